@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The one seam through which both programs ask the user anything modal:
+// message boxes, questions, and the open / save / folder / colour dialogs.
+// Tests switch on test mode: nothing is shown, every request is recorded in
+// asked(), and the answer comes from the queue filled with setNext...()
+// (an empty queue answers OK for messages and Cancel for file dialogs).
+namespace qb {
+
+enum class FileDialogKind { Open, Save, Folder };
+
+// A dialog object of a window. Its properties persist between handlers:
+// a handler sets only what it needs, everything else keeps its last value.
+class FileDialog {
+ public:
+  FileDialog(FileDialogKind kind, const QString& title = QString(), const QString& filter = QString(),
+             const QString& defaultExt = QString());
+
+  FileDialogKind kind() const { return kind_; }
+  QString title;
+  // LCL style filter: "Description|*.ext;*.ext2|Description 2|*.x"
+  QString filter;
+  // With a leading dot, e.g. ".apk"; added to a typed name without extension.
+  QString defaultExt;
+  QString fileName;    // in: proposed name; out: the chosen path
+  QString initialDir;  // start folder
+  bool overwritePrompt = false;
+
+  // Shows the dialog; true when the user picked something (then fileName
+  // holds the full path).
+  bool execute(QWidget* parent = nullptr);
+
+ private:
+  FileDialogKind kind_;
+};
+
+class ColorDialog {
+ public:
+  QColor color = Qt::black;
+  bool execute(QWidget* parent = nullptr);
+};
+
+// What a dialog was asked (recorded in test mode).
+struct DialogRequest {
+  enum class Kind { Message, Error, Question, OpenFile, SaveFile, Folder, Color } kind = Kind::Message;
+  QString caption;  // message caption or dialog title
+  QString text;     // message text as given (\r kept)
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QString filter;
+  QString defaultExt;
+  QString fileName;
+  QString initialDir;
+};
+
+class Dialogs {
+ public:
+  // Caption of plain message boxes (the application title).
+  static QString applicationTitle();
+
+  // Modal box with one OK button and the application title as caption.
+  static void showMessage(const QString& text, QWidget* parent = nullptr);
+  // The application's error box (caption = application title, error icon).
+  static void showError(const QString& text, QWidget* parent = nullptr);
+  // Captioned box with an icon and buttons; returns the button pressed.
+  static QMessageBox::StandardButton messageDlg(const QString& caption, const QString& text,
+                                                QMessageBox::Icon icon,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                QWidget* parent = nullptr);
+  // Asks for a line of text; false when cancelled.
+  static bool inputText(const QString& caption, const QString& prompt, QString* value, bool password = false,
+                        QWidget* parent = nullptr);
+
+  // --- test hooks ---
+  static void setTestMode(bool on);
+  static bool testMode();
+  static void setNextAnswer(QMessageBox::StandardButton button);
+  // An empty name cancels the dialog.
+  static void setNextFileName(const QString& fileName);
+  static void setNextColor(const QColor& color);  // invalid colour cancels
+  static void setNextText(const QString& text, bool accepted = true);
+  static const QList<DialogRequest>& asked();
+  static DialogRequest lastAsked();
+  static void clearAsked();  // also drops queued answers
+
+  // Message texts use a lone CR as line break; widgets want LF.
+  static QString displayText(const QString& text);
+  // "Desc|*.a;*.b|Desc2|*.c" -> Qt's "Desc (*.a *.b);;Desc2 (*.c)"
+  static QString qtFilter(const QString& lclFilter);
+
+ private:
+  friend class FileDialog;
+  friend class ColorDialog;
+};
+
+}  // namespace qb

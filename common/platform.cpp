@@ -1,0 +1,27 @@
+#include "platform.h"
+
+namespace qb {
+
+QChar Separator(Flavour flavour) { return flavour == Flavour::Windows ? QLatin1Char('\\') : QLatin1Char('/'); }
+
+QString NativePath(Flavour flavour, const QString& path) {
+  QString out = path;
+  if (flavour == Flavour::Windows)
+    out.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  else
+    out.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return out;
+}
+
+QString JoinPath(Flavour flavour, const QString& folder, const QString& relative) {
+  const QChar sep = Separator(flavour);
+  QString rel = NativePath(flavour, relative);
+  if (rel.startsWith(sep)) rel.remove(0, 1);
+  if (folder.isEmpty()) return sep + rel;
+  if (folder.endsWith(sep)) return folder + rel;
+  return folder + sep + rel;
+}
+
+QString ExeSuffix(Flavour flavour) { return flavour == Flavour::Windows ? QStringLiteral(".exe") : QString(); }
+
+}  // namespace qb

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace qb {
+
+// The two flavours of the programs' outside world. Functions that build
+// script lines, command lines, tool file names and messages take the flavour
+// as data, so that the Windows texts are tested on Linux too.
+enum class Flavour { Windows, Linux };
+
+constexpr Flavour HostFlavour() {
+#ifdef Q_OS_WIN
+  return Flavour::Windows;
+#else
+  return Flavour::Linux;
+#endif
+}
+
+// Path separator of the flavour.
+QChar Separator(Flavour flavour);
+
+// Joins a folder text without a trailing separator and a relative part
+// given with '/' between its components, written with the flavour's separator
+// (e.g. "C:\SDK" + "bin/adt.bat" -> "C:\SDK\bin\adt.bat").
+QString JoinPath(Flavour flavour, const QString& folder, const QString& relative);
+
+// The path written the flavour's way.
+QString NativePath(Flavour flavour, const QString& path);
+
+// Suffix of executables ("" on Linux, ".exe" on Windows).
+QString ExeSuffix(Flavour flavour);
+
+}  // namespace qb

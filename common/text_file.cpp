@@ -1,0 +1,48 @@
+#include "text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace qb {
+
+QByteArray JoinLines(const QStringList& lines, TextEncoding encoding) {
+  QByteArray out;
+  for (const QString& line : lines) {
+    out += encoding == TextEncoding::Latin1 ? line.toLatin1() : line.toUtf8();
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error) {
+  QSaveFile file(path);
+  // Without direct-write fallback a folder that refuses new files fails
+  // instead of truncating the old file in place.
+  file.setDirectWriteFallback(false);
+  auto fail = [&](const QString& reason) {
+    if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    file.cancelWriting();
+    return false;
+  };
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  if (file.write(data) != data.size()) return fail(file.errorString());
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+bool WriteLines(const QString& path, const QStringList& lines, QString* error, TextEncoding encoding) {
+  return WriteFileAtomic(path, JoinLines(lines, encoding), error);
+}
+
+bool ReadFile(const QString& path, QByteArray* data, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
+  }
+  *data = file.readAll();
+  return true;
+}
+
+}  // namespace qb

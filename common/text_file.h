@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qb {
+
+enum class TextEncoding { Utf8, Latin1 };
+
+// Every generated text file: each line followed by CR LF (the last one too),
+// no byte-order mark.
+QByteArray JoinLines(const QStringList& lines, TextEncoding encoding = TextEncoding::Utf8);
+
+// Replaces `path` atomically: the old file stays whole unless the new
+// content was written completely. On failure `error` names the file and the
+// system's reason.
+bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+bool WriteLines(const QString& path, const QStringList& lines, QString* error = nullptr,
+                TextEncoding encoding = TextEncoding::Utf8);
+
+// Reads a whole file; false (and `error`) when it cannot be read.
+bool ReadFile(const QString& path, QByteArray* data, QString* error = nullptr);
+
+}  // namespace qb

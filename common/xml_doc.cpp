@@ -1,0 +1,301 @@
+#include "xml_doc.h"
+
+#include <QFile>
+#include <QDir>
+
+#include "text_file.h"
+
+namespace qb::xml {
+namespace {
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+                                 pugi::parse_cdata | pugi::parse_pi;
+
+int lineOfOffset(const QByteArray& bytes, ptrdiff_t offset) {
+  if (offset < 0) return 1;
+  if (offset > bytes.size()) offset = bytes.size();
+  return int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n')) + 1;
+}
+
+// Highest code point the named encoding holds; characters above it are
+// written as character references.
+char32_t limitOf(const pugi::xml_document& doc) {
+  QString encoding = QString::fromUtf8(Declaration(doc).attribute("encoding").value()).trimmed().toLower();
+  if (Declaration(doc).empty()) encoding = QStringLiteral("iso-8859-1");
+  if (encoding.isEmpty() || encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8"))
+    return 0x10FFFF;
+  if (encoding == QLatin1String("us-ascii") || encoding == QLatin1String("ascii")) return 0x7F;
+  return 0xFF;  // iso-8859-1 and the other single-byte encodings
+}
+
+enum class Context { Text, Attribute, Comment, CData };
+
+class Writer {
+ public:
+  explicit Writer(char32_t limit) : limit_(limit) {}
+
+  void raw(const char* s) { out_ += s; }
+  void indent(int depth) { out_.append(depth * 2, ' '); }
+  void newline() { out_ += "\r\n"; }
+
+  // Writes UTF-8 text `s`, escaping for `context` and encoding for the limit.
+  void text(const char* s, Context context) {
+    const QString str = QString::fromUtf8(s);
+    const auto ucs4 = str.toUcs4();
+    for (char32_t c : ucs4) {
+      if (context == Context::Text || context == Context::Attribute) {
+        if (c == '&') { out_ += "&amp;"; continue; }
+        if (c == '<') { out_ += "&lt;"; continue; }
+        if (c == '>' && context == Context::Text) { out_ += "&gt;"; continue; }
+        if (context == Context::Attribute) {
+          if (c == '"') { out_ += "&quot;"; continue; }
+          if (c == '\r' || c == '\n' || c == '\t') { charRef(c); continue; }
+        } else if (c == '\r') {
+          charRef(c);
+          continue;
+        }
+      }
+      if (c > limit_) {
+        if (context == Context::CData) {
+          // Leave the section, write the character as a reference, re-open it.
+          out_ += "]]>";
+          charRef(c);
+          out_ += "<![CDATA[";
+        } else {
+          charRef(c);
+        }
+        continue;
+      }
+      put(c);
+    }
+  }
+
+  void node(const pugi::xml_node& n, int depth) {
+    switch (n.type()) {
+      case pugi::node_declaration:
+      case pugi::node_pi: {
+        indent(depth);
+        raw("<?");
+        raw(n.name());
+        if (n.type() == pugi::node_declaration) {
+          for (auto a : n.attributes()) {
+            raw(" ");
+            raw(a.name());
+            raw("=\"");
+            text(a.value(), Context::Attribute);
+            raw("\"");
+          }
+        } else if (*n.value()) {
+          raw(" ");
+          text(n.value(), Context::Comment);
+        }
+        raw("?>");
+        newline();
+        break;
+      }
+      case pugi::node_comment:
+        indent(depth);
+        raw("<!--");
+        text(n.value(), Context::Comment);
+        raw("-->");
+        newline();
+        break;
+      case pugi::node_pcdata:
+        indent(depth);
+        text(n.value(), Context::Text);
+        newline();
+        break;
+      case pugi::node_cdata:
+        indent(depth);
+        cdata(n);
+        newline();
+        break;
+      case pugi::node_element:
+        element(n, depth);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void element(const pugi::xml_node& n, int depth) {
+    indent(depth);
+    raw("<");
+    raw(n.name());
+    for (auto a : n.attributes()) {
+      raw(" ");
+      raw(a.name());
+      raw("=\"");
+      text(a.value(), Context::Attribute);
+      raw("\"");
+    }
+    auto first = n.first_child();
+    if (!first) {
+      raw("/>");
+      newline();
+      return;
+    }
+    bool inlineOnly = true;
+    for (auto c : n.children())
+      if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata) inlineOnly = false;
+    raw(">");
+    if (inlineOnly) {
+      for (auto c : n.children()) {
+        if (c.type() == pugi::node_cdata)
+          cdata(c);
+        else
+          text(c.value(), Context::Text);
+      }
+    } else {
+      newline();
+      for (auto c : n.children()) node(c, depth + 1);
+      indent(depth);
+    }
+    raw("</");
+    raw(n.name());
+    raw(">");
+    newline();
+  }
+
+  void cdata(const pugi::xml_node& n) {
+    raw("<![CDATA[");
+    text(n.value(), Context::CData);
+    raw("]]>");
+  }
+
+  QByteArray take() { return std::move(out_); }
+
+ private:
+  void charRef(char32_t c) { out_ += "&#" + QByteArray::number(uint(c)) + ";"; }
+  void put(char32_t c) {
+    if (limit_ <= 0xFF) {
+      out_ += char(c);
+    } else {
+      out_ += QString::fromUcs4(&c, 1).toUtf8();
+    }
+  }
+
+  char32_t limit_;
+  QByteArray out_;
+};
+
+}  // namespace
+
+pugi::xml_node Declaration(const pugi::xml_document& doc) {
+  for (auto n : doc.children())
+    if (n.type() == pugi::node_declaration) return n;
+  return {};
+}
+
+bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error, const QString& sourceName) {
+  doc.reset();
+  const pugi::xml_parse_result result =
+      doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, pugi::encoding_auto);
+  if (!result || !doc.document_element()) {
+    if (error) {
+      const QString what = result ? QStringLiteral("No document element") : QString::fromUtf8(result.description());
+      const QString where = sourceName.isEmpty() ? QString() : QStringLiteral("\"%1\": ").arg(sourceName);
+      *error = QStringLiteral("%1%2 (line %3)").arg(where, what).arg(lineOfOffset(bytes, result.offset));
+    }
+    doc.reset();
+    return false;
+  }
+  return true;
+}
+
+bool LoadFile(pugi::xml_document& doc, const QString& path, QString* error) {
+  QByteArray bytes;
+  if (!ReadFile(path, &bytes, error)) {
+    doc.reset();
+    return false;
+  }
+  return LoadBytes(doc, bytes, error, QDir::toNativeSeparators(path));
+}
+
+QByteArray Serialize(const pugi::xml_document& doc) {
+  Writer w(limitOf(doc));
+  if (Declaration(doc).empty()) {
+    w.raw(kDefaultDeclaration);
+    w.newline();
+  }
+  for (auto n : doc.children()) w.node(n, 0);
+  return w.take();
+}
+
+bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error) {
+  return WriteFileAtomic(path, Serialize(doc), error);
+}
+
+QString ElementToText(const pugi::xml_node& element) {
+  Writer w(0x10FFFF);
+  w.node(element, 0);
+  return QString::fromUtf8(w.take());
+}
+
+bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error) {
+  const QByteArray bytes = text.toUtf8();
+  doc.reset();
+  const pugi::xml_parse_result result =
+      doc.load_buffer(bytes.constData(), size_t(bytes.size()), (kParseFlags & ~pugi::parse_declaration) | pugi::parse_fragment,
+                      pugi::encoding_utf8);
+  if (!result) {
+    if (error)
+      *error = QStringLiteral("%1 (line %2)").arg(QString::fromUtf8(result.description())).arg(lineOfOffset(bytes, result.offset));
+    doc.reset();
+    return false;
+  }
+  int elements = 0;
+  for (auto n : doc.children()) {
+    if (n.type() == pugi::node_element) ++elements;
+    else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) elements += 2;  // stray text
+  }
+  if (elements != 1) {
+    if (error)
+      *error = elements == 0 ? QStringLiteral("The text holds no element")
+                             : QStringLiteral("The text holds more than one element");
+    doc.reset();
+    return false;
+  }
+  return true;
+}
+
+const char* BoolText(bool value) { return value ? "-1" : "0"; }
+
+bool ReadBool(const QString& text, bool* ok) {
+  const QString t = text.trimmed();
+  if (ok) *ok = true;
+  if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+  bool isNumber = false;
+  const double value = t.toDouble(&isNumber);
+  if (isNumber) return value != 0;
+  if (ok) *ok = false;
+  return false;
+}
+
+QString Text(const pugi::xml_node& node) { return QString::fromUtf8(node.text().get()); }
+
+void SetText(pugi::xml_node node, const QString& text) { node.text().set(text.toUtf8().constData()); }
+
+QString ChildText(const pugi::xml_node& node, const char* name) { return Text(node.child(name)); }
+
+pugi::xml_node AddElement(pugi::xml_node parent, const char* name, const QString& text) {
+  pugi::xml_node e = parent.append_child(name);
+  if (!text.isEmpty()) SetText(e, text);
+  return e;
+}
+
+void AddComment(pugi::xml_node parent, const QString& text) {
+  parent.append_child(pugi::node_comment).set_value(text.toUtf8().constData());
+}
+
+QString AttributeText(const pugi::xml_node& node, const char* name) {
+  return QString::fromUtf8(node.attribute(name).value());
+}
+
+void Clear(pugi::xml_node node) {
+  while (node.first_child()) node.remove_child(node.first_child());
+  while (node.first_attribute()) node.remove_attribute(node.first_attribute());
+}
+
+}  // namespace qb::xml

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+// XML documents of the settings files, the AIR descriptor and the manifest
+// editor text. pugixml holds the tree (UTF-8 inside); these functions add the
+// programs' conventions on top:
+//  - loading keeps the declaration, comments and CDATA sections, and never
+//    fetches anything (no DTD, no external entity);
+//  - saving writes the loaded declaration (or <?xml version="1.0"
+//    encoding="iso-8859-1"?> when there is none), two blanks of indentation
+//    per level, CR LF after every line, empty elements self-closing, and
+//    text in the encoding the declaration names; a character that encoding
+//    cannot hold becomes a numeric character reference;
+//  - booleans are written "-1"/"0" and read as true for any non-zero number
+//    or the word true in any letter case.
+namespace qb::xml {
+
+inline constexpr const char* kDefaultDeclaration = R"(<?xml version="1.0" encoding="iso-8859-1"?>)";
+
+// Parses a file into `doc`. On failure `doc` is left empty and `error`
+// names the file, the line and the parser's message.
+bool LoadFile(pugi::xml_document& doc, const QString& path, QString* error = nullptr);
+bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error = nullptr,
+               const QString& sourceName = QString());
+
+// The whole document as file bytes.
+QByteArray Serialize(const pugi::xml_document& doc);
+
+// Serialize + atomic replace of `path`.
+bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
+
+// One element with everything below it, as text (no declaration), indented
+// from level 0, each line ending with CR LF.
+QString ElementToText(const pugi::xml_node& element);
+
+// Parses a text that holds exactly one element (comments and blanks around
+// it allowed) into `doc`. False with a message naming the problem otherwise.
+bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error = nullptr);
+
+// Declaration node of a document, if any.
+pugi::xml_node Declaration(const pugi::xml_document& doc);
+
+// Booleans.
+const char* BoolText(bool value);  // "-1" or "0"
+bool ReadBool(const QString& text, bool* ok = nullptr);
+
+// Convenience for QString <-> UTF-8 node text.
+QString Text(const pugi::xml_node& node);
+void SetText(pugi::xml_node node, const QString& text);
+QString ChildText(const pugi::xml_node& node, const char* name);
+pugi::xml_node AddElement(pugi::xml_node parent, const char* name, const QString& text = QString());
+void AddComment(pugi::xml_node parent, const QString& text);
+QString AttributeText(const pugi::xml_node& node, const char* name);
+
+// Removes every child and attribute of `node`.
+void Clear(pugi::xml_node node);
+
+}  // namespace qb::xml

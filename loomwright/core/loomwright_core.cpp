@@ -1,0 +1,1 @@
+#include "loomwright_core.h"

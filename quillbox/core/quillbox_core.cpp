@@ -1,0 +1,1 @@
+#include "quillbox_core.h"

@@ -1,0 +1,148 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "text_file.h"
+#include "xml_doc.h"
+
+using namespace qb;
+
+class TestXmlDoc : public QObject {
+  Q_OBJECT
+ private slots:
+  void newDocumentFollowsTheConventions() {
+    pugi::xml_document doc;
+    auto root = doc.append_child("config");
+    xml::AddComment(root, QStringLiteral("note"));
+    xml::AddElement(root, "empty");
+    auto deploy = xml::AddElement(root, "deploy");
+    xml::AddElement(deploy, "flag", QString::fromLatin1(xml::BoolText(true)));
+    xml::AddElement(root, "text", QStringLiteral("a<b & \"c\""));
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+        "<config>\r\n"
+        "  <!--note-->\r\n"
+        "  <empty/>\r\n"
+        "  <deploy>\r\n"
+        "    <flag>-1</flag>\r\n"
+        "  </deploy>\r\n"
+        "  <text>a&lt;b &amp; \"c\"</text>\r\n"
+        "</config>\r\n";
+    QCOMPARE(xml::Serialize(doc), expected);
+  }
+
+  void encodingOfTheDeclarationIsKept_data() {
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QByteArray>("expectedText");
+    QTest::newRow("latin1") << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>")
+                            << QByteArray("caf\xe9 &#1046;&#128512;");
+    QTest::newRow("utf8") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+                          << QByteArray("caf\xc3\xa9 \xd0\x96\xf0\x9f\x98\x80");
+  }
+  void encodingOfTheDeclarationIsKept() {
+    QFETCH(QByteArray, declaration);
+    QFETCH(QByteArray, expectedText);
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, declaration + "\n<r><t>x</t></r>"));
+    const QString text = QString::fromUtf8("caf\xc3\xa9 \xd0\x96\xf0\x9f\x98\x80");
+    xml::SetText(doc.document_element().child("t"), text);
+    const QByteArray bytes = xml::Serialize(doc);
+    QVERIFY2(bytes.startsWith(declaration + "\r\n"), bytes.constData());
+    QVERIFY2(bytes.contains("<t>" + expectedText + "</t>"), bytes.constData());
+    // Reads back unchanged, never as question marks.
+    pugi::xml_document again;
+    QVERIFY(xml::LoadBytes(again, bytes));
+    QCOMPARE(xml::ChildText(again.document_element(), "t"), text);
+  }
+
+  void cdataAndCommentsSurviveARoundTrip() {
+    const QByteArray source =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
+        "<!-- top -->\r\n"
+        "<application xmlns=\"x\">\r\n"
+        "  <android>\r\n"
+        "    <manifestAdditions><![CDATA[\r\n"
+        "\t<manifest>\r\n"
+        "\t</manifest>\r\n"
+        "]]></manifestAdditions>\r\n"
+        "    <!--<colorDepth></colorDepth>-->\r\n"
+        "  </android>\r\n"
+        "</application>\r\n";
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, source));
+    QByteArray expected = source;
+    // pugixml reads CR LF as LF, like every XML parser; we write it back as LF inside CDATA.
+    expected.replace("[CDATA[\r\n\t<manifest>\r\n\t</manifest>\r\n]]", "[CDATA[\n\t<manifest>\n\t</manifest>\n]]");
+    QCOMPARE(xml::Serialize(doc), expected);
+  }
+
+  void elementTextRoundTrip() {
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, "<a><android><x k=\"v\">t</x><!--c--><e/></android></a>"));
+    const QString text = xml::ElementToText(doc.document_element().child("android"));
+    QCOMPARE(text, QStringLiteral("<android>\r\n  <x k=\"v\">t</x>\r\n  <!--c-->\r\n  <e/>\r\n</android>\r\n"));
+    pugi::xml_document parsed;
+    QString error;
+    QVERIFY2(xml::ParseElementText(parsed, text, &error), qPrintable(error));
+    QCOMPARE(QString::fromUtf8(parsed.document_element().name()), QStringLiteral("android"));
+  }
+
+  void elementTextMustBeOneElement_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("two") << QStringLiteral("<a/><b/>");
+    QTest::newRow("unclosed") << QStringLiteral("<android><x></android>");
+    QTest::newRow("stray text") << QStringLiteral("hello <a/>");
+  }
+  void elementTextMustBeOneElement() {
+    QFETCH(QString, text);
+    pugi::xml_document doc;
+    QString error;
+    QVERIFY(!xml::ParseElementText(doc, text, &error));
+    QVERIFY(!error.isEmpty());
+  }
+
+  void badFileNamesFileAndLine() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.xml"));
+    QVERIFY(WriteFileAtomic(path, "<a>\n<b>\n</a>"));
+    pugi::xml_document doc;
+    QString error;
+    QVERIFY(!xml::LoadFile(doc, path, &error));
+    QVERIFY2(error.contains(QStringLiteral("bad.xml")) && error.contains(QStringLiteral("line")), qPrintable(error));
+  }
+
+  void externalEntitiesAreNeverFetched() {
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    QVERIFY(WriteFileAtomic(secret, "TOPSECRET"));
+    const QByteArray xxe = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret.toUtf8() +
+                           "\">]><r>&x;</r>";
+    pugi::xml_document doc;
+    xml::LoadBytes(doc, xxe);
+    QVERIFY(!xml::Serialize(doc).contains("TOPSECRET"));
+  }
+
+  void booleans_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("-1") << "-1" << true << true;
+    QTest::newRow("0") << "0" << false << true;
+    QTest::newRow("2") << "2" << true << true;
+    QTest::newRow("TRUE") << "TRUE" << true << true;
+    QTest::newRow("False") << "False" << false << true;
+    QTest::newRow("yes") << "yes" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+  }
+  void booleans() {
+    QFETCH(QString, text);
+    QFETCH(bool, value);
+    QFETCH(bool, valid);
+    bool ok = false;
+    QCOMPARE(xml::ReadBool(text, &ok), value);
+    QCOMPARE(ok, valid);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestXmlDoc)
+#include "test_xml_doc.moc"
