@@ -1,0 +1,3 @@
+#include "about_form.h"
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("AboutBox")); }

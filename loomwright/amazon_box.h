@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+class TAmazonBox : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TAmazonBox(QWidget* parent = nullptr);
+};

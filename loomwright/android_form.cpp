@@ -1,0 +1,3 @@
+#include "android_form.h"
+
+TAndroidBox::TAndroidBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("AndroidBox")); }

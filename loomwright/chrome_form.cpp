@@ -1,0 +1,3 @@
+#include "chrome_form.h"
+
+TChromeBox::TChromeBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("ChromeBox")); }

@@ -1,0 +1,3 @@
+#include "firefox_form.h"
+
+TFirefoxBox::TFirefoxBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("FirefoxBox")); }

@@ -1,0 +1,3 @@
+#include "kindle_form.h"
+
+TKindleBox::TKindleBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("KindleBox")); }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+class TKindleBox : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TKindleBox(QWidget* parent = nullptr);
+};
