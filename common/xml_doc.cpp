@@ -122,30 +122,24 @@ class Writer {
     indent(depth);
     raw("<");
     raw(n.name());
-    for (auto a : n.attributes()) {
-      raw(" ");
-      raw(a.name());
-      raw("=\"");
-      text(a.value(), Context::Attribute);
-      raw("\"");
-    }
+    attributes(n);
     auto first = n.first_child();
     if (!first) {
       raw("/>");
       newline();
       return;
     }
+    // Text inside an element is written as it stands: indenting it would
+    // add blanks to the text (elements holding text and other nodes alike).
+    bool hasText = false;
+    for (auto c : n.children())
+      if (c.type() == pugi::node_pcdata) hasText = true;
     bool inlineOnly = true;
     for (auto c : n.children())
       if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata) inlineOnly = false;
     raw(">");
-    if (inlineOnly) {
-      for (auto c : n.children()) {
-        if (c.type() == pugi::node_cdata)
-          cdata(c);
-        else
-          text(c.value(), Context::Text);
-      }
+    if (inlineOnly || hasText) {
+      for (auto c : n.children()) compact(c);
     } else {
       newline();
       for (auto c : n.children()) node(c, depth + 1);
@@ -155,6 +149,58 @@ class Writer {
     raw(n.name());
     raw(">");
     newline();
+  }
+
+  // A node and everything below it without any added white space.
+  void compact(const pugi::xml_node& n) {
+    switch (n.type()) {
+      case pugi::node_pcdata:
+        text(n.value(), Context::Text);
+        break;
+      case pugi::node_cdata:
+        cdata(n);
+        break;
+      case pugi::node_comment:
+        raw("<!--");
+        text(n.value(), Context::Comment);
+        raw("-->");
+        break;
+      case pugi::node_pi:
+        raw("<?");
+        raw(n.name());
+        if (*n.value()) {
+          raw(" ");
+          text(n.value(), Context::Comment);
+        }
+        raw("?>");
+        break;
+      case pugi::node_element:
+        raw("<");
+        raw(n.name());
+        attributes(n);
+        if (!n.first_child()) {
+          raw("/>");
+          break;
+        }
+        raw(">");
+        for (auto c : n.children()) compact(c);
+        raw("</");
+        raw(n.name());
+        raw(">");
+        break;
+      default:
+        break;
+    }
+  }
+
+  void attributes(const pugi::xml_node& n) {
+    for (auto a : n.attributes()) {
+      raw(" ");
+      raw(a.name());
+      raw("=\"");
+      text(a.value(), Context::Attribute);
+      raw("\"");
+    }
   }
 
   void cdata(const pugi::xml_node& n) {
