@@ -1,0 +1,158 @@
+#include "ant_build.h"
+
+#include <QFileInfo>
+
+namespace lw {
+
+const char* const kStorePasswordVariable = "LOOMWRIGHT_KEY_STORE_PASSWORD";
+const char* const kKeyPasswordVariable = "LOOMWRIGHT_KEY_ALIAS_PASSWORD";
+
+namespace {
+
+// Text inside a cmd line: '%' doubled, so a batch file keeps it literal.
+QString cmdText(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+  return out;
+}
+
+// A word for POSIX sh in single quotes.
+QString shQuote(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QString EscapeBackslashes(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  return out;
+}
+
+QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,
+                               const QString& storeFile, const QString& keyAlias) {
+  const QString outFile = flavour == qb::Flavour::Windows ? QStringLiteral("APK-Final\\\\") + project + QStringLiteral(".apk")
+                                                          : QStringLiteral("APK-Final/") + project + QStringLiteral(".apk");
+  return {kind == WizardKind::Kindle ? QStringLiteral("# Overwritten by Loomwright v1.3.2")
+                                     : QStringLiteral("# Overwritten by Loomwright v1.3"),
+          QStringLiteral("# Do not edit manually unless you know about Ant scripts ;)"),
+          QStringLiteral("# This file is used to override default values used by the Ant build system."),
+          QStringLiteral("# This file is only used by the Ant script."),
+          QStringLiteral("out.final.file=") + outFile,
+          QStringLiteral("key.store=") + EscapeBackslashes(storeFile),
+          QStringLiteral("key.alias=") + keyAlias};
+}
+
+QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {
+  QMap<QString, QString> env;
+  if (!TrimText(keyPassword).isEmpty()) env.insert(QLatin1String(kKeyPasswordVariable), keyPassword);
+  if (!TrimText(storePassword).isEmpty()) env.insert(QLatin1String(kStorePasswordVariable), storePassword);
+  return env;
+}
+
+QString AntFolder(const QString& antPath) {
+  const int cut = qMax(antPath.lastIndexOf(QLatin1Char('\\')), antPath.lastIndexOf(QLatin1Char('/')));
+  if (cut < 0) return {};
+  if (cut == 0) return antPath.left(1);                                          // "/ant"
+  if (cut == 2 && antPath.at(1) == QLatin1Char(':')) return antPath.left(3);     // "C:\ant.bat"
+  return antPath.left(cut);
+}
+
+QString BuildScriptName(qb::Flavour flavour) {
+  return flavour == qb::Flavour::Windows ? QStringLiteral("build.bat") : QStringLiteral("build.sh");
+}
+
+QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath) {
+  const QString store = QLatin1String(kStorePasswordVariable);
+  const QString key = QLatin1String(kKeyPasswordVariable);
+  if (flavour == qb::Flavour::Windows) {
+    // Delayed expansion reads the passwords after the line was parsed, so
+    // no character in them can act as cmd syntax.
+    return {QStringLiteral("@echo off"),
+            QStringLiteral("rem Loomwright v1.3.2"),
+            QStringLiteral("rem This script will build unsigned Android app"),
+            QStringLiteral("set \"JAVA_HOME=") + cmdText(jdkFolder) + QStringLiteral("\\\""),
+            QStringLiteral("set \"path=%path%;") + cmdText(AntFolder(antPath)) + QLatin1Char('"'),
+            QStringLiteral("setlocal EnableDelayedExpansion"),
+            QStringLiteral("set \"LOOMWRIGHT_ANT=clean release\""),
+            QStringLiteral("if defined %1 set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! \"-Dkey.store.password=!%1!\"").arg(store),
+            QStringLiteral("if defined %1 set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! \"-Dkey.alias.password=!%1!\"").arg(key),
+            QStringLiteral("ant !LOOMWRIGHT_ANT!")};
+  }
+  return {QStringLiteral("#!/bin/sh"),
+          QStringLiteral("# Loomwright v1.3.2"),
+          QStringLiteral("# This script will build unsigned Android app"),
+          QStringLiteral("JAVA_HOME=") + shQuote(jdkFolder + QLatin1Char('/')),
+          QStringLiteral("export JAVA_HOME"),
+          QStringLiteral("PATH=\"$PATH\":") + shQuote(AntFolder(antPath)),
+          QStringLiteral("export PATH"),
+          QStringLiteral("set -- clean release"),
+          QStringLiteral("if [ -n \"${%1:-}\" ]; then set -- \"$@\" \"-Dkey.store.password=$%1\"; fi").arg(store),
+          QStringLiteral("if [ -n \"${%1:-}\" ]; then set -- \"$@\" \"-Dkey.alias.password=$%1\"; fi").arg(key),
+          QStringLiteral("ant \"$@\""),
+          QStringLiteral("status=$?"),
+          QStringLiteral("if [ -t 0 ]; then printf '%s' 'Press Enter to close this window. '; read -r answer; fi"),
+          QStringLiteral("exit $status")};
+}
+
+QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder) {
+  return sdkFolder + (flavour == qb::Flavour::Windows ? QStringLiteral("\\tools\\android.bat")
+                                                      : QStringLiteral("/tools/android"));
+}
+
+qb::ProcessSpec CreateProjectSpec(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
+                                  const QString& project, const QString& projectFolder, const QString& packageId) {
+  qb::ProcessSpec spec;
+  spec.program = AndroidToolPath(flavour, sdkFolder);
+  spec.arguments = {QStringLiteral("-s"),        QStringLiteral("create"),
+                    QStringLiteral("project"),   QStringLiteral("--target"),
+                    QStringLiteral("android-") + QString::number(apiLevel),
+                    QStringLiteral("--name"),    project,
+                    QStringLiteral("--path"),    projectFolder,
+                    QStringLiteral("--activity"), project,
+                    QStringLiteral("--package"), packageId};
+  return spec;
+}
+
+QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
+                                 const QString& project, const QString& projectFolder, const QString& packageId) {
+  return AndroidToolPath(flavour, sdkFolder) + QStringLiteral(" -s create project --target android-") +
+         QString::number(apiLevel) + QStringLiteral(" --name ") + project + QStringLiteral(" --path ") +
+         QuoteText(projectFolder) + QStringLiteral(" --activity ") + project + QStringLiteral(" --package ") +
+         packageId;
+}
+
+QString WindowsConsoleParameters(const QString& projectFolder) {
+  return QStringLiteral("/k ") + QuoteText(QStringLiteral("cd /d ") + projectFolder + QStringLiteral(" & build.bat"));
+}
+
+ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString& assetsFolder) {
+  ContentChoice c;
+  c.contentUrl = appUrl;
+  c.appUrl = appUrl;
+  if (localApp && !QFileInfo(assetsFolder + QLatin1Char('/') + appUrl).isFile()) {
+    c.status = ContentChoice::MissingLocalFile;
+    c.message = QStringLiteral("Can't find the ") + QuoteText(appUrl) +
+                QStringLiteral(" in assets folder.\rCopy all your offline app assets and provide main file to "
+                               "launch like index.html or game.swf.");
+    return c;
+  }
+  if (!localApp && appUrl == QLatin1String("http://")) {
+    c.status = ContentChoice::NoOnlineAddress;
+    c.message = QStringLiteral(
+        "You didn't specified correct URL.\rPlease type the online address of a web page, like your YouTube "
+        "channel or your Facebook profile page.");
+    return c;
+  }
+  if (!localApp && !appUrl.contains(QLatin1String("://"))) {
+    c.contentUrl = QStringLiteral("http://") + c.contentUrl;
+    c.appUrl = c.contentUrl;
+  }
+  if (localApp && !appUrl.contains(QLatin1String("file:///")))
+    c.contentUrl = QStringLiteral("file:///android_asset/") + c.contentUrl;
+  return c;
+}
+
+}  // namespace lw

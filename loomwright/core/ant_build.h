@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "platform.h"
+#include "process.h"
+#include "project_generator.h"
+
+// The Ant side of a wrapper build: the content address, ant.properties,
+// the build script, the SDK's create-project command and the console.
+namespace lw {
+
+// Environment variables by which the console hands the two passwords to the
+// build script (never written to a file).
+extern const char* const kStorePasswordVariable;
+extern const char* const kKeyPasswordVariable;
+
+// Every backslash doubled.
+QString EscapeBackslashes(const QString& text);
+
+// The lines of {P}/ant.properties. The passwords are not among them: the
+// build script passes them to Ant (see SigningEnvironment), so a script run
+// by hand makes Ant ask for them.
+QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,
+                               const QString& storeFile, const QString& keyAlias);
+
+// What the console gets in its environment: each password that is not
+// empty after trimming, untrimmed.
+QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword);
+
+// The folder of Ant's launcher: the text before its last '\' or '/'; a root
+// ("C:\", "/") keeps its separator.
+QString AntFolder(const QString& antPath);
+
+// "build.bat" or "build.sh".
+QString BuildScriptName(qb::Flavour flavour);
+
+// The build script: JAVA_HOME, Ant's folder on the path, the passwords from
+// the environment when set, "ant clean release". Windows lines are quoted
+// for cmd, Linux lines for POSIX sh.
+QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath);
+
+// The SDK tool that creates project skeletons under `sdkFolder`.
+QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder);
+// "create project" as a program and argument list (no shell involved).
+qb::ProcessSpec CreateProjectSpec(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
+                                  const QString& project, const QString& projectFolder, const QString& packageId);
+// The same as one command-line text, for messages:
+// {tool} -s create project --target android-N --name X --path "{P}" --activity X --package Y
+QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
+                                 const QString& project, const QString& projectFolder, const QString& packageId);
+
+// Windows console: parameters of "cmd" that run build.bat in {P} and keep
+// the window open.
+QString WindowsConsoleParameters(const QString& projectFolder);
+
+// The content address the app opens.
+struct ContentChoice {
+  enum Status { Ok, MissingLocalFile, NoOnlineAddress };
+  Status status = Ok;
+  QString contentUrl;  // ContentURL
+  QString appUrl;      // the AppURL text afterwards
+  QString message;     // for the two failures
+};
+// `assetsFolder` is {P}/assets; a local start file must exist in it.
+ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString& assetsFolder);
+
+}  // namespace lw

@@ -1,0 +1,350 @@
+#include "project_generator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include "image_resample.h"
+#include "kindle_libs.h"
+#include "text_file.h"
+
+namespace lw {
+namespace {
+
+bool isAsciiLetter(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+const QSet<QString>& javaReserved() {
+  static const QSet<QString> words = {
+      "abstract", "assert",    "boolean",  "break",      "byte",      "case",       "catch",    "char",
+      "class",    "const",     "continue", "default",    "do",        "double",     "else",     "enum",
+      "extends",  "final",     "finally",  "float",      "for",       "goto",       "if",       "implements",
+      "import",   "instanceof", "int",     "interface",  "long",      "native",     "new",      "package",
+      "private",  "protected", "public",   "return",     "short",     "static",     "strictfp", "super",
+      "switch",   "synchronized", "this",  "throw",      "throws",    "transient",  "try",      "void",
+      "volatile", "while",     "true",     "false",      "null",      "var",        "record",   "yield",
+      "_"};
+  return words;
+}
+
+// A text of ASCII letters, digits and '_' that starts with a letter (or '_'
+// when `underscoreFirst`) and is no reserved word.
+bool isIdentifier(const QString& text, bool underscoreFirst) {
+  if (text.isEmpty()) return false;
+  const QChar first = text.at(0);
+  if (!isAsciiLetter(first) && !(underscoreFirst && first == QLatin1Char('_'))) return false;
+  for (QChar c : text)
+    if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('_')) return false;
+  return !javaReserved().contains(text);
+}
+
+void ensureFolder(const QString& path) {
+  // One level; a failure (it exists, or its parent is missing) is ignored.
+  QDir().mkdir(path);
+}
+
+QString under(const QString& folder, const QString& relative) { return QDir(folder).filePath(relative); }
+
+bool editFile(const QString& path, const std::function<bool(QStringList*, QString*)>& edit, QString* error) {
+  QByteArray content;
+  if (!qb::ReadFile(path, &content, error)) return false;
+  QStringList lines = SplitLines(content);
+  if (!edit(&lines, error)) return false;
+  return qb::WriteLines(path, lines, error);
+}
+
+}  // namespace
+
+QString ProjectFolder(qb::Flavour flavour, const QString& workspace, const QString& project) {
+  return workspace + qb::Separator(flavour) + project;
+}
+
+QString PackagePath(qb::Flavour flavour, const QString& packageId) {
+  QString k = packageId;
+  k.replace(QLatin1Char('.'), qb::Separator(flavour));
+  return k;
+}
+
+QString TrimText(const QString& text) {
+  int begin = 0;
+  int end = text.size();
+  auto blankOrControl = [](QChar c) { return c.unicode() <= 32 || c.category() == QChar::Other_Control; };
+  while (begin < end && blankOrControl(text.at(begin))) ++begin;
+  while (end > begin && blankOrControl(text.at(end - 1))) --end;
+  return text.mid(begin, end - begin);
+}
+
+QString QuoteText(const QString& text) {
+  QString inner = text;
+  inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+int MinimumApiLevel(WizardKind kind) { return kind == WizardKind::Kindle ? 17 : 8; }
+
+QString TargetMissingMessage(WizardKind kind) {
+  if (kind == WizardKind::Kindle)
+    return QStringLiteral(
+        "Android target is not specified! It must be at least \"android-17\"\rDownload and install Jelly Bean 4.2.2 "
+        "or newer SDK Platform.");
+  return QStringLiteral(
+      "Android target is not specified! It must be at least \"android-8\"\rDownload and install Froyo 2.2 or newer "
+      "SDK Platform.");
+}
+
+QString TargetTooLowMessage(WizardKind kind) {
+  if (kind == WizardKind::Kindle)
+    return QStringLiteral(
+        "Android API Level is less than 17\ror not specified. Please install Jelly Bean 4.2 or newer SDK Platform.");
+  return QStringLiteral(
+      "Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or newer SDK Platform.");
+}
+
+bool ApiLevelFromTarget(const QString& target, int* level, QString* rest) {
+  QString remainder = target;
+  remainder.remove(QStringLiteral("android-"), Qt::CaseInsensitive);
+  if (rest) *rest = remainder;
+  // Whole number with an optional sign, surrounding blanks not allowed (as
+  // the platform's string-to-integer conversion).
+  bool ok = false;
+  const int value = remainder.toInt(&ok, 10);
+  if (!ok || remainder.isEmpty() || remainder.at(0).isSpace() || remainder.back().isSpace()) return false;
+  if (level) *level = value;
+  return true;
+}
+
+bool IsJavaIdentifier(const QString& text) { return isIdentifier(text, true); }
+
+bool IsJavaPackageName(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char('.'));
+  if (parts.size() < 2) return false;
+  for (const QString& part : parts)
+    if (!isIdentifier(part, false)) return false;
+  return true;
+}
+
+QString ProjectNameProblem(const QString& project) {
+  if (IsJavaIdentifier(project)) return {};
+  return QStringLiteral(
+             "Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it must start with a "
+             "letter or \"_\", hold only letters, digits and \"_\" (no dot) and must not be a Java keyword.")
+      .arg(project);
+}
+
+QString PackageNameProblem(const QString& packageId) {
+  if (IsJavaPackageName(packageId)) return {};
+  return QStringLiteral(
+             "Invalid package name \"%1\"!\rEvery part between the dots must start with a letter, hold only "
+             "letters, digits and \"_\" (no \"-\") and must not be a Java keyword, like \"com.example.app\".")
+      .arg(packageId);
+}
+
+QString AndroidResourceText(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    switch (c.unicode()) {
+      case '&': out += QStringLiteral("&amp;"); break;
+      case '<': out += QStringLiteral("&lt;"); break;
+      case '>': out += QStringLiteral("&gt;"); break;
+      case '\\': out += QStringLiteral("\\\\"); break;
+      case '\'': out += QStringLiteral("\\'"); break;
+      case '"': out += QStringLiteral("\\\""); break;
+      case '\n': out += QStringLiteral("\\n"); break;
+      case '\t': out += QStringLiteral("\\t"); break;
+      case '\r': break;
+      case '@':
+      case '?':
+        if (i == 0) out += QLatin1Char('\\');
+        out += c;
+        break;
+      default:
+        if (c.unicode() < 32) break;  // not allowed in XML 1.0
+        out += c;
+    }
+  }
+  return out;
+}
+
+QString XmlAttributeText(const QString& text) {
+  QString out;
+  for (QChar c : text) {
+    switch (c.unicode()) {
+      case '&': out += QStringLiteral("&amp;"); break;
+      case '<': out += QStringLiteral("&lt;"); break;
+      case '>': out += QStringLiteral("&gt;"); break;
+      case '"': out += QStringLiteral("&quot;"); break;
+      default:
+        if (c.unicode() < 32) break;
+        out += c;
+    }
+  }
+  return out;
+}
+
+QStringList SplitLines(const QByteArray& content) {
+  QString text = QString::fromUtf8(content);
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QStringList lines;
+  int start = 0;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      lines << text.mid(start, i - start);
+      if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) lines << text.mid(start);
+  return lines;
+}
+
+bool ReplaceLine(QStringList* lines, int number, const QString& text, const QString& what, QString* error) {
+  if (number < 1 || number > lines->size()) {
+    if (error)
+      *error = QStringLiteral("Can't replace line %1 of \"%2\": the file has only %3 lines.")
+                   .arg(number)
+                   .arg(what)
+                   .arg(lines->size());
+    return false;
+  }
+  (*lines)[number - 1] = text;
+  return true;
+}
+
+bool EditActivityLines(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what,
+                       QString* error) {
+  const bool kindle = kind == WizardKind::Kindle;
+  const QString finish = QString(16, QLatin1Char(' ')) + f.project + QStringLiteral(".this.finish(); ");
+  const QString clearCache =
+      f.noCache ? QStringLiteral("    webView.clearCache(true);") : QStringLiteral("    webView.clearCache(false);");
+  if (!ReplaceLine(lines, 1, QStringLiteral("package ") + f.packageId + QLatin1Char(';'), what, error)) return false;
+  if (!ReplaceLine(lines, kindle ? 21 : 20, QStringLiteral("public class ") + f.project + QStringLiteral(" extends Activity{"),
+                   what, error))
+    return false;
+  if (!ReplaceLine(lines, kindle ? 167 : 150, finish, what, error)) return false;
+  if (!kindle && f.apiLevel >= 18 &&
+      !ReplaceLine(lines, 38, QStringLiteral("//No plugins support for API 18+"), what, error))
+    return false;
+  if (f.hideMenu && !ReplaceLine(lines, kindle ? 80 : 63, QStringLiteral("//No menu"), what, error)) return false;
+  return ReplaceLine(lines, kindle ? 190 : 167, clearCache, what, error);
+}
+
+bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+  const QString theme = f.fullScreen
+                            ? QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar.Fullscreen\"> ")
+                            : QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar\"> ");
+  return ReplaceLine(lines, 3, QStringLiteral("      package=") + QuoteText(f.packageId), what, error) &&
+         ReplaceLine(lines, 12, theme, what, error) &&
+         ReplaceLine(lines, 13, QStringLiteral("         <activity android:name=") + QuoteText(f.project), what, error) &&
+         ReplaceLine(lines, 4, QStringLiteral("      android:versionCode=") + QuoteText(QString::number(f.versionCode)),
+                     what, error) &&
+         ReplaceLine(lines, 5,
+                     QStringLiteral("      android:versionName=") + QuoteText(XmlAttributeText(f.versionName)) +
+                         QLatin1Char('>'),
+                     what, error);
+}
+
+bool EditStringsLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+  return ReplaceLine(lines, 3,
+                     QStringLiteral("    <string name=\"app_name\">") + AndroidResourceText(f.appName) +
+                         QStringLiteral("</string> "),
+                     what, error) &&
+         ReplaceLine(lines, 4,
+                     QStringLiteral("    <string name=\"my_url\">") + AndroidResourceText(f.contentUrl) +
+                         QStringLiteral("</string>"),
+                     what, error);
+}
+
+QString ActivityTemplateEntry(WizardKind kind) {
+  return kind == WizardKind::Kindle ? QStringLiteral("/noads/AmazonNoAds.java")
+                                    : QStringLiteral("/noads/MySuperActivity.java");
+}
+
+QList<QPair<QString, QString>> NavigationPictures() {
+  QList<QPair<QString, QString>> out;
+  for (const char* density : {"hdpi", "mdpi", "ldpi"})
+    for (const char* name : {"icon_back", "icon_forward", "icon_home", "icon_quit", "icon_reload", "icon_stop"}) {
+      const QString rel = QStringLiteral("res/drawable-%1/%2.png").arg(QLatin1String(density), QLatin1String(name));
+      out.append({QLatin1Char('/') + rel, rel});
+    }
+  return out;
+}
+
+QList<QPair<int, QString>> LauncherDensities() {
+  return {{144, QStringLiteral("drawable-xxhdpi")},
+          {96, QStringLiteral("drawable-xhdpi")},
+          {72, QStringLiteral("drawable-hdpi")},
+          {48, QStringLiteral("drawable-mdpi")},
+          {36, QStringLiteral("drawable-ldpi")}};
+}
+
+bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& extract, QString* error) {
+  const ProjectFields& f = input.fields;
+  // Texts that would leave a project that cannot compile are refused here
+  // too, whatever the window checked before.
+  for (const QString& problem : {ProjectNameProblem(f.project), PackageNameProblem(f.packageId)}) {
+    if (!problem.isEmpty()) {
+      if (error) *error = problem;
+      return false;
+    }
+  }
+  if (input.launcherIcons.size() < LauncherDensities().size()) {
+    if (error) *error = QStringLiteral("The launcher icon set is incomplete: pick the application icon again.");
+    return false;
+  }
+
+  const QString p = input.projectFolder;
+  const QString k = PackagePath(qb::Flavour::Linux, f.packageId);  // '/' works on every host
+  const QString manifest = under(p, QStringLiteral("AndroidManifest.xml"));
+  const QString activity = under(p, QStringLiteral("src/") + k + QLatin1Char('/') + f.project + QStringLiteral(".java"));
+  const QString strings = under(p, QStringLiteral("res/values/strings.xml"));
+
+  ensureFolder(under(p, QStringLiteral("res")));
+  if (!extract(QStringLiteral("/noads/AndroidManifest.xml"), manifest, error)) return false;
+  if (!extract(QStringLiteral("/noads/main.xml"), under(p, QStringLiteral("res/layout/main.xml")), error)) return false;
+  if (!extract(ActivityTemplateEntry(input.kind), activity, error)) return false;
+
+  const QString activityName = QFileInfo(activity).fileName();
+  if (!editFile(activity, [&](QStringList* l, QString* e) { return EditActivityLines(input.kind, f, l, activityName, e); },
+                error))
+    return false;
+  if (!editFile(manifest, [&](QStringList* l, QString* e) { return EditManifestLines(f, l, QStringLiteral("AndroidManifest.xml"), e); },
+                error))
+    return false;
+
+  if (input.kind == WizardKind::Kindle) {
+    const QString libs = under(p, QStringLiteral("libs"));
+    ensureFolder(libs);
+    if (!CopyKindleLibs(input.webViewFolder, libs, error)) return false;
+  }
+
+  ensureFolder(under(p, QStringLiteral("res/layout")));
+  ensureFolder(under(p, QStringLiteral("res/values")));
+  if (!extract(QStringLiteral("/res/layout/menu.xml"), under(p, QStringLiteral("res/layout/menu.xml")), error)) return false;
+  if (!extract(QStringLiteral("/res/values/strings.xml"), strings, error)) return false;
+
+  for (const char* folder : {"res/drawable-ldpi", "res/drawable-xhdpi", "res/drawable-xxhdpi", "res/drawable-hdpi",
+                             "res/drawable-mdpi", "APK-Final"})
+    ensureFolder(under(p, QLatin1String(folder)));
+
+  for (const auto& picture : NavigationPictures())
+    if (!extract(picture.first, under(p, picture.second), error)) return false;
+
+  if (!editFile(strings, [&](QStringList* l, QString* e) { return EditStringsLines(f, l, QStringLiteral("strings.xml"), e); },
+                error))
+    return false;
+
+  const auto densities = LauncherDensities();
+  for (int i = 0; i < densities.size(); ++i) {
+    const int size = densities.at(i).first;
+    QImage icon = input.launcherIcons.at(i);
+    if (icon.width() != size || icon.height() != size) icon = qb::ResampleImage(icon, size, size);
+    const QString target = under(p, QStringLiteral("res/") + densities.at(i).second + QStringLiteral("/ic_launcher.png"));
+    if (!qb::SavePng(icon, target, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace lw
