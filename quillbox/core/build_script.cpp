@@ -1,0 +1,181 @@
+#include "build_script.h"
+
+#include "tool_paths.h"
+
+namespace qb::quillbox {
+
+bool IsSafeFileName(const QString& name) {
+  return name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2;
+}
+
+QStringList SortPackageList(const QStringList& entries) {
+  QStringList sorted;
+  for (const QString& entry : entries) {
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), entry, [](const QString& a, const QString& b) {
+      return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    if (at != sorted.end() && at->compare(entry, Qt::CaseInsensitive) == 0) continue;
+    sorted.insert(at, entry);
+  }
+  return sorted;
+}
+
+QString PackageFileRefusal(const QString& name, const QString& descriptorPath, const QString& mainFile) {
+  if (name == NamePart(descriptorPath))
+    return QStringLiteral(
+        "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
+        "required by your app to function:\rlike external music,flash files,game levels.");
+  if (name == NamePart(mainFile))
+    return QStringLiteral(
+        "What are you doing? You don't need to add main Flash\rfile inside the APK! It's done automatically.\rPut "
+        "here games assets required by your app to function:\rlike external music,flash files,game levels.");
+  const QString ext = ExtensionOf(name);
+  if (ext == QLatin1String(".p12") || ext == QLatin1String(".pfx"))
+    return QStringLiteral(
+        "What are you doing? You don't need to add certificate\rfile inside the APK!\rPut here games assets "
+        "required by your app to function:\rlike external music,flash files,game levels.");
+  if (!IsSafeFileName(name)) return QString::fromLatin1(kUnsafeFileName);
+  return {};
+}
+
+QString PackageFolderRefusal(const QString& name) {
+  return IsSafeFileName(name) ? QString() : QString::fromLatin1(kUnsafeFolderName);
+}
+
+bool HasPassword(const QString& text) { return !text.isEmpty() && text != QLatin1String(" "); }
+
+QString BuildScriptName(Flavour f) {
+  return f == Flavour::Windows ? QStringLiteral("MakeAPK.bat") : QStringLiteral("MakeAPK.sh");
+}
+
+namespace {
+
+bool hasLineBreakOrQuote(const QString& s) {
+  return s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+QString unsafeForCmd(const QString& what) {
+  return QStringLiteral(
+             "Can't write the build script: \"%1\" holds a double quote or a line break,\rwhich a Windows "
+             "console cannot carry safely. Rename it and try again.")
+      .arg(what);
+}
+
+bool isPlain(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (QChar c : text) {
+    if (c.isLetterOrNumber() && c.unicode() > 32) continue;
+    if (QStringLiteral("_.-+@#~").contains(c)) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString BuildScriptRefusal(Flavour f, const BuildScriptInput& in) {
+  if (f != Flavour::Windows) return {};
+  const QStringList values = QStringList{in.airSdk, in.java, in.certificate, in.apkFile, in.descriptorName,
+                                         in.mainFile, in.rootFolder} +
+                             in.packageEntries;
+  for (const QString& v : values)
+    if (hasLineBreakOrQuote(v)) return unsafeForCmd(v);
+  if (in.rootFolder.contains(QLatin1Char('%')))
+    return QStringLiteral(
+               "Can't start the build console: the folder \"%1\" holds a '%' sign,\rwhich the Windows console "
+               "would read as a variable. Rename the folder and try again.")
+        .arg(in.rootFolder);
+  return {};
+}
+
+QString PasswordRefusal(Flavour f, const QString& password) {
+  if (f == Flavour::Windows && hasLineBreakOrQuote(password))
+    return QStringLiteral(
+        "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "
+        "pass on safely.\rLeave the password field empty and type the password in the console.");
+  return {};
+}
+
+QString BatQuoted(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("%"), QLatin1String("%%"));
+  return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString ShQuoted(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("'"), QLatin1String("'\\''"));
+  return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString ScriptWord(Flavour f, const QString& text) {
+  if (f == Flavour::Linux) return ShQuoted(text);
+  return isPlain(text) ? text : BatQuoted(text);
+}
+
+QString PackagerCommand(Flavour f, const BuildScriptInput& in) {
+  const bool w = f == Flavour::Windows;
+  auto quoted = [&](const QString& s) { return w ? BatQuoted(s) : ShQuoted(s); };
+  QString cmd = quoted(AdtPath(f, in.airSdk)) + QLatin1Char(' ');
+  cmd += QStringLiteral("-package -target apk -storetype pkcs12 -keystore ");
+  cmd += quoted(in.certificate);
+  if (in.withPassword) {
+    const QString var = QLatin1String(kPasswordVariable);
+    cmd += QStringLiteral(" -storepass ") +
+           (w ? QLatin1String("\"%") + var + QLatin1String("%\"") : QLatin1String("\"$") + var + QLatin1String("\""));
+  }
+  cmd += QLatin1Char(' ') + quoted(in.apkFile);
+  cmd += QLatin1Char(' ') + ScriptWord(f, in.descriptorName);
+  cmd += QLatin1Char(' ') + ScriptWord(f, in.mainFile);
+  for (const QString& entry : in.packageEntries) cmd += QLatin1Char(' ') + ScriptWord(f, entry) + QLatin1Char(' ');
+  return cmd;
+}
+
+QStringList BuildScriptLines(Flavour f, const BuildScriptInput& in) {
+  const QString hashes(61, QLatin1Char('#'));
+  const QString banner = QString(23, QLatin1Char(' ')) + QStringLiteral("Quillbox v2.1") + QString(24, QLatin1Char(' '));
+  const QStringList texts = {
+      QStringLiteral(" Batch script to generate signed APK, ready to publish."),
+      QLatin1Char(' ') + hashes,
+      banner,
+      QLatin1Char(' ') + hashes,
+      QStringLiteral(" If APK was build succesfuly you will get word \"test\"."),
+      QStringLiteral(" Also you need to enter password if not defined in Quillbox"),
+      QStringLiteral(" for every build if checked (emulator,debug or captive)"),
+      QStringLiteral(" *"),
+      QStringLiteral("Type \"exit\" without quotes or simply close window after everything is done"),
+  };
+  QStringList lines;
+  if (f == Flavour::Windows) {
+    lines << QStringLiteral("ECHO OFF") << QStringLiteral("color F0");
+    for (const QString& t : texts) lines << QStringLiteral("ECHO ") + t;
+    // Ordinary folders keep the plain form; one with characters cmd would
+    // act on is set inside quotes, where they are inert.
+    QString java = in.java;
+    bool plain = true;
+    for (QChar c : java)
+      if (QStringLiteral("&|<>()^%!").contains(c)) plain = false;
+    if (plain)
+      lines << QStringLiteral("set path=%path%;") + java;
+    else
+      lines << QStringLiteral("set \"path=%path%;") + java.replace(QLatin1String("%"), QLatin1String("%%")) +
+                   QLatin1Char('"');
+    lines << PackagerCommand(f, in) << QStringLiteral("pause") << QStringLiteral("exit /b");
+  } else {
+    lines << QStringLiteral("#!/bin/sh") << QStringLiteral("printf '\\033[30;107m'");
+    for (const QString& t : texts) lines << QStringLiteral("echo ") + ShQuoted(t);
+    // An empty PATH entry would mean the current folder: add none then.
+    lines << (in.java.isEmpty() ? QStringLiteral("export PATH")
+                                : QStringLiteral("PATH=\"$PATH\":") + ShQuoted(in.java) + QStringLiteral("; export PATH"));
+    lines << PackagerCommand(f, in) << QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r answer")
+          << QStringLiteral("exit 0");
+  }
+  return lines;
+}
+
+QString WindowsConsoleParameters(const QString& rootFolder, const QString& scriptPath) {
+  return QStringLiteral("/k cd ") + QLatin1Char('"') + rootFolder + QLatin1Char('"') + QStringLiteral(" && ") +
+         QLatin1Char('"') + scriptPath + QLatin1Char('"');
+}
+
+}  // namespace qb::quillbox

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform.h"
+
+// The Build APK page's rules: the package list, its refusals, and the build
+// script MakeAPK.bat (Windows) / MakeAPK.sh (Linux) whose one real command
+// runs the AIR packager. The certificate password never enters the script:
+// the command names an environment variable set for the console only.
+namespace qb::quillbox {
+
+// Name of the console's environment variable that carries the password.
+inline constexpr const char* kPasswordVariable = "QUILLBOX_STOREPASS";
+
+// True when a name split at blanks (code 32) gives fewer than two words.
+bool IsSafeFileName(const QString& name);
+
+// Sorted without regard to letter case; an entry equal to an earlier one
+// (ignoring letter case) is dropped, so the first spelling added stays.
+QStringList SortPackageList(const QStringList& entries);
+
+// Why a picked file may not join the package list ("" = accepted).
+// `descriptorPath` is the descriptor (its name part is compared),
+// `mainFile` the main content file.
+QString PackageFileRefusal(const QString& name, const QString& descriptorPath, const QString& mainFile);
+QString PackageFolderRefusal(const QString& name);
+
+inline constexpr const char* kUnsafeFileName =
+    "Ooops! Check your file name\rSpaces and special characters not allowed.\rUse only latin letters and numbers "
+    "and \rreplace spaces with _ or -";
+inline constexpr const char* kUnsafeFolderName =
+    "Ooops! Check your folder name!\rSpaces and special characters not allowed.\rUse only latin letters and "
+    "numbers and \rreplace spaces with _ or -";
+
+// Whether the password field holds a password (neither empty nor exactly
+// one blank).
+bool HasPassword(const QString& passEditText);
+
+struct BuildScriptInput {
+  QString airSdk;          // AIR SDK folder, no trailing separator
+  QString java;            // Java folder, trailing separator
+  QString certificate;     // certificate path
+  bool withPassword = false;
+  QString apkFile;         // output package, full path
+  QString descriptorName;  // name of the descriptor, no folder
+  QString mainFile;        // main content file name
+  QStringList packageEntries;
+  QString rootFolder;      // the descriptor's folder, trailing separator
+};
+
+// "MakeAPK.bat" or "MakeAPK.sh".
+QString BuildScriptName(Flavour flavour);
+
+// Why the script cannot be written safely for this flavour ("" = fine):
+// on Windows a double quote or a line break in any name, path or entry
+// (cmd cannot quote them), and a '%' in the root folder (the console's
+// command line would expand it).
+QString BuildScriptRefusal(Flavour flavour, const BuildScriptInput& input);
+// Likewise for the password itself (Windows: no double quote, no line break).
+QString PasswordRefusal(Flavour flavour, const QString& password);
+
+// The fifteen lines of the script.
+QStringList BuildScriptLines(Flavour flavour, const BuildScriptInput& input);
+// Line 13: the packager command.
+QString PackagerCommand(Flavour flavour, const BuildScriptInput& input);
+
+// One argument of a .bat file line: in double quotes, '%' written "%%".
+QString BatQuoted(const QString& text);
+// A name the way the script writes it: as it is when it holds only
+// letters, digits and "_.-+@#~", else quoted for the flavour.
+QString ScriptWord(Flavour flavour, const QString& text);
+// One argument of a POSIX shell line: in single quotes.
+QString ShQuoted(const QString& text);
+
+// Windows: the parameters for "cmd" that open the console in the root
+// folder and run the script there.
+QString WindowsConsoleParameters(const QString& rootFolder, const QString& scriptPath);
+
+}  // namespace qb::quillbox

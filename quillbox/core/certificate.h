@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "platform.h"
+#include "process.h"
+
+// The user's own signing certificate: a PKCS12 key store made with the
+// Java folder's keytool. The password reaches keytool through its
+// environment only (-storepass:env / -keypass:env), never on a command line
+// and never in a file.
+namespace qb::quillbox {
+
+inline constexpr const char* kKeytoolPasswordVariable = "QUILLBOX_CERT_PASSWORD";
+inline constexpr const char* kCertificateAlias = "quillbox";
+inline constexpr int kMinimumPasswordLength = 6;  // keytool's own minimum
+
+// `name` escaped for an X.500 distinguished name value.
+QString DistinguishedNameValue(const QString& name);
+
+// keytool -genkeypair for a new PKCS12 store at `certificatePath`.
+ProcessSpec CreateCertificateCommand(Flavour flavour, const QString& javaFolder, const QString& certificatePath,
+                                     const QString& name, const QString& password);
+
+// Why the name or password cannot be used ("" when fine).
+QString CertificateInputRefusal(const QString& name, const QString& password);
+
+}  // namespace qb::quillbox

@@ -1,0 +1,39 @@
+#include "config_file.h"
+
+#include "xml_doc.h"
+
+namespace qb::quillbox {
+
+void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values) {
+  pugi::xml_node root = doc.document_element();
+  if (!root) root = doc.append_child(pugi::node_element);
+  xml::Clear(root);
+  root.set_name("quillbox");
+  pugi::xml_node setup = xml::AddElement(root, "setup");
+  xml::AddComment(setup, QStringLiteral("Quillbox v1.2.1 config xml"));
+  xml::AddComment(setup, QStringLiteral("Do not edit manually if your hands are shaking :)"));
+  xml::AddElement(setup, "AIRPath", values.airPath);
+  xml::AddElement(setup, "AndroidSDK", values.androidSdk);
+  xml::AddElement(setup, "Java", values.java);
+  xml::AddElement(setup, "apkdebug", QString::fromLatin1(xml::BoolText(false)));
+  xml::AddElement(setup, "apkcaptive", QString::fromLatin1(xml::BoolText(false)));
+  xml::AddElement(setup, "apkemulator", QString::fromLatin1(xml::BoolText(false)));
+  xml::AddComment(setup, QStringLiteral("This is your certifacte password encoded for security."));
+  xml::AddElement(setup, "deploy", QString::fromLatin1(xml::BoolText(values.deploy)));
+}
+
+ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
+  ConfigRead read;
+  pugi::xml_node root = doc.document_element();
+  if (!root) return read;
+  root.set_name("quillbox");
+  const pugi::xml_node setup = root.child("setup");
+  if (!setup) return read;
+  if (auto n = setup.child("AndroidSDK")) read.androidSdk = xml::Text(n);
+  if (auto n = setup.child("AIRPath")) read.airPath = xml::Text(n);
+  if (auto n = setup.child("Java")) read.java = xml::Text(n);
+  if (auto n = setup.child("deploy")) read.deploy = xml::ReadBool(xml::Text(n));
+  return read;
+}
+
+}  // namespace qb::quillbox

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <pugixml.hpp>
+
+// Quillbox's settings file config.xml: the tool paths and the shell menu
+// option. The certificate password is never part of it.
+namespace qb::quillbox {
+
+struct ConfigValues {
+  QString airPath;     // AIR SDK folder, no trailing separator
+  QString androidSdk;  // full path of adb
+  QString java;        // Java folder, with trailing separator
+  bool deploy = false;
+};
+
+// What a settings file holds; a missing element leaves its field alone.
+struct ConfigRead {
+  std::optional<QString> androidSdk;
+  std::optional<QString> airPath;
+  std::optional<QString> java;
+  std::optional<bool> deploy;
+};
+
+// File name below the program folder.
+inline constexpr const char* kConfigFileName = "config.xml";
+
+// Replaces the document's root with the settings in the order of the file
+// (the declaration of a loaded file stays as it was).
+void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values);
+
+// Reads the elements below <setup>, whatever the root is called; the root
+// is renamed "quillbox".
+ConfigRead ReadConfigDoc(pugi::xml_document& doc);
+
+}  // namespace qb::quillbox

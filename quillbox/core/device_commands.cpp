@@ -1,0 +1,42 @@
+#include "device_commands.h"
+
+#include "tool_paths.h"
+
+namespace qb::quillbox {
+
+QStringList ScreenSizes() {
+  return {QStringLiteral("(No change)"), QStringLiteral("480"),           QStringLiteral("720"),
+          QStringLiteral("1080"),        QStringLiteral("Droid"),         QStringLiteral("FWQVGA"),
+          QStringLiteral("FWVGA"),       QStringLiteral("HVGA"),          QStringLiteral("iPad"),
+          QStringLiteral("iPadRetina"),  QStringLiteral("iPhone"),        QStringLiteral("iPhoneRetina"),
+          QStringLiteral("iPhone5Retina"), QStringLiteral("iPod"),        QStringLiteral("iPodRetina"),
+          QStringLiteral("iPod5Retina"), QStringLiteral("NexusOne"),      QStringLiteral("QVGA"),
+          QStringLiteral("SamsungGalaxyS"), QStringLiteral("SamsungGalaxyTab"), QStringLiteral("WQVGA"),
+          QStringLiteral("WVGA")};
+}
+
+bool IsUnsetPath(const QString& path) { return path.isEmpty() || path == QLatin1String(" "); }
+
+ProcessSpec InstallCommand(const QString& adbPath, const QString& apkPath) {
+  ProcessSpec spec;
+  spec.program = adbPath;
+  spec.arguments = {QStringLiteral("install"), QStringLiteral("-r"), apkPath};
+  return spec;
+}
+
+std::optional<ProcessSpec> PreviewCommand(Flavour f, const QString& airSdk, bool noDebug, int screenIndex,
+                                          const QString& screenText, const QString& descriptorPath) {
+  if (screenIndex < 0) return std::nullopt;
+  ProcessSpec spec;
+  spec.program = AdlPath(f, airSdk);
+  if (noDebug) spec.arguments << QStringLiteral("-nodebug");
+  if (screenIndex >= 1) spec.arguments << QStringLiteral("-screensize") << screenText;
+  spec.arguments << descriptorPath;
+  return spec;
+}
+
+QString CommandLineText(const ProcessSpec& spec) {
+  return (QStringList{spec.program} + spec.arguments).join(QLatin1Char(' '));
+}
+
+}  // namespace qb::quillbox

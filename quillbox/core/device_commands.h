@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform.h"
+#include "process.h"
+
+// The Install page's tool runs: adb installs a package on a device, adl
+// previews a descriptor on the desktop. Both get argument lists, so paths
+// with blanks or shell characters reach the tool as they are.
+namespace qb::quillbox {
+
+// Entries of the screen size box; index 0 means "no switch".
+QStringList ScreenSizes();
+
+// An ADB or AIR SDK path that is empty or exactly one blank counts as unset.
+bool IsUnsetPath(const QString& path);
+
+ProcessSpec InstallCommand(const QString& adbPath, const QString& apkPath);
+
+// The preview run for the selected screen size entry (`screenIndex` -1 when
+// the user typed a text of their own: nothing is run then).
+std::optional<ProcessSpec> PreviewCommand(Flavour flavour, const QString& airSdk, bool noDebug, int screenIndex,
+                                          const QString& screenText, const QString& descriptorPath);
+
+// The run written as one line: the program and its arguments separated by
+// single blanks (what the busy notice and the tests show).
+QString CommandLineText(const ProcessSpec& spec);
+
+inline constexpr const char* kOpenApkFirst = "Please open application to install";
+inline constexpr const char* kNoAdbPath = "You have not specified ADB path!";
+inline constexpr const char* kOpenDescriptorFirst = "First load application XML descriptor";
+inline constexpr const char* kCheckAirSdk = "Check the AIR SDK path!";
+inline constexpr const char* kUninstallAdvice =
+    "There is easier to uninstall application manually\rsince you would need to know package name on device which "
+    "is not\rthe same as APK filename you specified.";
+
+}  // namespace qb::quillbox

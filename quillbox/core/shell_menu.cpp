@@ -1,0 +1,251 @@
+#include "shell_menu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
+
+#include "image_resample.h"
+#include "process.h"
+#include "text_file.h"
+
+namespace qb::quillbox {
+
+// ---- Windows ----
+
+QList<RegistryValue> ShellMenuRegistryValues(const QString& adbPath, const QString& programFolder) {
+  QString adb = adbPath;
+  adb.replace(QLatin1String("\""), QLatin1String("\"\""));
+  const QString quotedAdb = QLatin1Char('"') + adb + QLatin1Char('"');
+  return {
+      {QStringLiteral(".apk"), QStringLiteral("AndroidApplication"), false},
+      {QStringLiteral("AndroidApplication"), QString(), true},
+      {QStringLiteral("AndroidApplication\\DefaultIcon"), programFolder + QStringLiteral("Res\\Android.ico"), false},
+      {QStringLiteral("AndroidApplication\\shell\\Install Application\\command"),
+       quotedAdb + QStringLiteral(" install -r \"%1\""), false},
+      {QStringLiteral("*\\shell\\Push to Android SD Card\\command"),
+       quotedAdb + QStringLiteral(" push \"%1\" /mnt/sdcard"), false},
+  };
+}
+
+QStringList ShellMenuRegistryRemovalOrder() {
+  return {QStringLiteral("*\\shell\\Push to Android SD Card\\command"),
+          QStringLiteral("*\\shell\\Push to Android SD Card"),
+          QStringLiteral("AndroidApplication\\shell\\Install Application\\command"),
+          QStringLiteral("AndroidApplication\\shell\\Install Application"),
+          QStringLiteral("AndroidApplication\\shell"),
+          QStringLiteral("AndroidApplication\\DefaultIcon"),
+          QStringLiteral("AndroidApplication"),
+          QStringLiteral(".apk")};
+}
+
+// ---- Linux ----
+
+QString UserDataFolder() {
+  const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+  if (!env.isEmpty()) return env;
+  return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+QString UserConfigFolder() {
+  const QString env = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (!env.isEmpty()) return env;
+  return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString DesktopExecQuoted(const QString& argument) {
+  // Inside a quoted argument '"', '`', '$' and '\' take a backslash; the
+  // key's value then escapes every backslash once more, and a '%' that is
+  // not a field code is written "%%".
+  QString quoted;
+  for (QChar c : argument) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+      quoted += QLatin1Char('\\');
+    quoted += c;
+  }
+  quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+  quoted.replace(QLatin1String("%"), QLatin1String("%%"));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+namespace {
+
+QStringList desktopEntry(const QString& name, const QString& exec, const QString& mimeTypes) {
+  return {QStringLiteral("[Desktop Entry]"),
+          QStringLiteral("Type=Application"),
+          QStringLiteral("Name=") + name,
+          QStringLiteral("Comment=Runs the Android Debug Bridge (adb) on the file"),
+          QStringLiteral("Exec=") + exec,
+          QStringLiteral("Icon=") + QLatin1String(kApkIconName),
+          QStringLiteral("MimeType=") + mimeTypes,
+          QStringLiteral("Terminal=true"),
+          QStringLiteral("NoDisplay=true")};
+}
+
+QString iconRelativePath() {
+  return QStringLiteral("icons/hicolor/48x48/mimetypes/") + QLatin1String(kApkIconName) + QStringLiteral(".png");
+}
+
+QByteArray unixLines(const QStringList& lines) {
+  QByteArray out;
+  for (const QString& l : lines) out += l.toUtf8() + '\n';
+  return out;
+}
+
+// Lines of a key file; `group` found or not, and the line index range.
+struct GroupRange {
+  int header = -1;
+  int end = -1;  // one past the group's last line
+};
+
+GroupRange findGroup(const QStringList& lines, const QString& group) {
+  GroupRange r;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString t = lines[i].trimmed();
+    if (r.header < 0) {
+      if (t == QLatin1Char('[') + group + QLatin1Char(']')) r.header = i;
+    } else if (t.startsWith(QLatin1Char('['))) {
+      r.end = i;
+      return r;
+    }
+  }
+  if (r.header >= 0) r.end = int(lines.size());
+  return r;
+}
+
+int findKey(const QStringList& lines, const GroupRange& r, const QString& key) {
+  for (int i = r.header + 1; i < r.end; ++i) {
+    const QString t = lines[i];
+    const int eq = t.indexOf(QLatin1Char('='));
+    if (eq > 0 && t.left(eq).trimmed() == key) return i;
+  }
+  return -1;
+}
+
+QStringList splitLines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString joinLines(const QStringList& lines) { return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+
+void refreshDatabases(const QString& dataFolder) {
+  const QString desktopDb = FindOnPath({QStringLiteral("update-desktop-database")});
+  if (!desktopDb.isEmpty())
+    Processes().run({desktopDb, {QStringLiteral("-q"), dataFolder + QStringLiteral("/applications")}, {}, {}});
+  const QString mimeDb = FindOnPath({QStringLiteral("update-mime-database")});
+  if (!mimeDb.isEmpty() && QFileInfo::exists(dataFolder + QStringLiteral("/mime")))
+    Processes().run({mimeDb, {dataFolder + QStringLiteral("/mime")}, {}, {}});
+}
+
+}  // namespace
+
+QStringList InstallDesktopLines(const QString& adbPath) {
+  return desktopEntry(QStringLiteral("Install Application"),
+                      DesktopExecQuoted(adbPath) + QStringLiteral(" install -r %f"),
+                      QLatin1String(kApkMimeType) + QLatin1Char(';'));
+}
+
+QStringList PushDesktopLines(const QString& adbPath) {
+  return desktopEntry(QStringLiteral("Push to Android SD Card"),
+                      DesktopExecQuoted(adbPath) + QStringLiteral(" push %f /mnt/sdcard"),
+                      QStringLiteral("application/octet-stream;"));
+}
+
+QStringList MimePackageLines() {
+  return {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+          QStringLiteral("<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"),
+          QStringLiteral("  <mime-type type=\"") + QLatin1String(kApkMimeType) + QStringLiteral("\">"),
+          QStringLiteral("    <comment>Android package</comment>"),
+          QStringLiteral("    <icon name=\"") + QLatin1String(kApkIconName) + QStringLiteral("\"/>"),
+          QStringLiteral("    <glob pattern=\"*.apk\"/>"),
+          QStringLiteral("  </mime-type>"),
+          QStringLiteral("</mime-info>")};
+}
+
+QString WithDefaultApplication(const QString& mimeApps, const QString& mimeType, const QString& desktopFile) {
+  QStringList lines = splitLines(mimeApps);
+  const QString group = QStringLiteral("Default Applications");
+  GroupRange r = findGroup(lines, group);
+  const QString entry = mimeType + QLatin1Char('=') + desktopFile + QLatin1Char(';');
+  if (r.header < 0) {
+    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
+    lines << QLatin1Char('[') + group + QLatin1Char(']') << entry;
+    return joinLines(lines);
+  }
+  const int at = findKey(lines, r, mimeType);
+  if (at >= 0)
+    lines[at] = entry;
+  else
+    lines.insert(r.header + 1, entry);
+  return joinLines(lines);
+}
+
+QString WithoutDefaultApplication(const QString& mimeApps, const QString& mimeType, const QString& desktopFile) {
+  QStringList lines = splitLines(mimeApps);
+  const GroupRange r = findGroup(lines, QStringLiteral("Default Applications"));
+  if (r.header < 0) return mimeApps;
+  const int at = findKey(lines, r, mimeType);
+  if (at < 0) return mimeApps;
+  const QString value = lines[at].mid(lines[at].indexOf(QLatin1Char('=')) + 1).trimmed();
+  QStringList apps = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  if (!apps.removeAll(desktopFile)) return mimeApps;
+  if (apps.isEmpty())
+    lines.removeAt(at);
+  else
+    lines[at] = mimeType + QLatin1Char('=') + apps.join(QLatin1Char(';')) + QLatin1Char(';');
+  return joinLines(lines);
+}
+
+QStringList ShellMenuFiles() {
+  return {QStringLiteral("applications/") + QLatin1String(kInstallDesktopFile),
+          QStringLiteral("applications/") + QLatin1String(kPushDesktopFile),
+          QStringLiteral("mime/packages/") + QLatin1String(kMimePackageFile), iconRelativePath()};
+}
+
+bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSource, QString* error) {
+  for (QChar c : adbPath)
+    if (c.unicode() < 32) {
+      if (error) *error = QStringLiteral("The ADB path holds a control character: \"%1\"").arg(adbPath);
+      return false;
+    }
+  const QString data = UserDataFolder();
+  const QStringList files = ShellMenuFiles();
+  for (const QString& f : files) QDir().mkpath(QFileInfo(data + QLatin1Char('/') + f).absolutePath());
+  if (!WriteFileAtomic(data + QLatin1Char('/') + files[0], unixLines(InstallDesktopLines(adbPath)), error) ||
+      !WriteFileAtomic(data + QLatin1Char('/') + files[1], unixLines(PushDesktopLines(adbPath)), error) ||
+      !WriteFileAtomic(data + QLatin1Char('/') + files[2], unixLines(MimePackageLines()), error))
+    return false;
+  const QImage icon = LoadPicture(iconSource);
+  if (!icon.isNull() && !SavePng(ResampleImage(icon, 48, 48), data + QLatin1Char('/') + files[3], error))
+    return false;
+
+  const QString config = UserConfigFolder();
+  QDir().mkpath(config);
+  const QString listPath = config + QStringLiteral("/mimeapps.list");
+  QByteArray old;
+  if (QFileInfo::exists(listPath) && !ReadFile(listPath, &old, error)) return false;
+  const QString updated = WithDefaultApplication(QString::fromUtf8(old), QLatin1String(kApkMimeType),
+                                                 QLatin1String(kInstallDesktopFile));
+  if (!WriteFileAtomic(listPath, updated.toUtf8(), error)) return false;
+  refreshDatabases(data);
+  return true;
+}
+
+void RemoveShellMenuFreedesktop() {
+  const QString data = UserDataFolder();
+  for (const QString& f : ShellMenuFiles()) QFile::remove(data + QLatin1Char('/') + f);
+  const QString listPath = UserConfigFolder() + QStringLiteral("/mimeapps.list");
+  QByteArray old;
+  if (QFileInfo::exists(listPath) && ReadFile(listPath, &old)) {
+    const QString text = QString::fromUtf8(old);
+    const QString updated =
+        WithoutDefaultApplication(text, QLatin1String(kApkMimeType), QLatin1String(kInstallDesktopFile));
+    if (updated != text) WriteFileAtomic(listPath, updated.toUtf8());
+  }
+  refreshDatabases(data);
+}
+
+}  // namespace qb::quillbox

@@ -1,0 +1,497 @@
+// Rules of Quillbox's settings file, tool checks, build script, package
+// list, device commands and shell menu entries.
+#include <QtTest>
+
+#include "build_script.h"
+#include "config_file.h"
+#include "device_commands.h"
+#include "shell_menu.h"
+#include "tool_paths.h"
+#include "xml_doc.h"
+
+using namespace qb;
+using namespace qb::quillbox;
+
+namespace {
+
+QStringList fileLines(const QByteArray& bytes) {
+  QString text = QString::fromLatin1(bytes);
+  if (!text.endsWith(QLatin1String("\r\n"))) return {QStringLiteral("<no CR LF at end>")};
+  text.chop(2);
+  return text.split(QStringLiteral("\r\n"));
+}
+
+// Reads a .bat line the way cmd does for a command's arguments with
+// delayed expansion off: %% becomes %, %NAME% is taken from `env`, then the
+// text is split at blanks outside double quotes and the quotes removed.
+// Characters that would act outside quotes make the check fail.
+bool cmdArguments(const QString& line, const QMap<QString, QString>& env, QStringList* args, QString* problem) {
+  QString expanded;
+  for (int i = 0; i < line.size(); ++i) {
+    if (line[i] != QLatin1Char('%')) {
+      expanded += line[i];
+      continue;
+    }
+    if (i + 1 < line.size() && line[i + 1] == QLatin1Char('%')) {
+      expanded += QLatin1Char('%');
+      ++i;
+      continue;
+    }
+    const int end = line.indexOf(QLatin1Char('%'), i + 1);
+    const QString name = line.mid(i + 1, end - i - 1);
+    if (end < 0 || !env.contains(name)) {
+      *problem = QStringLiteral("lone %% at %1").arg(i);
+      return false;
+    }
+    // Expanded text is parsed after the expansion: it must sit in quotes.
+    expanded += QChar(0xE000) + env.value(name) + QChar(0xE001);
+    i = end;
+  }
+  bool quoted = false;
+  QString current;
+  bool have = false;
+  for (QChar c : expanded) {
+    if (c == QChar(0xE000) || c == QChar(0xE001)) {
+      if (!quoted) {
+        *problem = QStringLiteral("variable outside quotes");
+        return false;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('"')) {
+      quoted = !quoted;
+      have = true;
+      continue;
+    }
+    if (!quoted && QStringLiteral("&|<>()^").contains(c)) {
+      *problem = QStringLiteral("'%1' outside quotes").arg(c);
+      return false;
+    }
+    if (!quoted && c == QLatin1Char(' ')) {
+      if (have) *args << current;
+      current.clear();
+      have = false;
+      continue;
+    }
+    current += c;
+    have = true;
+  }
+  if (have) *args << current;
+  if (quoted) *problem = QStringLiteral("unbalanced quotes");
+  return !quoted;
+}
+
+BuildScriptInput exampleInput() {
+  BuildScriptInput in;
+  in.airSdk = QStringLiteral("C:\\AIRSDK");
+  in.java = QStringLiteral("C:\\Program Files\\Java\\jre7\\bin\\");
+  in.certificate = QStringLiteral("C:\\Q\\Certificate\\certificate.p12");
+  in.apkFile = QStringLiteral("D:\\out\\game.apk");
+  in.descriptorName = QStringLiteral("application.xml");
+  in.mainFile = QStringLiteral("game.swf");
+  in.packageEntries = {QStringLiteral("icons")};
+  in.rootFolder = QStringLiteral("D:\\game\\");
+  return in;
+}
+
+}  // namespace
+
+class QuillboxToolsCore : public QObject {
+  Q_OBJECT
+ private slots:
+  void configFileLines_data();
+  void configFileLines();
+  void configReadRules();
+  void javaCandidates();
+  void startUpChecks();
+  void saveChecks_data();
+  void saveChecks();
+  void windowsScriptLines();
+  void scriptPasswordAndEntries_data();
+  void scriptPasswordAndEntries();
+  void linuxScriptLines();
+  void windowsQuotingUnderCmdRules();
+  void windowsRefusals();
+  void packageList();
+  void packageRefusals_data();
+  void packageRefusals();
+  void deviceCommands();
+  void shellMenuValues();
+  void mimeAppsEditing();
+};
+
+void QuillboxToolsCore::configFileLines_data() {
+  QTest::addColumn<QString>("air");
+  QTest::addColumn<QString>("adb");
+  QTest::addColumn<QString>("java");
+  QTest::addColumn<bool>("deploy");
+  QTest::addColumn<QStringList>("middle");  // lines 6-8 and 13
+  QTest::newRow("filled") << "C:\\AIR SDK" << "C:\\sdk\\adb.exe" << "C:\\Java\\bin\\" << true
+                          << QStringList{"    <AIRPath>C:\\AIR SDK</AIRPath>", "    <AndroidSDK>C:\\sdk\\adb.exe</AndroidSDK>",
+                                         "    <Java>C:\\Java\\bin\\</Java>", "    <deploy>-1</deploy>"};
+  QTest::newRow("empty and escaped") << "" << "/a&b<c>/adb" << "" << false
+                                     << QStringList{"    <AIRPath/>", "    <AndroidSDK>/a&amp;b&lt;c&gt;/adb</AndroidSDK>",
+                                                    "    <Java/>", "    <deploy>0</deploy>"};
+}
+
+void QuillboxToolsCore::configFileLines() {
+  QFETCH(QString, air);
+  QFETCH(QString, adb);
+  QFETCH(QString, java);
+  QFETCH(bool, deploy);
+  QFETCH(QStringList, middle);
+  pugi::xml_document doc;
+  BuildConfigDoc(doc, {air, adb, java, deploy});
+  const QStringList expected = {
+      R"(<?xml version="1.0" encoding="iso-8859-1"?>)",
+      "<quillbox>",
+      "  <setup>",
+      "    <!--Quillbox v1.2.1 config xml-->",
+      "    <!--Do not edit manually if your hands are shaking :)-->",
+      middle[0],
+      middle[1],
+      middle[2],
+      "    <apkdebug>0</apkdebug>",
+      "    <apkcaptive>0</apkcaptive>",
+      "    <apkemulator>0</apkemulator>",
+      "    <!--This is your certifacte password encoded for security.-->",
+      middle[3],
+      "  </setup>",
+      "</quillbox>"};
+  QCOMPARE(fileLines(xml::Serialize(doc)), expected);
+
+  // Read back: the same values; saving again over the loaded document keeps
+  // the loaded declaration.
+  pugi::xml_document again;
+  QVERIFY(xml::LoadBytes(again, xml::Serialize(doc)));
+  const ConfigRead read = ReadConfigDoc(again);
+  QCOMPARE(*read.airPath, air);
+  QCOMPARE(*read.androidSdk, adb);
+  QCOMPARE(*read.java, java);
+  QCOMPARE(*read.deploy, deploy);
+}
+
+void QuillboxToolsCore::configReadRules() {
+  // Any root name; a missing element is absent; deploy as a boolean.
+  struct Case {
+    const char* deploy;
+    bool expected;
+  } cases[] = {{"-1", true}, {"7", true}, {"TRUE", true}, {"0", false}, {"yes", false}, {"", false}};
+  for (const Case& c : cases) {
+    pugi::xml_document doc;
+    const QByteArray text = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings><setup><Java>/j/</Java><deploy>") +
+                            c.deploy + "</deploy></setup></settings>";
+    QVERIFY(xml::LoadBytes(doc, text));
+    const ConfigRead read = ReadConfigDoc(doc);
+    QCOMPARE(QString::fromUtf8(doc.document_element().name()), QStringLiteral("quillbox"));
+    QVERIFY(!read.airPath && !read.androidSdk);
+    QCOMPARE(*read.java, QStringLiteral("/j/"));
+    QVERIFY2(read.deploy && *read.deploy == c.expected, c.deploy);
+    // Saving over it keeps that file's declaration.
+    BuildConfigDoc(doc, {});
+    QVERIFY(xml::Serialize(doc).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<quillbox>"));
+  }
+  pugi::xml_document noSetup;
+  QVERIFY(xml::LoadBytes(noSetup, "<quillbox><AIRPath>x</AIRPath></quillbox>"));
+  const ConfigRead none = ReadConfigDoc(noSetup);
+  QVERIFY(!none.airPath && !none.java && !none.deploy);
+}
+
+void QuillboxToolsCore::javaCandidates() {
+  QStringList tested;
+  auto only = [&](const QString& wanted) {
+    return [&tested, wanted](const QString& p) {
+      tested << p;
+      return p == wanted;
+    };
+  };
+  QCOMPARE(FindJavaFolder(Flavour::Windows, only("C:\\Program Files (x86)\\Java\\jre7\\bin\\java.exe")),
+           QStringLiteral("C:\\Program Files (x86)\\Java\\jre7\\bin\\"));
+  QCOMPARE(tested, (QStringList{"C:\\Program Files\\Java\\jre7\\bin\\java.exe", "C:\\Program Files\\Java\\jre6\\bin\\java.exe",
+                                "C:\\Program Files (x86)\\Java\\jre7\\bin\\java.exe"}));
+  tested.clear();
+  QCOMPARE(FindJavaFolder(Flavour::Windows, only("nothing")), QString());
+  QCOMPARE(tested.size(), 4);
+  QCOMPARE(FindJavaFolder(Flavour::Linux, only("/usr/lib/jvm/default-java/bin/java")),
+           QStringLiteral("/usr/lib/jvm/default-java/bin/"));
+  for (const QString& folder : JavaCandidates(Flavour::Linux)) QVERIFY(folder.endsWith('/'));
+}
+
+void QuillboxToolsCore::startUpChecks() {
+  const QString cert = CertificatePath(Flavour::Windows, "C:\\Q\\");
+  QCOMPARE(cert, QStringLiteral("C:\\Q\\Certificate\\certificate.p12"));
+  QStringList present = {"C:\\AIR\\bin\\adt.bat", "C:\\J\\java.exe", cert};
+  auto exists = [&](const QString& p) { return present.contains(p); };
+
+  ToolCheck ok = CheckTools(Flavour::Windows, "C:\\AIR", "C:\\J\\", cert, exists);
+  QVERIFY(!ok.failed());
+
+  // A Java folder without its trailing separator fails.
+  ToolCheck java = CheckTools(Flavour::Windows, "C:\\AIR", "C:\\J", cert, exists);
+  QCOMPARE(java.messages, QStringList{"Java was not found! Check the Java path"});
+  QVERIFY(java.javaMissing && !java.airMissing && !java.certificateMissing);
+
+  present.clear();
+  ToolCheck all = CheckTools(Flavour::Windows, "", "", cert, exists);
+  QCOMPARE(all.boxText(), QStringLiteral("ADT was not found! Check AIR SDK path\rJava was not found! Check the Java path\r"
+                                         "Certificate was not found! Check the certificate path\rThere must be a folder "
+                                         "Certificate with \"certificate.p12\" file\r"));
+  QCOMPARE(AdtPath(Flavour::Linux, "/opt/air"), QStringLiteral("/opt/air/bin/adt"));
+  QCOMPARE(AdlPath(Flavour::Windows, "C:\\AIR"), QStringLiteral("C:\\AIR\\bin\\adl.exe"));
+  QCOMPARE(SdkAdbPath(Flavour::Windows, "C:\\AIR"), QStringLiteral("C:\\AIR\\lib\\android\\bin\\adb.exe"));
+  QCOMPARE(JavaExePath(Flavour::Linux, "/j/"), QStringLiteral("/j/java"));
+}
+
+void QuillboxToolsCore::saveChecks_data() {
+  QTest::addColumn<QString>("air");
+  QTest::addColumn<QString>("java");
+  QTest::addColumn<QString>("cert");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("no adt") << "C:\\X" << "C:\\J\\" << "c.p12" << QStringList{"AIR ADT tool was not found. Check the path"};
+  QTest::newRow("no java") << "C:\\AIR" << "C:\\X\\" << "c.p12"
+                           << QStringList{"Java.exe was not found. I duno what do.",
+                                          "Download and install Java from https://www.java.com/download/ or",
+                                          "specify Java runtime path."};
+  QTest::newRow("upper case P12") << "C:\\AIR" << "C:\\J\\" << "C:\\c.P12"
+                                  << QStringList{"Invalid certificate specified. It must be in .p12 format!"};
+  QTest::newRow("dot in folder only") << "C:\\AIR" << "C:\\J\\" << "C:\\a.p12\\cert"
+                                      << QStringList{"Invalid certificate specified. It must be in .p12 format!"};
+  QTest::newRow("missing certificate file is fine") << "C:\\AIR" << "C:\\J\\" << "C:\\none.p12" << QStringList{};
+}
+
+void QuillboxToolsCore::saveChecks() {
+  QFETCH(QString, air);
+  QFETCH(QString, java);
+  QFETCH(QString, cert);
+  QFETCH(QStringList, lines);
+  const QStringList present = {"C:\\AIR\\bin\\adt.bat", "C:\\J\\java.exe"};
+  QCOMPARE(SaveConfigRefusal(Flavour::Windows, air, java, cert, [&](const QString& p) { return present.contains(p); }),
+           lines);
+}
+
+void QuillboxToolsCore::windowsScriptLines() {
+  const QStringList lines = BuildScriptLines(Flavour::Windows, exampleInput());
+  const QString hashes = "ECHO  " + QString(61, '#');
+  const QStringList expected = {
+      "ECHO OFF",
+      "color F0",
+      "ECHO  Batch script to generate signed APK, ready to publish.",
+      hashes,
+      "ECHO" + QString(24, ' ') + "Quillbox v2.1" + QString(24, ' '),
+      hashes,
+      "ECHO  If APK was build succesfuly you will get word \"test\".",
+      "ECHO  Also you need to enter password if not defined in Quillbox",
+      "ECHO  for every build if checked (emulator,debug or captive)",
+      "ECHO  *",
+      "ECHO Type \"exit\" without quotes or simply close window after everything is done",
+      "set path=%path%;C:\\Program Files\\Java\\jre7\\bin\\",
+      "\"C:\\AIRSDK\\bin\\adt.bat\" -package -target apk -storetype pkcs12 -keystore "
+      "\"C:\\Q\\Certificate\\certificate.p12\" \"D:\\out\\game.apk\" application.xml game.swf icons ",
+      "pause",
+      "exit /b"};
+  QCOMPARE(lines, expected);
+  QCOMPARE(BuildScriptName(Flavour::Windows), QStringLiteral("MakeAPK.bat"));
+  QCOMPARE(WindowsConsoleParameters("D:\\game\\", "D:\\game\\MakeAPK.bat"),
+           QStringLiteral("/k cd \"D:\\game\\\" && \"D:\\game\\MakeAPK.bat\""));
+}
+
+void QuillboxToolsCore::scriptPasswordAndEntries_data() {
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QStringList>("entries");
+  QTest::addColumn<QString>("apk");
+  QTest::addColumn<QString>("tail");  // line 13 from the certificate on
+  QTest::newRow("no password") << "" << QStringList{} << "D:\\out\\game.apk"
+                               << "\"C:\\c.p12\" \"D:\\out\\game.apk\" application.xml game.swf";
+  QTest::newRow("one blank") << " " << QStringList{} << "D:\\out\\game.apk"
+                             << "\"C:\\c.p12\" \"D:\\out\\game.apk\" application.xml game.swf";
+  QTest::newRow("password") << "secret" << QStringList{} << "D:\\out\\game.apk"
+                            << "\"C:\\c.p12\" -storepass \"%QUILLBOX_STOREPASS%\" \"D:\\out\\game.apk\" application.xml game.swf";
+  QTest::newRow("two entries") << "" << QStringList{"icons", "levels"} << "D:\\out\\game.apk"
+                               << "\"C:\\c.p12\" \"D:\\out\\game.apk\" application.xml game.swf icons  levels ";
+  QTest::newRow("blanks in output") << "" << QStringList{} << "D:\\my games\\out 1\\game.apk"
+                                    << "\"C:\\c.p12\" \"D:\\my games\\out 1\\game.apk\" application.xml game.swf";
+}
+
+void QuillboxToolsCore::scriptPasswordAndEntries() {
+  QFETCH(QString, password);
+  QFETCH(QStringList, entries);
+  QFETCH(QString, apk);
+  QFETCH(QString, tail);
+  BuildScriptInput in = exampleInput();
+  in.certificate = "C:\\c.p12";
+  in.withPassword = HasPassword(password);
+  in.packageEntries = entries;
+  in.apkFile = apk;
+  const QStringList lines = BuildScriptLines(Flavour::Windows, in);
+  QCOMPARE(lines.size(), 15);
+  QCOMPARE(lines[12], "\"C:\\AIRSDK\\bin\\adt.bat\" -package -target apk -storetype pkcs12 -keystore " + tail);
+  if (!password.trimmed().isEmpty()) QVERIFY(!lines.join('\n').contains(password));
+  // The same run on Linux: every argument in single quotes.
+  in.airSdk = "/opt/air";
+  const QString linux = BuildScriptLines(Flavour::Linux, in)[12];
+  QVERIFY(linux.startsWith("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore 'C:\\c.p12'"));
+  QCOMPARE(linux.contains(" -storepass \"$QUILLBOX_STOREPASS\" "), in.withPassword);
+}
+
+void QuillboxToolsCore::linuxScriptLines() {
+  BuildScriptInput in = exampleInput();
+  in.airSdk = "/opt/air";
+  in.java = "/usr/lib/jvm/default-java/bin/";
+  in.certificate = "/q/Certificate/certificate.p12";
+  in.apkFile = "/out/my game.apk";
+  const QStringList lines = BuildScriptLines(Flavour::Linux, in);
+  QCOMPARE(lines.size(), 15);
+  QCOMPARE(lines[0], QStringLiteral("#!/bin/sh"));
+  QCOMPARE(lines[4], "echo '" + QString(23, ' ') + "Quillbox v2.1" + QString(24, ' ') + "'");
+  QCOMPARE(lines[6], QStringLiteral("echo ' If APK was build succesfuly you will get word \"test\".'"));
+  QCOMPARE(lines[11], QStringLiteral("PATH=\"$PATH\":'/usr/lib/jvm/default-java/bin/'; export PATH"));
+  QCOMPARE(lines[12], QStringLiteral("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore "
+                                     "'/q/Certificate/certificate.p12' '/out/my game.apk' 'application.xml' 'game.swf' 'icons' "));
+  QCOMPARE(BuildScriptName(Flavour::Linux), QStringLiteral("MakeAPK.sh"));
+  in.java.clear();
+  QCOMPARE(BuildScriptLines(Flavour::Linux, in)[11], QStringLiteral("export PATH"));
+}
+
+void QuillboxToolsCore::windowsQuotingUnderCmdRules() {
+  // Names with every character cmd acts on reach the packager unchanged,
+  // and nothing lies outside quotes.
+  BuildScriptInput in = exampleInput();
+  in.airSdk = "C:\\A&B (x86)\\%PATH%";
+  in.certificate = "C:\\c|d^e.p12";
+  in.apkFile = "D:\\o u t\\a>b<c!.apk";
+  in.mainFile = "g&ame.swf";
+  in.descriptorName = "app(1).xml";
+  in.withPassword = true;
+  in.packageEntries = {"a&b", "c|d", "%x%", "$y", "e;f", "(g)", "!h!", "^i", "`j`", "k'l", "m,n=o", "plain-1.swf"};
+  const QStringList lines = BuildScriptLines(Flavour::Windows, in);
+  const QMap<QString, QString> env = {{kPasswordVariable, "p&|<>^%x% !"}};
+  QStringList args;
+  QString problem;
+  QVERIFY2(cmdArguments(lines[12], env, &args, &problem), qPrintable(problem + ": " + lines[12]));
+  const QStringList expected = QStringList{AdtPath(Flavour::Windows, in.airSdk), "-package", "-target", "apk",
+                                           "-storetype", "pkcs12", "-keystore", in.certificate, "-storepass",
+                                           env.first(), in.apkFile, in.descriptorName, in.mainFile} +
+                               in.packageEntries;
+  QCOMPARE(args, expected);
+  QVERIFY(lines[12].endsWith(" plain-1.swf "));
+
+  // The Java folder: plain form for ordinary folders, quoted set otherwise.
+  in.java = "C:\\J&K%\\bin\\";
+  QCOMPARE(BuildScriptLines(Flavour::Windows, in)[11], QStringLiteral("set \"path=%path%;C:\\J&K%%\\bin\\\""));
+}
+
+void QuillboxToolsCore::windowsRefusals() {
+  BuildScriptInput in = exampleInput();
+  QVERIFY(BuildScriptRefusal(Flavour::Windows, in).isEmpty());
+  for (const QString& bad : {QStringLiteral("a\"b"), QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
+    BuildScriptInput e = in;
+    e.packageEntries << bad;
+    QVERIFY(BuildScriptRefusal(Flavour::Windows, e).contains("double quote or a line break"));
+    QVERIFY(BuildScriptRefusal(Flavour::Linux, e).isEmpty());
+    BuildScriptInput o = in;
+    o.apkFile = "D:\\" + bad + ".apk";
+    QVERIFY(!BuildScriptRefusal(Flavour::Windows, o).isEmpty());
+    QVERIFY(!PasswordRefusal(Flavour::Windows, bad).isEmpty());
+    QVERIFY(PasswordRefusal(Flavour::Linux, bad).isEmpty());
+  }
+  in.rootFolder = "D:\\100%\\";
+  QVERIFY(BuildScriptRefusal(Flavour::Windows, in).contains("'%' sign"));
+}
+
+void QuillboxToolsCore::packageList() {
+  QCOMPARE(SortPackageList({"Icons", "icons"}), QStringList{"Icons"});
+  QCOMPARE(SortPackageList({"b.swf", "a.swf"}), (QStringList{"a.swf", "b.swf"}));
+  QCOMPARE(SortPackageList({"levels", "Assets", "icons", "ICONS", "assets", "b"}),
+           (QStringList{"Assets", "b", "icons", "levels"}));
+  QVERIFY(IsSafeFileName(""));
+  QVERIFY(IsSafeFileName(" game.swf"));
+  QVERIFY(IsSafeFileName("game.swf "));
+  QVERIFY(IsSafeFileName("my-game(1).swf"));
+  QVERIFY(!IsSafeFileName("my game.swf"));
+}
+
+void QuillboxToolsCore::packageRefusals_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("starts");
+  QTest::newRow("descriptor") << "application.xml" << "What are you doing? You don't need to add application\rdescriptor";
+  QTest::newRow("main file") << "game.swf" << "What are you doing? You don't need to add main Flash\rfile";
+  QTest::newRow("p12") << "cert.p12" << "What are you doing? You don't need to add certificate\rfile inside the APK!\r";
+  QTest::newRow("pfx") << "cert.pfx" << "What are you doing? You don't need to add certificate";
+  QTest::newRow("P12 accepted") << "cert.P12" << "";
+  QTest::newRow("blank") << "my file.png" << kUnsafeFileName;
+  QTest::newRow("other case of descriptor accepted") << "Application.xml" << "";
+}
+
+void QuillboxToolsCore::packageRefusals() {
+  QFETCH(QString, name);
+  QFETCH(QString, starts);
+  const QString refusal = PackageFileRefusal(name, "/games/g/application.xml", "game.swf");
+  if (starts.isEmpty())
+    QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+  else
+    QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
+  QCOMPARE(PackageFolderRefusal("my icons"), QString::fromLatin1(kUnsafeFolderName));
+  QVERIFY(PackageFolderRefusal("icons").isEmpty());
+}
+
+void QuillboxToolsCore::deviceCommands() {
+  const QStringList sizes = ScreenSizes();
+  QCOMPARE(sizes.size(), 22);
+  QCOMPARE(sizes[0], QStringLiteral("(No change)"));
+  QCOMPARE(sizes[16], QStringLiteral("NexusOne"));
+  QCOMPARE(sizes[21], QStringLiteral("WVGA"));
+
+  auto plain = PreviewCommand(Flavour::Windows, "C:\\AIR", false, 0, sizes[0], "C:\\g\\app.xml");
+  QCOMPARE(CommandLineText(*plain), QStringLiteral("C:\\AIR\\bin\\adl.exe C:\\g\\app.xml"));
+  auto nexus = PreviewCommand(Flavour::Windows, "C:\\AIR", true, 16, sizes[16], "C:\\g\\app.xml");
+  QCOMPARE(CommandLineText(*nexus), QStringLiteral("C:\\AIR\\bin\\adl.exe -nodebug -screensize NexusOne C:\\g\\app.xml"));
+  QVERIFY(!PreviewCommand(Flavour::Linux, "/air", false, -1, "800x600", "/a.xml"));
+  // A path with blanks stays one argument.
+  auto spaced = PreviewCommand(Flavour::Linux, "/my air", false, 1, "480", "/my games/app.xml");
+  QCOMPARE(spaced->program, QStringLiteral("/my air/bin/adl"));
+  QCOMPARE(spaced->arguments, (QStringList{"-screensize", "480", "/my games/app.xml"}));
+
+  const ProcessSpec install = InstallCommand("/sdk/adb", "/my apps/g.apk");
+  QCOMPARE(install.arguments, (QStringList{"install", "-r", "/my apps/g.apk"}));
+  QVERIFY(IsUnsetPath("") && IsUnsetPath(" ") && !IsUnsetPath("  "));
+}
+
+void QuillboxToolsCore::shellMenuValues() {
+  const QList<RegistryValue> values = ShellMenuRegistryValues("C:\\sdk\\adb.exe", "C:\\Q\\");
+  QCOMPARE(values.size(), 5);
+  QCOMPARE(values[0].key, QStringLiteral(".apk"));
+  QCOMPARE(values[0].value, QStringLiteral("AndroidApplication"));
+  QVERIFY(values[1].keyOnly);
+  QCOMPARE(values[2].value, QStringLiteral("C:\\Q\\Res\\Android.ico"));
+  QCOMPARE(values[3].key, QStringLiteral("AndroidApplication\\shell\\Install Application\\command"));
+  QCOMPARE(values[3].value, QStringLiteral("\"C:\\sdk\\adb.exe\" install -r \"%1\""));
+  QCOMPARE(values[4].key, QStringLiteral("*\\shell\\Push to Android SD Card\\command"));
+  QCOMPARE(values[4].value, QStringLiteral("\"C:\\sdk\\adb.exe\" push \"%1\" /mnt/sdcard"));
+  QCOMPARE(ShellMenuRegistryValues("C:\\a\"b\\adb.exe", "C:\\Q\\")[3].value,
+           QStringLiteral("\"C:\\a\"\"b\\adb.exe\" install -r \"%1\""));
+  QCOMPARE(ShellMenuRegistryRemovalOrder().first(), QStringLiteral("*\\shell\\Push to Android SD Card\\command"));
+  QCOMPARE(ShellMenuRegistryRemovalOrder().last(), QStringLiteral(".apk"));
+
+  // Desktop entry quoting: reserved characters escaped, then the value's
+  // own backslash escaping, and '%' doubled.
+  QCOMPARE(DesktopExecQuoted("/opt/my sdk/adb"), QStringLiteral("\"/opt/my sdk/adb\""));
+  QCOMPARE(DesktopExecQuoted("/a\"b`c$d\\e%f"), QStringLiteral("\"/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f\""));
+  QVERIFY(InstallDesktopLines("/opt/my sdk/adb").contains("Exec=\"/opt/my sdk/adb\" install -r %f"));
+  QVERIFY(PushDesktopLines("/sdk/adb").contains("Exec=\"/sdk/adb\" push %f /mnt/sdcard"));
+}
+
+void QuillboxToolsCore::mimeAppsEditing() {
+  const QString mime = kApkMimeType;
+  const QString ours = kInstallDesktopFile;
+  const QString before = "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\ntext/html=web.desktop;\n";
+  const QString with = WithDefaultApplication(before, mime, ours);
+  QVERIFY(with.contains("[Default Applications]\n" + mime + "=" + ours + ";\ntext/html=web.desktop;\n"));
+  QCOMPARE(WithoutDefaultApplication(with, mime, ours), before);
+  QCOMPARE(WithDefaultApplication("", mime, ours), "[Default Applications]\n" + mime + "=" + ours + ";\n");
+  // Someone else's default is left alone by the removal.
+  const QString other = WithDefaultApplication(before, mime, "other.desktop");
+  QCOMPARE(WithoutDefaultApplication(other, mime, ours), other);
+}
+
+QTEST_GUILESS_MAIN(QuillboxToolsCore)
+#include "test_qbt_core.moc"
