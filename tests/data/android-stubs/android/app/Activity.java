@@ -1,0 +1,26 @@
+package android.app;
+
+import android.content.Context;
+import android.os.Bundle;
+import android.view.KeyEvent;
+import android.view.Menu;
+import android.view.MenuInflater;
+import android.view.MenuItem;
+import android.view.View;
+
+public class Activity extends Context {
+    protected void onCreate(Bundle savedInstanceState) {}
+    protected void onSaveInstanceState(Bundle outState) {}
+    protected void onPause() {}
+    protected void onResume() {}
+    protected void onDestroy() {}
+    public final boolean requestWindowFeature(int featureId) { return true; }
+    public void setContentView(int layoutResID) {}
+    public View findViewById(int id) { return null; }
+    public MenuInflater getMenuInflater() { return new MenuInflater(this); }
+    public boolean onCreateOptionsMenu(Menu menu) { return true; }
+    public boolean onPrepareOptionsMenu(Menu menu) { return true; }
+    public boolean onOptionsItemSelected(MenuItem item) { return false; }
+    public boolean onKeyDown(int keyCode, KeyEvent event) { return false; }
+    public void finish() {}
+}

@@ -1,0 +1,6 @@
+package com.amazon.android.webkit;
+
+public final class AmazonWebKitFactories {
+    private AmazonWebKitFactories() {}
+    public static AmazonWebKitFactory getDefaultFactory() { return null; }
+}
