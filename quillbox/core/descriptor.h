@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <pugixml.hpp>
+
+// The rules of the AIR application descriptor (application.xml) as plain
+// functions: the SDK versions and the options they allow, the checks of the
+// required fields, building the descriptor from the page's values and
+// reading them back.
+namespace quillbox {
+
+// Namespace of AIR application descriptors; the SDK version follows it.
+inline constexpr const char* kNamespaceBase = "http://ns.adobe.com/air/application/";
+
+// True when `name`, split at blanks (code 32 only), has fewer than two words.
+bool IsSafeFileName(const QString& name);
+
+// SDK versions offered, "2.5" to "4.0"; index 10 ("3.7") is the default.
+QStringList AirVersions();
+inline constexpr int kDefaultAirIndex = 10;
+
+// Lists offered by the aspect ratio and render mode boxes.
+QStringList RatioListShort();   // landscape, portrait
+QStringList RatioListFull();    // any, landscape, portrait
+QStringList RenderListShort();  // auto, cpu, gpu
+QStringList RenderListFull();   // auto, cpu, gpu, direct
+QStringList RatioDesignList();  // landscape, portrait, any (before any SDK change)
+QStringList RenderDesignList(); // auto, gpu, cpu, direct
+
+// What a change of SDK version does to the two boxes.
+struct SdkOptions {
+  QStringList renderList;
+  QStringList ratioList;
+  bool renderReset = false;  // "direct" no longer offered: select "auto", tell the user
+  bool ratioReset = false;   // "any" no longer offered: select "landscape", auto-orient, tell the user
+};
+SdkOptions OptionsForSdk(int airIndex, const QString& renderText, const QString& ratioText);
+
+// aspectRatio is written for SDK 2.5 to 3.7 only.
+bool WritesAspectRatio(int airIndex);
+
+// Typed characters accepted by the version field: backspace, dot, digits.
+bool IsVersionKey(QChar c);
+
+// The required fields' messages, in order, for the ones that are empty or a
+// single blank. Empty when all are present.
+QStringList MissingFieldMessages(const QString& id, const QString& filename, const QString& version,
+                                 const QString& content);
+
+// The values of the Application XML page.
+struct DescriptorValues {
+  QString sdkVersion = QStringLiteral("3.7");
+  int sdkIndex = kDefaultAirIndex;
+  QString id;
+  QString filename;
+  QString name;
+  QString versionNumber = QStringLiteral("1.0.0");
+  QString description;
+  QString copyright;
+  QString content;
+  QString aspectRatio = QStringLiteral("any");
+  QString renderMode = QStringLiteral("auto");
+  bool autoOrients = false;
+  bool fullScreen = false;
+};
+
+// Replaces everything of `doc` from its root element on by a descriptor of
+// `values` (what precedes the root, such as the declaration, stays), with
+// a copy of `androidBlock` as the root's last child.
+void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& values,
+                             const pugi::xml_node& androidBlock);
+
+// Parses the manifest editor's text: exactly one well-formed `android`
+// element. False with a message naming the problem otherwise.
+bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* error);
+
+// What a descriptor says, field by field; a missing element is nullopt.
+struct ParsedDescriptor {
+  bool isDescriptor = false;            // root "application" with an xmlns
+  QString sdkVersion;                    // xmlns without the namespace base
+  std::optional<QString> id, filename, name;
+  QString versionNumber;                 // "1.0.0" when missing
+  QString description, copyright;        // empty when missing
+  QString content;                       // empty when missing
+  std::optional<QString> aspectRatio;    // lower-cased
+  std::optional<QString> renderMode;     // lower-cased
+  bool autoOrients = false, fullScreen = false;  // false when missing
+  // Booleans are read autoOrients first, then fullScreen; reading stops at
+  // the first text that is no boolean: booleansRead tells how many were
+  // read (2 when both are fine) and booleanError holds the message.
+  int booleansRead = 2;
+  QString booleanError;
+};
+ParsedDescriptor ReadDescriptor(const pugi::xml_node& root);
+
+// "\"%s\" is not a valid boolean."
+QString NotABooleanMessage(const QString& text);
+
+// The folder of the first icon named under the root's `icon` element
+// (without trailing separator), or empty.
+QString FirstIconFolder(const pugi::xml_node& root);
+
+}  // namespace quillbox
