@@ -13,6 +13,8 @@ packages=(
   # test: real vendor tools where Debian has them
   default-jdk-headless ant aapt android-framework-res
   xvfb xauth
+  # test: the Windows layer, cross-compiled and run under Wine
+  g++-mingw-w64-x86-64-posix wine64 wine
 )
 
 missing=()
