@@ -1,0 +1,77 @@
+#include "offline_cache.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace lw::web {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+  QString key;   // upper-cased name, the sort key
+  QString name;
+  fs::path path;
+};
+
+bool EntryLess(const Entry& a, const Entry& b) {
+  const int c = a.key.compare(b.key);
+  if (c != 0) return c < 0;
+  return a.name < b.name;
+}
+
+QString UpperKey(const QString& name) {
+  // Per code unit, like the file system's own upper-case table: no
+  // locale, no change of length.
+  QString key = name;
+  for (QChar& ch : key) ch = ch.toUpper();
+  return key;
+}
+
+void ListInto(const fs::path& dir, const QString& prefix, QChar sep, QStringList* out) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  std::vector<Entry> files;
+  std::vector<Entry> folders;
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const fs::directory_entry& e = *it;
+    const QString name = QFile::decodeName(e.path().filename().native().c_str());
+    std::error_code tec;
+    // The entry's type comes from the directory listing; only symbolic
+    // links cost a further look at what they point to.
+    if (e.is_symlink(tec)) {
+      if (e.is_directory(tec)) continue;  // never followed: a link loop cannot recur
+      files.push_back({UpperKey(name), name, e.path()});
+    } else if (e.is_directory(tec)) {
+      if (name.startsWith(QLatin1Char('.'))) continue;  // hidden folder
+      folders.push_back({UpperKey(name), name, e.path()});
+    } else {
+      files.push_back({UpperKey(name), name, e.path()});
+    }
+  }
+  std::sort(files.begin(), files.end(), EntryLess);
+  std::sort(folders.begin(), folders.end(), EntryLess);
+  for (const Entry& f : files) out->append(prefix + f.name);
+  for (const Entry& d : folders) ListInto(d.path, prefix + d.name + sep, sep, out);
+}
+
+}  // namespace
+
+bool FileNameLess(const QString& a, const QString& b) {
+  return EntryLess({UpperKey(a), a, {}}, {UpperKey(b), b, {}});
+}
+
+QStringList ListFolderFiles(const QString& folder, qb::Flavour flavour) {
+  QStringList out;
+  if (folder.isEmpty()) return out;
+  ListInto(fs::path(QFile::encodeName(folder).toStdString()), QString(), qb::Separator(flavour), &out);
+  return out;
+}
+
+}  // namespace lw::web
