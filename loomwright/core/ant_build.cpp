@@ -1,6 +1,10 @@
 #include "ant_build.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include "text_file.h"
 
 namespace lw {
 
@@ -86,7 +90,8 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
           QStringLiteral("# This script will build unsigned Android app"),
           QStringLiteral("JAVA_HOME=") + shQuote(jdkFolder + QLatin1Char('/')),
           QStringLiteral("export JAVA_HOME"),
-          QStringLiteral("PATH=\"$PATH\":") + shQuote(AntFolder(antPath)),
+          // In front, so the Ant that was picked wins over one installed system-wide.
+          QStringLiteral("PATH=") + shQuote(AntFolder(antPath)) + QStringLiteral(":\"$PATH\""),
           QStringLiteral("export PATH"),
           QStringLiteral("set -- clean release"),
           QStringLiteral("if [ -n \"${%1:-}\" ]; then set -- \"$@\" \"-Dkey.store.password=$%1\"; fi").arg(store),
@@ -95,6 +100,29 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
           QStringLiteral("status=$?"),
           QStringLiteral("if [ -t 0 ]; then printf '%s' 'Press Enter to close this window. '; read -r answer; fi"),
           QStringLiteral("exit $status")};
+}
+
+QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines) {
+  if (flavour == qb::Flavour::Windows) return qb::JoinLines(lines);
+  QByteArray out;
+  for (const QString& line : lines) out += line.toUtf8() + '\n';
+  return out;
+}
+
+bool WriteAntFiles(const AntFilesInput& in, QString* error) {
+  const QDir p(in.projectFolder);
+  if (!qb::WriteLines(p.filePath(QStringLiteral("ant.properties")),
+                      AntPropertiesLines(in.kind, in.flavour, in.project, in.storeFile, in.keyAlias), error))
+    return false;
+  const QString script = p.filePath(BuildScriptName(in.flavour));
+  if (!qb::WriteFileAtomic(script, ScriptFileContent(in.flavour, BuildScriptLines(in.flavour, in.jdkFolder, in.antPath)),
+                           error))
+    return false;
+  if (in.flavour == qb::Flavour::Linux) {
+    QFile file(script);
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+  }
+  return true;
 }
 
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder) {

@@ -42,6 +42,23 @@ QString BuildScriptName(qb::Flavour flavour);
 // for cmd, Linux lines for POSIX sh.
 QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath);
 
+// The bytes of the build script file: CR LF line ends for cmd, LF for sh
+// (a CR would end up inside every word the shell reads).
+QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines);
+
+// Writes {P}/ant.properties and the build script (executable on Linux).
+struct AntFilesInput {
+  WizardKind kind = WizardKind::Android;
+  qb::Flavour flavour = qb::HostFlavour();
+  QString projectFolder;  // {P} on this machine
+  QString project;
+  QString storeFile;
+  QString keyAlias;
+  QString jdkFolder;
+  QString antPath;
+};
+bool WriteAntFiles(const AntFilesInput& input, QString* error);
+
 // The SDK tool that creates project skeletons under `sdkFolder`.
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder);
 // "create project" as a program and argument list (no shell involved).
