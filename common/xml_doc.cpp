@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QDir>
+#include <QRegularExpression>
 
 #include "text_file.h"
 
@@ -17,18 +18,47 @@ int lineOfOffset(const QByteArray& bytes, ptrdiff_t offset) {
   return int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n')) + 1;
 }
 
-// Highest code point the named encoding holds; characters above it are
-// written as character references.
-char32_t limitOf(const pugi::xml_document& doc) {
-  QString encoding = QString::fromUtf8(Declaration(doc).attribute("encoding").value()).trimmed().toLower();
-  if (Declaration(doc).empty()) encoding = QStringLiteral("iso-8859-1");
+enum class Charset { Utf8, Ascii, Latin1 };
+
+// How a declared encoding name is read and written: UTF-8 (also when none is
+// named, as XML says), ASCII, or else as a single-byte Latin-1 text.
+Charset charsetOf(const QString& declared) {
+  const QString encoding = declared.trimmed().toLower();
   if (encoding.isEmpty() || encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8"))
-    return 0x10FFFF;
-  if (encoding == QLatin1String("us-ascii") || encoding == QLatin1String("ascii")) return 0x7F;
-  return 0xFF;  // iso-8859-1 and the other single-byte encodings
+    return Charset::Utf8;
+  if (encoding == QLatin1String("us-ascii") || encoding == QLatin1String("ascii")) return Charset::Ascii;
+  return Charset::Latin1;
 }
 
-enum class Context { Text, Attribute, Comment, CData };
+// Highest code point the document's encoding holds; characters above it are
+// written as character references.
+char32_t limitOf(const pugi::xml_document& doc) {
+  if (Declaration(doc).empty()) return 0xFF;  // the default declaration names iso-8859-1
+  switch (charsetOf(QString::fromUtf8(Declaration(doc).attribute("encoding").value()))) {
+    case Charset::Utf8: return 0x10FFFF;
+    case Charset::Ascii: return 0x7F;
+    case Charset::Latin1: return 0xFF;
+  }
+  return 0xFF;
+}
+
+// The encoding to parse with, decided from the declaration's own `encoding`
+// attribute exactly as the writer reads it, so that what we write reads back
+// the same. A byte-order mark or UTF-16/32 bytes are left to the parser.
+pugi::xml_encoding encodingToParse(const QByteArray& bytes) {
+  if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' || uchar(bytes[0]) >= 0xFE ||
+                            (uchar(bytes[0]) == 0xEF && bytes.size() >= 3 && uchar(bytes[1]) == 0xBB)))
+    return pugi::encoding_auto;
+  if (!bytes.startsWith("<?xml")) return pugi::encoding_utf8;
+  const qsizetype end = bytes.indexOf("?>");
+  const QByteArray declaration = bytes.left(end < 0 ? 0 : end);
+  static const QRegularExpression attribute(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
+  const auto match = attribute.match(QString::fromLatin1(declaration));
+  if (!match.hasMatch()) return pugi::encoding_utf8;
+  return charsetOf(match.captured(2)) == Charset::Latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8;
+}
+
+enum class Context { Text, Attribute, Comment, CData, Name };
 
 class Writer {
  public:
@@ -56,7 +86,10 @@ class Writer {
         }
       }
       if (c > limit_) {
-        if (context == Context::CData) {
+        if (context == Context::Name) {
+          // A name cannot hold a character reference.
+          out_ += '_';
+        } else if (context == Context::CData) {
           // Leave the section, write the character as a reference, re-open it.
           out_ += "]]>";
           charRef(c);
@@ -76,11 +109,11 @@ class Writer {
       case pugi::node_pi: {
         indent(depth);
         raw("<?");
-        raw(n.name());
+        name(n.name());
         if (n.type() == pugi::node_declaration) {
           for (auto a : n.attributes()) {
             raw(" ");
-            raw(a.name());
+            name(a.name());
             raw("=\"");
             text(a.value(), Context::Attribute);
             raw("\"");
@@ -121,7 +154,7 @@ class Writer {
   void element(const pugi::xml_node& n, int depth) {
     indent(depth);
     raw("<");
-    raw(n.name());
+    name(n.name());
     attributes(n);
     auto first = n.first_child();
     if (!first) {
@@ -146,7 +179,7 @@ class Writer {
       indent(depth);
     }
     raw("</");
-    raw(n.name());
+    name(n.name());
     raw(">");
     newline();
   }
@@ -167,7 +200,7 @@ class Writer {
         break;
       case pugi::node_pi:
         raw("<?");
-        raw(n.name());
+        name(n.name());
         if (*n.value()) {
           raw(" ");
           text(n.value(), Context::Comment);
@@ -176,7 +209,7 @@ class Writer {
         break;
       case pugi::node_element:
         raw("<");
-        raw(n.name());
+        name(n.name());
         attributes(n);
         if (!n.first_child()) {
           raw("/>");
@@ -185,7 +218,7 @@ class Writer {
         raw(">");
         for (auto c : n.children()) compact(c);
         raw("</");
-        raw(n.name());
+        name(n.name());
         raw(">");
         break;
       default:
@@ -196,7 +229,7 @@ class Writer {
   void attributes(const pugi::xml_node& n) {
     for (auto a : n.attributes()) {
       raw(" ");
-      raw(a.name());
+      name(a.name());
       raw("=\"");
       text(a.value(), Context::Attribute);
       raw("\"");
@@ -208,6 +241,8 @@ class Writer {
     text(n.value(), Context::CData);
     raw("]]>");
   }
+
+  void name(const char* s) { text(s, Context::Name); }
 
   QByteArray take() { return std::move(out_); }
 
@@ -236,7 +271,7 @@ pugi::xml_node Declaration(const pugi::xml_document& doc) {
 bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error, const QString& sourceName) {
   doc.reset();
   const pugi::xml_parse_result result =
-      doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, pugi::encoding_auto);
+      doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, encodingToParse(bytes));
   if (!result || !doc.document_element()) {
     if (error) {
       const QString what = result ? QStringLiteral("No document element") : QString::fromUtf8(result.description());
