@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <pugixml.hpp>
+
+// The builder settings file of a wizard (Res/Android.xml, Res/Kindle.xml):
+//
+//   <Loomwright>            root, renamed to this whatever it was called
+//     ...                   other children of the root stay as loaded
+//     <Android>             always the last child, rebuilt on every save
+//       AndroidSDK, two comments, JDK, Ant, Keystore, SavedPass,
+//       API (Kindle only), StorePass (when not blank), DefaultStore,
+//       Workspace, KeyAlias + KeyPass (when SavedPass and key password not blank)
+//
+// Booleans are "-1"/"0"; passwords are protected (secret_store.h).
+namespace lw {
+
+struct BuilderSettings {
+  QString androidSdk;
+  QString jdk;
+  QString ant;
+  QString keystore;
+  bool savedPass = false;
+  QString webView;  // Kindle only
+  QString storePass;
+  bool defaultStore = false;
+  QString workspace;
+  QString keyAlias;
+  QString keyPass;
+};
+
+// What a loaded file holds; an element the file lacks stays empty, so the
+// window keeps its own value for it.
+struct LoadedSettings {
+  std::optional<QString> androidSdk, jdk, ant, keystore, webView, workspace, storePass;
+  std::optional<QString> keyAlias, keyPass;  // keyPass only together with keyAlias
+  std::optional<bool> savedPass, defaultStore;
+};
+
+using PasswordProtector = std::function<std::optional<QString>(const QString&)>;
+using PasswordReader = std::function<QString(const QString&)>;
+
+// Renames the root to Loomwright and reads its first Android child.
+LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect);
+
+// Rebuilds the Android element from `values` as the root's last child
+// (creating the root when the document has none). A password that cannot
+// be protected is left out rather than stored in the clear.
+void WriteBuilderSettings(pugi::xml_document& doc, const BuilderSettings& values, bool kindle,
+                          const PasswordProtector& protect);
+
+}  // namespace lw

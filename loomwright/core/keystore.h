@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform.h"
+#include "process.h"
+
+// A new keystore with one RSA signing key, made by the JDK's keytool.
+namespace lw {
+
+struct KeyRequest {
+  QString alias;
+  QString keyPassword;
+  QString storeFile;
+  QString storePassword;
+  QString fullName;
+  QString organisation;
+  QString organisationUnit;
+  QString city;
+  QString state;
+  QString country;
+  int years = 25;
+};
+
+// Environment variables through which keytool receives the passwords
+// (never on its command line, where other users could read them and where
+// blanks or quotes would break the arguments).
+inline constexpr const char* kStorePassVariable = "LOOMWRIGHT_STORE_PASS";
+inline constexpr const char* kKeyPassVariable = "LOOMWRIGHT_KEY_PASS";
+
+// One value of a distinguished name with the characters the name syntax
+// gives a meaning to escaped by a backslash: , + " \ < > ; = anywhere, a
+// leading # and leading or trailing blanks.
+QString EscapeDnValue(const QString& value);
+
+// cn=..[, o=..][, ou=..][, l=..][, st=..], c=..; an optional part only when
+// its value is not blank.
+QString DistinguishedName(const KeyRequest& request);
+
+// keytool -genkeypair with an argument list; both passwords in the child's
+// environment. The store is a JKS store: unlike PKCS12 it keeps a key
+// password of its own, so the alias and both passwords the wizard carries
+// on to the signing fields are exactly the ones that open the key.
+qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRequest& request);
+
+// The checks of the key fields in their order; the message of the first
+// failing one, or an empty text when all pass.
+QString KeyFieldsError(const QString& keyPass1, const QString& keyPass2, const QString& country,
+                       const QString& fullName, const QString& alias);
+
+// Log lines after the creation attempt.
+QStringList KeystoreResultLines(bool created);
+
+}  // namespace lw

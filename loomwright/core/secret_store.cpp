@@ -1,0 +1,130 @@
+#include "secret_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
+namespace lw {
+
+#ifdef Q_OS_WIN
+// Per-user data protection of the system (common/win).
+namespace winprotect {
+std::optional<QByteArray> ProtectForUser(const QByteArray& plain);
+std::optional<QByteArray> UnprotectForUser(const QByteArray& data);
+}  // namespace winprotect
+#endif
+
+QByteArray LenientBase64(const QString& text) {
+  QByteArray clean;
+  clean.reserve(text.size());
+  for (const QChar c : text) {
+    const ushort u = c.unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' || u == '/')
+      clean.append(char(u));
+  }
+  return QByteArray::fromBase64(clean);
+}
+
+QString SecretKeyPath() {
+  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+  return base + QStringLiteral("/Loomwright/secret.key");
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+// Reads the key; false when it is missing or not a key.
+bool ReadKey(unsigned char key[crypto_secretbox_KEYBYTES]) {
+  QFile f(SecretKeyPath());
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.read(crypto_secretbox_KEYBYTES + 1);
+  if (bytes.size() != int(crypto_secretbox_KEYBYTES)) return false;
+  std::memcpy(key, bytes.constData(), crypto_secretbox_KEYBYTES);
+  return true;
+}
+
+// The user's key, made when there is none usable yet.
+bool LoadOrCreateKey(unsigned char key[crypto_secretbox_KEYBYTES]) {
+  if (ReadKey(key)) return true;
+  const QString path = SecretKeyPath();
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) return false;
+  ::chmod(QFile::encodeName(folder).constData(), 0700);
+  crypto_secretbox_keygen(key);
+  // Written beside the final name with owner-only rights, then renamed, so
+  // the key is never readable by others and never half written.
+  const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".new"));
+  ::unlink(tmp.constData());
+  const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const ssize_t written = ::write(fd, key, crypto_secretbox_KEYBYTES);
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (written != ssize_t(crypto_secretbox_KEYBYTES) || !synced ||
+      ::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
+    ::unlink(tmp.constData());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+#endif
+
+std::optional<QString> ProtectPassword(const QString& password) {
+  const QByteArray plain = password.toUtf8();
+#ifdef Q_OS_WIN
+  const auto data = winprotect::ProtectForUser(plain);
+  if (!data) return std::nullopt;
+  return QString::fromLatin1(data->toBase64());
+#else
+  if (!SodiumReady()) return std::nullopt;
+  unsigned char key[crypto_secretbox_KEYBYTES];
+  if (!LoadOrCreateKey(key)) return std::nullopt;
+  QByteArray box(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), '\0');
+  auto* nonce = reinterpret_cast<unsigned char*>(box.data());
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
+                        plain.size(), nonce, key);
+  sodium_memzero(key, sizeof key);
+  return QString::fromLatin1(box.toBase64());
+#endif
+}
+
+QString UnprotectPassword(const QString& stored) {
+  const QByteArray data = LenientBase64(stored);
+#ifdef Q_OS_WIN
+  if (const auto plain = winprotect::UnprotectForUser(data)) return QString::fromUtf8(*plain);
+#else
+  const int overhead = int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+  unsigned char key[crypto_secretbox_KEYBYTES];
+  if (data.size() >= overhead && SodiumReady() && ReadKey(key)) {
+    QByteArray plain(data.size() - overhead, '\0');
+    const auto* nonce = reinterpret_cast<const unsigned char*>(data.constData());
+    const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                                  nonce + crypto_secretbox_NONCEBYTES,
+                                                  data.size() - crypto_secretbox_NONCEBYTES, nonce, key);
+    sodium_memzero(key, sizeof key);
+    if (failed == 0) return QString::fromUtf8(plain);
+  }
+#endif
+  // Not protected by us: the plain Base64 encoding of the password.
+  return QString::fromUtf8(data);
+}
+
+}  // namespace lw
