@@ -1,5 +1,6 @@
 #include "build_script.h"
 
+#include "text_file.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
@@ -171,6 +172,13 @@ QStringList BuildScriptLines(Flavour f, const BuildScriptInput& in) {
           << QStringLiteral("exit 0");
   }
   return lines;
+}
+
+QByteArray BuildScriptBytes(Flavour f, const QStringList& lines) {
+  if (f == Flavour::Windows) return JoinLines(lines);
+  QByteArray out;
+  for (const QString& line : lines) out += line.toUtf8() + '\n';
+  return out;
 }
 
 QString WindowsConsoleParameters(const QString& rootFolder, const QString& scriptPath) {

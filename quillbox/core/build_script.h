@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,9 @@ QString PasswordRefusal(Flavour flavour, const QString& password);
 
 // The fifteen lines of the script.
 QStringList BuildScriptLines(Flavour flavour, const BuildScriptInput& input);
+// The script file's bytes: CR LF lines for cmd, LF lines for the POSIX
+// shell (a CR there would become part of the last argument).
+QByteArray BuildScriptBytes(Flavour flavour, const QStringList& lines);
 // Line 13: the packager command.
 QString PackagerCommand(Flavour flavour, const BuildScriptInput& input);
 

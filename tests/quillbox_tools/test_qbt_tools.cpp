@@ -1,0 +1,217 @@
+// Quillbox against real tools: the Linux build script run by /bin/sh with a
+// stand-in packager, the certificate made and opened by the JDK's keytool,
+// the shell menu entries as xdg-mime sees them, and the icon pictures.
+#include <QtTest>
+
+#include "build_script.h"
+#include "certificate.h"
+#include "icon_maker.h"
+#include "image_resample.h"
+#include "process.h"
+#include "shell_menu.h"
+#include "text_file.h"
+#include "tool_paths.h"
+
+using namespace qb;
+using namespace qb::quillbox;
+
+namespace {
+
+void writeExecutable(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QVERIFY(WriteFileAtomic(path, text));
+  QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString runText(const ProcessSpec& spec, int* exitCode = nullptr) {
+  const ProcessOutcome outcome = Processes().run(spec);
+  if (exitCode) *exitCode = outcome.started ? outcome.exitCode : -1;
+  return QString::fromUtf8(outcome.output);
+}
+
+QString keytool() { return FindOnPath({QStringLiteral("keytool")}); }
+
+}  // namespace
+
+class QuillboxToolsReal : public QObject {
+  Q_OBJECT
+ private slots:
+  void linuxScriptRunsPackagerWithExactArguments();
+  void certificateOpensWithItsPassword();
+  void shellMenuFreedesktop();
+  void iconSources();
+  void roundAndPad();
+};
+
+void QuillboxToolsReal::linuxScriptRunsPackagerWithExactArguments() {
+  QTemporaryDir tmp;
+  const QString base = tmp.path() + "/";
+  const QString root = base + "game $(touch CANARY) `x`/";
+  const QString sdk = base + "air sdk 'q' & $HOME";
+  QDir().mkpath(root);
+  const QString record = base + "args.txt";
+  // The stand-in packager writes each argument between brackets.
+  writeExecutable(AdtPath(Flavour::Linux, sdk),
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$ADT_RECORD\"\n"
+                  "printf 'PATH=%s\\n' \"$PATH\" >> \"$ADT_RECORD\"\n");
+
+  BuildScriptInput in;
+  in.airSdk = sdk;
+  in.java = base + "java';touch CANARY;'/bin/";
+  in.certificate = base + "cert \"%x%\".p12";
+  in.withPassword = true;
+  in.apkFile = base + "out dir/$(touch CANARY)|a&b;c.apk";
+  in.descriptorName = "application.xml";
+  in.mainFile = "g`touch CANARY`.swf";
+  in.packageEntries = SortPackageList({"icons", "$(touch CANARY)", ";touch CANARY;", "a&touch CANARY", "b|touch CANARY",
+                                       "c'touch CANARY'", "d\"e\"", "f\ntouch CANARY", "(g)!^%PATH%\\"});
+  const QStringList lines = BuildScriptLines(Flavour::Linux, in);
+  const QString script = root + BuildScriptName(Flavour::Linux);
+  QVERIFY(WriteFileAtomic(script, BuildScriptBytes(Flavour::Linux, lines)));
+
+  const QString password = "pa$$ 'w\"o`rd;$(touch CANARY)&|";
+  QByteArray bytes;
+  QVERIFY(ReadFile(script, &bytes));
+  QVERIFY(!bytes.contains("pa$$"));
+  QVERIFY(!bytes.contains('\r'));
+
+  ProcessSpec run{"/bin/sh", {script}, root, {{kPasswordVariable, password}, {"ADT_RECORD", record}}};
+  int code = -1;
+  const QString output = runText(run, &code);
+  QCOMPARE(code, 0);
+  QVERIFY2(output.contains(" Batch script to generate signed APK, ready to publish."), qPrintable(output));
+  QVERIFY(output.contains("Press Enter to continue"));
+
+  QByteArray recorded;
+  QVERIFY(ReadFile(record, &recorded));
+  QStringList expected = {"-package", "-target", "apk", "-storetype", "pkcs12", "-keystore", in.certificate,
+                          "-storepass", password, in.apkFile, in.descriptorName, in.mainFile};
+  expected += in.packageEntries;
+  QString want;
+  for (const QString& a : expected) want += "[" + a + "]\n";
+  const QString got = QString::fromUtf8(recorded);
+  QVERIFY2(got.startsWith(want), qPrintable(got));
+  QVERIFY(got.contains(":" + in.java + "\n"));  // Java folder at the end of PATH
+
+  // Nothing ran a command of its own anywhere below the temporary folder.
+  QDirIterator it(base, {"CANARY"}, QDir::Files, QDirIterator::Subdirectories);
+  QVERIFY2(!it.hasNext(), qPrintable(it.next()));
+  QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/CANARY"));
+}
+
+void QuillboxToolsReal::certificateOpensWithItsPassword() {
+  if (keytool().isEmpty()) QSKIP("keytool is not installed");
+  const QString javaFolder = QFileInfo(keytool()).absolutePath() + "/";
+  QTemporaryDir tmp;
+  const QString cert = tmp.path() + "/Certificate/certificate.p12";
+  QDir().mkpath(tmp.path() + "/Certificate");
+  const QString name = "Doe, John \"JD\" + Co";
+  const QString password = "s3cret pass;$(x)";
+  QVERIFY(CertificateInputRefusal(name, password).isEmpty());
+  QVERIFY(!CertificateInputRefusal(" ", password).isEmpty());
+  QVERIFY(!CertificateInputRefusal(name, "12345").isEmpty());
+
+  const ProcessSpec create = CreateCertificateCommand(Flavour::Linux, javaFolder, cert, name, password);
+  QVERIFY(!create.arguments.contains(password));
+  int code = -1;
+  const QString out = runText(create, &code);
+  QVERIFY2(QFileInfo::exists(cert), qPrintable(out));
+
+  ProcessSpec list{keytool(), {"-list", "-v", "-storetype", "pkcs12", "-keystore", cert, "-storepass:env", "PW"}, {}, {{"PW", password}}};
+  const QString listed = runText(list, &code);
+  QCOMPARE(code, 0);
+  QVERIFY2(listed.contains("Alias name: quillbox"), qPrintable(listed));
+  QVERIFY2(listed.contains("CN=\"Doe, John \\\"JD\\\" + Co\"") || listed.contains("CN=Doe\\, John"), qPrintable(listed));
+  list.environment["PW"] = "wrong-password";
+  runText(list, &code);
+  QVERIFY(code != 0);
+}
+
+void QuillboxToolsReal::shellMenuFreedesktop() {
+  // The harness gives this test its own XDG folders.
+  const QString data = UserDataFolder();
+  const QString config = UserConfigFolder();
+  QVERIFY(data.contains("test-home"));
+  QDir().mkpath(config);
+  const QByteArray before = "[Default Applications]\ntext/html=web.desktop;\n";
+  QVERIFY(WriteFileAtomic(config + "/mimeapps.list", before));
+
+  const QString adb = "/opt/my sdk/adb";
+  QString error;
+  QVERIFY2(RegisterShellMenuFreedesktop(adb, QB_SOURCE_DIR "/res/Res/Android.ico", &error), qPrintable(error));
+  for (const QString& f : ShellMenuFiles()) QVERIFY2(QFileInfo::exists(data + "/" + f), qPrintable(f));
+  QByteArray entry;
+  QVERIFY(ReadFile(data + "/applications/" + kInstallDesktopFile, &entry));
+  QVERIFY(entry.contains("Exec=\"/opt/my sdk/adb\" install -r %f\n"));
+
+  auto query = [] {
+    return runText({"xdg-mime", {"query", "default", kApkMimeType}, {}, {{"XDG_CURRENT_DESKTOP", ""}}}).trimmed();
+  };
+  if (!FindOnPath({"xdg-mime"}).isEmpty()) QCOMPARE(query(), QString::fromLatin1(kInstallDesktopFile));
+  if (!FindOnPath({"update-mime-database"}).isEmpty()) QVERIFY(QFileInfo::exists(data + "/mime/mime.cache"));
+
+  RemoveShellMenuFreedesktop();
+  for (const QString& f : ShellMenuFiles()) QVERIFY2(!QFileInfo::exists(data + "/" + f), qPrintable(f));
+  QByteArray after;
+  QVERIFY(ReadFile(config + "/mimeapps.list", &after));
+  QCOMPARE(after, before);
+  if (!FindOnPath({"xdg-mime"}).isEmpty()) QVERIFY(query() != QString::fromLatin1(kInstallDesktopFile));
+}
+
+void QuillboxToolsReal::iconSources() {
+  auto square = [](int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    return img;
+  };
+  QVERIFY(!IsUsableIconSource(square(32, 32)));
+  QVERIFY(IsUsableIconSource(square(33, 33)));
+  QVERIFY(!IsUsableIconSource(square(200, 100)));
+  QVERIFY(!IsUsableIconSource(QImage()));
+  const QImage scaled = ScaledIcon(square(33, 33));
+  QCOMPARE(scaled.size(), QSize(150, 150));
+  QCOMPARE(QColor(scaled.pixel(75, 75)), QColor(Qt::red));
+  // The shipped .apk icon loads as a picture.
+  QVERIFY(!LoadPicture(QB_SOURCE_DIR "/res/Res/Android.ico").isNull());
+}
+
+void QuillboxToolsReal::roundAndPad() {
+  QImage source(150, 150, QImage::Format_ARGB32);
+  source.fill(QColor(0, 0, 255));
+  auto alpha = [](const QImage& img, int x, int y) { return qAlpha(img.pixel(x, y)); };
+
+  const QImage square = RoundedIcon(source, 0, 0);
+  QCOMPARE(alpha(square, 0, 0), 255);
+  QCOMPARE(alpha(square, 149, 149), 255);
+
+  // Radius 75: a circle.
+  const QImage circle = RoundedIcon(source, 0, 75);
+  QCOMPARE(alpha(circle, 75, 75), 255);
+  QCOMPARE(alpha(circle, 75, 1), 255);
+  QCOMPARE(alpha(circle, 1, 75), 255);
+  QCOMPARE(alpha(circle, 10, 10), 0);     // 92 px from the centre
+  QCOMPARE(alpha(circle, 139, 139), 0);
+  QCOMPARE(alpha(circle, 18, 18), 0);     // 80 px from the centre
+  QCOMPARE(alpha(circle, 26, 26), 255);   // 69 px from the centre
+  QCOMPARE(QColor(circle.pixel(75, 75)), QColor(0, 0, 255));
+
+  // Padding 120: a 30 x 30 picture at (60, 60).
+  const QImage padded = PaddedIcon(source, 120);
+  QCOMPARE(padded.size(), QSize(150, 150));
+  QCOMPARE(alpha(padded, 60, 60), 255);
+  QCOMPARE(alpha(padded, 89, 89), 255);
+  QCOMPARE(alpha(padded, 59, 60), 0);
+  QCOMPARE(alpha(padded, 90, 89), 0);
+  QCOMPARE(alpha(padded, 60, 90), 0);
+  // Rounding afterwards keeps the same inset.
+  const QImage paddedRound = RoundedIcon(padded, 120, 0);
+  QCOMPARE(alpha(paddedRound, 60, 60), 255);
+  QCOMPARE(alpha(paddedRound, 59, 59), 0);
+
+  const QImage zone = ComposeOnBackground(QSize(256, 256), QColor(0x19, 0x19, 0x19), circle, QPoint(53, 53));
+  QCOMPARE(QColor(zone.pixel(53 + 5, 53 + 5)), QColor(0x19, 0x19, 0x19));
+  QCOMPARE(QColor(zone.pixel(53 + 75, 53 + 75)), QColor(0, 0, 255));
+}
+
+QTEST_MAIN(QuillboxToolsReal)
+#include "test_qbt_tools.moc"
