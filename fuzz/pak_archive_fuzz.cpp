@@ -1,0 +1,27 @@
+// Opens arbitrary bytes as a PACK archive, lists it, looks every name up and
+// reads every entry. Nothing may crash, hang or allocate beyond the input.
+#include <cstdint>
+#include <cstdlib>
+
+#include "pak_archive.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TPakArchive pak;
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  QString error;
+  if (!pak.OpenBytes(bytes, QStringLiteral("fuzz.core"), &error)) {
+    if (error.isEmpty()) abort();  // every refusal says why
+    return 0;
+  }
+  const int count = pak.EntryCount();
+  if (count < 0 || qsizetype(count) * TPakArchive::kEntrySize > bytes.size()) abort();
+  for (int i = 0; i < count; ++i) {
+    const TPakEntry entry = pak.Entry(i);
+    const int first = pak.IndexOf(entry.Name);
+    if (first < 0 || first > i) abort();  // the first entry of that name wins
+    const auto content = pak.ReadEntry(i);
+    if (content && content->size() != entry.DataSize) abort();
+  }
+  (void)pak.HasEntry(QStringLiteral("/noads/AndroidManifest.xml"));
+  return 0;
+}
