@@ -1,0 +1,10 @@
+@echo off
+rem Loomwright v1.3.2
+rem This script will build unsigned Android app
+set "JAVA_HOME=C:\100%%\jdk\"
+set "path=%path%;D:\tools & more"
+setlocal EnableDelayedExpansion
+set "LOOMWRIGHT_ANT=clean release"
+if defined LOOMWRIGHT_KEY_STORE_PASSWORD set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! "-Dkey.store.password=!LOOMWRIGHT_KEY_STORE_PASSWORD!"
+if defined LOOMWRIGHT_KEY_ALIAS_PASSWORD set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! "-Dkey.alias.password=!LOOMWRIGHT_KEY_ALIAS_PASSWORD!"
+ant !LOOMWRIGHT_ANT!

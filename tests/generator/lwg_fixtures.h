@@ -1,0 +1,100 @@
+// Shared fixtures of the project generator tests: a template archive built
+// from tests/data/generator/templates, launcher icons, golden files.
+#pragma once
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include "pak_archive.h"
+#include "project_generator.h"
+#include "text_file.h"
+
+namespace lwg {
+
+inline QString DataDir() { return QStringLiteral(QB_TEST_DATA_DIR "/generator"); }
+
+// Bytes of a navigation picture; any bytes do, they are copied as they are.
+inline QByteArray NavigationBytes(const QString& entry) { return QByteArray("nav-picture:") + entry.toUtf8(); }
+
+// An archive of every file under `templateDir` (entry "/" + relative path)
+// plus the 18 navigation pictures.
+inline QByteArray BuildArchive(const QString& templateDir, const QStringList& leaveOut = {}) {
+  QList<QPair<QString, QByteArray>> entries;
+  QDirIterator it(templateDir, QDir::Files, QDirIterator::Subdirectories);
+  QStringList files;
+  while (it.hasNext()) files << it.next();
+  files.sort();
+  for (const QString& file : files) {
+    const QString name = QLatin1Char('/') + QDir(templateDir).relativeFilePath(file);
+    if (leaveOut.contains(name)) continue;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
+    entries.append({name, f.readAll()});
+  }
+  for (const auto& picture : lw::NavigationPictures())
+    if (!leaveOut.contains(picture.first)) entries.append({picture.first, NavigationBytes(picture.first)});
+  QByteArray archive;
+  QString error;
+  if (!TPakArchive::Build(entries, &archive, &error)) qFatal("%s", qPrintable(error));
+  return archive;
+}
+
+inline lw::ExtractEntryFn ExtractFrom(TPakArchive& pak) {
+  return [&pak](const QString& entry, const QString& target, QString* error) {
+    return pak.ExtractEntry(entry, target, error);
+  };
+}
+
+// Five launcher icons of the set's sizes, each a distinct picture.
+inline QList<QImage> LauncherIcons() {
+  QList<QImage> icons;
+  int shade = 40;
+  for (const auto& density : lw::LauncherDensities()) {
+    QImage image(density.first, density.first, QImage::Format_ARGB32);
+    image.fill(QColor(shade, 255 - shade, 128, 255));
+    QPainter painter(&image);
+    painter.fillRect(0, 0, density.first / 2, density.first / 3, QColor(0, 0, 255, 128));
+    painter.end();
+    icons << image;
+    shade += 40;
+  }
+  return icons;
+}
+
+inline QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Compares a file with its golden copy; QB_UPDATE_GOLDEN=1 rewrites the
+// golden copy instead.
+inline bool MatchesGolden(const QString& actualPath, const QString& goldenRelative, QString* why) {
+  const QString golden = DataDir() + QStringLiteral("/golden/") + goldenRelative;
+  const QByteArray actual = ReadAll(actualPath);
+  if (qEnvironmentVariableIsSet("QB_UPDATE_GOLDEN")) {
+    QDir().mkpath(QFileInfo(golden).path());
+    return qb::WriteFileAtomic(golden, actual, why);
+  }
+  if (!QFileInfo::exists(actualPath)) {
+    *why = actualPath + QStringLiteral(" was not written");
+    return false;
+  }
+  const QByteArray expected = ReadAll(golden);
+  if (expected == actual) return true;
+  *why = QStringLiteral("%1 differs from %2:\n--- expected\n%3\n--- actual\n%4")
+             .arg(actualPath, golden, QString::fromUtf8(expected), QString::fromUtf8(actual));
+  return false;
+}
+
+inline bool LinesMatchGolden(const QStringList& lines, const QString& goldenRelative, QString* why,
+                             const QString& scratchDir) {
+  const QString path = scratchDir + QStringLiteral("/") + QFileInfo(goldenRelative).fileName();
+  if (!qb::WriteLines(path, lines, why)) return false;
+  return MatchesGolden(path, goldenRelative, why);
+}
+
+}  // namespace lwg

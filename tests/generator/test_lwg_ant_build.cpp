@@ -1,0 +1,149 @@
+// End to end with the real tool chain of this machine: a stand-in "android"
+// makes the skeleton, the generator fills it, the generated build script
+// runs the real Ant with the passwords of the console's environment, and
+// the real jarsigner signs with a keystore made by the real keytool.
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ant_build.h"
+#include "lwg_fixtures.h"
+#include "process.h"
+#include "project_folders.h"
+#include "project_generator.h"
+
+using namespace lw;
+
+namespace {
+
+QString Run(const QString& program, const QStringList& args, const QString& dir = QString(),
+            const QMap<QString, QString>& env = {}, int* exitCode = nullptr) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  e.remove(kStorePasswordVariable);
+  e.remove(kKeyPasswordVariable);
+  for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
+  p.setProcessEnvironment(e);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  if (!dir.isEmpty()) p.setWorkingDirectory(dir);
+  p.start(program, args);
+  p.closeWriteChannel();
+  p.waitForFinished(240000);
+  if (exitCode) *exitCode = p.exitCode();
+  return QString::fromLocal8Bit(p.readAll());
+}
+
+QString JdkFolder() {
+  const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
+  return QFileInfo(javac).dir().absolutePath().section('/', 0, -2);  // .../bin/javac -> ...
+}
+
+}  // namespace
+
+class TestLwgAntBuild : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    for (const char* tool : {"ant", "keytool", "jarsigner", "javac"})
+      if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("the JDK and Ant are needed");
+  }
+
+  void buildsAndSignsBothWizards_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("android") << int(WizardKind::Android);
+    QTest::newRow("kindle") << int(WizardKind::Kindle);
+  }
+  void buildsAndSignsBothWizards() {
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString storePassword = "store pass $1";
+    const QString keyPassword = "key&pass'\"2";
+    const QString keystore = dir.filePath("keys/my app.keystore");
+    QDir().mkpath(dir.filePath("keys"));
+    Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Tester, c=LV", "-alias",
+                    "my key", "-keypass", keyPassword, "-keystore", keystore, "-storepass", storePassword,
+                    "-validity", "9125"});
+    QVERIFY(QFileInfo::exists(keystore));
+
+    const QString workspace = dir.filePath("work space");
+    QVERIFY(QDir().mkpath(workspace));
+    const QString p = ProjectFolder(qb::Flavour::Linux, workspace, "LameX");
+    // Leftovers of an earlier build are gone before the SDK tool runs.
+    QVERIFY(QDir().mkpath(p + "/src/org/old"));
+    QVERIFY(QDir().mkpath(p + "/libs"));
+    qb::WriteFileAtomic(p + "/src/org/old/Old.java", "class Old {}");
+    qb::WriteFileAtomic(p + "/libs/old.jar", "old");
+    EmptyBuildFolders(p);
+
+    // The SDK tool, run through the program's process seam.
+    qb::ProcessSpec create =
+        CreateProjectSpec(qb::Flavour::Linux, lwg::DataDir() + "/sdk", 19, "LameX", p, "com.lame.app");
+    create.environment.insert("ANDROID_STANDIN_LOG", dir.filePath("android.args"));
+    const qb::ProcessOutcome created = qb::Processes().run(create);
+    QVERIFY2(created.started, qPrintable(created.errorText));
+    QVERIFY2(created.output.contains("Added file " + p.toUtf8() + "/build.xml"), created.output.constData());
+    QCOMPARE(lwg::ReadAll(dir.filePath("android.args")),
+             QByteArray("-s\ncreate\nproject\n--target\nandroid-19\n--name\nLameX\n--path\n") + p.toUtf8() +
+                 "\n--activity\nLameX\n--package\ncom.lame.app\n");
+
+    const QString web = dir.filePath("awv");
+    QDir().mkpath(web);
+    for (const char* jar : {"awv_interface.jar", "awv_android_factory.jar"})
+      Run("jar", {"cf", web + "/" + jar, "-C", lwg::DataDir(), "templates/noads/main.xml"});
+
+    GeneratorInput in;
+    in.kind = WizardKind(kind);
+    in.projectFolder = p;
+    in.launcherIcons = lwg::LauncherIcons();
+    in.webViewFolder = web;
+    in.fields.project = "LameX";
+    in.fields.packageId = "com.lame.app";
+    in.fields.appName = "Lame X";
+    in.fields.apiLevel = 19;
+    in.fields.contentUrl = "http://example.com";
+    TPakArchive pak;
+    QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
+    QString error;
+    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(p + "/src/org/old/Old.java"));
+    QVERIFY(!QFileInfo::exists(p + "/libs/old.jar"));
+
+    AntFilesInput ant;
+    ant.kind = WizardKind(kind);
+    ant.flavour = qb::Flavour::Linux;
+    ant.projectFolder = p;
+    ant.project = "LameX";
+    ant.storeFile = keystore;
+    ant.keyAlias = "my key";
+    ant.jdkFolder = JdkFolder();
+    ant.antPath = QFileInfo(QStandardPaths::findExecutable("ant")).absoluteFilePath();
+    QVERIFY2(WriteAntFiles(ant, &error), qPrintable(error));
+    QVERIFY(!lwg::ReadAll(p + "/ant.properties").contains("pass"));
+    QVERIFY(QFileInfo(p + "/build.sh").isExecutable());
+
+    // Run by hand, without the console's environment: Ant has no passwords.
+    int code = 0;
+    QString out = Run("/bin/sh", {"build.sh"}, p, {}, &code);
+    QVERIFY2(code != 0 && out.contains("key.store.password is not set"), qPrintable(out));
+    QVERIFY(!QFileInfo::exists(p + "/APK-Final/LameX.apk"));
+
+    // As the console runs it, with the environment the program gives it.
+    out = Run("/bin/sh", {"build.sh"}, p, SigningEnvironment(storePassword, keyPassword), &code);
+    QVERIFY2(code == 0 && out.contains("BUILD SUCCESSFUL"), qPrintable(out));
+    const QString apk = p + "/APK-Final/LameX.apk";
+    QVERIFY2(QFileInfo::exists(apk), qPrintable(out));
+    const QString verify = Run("jarsigner", {"-verify", apk});
+    QVERIFY2(verify.contains("jar verified"), qPrintable(verify));
+    if (WizardKind(kind) == WizardKind::Kindle) {
+      QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),
+               QStringList({"awv_android_factory.jar", "awv_interface.jar"}));
+      const QString listing = Run("jar", {"tf", apk});
+      QVERIFY(listing.contains("libs/awv_interface.jar"));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestLwgAntBuild)
+#include "test_lwg_ant_build.moc"

@@ -1,0 +1,390 @@
+// Rules of the wrapper project that need no window: target levels, names,
+// resource escaping, content address, Ant files and command lines, folder
+// emptying and the Kindle libraries.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ant_build.h"
+#include "kindle_libs.h"
+#include "lwg_fixtures.h"
+#include "project_folders.h"
+#include "project_generator.h"
+
+using namespace lw;
+using qb::Flavour;
+
+class TestLwgCore : public QObject {
+  Q_OBJECT
+ private slots:
+  void apiLevelFromTarget_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("level");
+    QTest::newRow("android-19") << "android-19" << true << 19;
+    QTest::newRow("any case") << "Android-8" << true << 8;
+    QTest::newRow("every occurrence") << "android-android-17" << true << 17;
+    QTest::newRow("vendor target") << "Google Inc.:Google APIs:19" << false << 0;
+    QTest::newRow("preview letter") << "android-L" << false << 0;
+    QTest::newRow("empty rest") << "android-" << false << 0;
+  }
+  void apiLevelFromTarget() {
+    QFETCH(QString, target);
+    QFETCH(bool, ok);
+    QFETCH(int, level);
+    int got = -1;
+    QString rest;
+    QCOMPARE(ApiLevelFromTarget(target, &got, &rest), ok);
+    if (ok) QCOMPARE(got, level);
+    QVERIFY(!rest.contains(QStringLiteral("android-"), Qt::CaseInsensitive));
+  }
+
+  void javaNames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("className");
+    QTest::addColumn<bool>("packageName");
+    QTest::newRow("plain") << "LameX" << true << false;
+    QTest::newRow("two parts") << "com.example" << false << true;
+    QTest::newRow("three parts") << "com.example.app" << false << true;
+    QTest::newRow("digit first") << "9lives" << false << false;
+    QTest::newRow("dash") << "com.my-app.x" << false << false;
+    QTest::newRow("keyword part") << "com.new.app" << false << false;
+    QTest::newRow("keyword class") << "class" << false << false;
+    QTest::newRow("empty part") << "com..app" << false << false;
+    QTest::newRow("digit part") << "com.1x.app" << false << false;
+    QTest::newRow("underscore") << "_Game_2" << true << false;
+  }
+  void javaNames() {
+    QFETCH(QString, text);
+    QFETCH(bool, className);
+    QFETCH(bool, packageName);
+    QCOMPARE(IsJavaIdentifier(text), className);
+    QCOMPARE(IsJavaPackageName(text), packageName);
+    QCOMPARE(ProjectNameProblem(text).isEmpty(), className);
+    QCOMPARE(PackageNameProblem(text).isEmpty(), packageName);
+    if (!packageName) QVERIFY(PackageNameProblem(text).contains(QLatin1Char('"') + text + QLatin1Char('"')));
+  }
+
+  void resourceTextShowsWhatWasTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("ampersand") << "Tom & Jerry" << "Tom &amp; Jerry";
+    QTest::newRow("markup") << "<b>" << "&lt;b&gt;";
+    QTest::newRow("quotes") << "Joe's \"Game\"" << "Joe\\'s \\\"Game\\\"";
+    QTest::newRow("backslash") << "a\\b" << "a\\\\b";
+    QTest::newRow("leading at") << "@home" << "\\@home";
+    QTest::newRow("inner at") << "me@home?" << "me@home?";
+    QTest::newRow("query url") << "http://x.org/?a=1&b=2" << "http://x.org/?a=1&amp;b=2";
+  }
+  void resourceTextShowsWhatWasTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QCOMPARE(AndroidResourceText(typed), written);
+  }
+
+  void splitLinesAcceptsEveryEnding() {
+    QCOMPARE(SplitLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
+    QCOMPARE(SplitLines("a\r\n\r\n"), QStringList({"a", ""}));
+    QCOMPARE(SplitLines("\xef\xbb\xbfx\n"), QStringList({"x"}));
+  }
+
+  void replacingPastTheEndNamesTheFile() {
+    QStringList lines{"1", "2"};
+    QString error;
+    QVERIFY(!ReplaceLine(&lines, 3, "x", "Game.java", &error));
+    QVERIFY(error.contains("Game.java"));
+    QVERIFY(error.contains("3"));
+    QVERIFY(ReplaceLine(&lines, 2, "x", "Game.java", &error));
+    QCOMPARE(lines, QStringList({"1", "x"}));
+  }
+
+  void targetMessagesOfBothWizards() {
+    QCOMPARE(MinimumApiLevel(WizardKind::Android), 8);
+    QCOMPARE(MinimumApiLevel(WizardKind::Kindle), 17);
+    QVERIFY(TargetTooLowMessage(WizardKind::Kindle).startsWith("Android API Level is less than 17\ror not specified."));
+    QVERIFY(TargetMissingMessage(WizardKind::Android).contains("\"android-8\"\rDownload and install Froyo 2.2"));
+  }
+
+  void folders() {
+    QCOMPARE(ProjectFolder(Flavour::Windows, "C:\\work", "LameX"), QString("C:\\work\\LameX"));
+    QCOMPARE(PackagePath(Flavour::Windows, "com.example.app"), QString("com\\example\\app"));
+    QCOMPARE(PackagePath(Flavour::Linux, "com.example.app"), QString("com/example/app"));
+  }
+
+  // --- content address ---
+  void contentAddress_data() {
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<QString>("appUrl");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("contentUrl");
+    QTest::addColumn<QString>("appUrlAfter");
+    QTest::newRow("online bare host") << false << "example.com/app" << int(ContentChoice::Ok)
+                                      << "http://example.com/app" << "http://example.com/app";
+    QTest::newRow("online https") << false << "https://example.com" << int(ContentChoice::Ok) << "https://example.com"
+                                  << "https://example.com";
+    QTest::newRow("online left empty") << false << "http://" << int(ContentChoice::NoOnlineAddress) << "" << "";
+    QTest::newRow("local index") << true << "index.html" << int(ContentChoice::Ok)
+                                 << "file:///android_asset/index.html" << "index.html";
+    QTest::newRow("local sub-folder") << true << "www/index.html" << int(ContentChoice::Ok)
+                                      << "file:///android_asset/www/index.html" << "www/index.html";
+    QTest::newRow("local missing") << true << "game \"x\".html" << int(ContentChoice::MissingLocalFile) << "" << "";
+    QTest::newRow("local folder name") << true << "www" << int(ContentChoice::MissingLocalFile) << "" << "";
+  }
+  void contentAddress() {
+    QFETCH(bool, local);
+    QFETCH(QString, appUrl);
+    QFETCH(int, status);
+    QFETCH(QString, contentUrl);
+    QFETCH(QString, appUrlAfter);
+    QTemporaryDir dir;
+    const QString assets = dir.filePath("assets");
+    QVERIFY(QDir().mkpath(assets + "/www"));
+    QVERIFY(qb::WriteFileAtomic(assets + "/index.html", "<html/>"));
+    QVERIFY(qb::WriteFileAtomic(assets + "/www/index.html", "<html/>"));
+    const ContentChoice c = ResolveContent(local, appUrl, assets);
+    QCOMPARE(int(c.status), status);
+    if (status == ContentChoice::Ok) {
+      QCOMPARE(c.contentUrl, contentUrl);
+      QCOMPARE(c.appUrl, appUrlAfter);
+    } else if (status == ContentChoice::MissingLocalFile) {
+      QCOMPARE(c.message, QStringLiteral("Can't find the ") + QuoteText(appUrl) +
+                              " in assets folder.\rCopy all your offline app assets and provide main file to launch "
+                              "like index.html or game.swf.");
+    } else {
+      QVERIFY(c.message.startsWith("You didn't specified correct URL.\r"));
+      QCOMPARE(c.message.count('\r'), 1);
+    }
+  }
+
+  // --- Ant files ---
+  void antProperties_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("storeFile");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("android windows") << int(WizardKind::Android) << int(Flavour::Windows)
+                                     << "C:\\keys\\my apps\\\\app.keystore" << "ant/android-windows.properties";
+    QTest::newRow("kindle linux") << int(WizardKind::Kindle) << int(Flavour::Linux) << "/home/me/keys/app.jks"
+                                  << "ant/kindle-linux.properties";
+  }
+  void antProperties() {
+    QFETCH(int, kind);
+    QFETCH(int, flavour);
+    QFETCH(QString, storeFile);
+    QFETCH(QString, golden);
+    const QStringList lines = AntPropertiesLines(WizardKind(kind), Flavour(flavour), "LameX", storeFile, "my key");
+    QTemporaryDir dir;
+    QString why;
+    QVERIFY2(lwg::LinesMatchGolden(lines, golden, &why, dir.path()), qPrintable(why));
+    // No password ever reaches the file.
+    QVERIFY(!lines.join('\n').contains("password"));
+  }
+
+  void backslashesDoubled() {
+    QCOMPARE(EscapeBackslashes("a\\\\\\b"), QString("a\\\\\\\\\\\\b"));
+    QCOMPARE(EscapeBackslashes("C:\\keys\\app.keystore"), QString("C:\\\\keys\\\\app.keystore"));
+  }
+
+  void passwordsGoToTheConsoleOnlyWhenSet_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("both") << " store pw " << "key pw" << QStringList{kKeyPasswordVariable, kStorePasswordVariable};
+    QTest::newRow("key blank") << "secret" << "   " << QStringList{kStorePasswordVariable};
+    QTest::newRow("store blank") << "\t" << "k" << QStringList{kKeyPasswordVariable};
+    QTest::newRow("none") << "" << "" << QStringList{};
+  }
+  void passwordsGoToTheConsoleOnlyWhenSet() {
+    QFETCH(QString, store);
+    QFETCH(QString, key);
+    QFETCH(QStringList, names);
+    const auto env = SigningEnvironment(store, key);
+    QCOMPARE(env.keys(), names);
+    if (env.contains(kStorePasswordVariable)) QCOMPARE(env.value(kStorePasswordVariable), store);  // untrimmed
+  }
+
+  void antFolder_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("windows") << "C:\\ant\\bin\\ant.bat" << "C:\\ant\\bin";
+    QTest::newRow("slash") << "C:/ant/bin/ant.bat" << "C:/ant/bin";
+    QTest::newRow("drive root") << "C:\\ant.bat" << "C:\\";
+    QTest::newRow("linux") << "/opt/ant/bin/ant" << "/opt/ant/bin";
+    QTest::newRow("linux root") << "/ant" << "/";
+  }
+  void antFolder() {
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QCOMPARE(AntFolder(path), folder);
+  }
+
+  void buildScript_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("jdk");
+    QTest::addColumn<QString>("ant");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("windows") << int(Flavour::Windows) << "C:\\Program Files\\Java\\jdk1.8" << "C:\\ant\\bin\\ant.bat"
+                             << "ant/build.bat";
+    QTest::newRow("windows percent") << int(Flavour::Windows) << "C:\\100%\\jdk" << "D:\\tools & more\\ant.bat"
+                                     << "ant/build-percent.bat";
+    QTest::newRow("linux") << int(Flavour::Linux) << "/usr/lib/jvm/java-17" << "/usr/share/ant/bin/ant" << "ant/build.sh";
+    QTest::newRow("linux quote") << int(Flavour::Linux) << "/opt/it's $HOME" << "/opt/a`b`/ant" << "ant/build-quote.sh";
+  }
+  void buildScript() {
+    QFETCH(int, flavour);
+    QFETCH(QString, jdk);
+    QFETCH(QString, ant);
+    QFETCH(QString, golden);
+    QTemporaryDir dir;
+    QString why;
+    const QStringList lines = BuildScriptLines(Flavour(flavour), jdk, ant);
+    const QString path = dir.filePath("script");
+    QVERIFY(qb::WriteFileAtomic(path, ScriptFileContent(Flavour(flavour), lines)));
+    QVERIFY2(lwg::MatchesGolden(path, golden, &why), qPrintable(why));
+    if (Flavour(flavour) == Flavour::Windows) {
+      QCOMPARE(lines.first(), QString("@echo off"));
+      QCOMPARE(BuildScriptName(Flavour::Windows), QString("build.bat"));
+    }
+  }
+
+  // The Linux script as sh runs it: the folders arrive literally and Ant gets
+  // the passwords as properties only when they are set.
+  void linuxScriptRunsUnderSh() {
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("it's $HOME `x`");
+    QVERIFY(QDir().mkpath(bin));
+    const QString fakeAnt = bin + "/ant";
+    QVERIFY(qb::WriteFileAtomic(fakeAnt, "#!/bin/sh\necho \"JAVA_HOME=$JAVA_HOME\"\n"
+                                         "for a in \"$@\"; do echo \"arg=$a\"; done\n"));
+    QFile::setPermissions(fakeAnt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString script = dir.filePath("build.sh");
+    QVERIFY(qb::WriteFileAtomic(script, ScriptFileContent(Flavour::Linux, BuildScriptLines(Flavour::Linux, "/jdk $(x)", fakeAnt))));
+    for (bool withPasswords : {false, true}) {
+      QProcess sh;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove(kStorePasswordVariable);
+      env.remove(kKeyPasswordVariable);
+      env.insert("PATH", "/usr/bin:/bin");
+      if (withPasswords) {
+        const auto extra = SigningEnvironment("s p&$(id)'\"", "k`id`");
+        for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
+      }
+      sh.setProcessEnvironment(env);
+      sh.setWorkingDirectory(dir.path());
+      sh.start("/bin/sh", {script});
+      sh.closeWriteChannel();
+      QVERIFY(sh.waitForFinished(20000));
+      const QString out = QString::fromUtf8(sh.readAllStandardOutput());
+      QVERIFY2(out.contains("JAVA_HOME=/jdk $(x)/\n"), qPrintable(out));
+      QVERIFY(out.contains("arg=clean\narg=release\n"));
+      if (withPasswords) {
+        QVERIFY2(out.contains("arg=-Dkey.store.password=s p&$(id)'\"\n"), qPrintable(out));
+        QVERIFY(out.contains("arg=-Dkey.alias.password=k`id`\n"));
+      } else {
+        QVERIFY2(!out.contains("password"), qPrintable(out));
+      }
+    }
+  }
+
+  void createProjectCommand() {
+    const auto spec = CreateProjectSpec(Flavour::Windows, "C:\\sdk", 19, "LameX", "C:\\work\\My \"X\"", "com.lame.app");
+    QCOMPARE(spec.program, QString("C:\\sdk\\tools\\android.bat"));
+    QCOMPARE(spec.arguments, QStringList({"-s", "create", "project", "--target", "android-19", "--name", "LameX",
+                                          "--path", "C:\\work\\My \"X\"", "--activity", "LameX", "--package",
+                                          "com.lame.app"}));
+    QCOMPARE(CreateProjectCommandLine(Flavour::Windows, "C:\\sdk", 19, "LameX", "C:\\work\\My \"X\"", "com.lame.app"),
+             QString("C:\\sdk\\tools\\android.bat -s create project --target android-19 --name LameX --path "
+                     "\"C:\\work\\My \"\"X\"\"\" --activity LameX --package com.lame.app"));
+    QCOMPARE(CreateProjectSpec(Flavour::Linux, "/sdk", 8, "A", "/w/A", "a.b").program, QString("/sdk/tools/android"));
+    QCOMPARE(WindowsConsoleParameters("C:\\work\\LameX"), QString("/k \"cd /d C:\\work\\LameX & build.bat\""));
+  }
+
+  // --- folders emptied before a build ---
+  void emptyingStaysInsideTheProject() {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside");
+    QVERIFY(QDir().mkpath(outside + "/deep"));
+    QVERIFY(qb::WriteFileAtomic(outside + "/canary.txt", "alive"));
+    QVERIFY(qb::WriteFileAtomic(outside + "/deep/canary2.txt", "alive"));
+    const QString p = dir.filePath("LameX");
+    QVERIFY(QDir().mkpath(p + "/src/com/old/app"));
+    QVERIFY(QDir().mkpath(p + "/libs/.hidden"));
+    QVERIFY(QDir().mkpath(p + "/assets"));
+    QVERIFY(qb::WriteFileAtomic(p + "/src/com/old/app/Old.java", "x"));
+    QVERIFY(qb::WriteFileAtomic(p + "/libs/old.jar", "x"));
+    QVERIFY(qb::WriteFileAtomic(p + "/libs/.hidden/.x", "x"));
+    QVERIFY(qb::WriteFileAtomic(p + "/assets/index.html", "keep"));
+    QVERIFY(QFile::link(outside, p + "/src/com/linked"));               // link to a folder outside
+    QVERIFY(QFile::link(outside + "/canary.txt", p + "/libs/c.txt"));  // link to a file outside
+    QVERIFY(QFile::link(p + "/nowhere", p + "/libs/broken"));         // dangling link
+
+    EmptyBuildFolders(p);
+
+    QVERIFY(QDir(p + "/src").exists());
+    QVERIFY(QDir(p + "/libs").exists());
+    QCOMPARE(QDir(p + "/src").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(QDir(p + "/libs").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(lwg::ReadAll(outside + "/canary.txt"), QByteArray("alive"));
+    QCOMPARE(lwg::ReadAll(outside + "/deep/canary2.txt"), QByteArray("alive"));
+    QCOMPARE(lwg::ReadAll(p + "/assets/index.html"), QByteArray("keep"));
+  }
+
+  void linkedSourceFolderIsUnlinkedNotEmptied() {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(qb::WriteFileAtomic(outside + "/canary.txt", "alive"));
+    const QString p = dir.filePath("P");
+    QVERIFY(QDir().mkpath(p));
+    QVERIFY(QFile::link(outside, p + "/src"));
+    EmptyBuildFolders(p);
+    QVERIFY(!QFileInfo(p + "/src").isSymLink());
+    QVERIFY(!QFileInfo::exists(p + "/src"));
+    QCOMPARE(lwg::ReadAll(outside + "/canary.txt"), QByteArray("alive"));
+    EmptyBuildFolders(dir.filePath("missing"));  // nothing to do, no failure
+  }
+
+  // --- Kindle libraries ---
+  void kindleJarsKeepTheirTimes() {
+    QTemporaryDir dir;
+    const QString web = dir.filePath("awv");
+    const QString libs = dir.filePath("libs");
+    QVERIFY(QDir().mkpath(web));
+    QVERIFY(QDir().mkpath(libs));
+    const QDateTime when = QDateTime(QDate(2014, 3, 1), QTime(12, 30, 0), Qt::UTC);
+    for (const QString& name : KindleLibraryFiles()) {
+      QVERIFY(qb::WriteFileAtomic(web + "/" + name, name.toUtf8()));
+      QFile f(web + "/" + name);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(qb::WriteFileAtomic(libs + "/awv_interface.jar", "older"));
+    QString error;
+    QVERIFY2(CopyKindleLibs(web, libs, &error), qPrintable(error));
+    for (const QString& name : KindleLibraryFiles()) {
+      QCOMPARE(lwg::ReadAll(libs + "/" + name), name.toUtf8());
+      QCOMPARE(QFileInfo(libs + "/" + name).lastModified().toUTC(), when);
+    }
+  }
+
+  void missingSecondJarStopsAfterTheFirst() {
+    QTemporaryDir dir;
+    const QString web = dir.filePath("awv");
+    const QString libs = dir.filePath("libs");
+    QVERIFY(QDir().mkpath(web));
+    QVERIFY(QDir().mkpath(libs));
+    QVERIFY(qb::WriteFileAtomic(web + "/awv_interface.jar", "i"));
+    QString error;
+    QVERIFY(!CopyKindleLibs(web, libs, &error));
+    QVERIFY2(error.contains("awv_android_factory.jar"), qPrintable(error));
+    QCOMPARE(lwg::ReadAll(libs + "/awv_interface.jar"), QByteArray("i"));
+    QVERIFY(!QFileInfo::exists(libs + "/awv_android_factory.jar"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestLwgCore)
+#include "test_lwg_core.moc"
