@@ -1,3 +1,154 @@
 #include "about_form.h"
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("AboutBox")); }
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+
+#include "process.h"
+#include "web_links.h"
+
+QImage LoomwrightLogo(int size) {
+  // Three coloured threads woven over a dark rounded tile.
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 128.0, size / 128.0);
+  QLinearGradient tile(0, 0, 0, 128);
+  tile.setColorAt(0, QColor(0x45, 0x5A, 0x64));
+  tile.setColorAt(1, QColor(0x26, 0x32, 0x38));
+  p.setPen(Qt::NoPen);
+  p.setBrush(tile);
+  p.drawRoundedRect(QRectF(4, 4, 120, 120), 24, 24);
+  const QColor threads[] = {QColor(0xFF, 0x98, 0x00), QColor(0x4C, 0xAF, 0x50), QColor(0x21, 0x96, 0xF3)};
+  for (int i = 0; i < 3; ++i) {
+    const qreal y = 36 + i * 28;
+    QPainterPath wave;
+    wave.moveTo(16, y);
+    wave.cubicTo(44, y - 22, 84, y + 22, 112, y);
+    p.setPen(QPen(threads[i], 9, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(wave);
+  }
+  // The warp: two white threads across the weft.
+  p.setPen(QPen(QColor(255, 255, 255, 220), 6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(46, 18), QPointF(46, 110));
+  p.drawLine(QPointF(82, 18), QPointF(82, 110));
+  p.end();
+  return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+namespace {
+
+QImage FirefoxBanner() {
+  // A promotional tile: a phone with a flame-coloured globe on its screen.
+  const int size = 125;
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient back(0, 0, 0, size);
+  back.setColorAt(0, QColor(0x20, 0x12, 0x3A));
+  back.setColorAt(1, QColor(0x42, 0x24, 0x7A));
+  p.setPen(Qt::NoPen);
+  p.setBrush(back);
+  p.drawRoundedRect(QRectF(0, 0, size, size), 10, 10);
+  p.setBrush(QColor(0xF0, 0xF0, 0xF4));
+  p.drawRoundedRect(QRectF(38, 14, 49, 86), 7, 7);
+  p.setBrush(QColor(0x20, 0x12, 0x3A));
+  p.drawRect(QRectF(42, 22, 41, 66));
+  QRadialGradient flame(QPointF(62, 52), 20);
+  flame.setColorAt(0, QColor(0xFF, 0xE0, 0x4F));
+  flame.setColorAt(0.6, QColor(0xFF, 0x7A, 0x1A));
+  flame.setColorAt(1, QColor(0xE3, 0x1C, 0x5F));
+  p.setBrush(flame);
+  p.drawEllipse(QPointF(62, 55), 16, 16);
+  p.setPen(Qt::white);
+  QFont font = p.font();
+  font.setBold(true);
+  font.setPixelSize(11);
+  p.setFont(font);
+  p.drawText(QRectF(0, 102, size, 20), Qt::AlignCenter, QStringLiteral("Firefox for Android"));
+  p.end();
+  return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("AboutBox"));
+  setWindowTitle(QStringLiteral("About..."));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(392, 360);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(132, 16, 128, 128);
+  Image1->setPixmap(QPixmap::fromImage(LoomwrightLogo(128)));
+
+  Label1 = new QLabel(QStringLiteral("Loomwright v1.3.2"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(16, 152, 360, 24);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));
+
+  Label2 = new QLabel(QStringLiteral("Copyright \u00A9 2026 The Loomwright developers"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setGeometry(16, 178, 360, 20);
+  Label2->setAlignment(Qt::AlignCenter);
+  Label2->setStyleSheet(QStringLiteral("color: white;"));
+
+  Image2 = new QLabel(this);
+  Image2->setObjectName(QStringLiteral("Image2"));
+  Image2->setGeometry(24, 212, 125, 125);
+  Image2->setPixmap(QPixmap::fromImage(FirefoxBanner()));
+  Image2->setCursor(Qt::PointingHandCursor);
+  Image2->setToolTip(lw::links::kFirefoxForAndroid);
+  Image2->installEventFilter(this);
+
+  OKBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Website"), this);
+  OKBtn2->setObjectName(QStringLiteral("OKBtn2"));
+  OKBtn2->setGeometry(248, 256, 120, 32);
+  OKBtn2->setAutoDefault(false);
+  connect(OKBtn2, &QPushButton::clicked, this, &TAboutBox::OKBtn2Click);
+
+  OKBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+  OKBtn1->setObjectName(QStringLiteral("OKBtn1"));
+  OKBtn1->setGeometry(248, 300, 120, 32);
+  OKBtn1->setDefault(true);
+  connect(OKBtn1, &QPushButton::clicked, this, &TAboutBox::OKBtn1Click);
+}
+
+void TAboutBox::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  FormPaint();
+}
+
+void TAboutBox::FormPaint() {
+  // Orange at the top fading to light orange at the bottom.
+  QPainter painter(this);
+  QLinearGradient gradient(0, 0, 0, height());
+  gradient.setColorAt(0, QColor(0xFF, 0x95, 0x00));
+  gradient.setColorAt(1, QColor(0xFF, 0xCC, 0x80));
+  painter.fillRect(rect(), gradient);
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && Image2->rect().contains(mouse->position().toPoint())) {
+      Image2Click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::OKBtn1Click() { accept(); }
+
+void TAboutBox::OKBtn2Click() { qb::OpenWithDefault(lw::links::kWebsite); }
+
+void TAboutBox::Image2Click() { qb::OpenWithDefault(lw::links::kFirefoxForAndroid); }

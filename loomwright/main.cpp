@@ -5,7 +5,9 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Loomwright"));
-  THTML5Apps chooser;
-  chooser.show();
+  // Every window is created once here and lives until the chooser closes.
+  std::unique_ptr<THTML5Apps> chooser = CreateProgramWindows();
+  CentreOnScreen(chooser.get());
+  chooser->show();
   return app.exec();
 }
