@@ -1,3 +1,3 @@
 #include "android_form.h"
 
-TAndroidBox::TAndroidBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("AndroidBox")); }
+TAndroidBox::TAndroidBox(QWidget* parent) : TWizardBox(lw::AndroidWizard(), parent) {}

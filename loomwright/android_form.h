@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "wizard_form.h"
 
-class TAndroidBox : public QDialog {
+// The Android wizard: "Android Packager for HTML5/Websites".
+class TAndroidBox : public TWizardBox {
   Q_OBJECT
  public:
   explicit TAndroidBox(QWidget* parent = nullptr);

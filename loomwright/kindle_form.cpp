@@ -1,3 +1,5 @@
 #include "kindle_form.h"
 
-TKindleBox::TKindleBox(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("KindleBox")); }
+TKindleBox::TKindleBox(QWidget* parent) : TWizardBox(lw::KindleWizard(), parent) {}
+
+void TKindleBox::FillSampleValues() {}
