@@ -26,9 +26,6 @@ namespace {
 
 const QString kDescriptorFilter = QStringLiteral("XML Descriptor (*.xml)|*.xml");
 const QString kProblemTitle = QStringLiteral("I think we have a problem!");
-const QString kBadFileName = QStringLiteral(
-    "Ooops! Check your file name\rSpaces and special characters not allowed.\rUse only latin letters and numbers "
-    "and \rreplace spaces with _ or -");
 
 QLineEdit* edit(QWidget* parent, const char* name, const QString& placeholder) {
   auto* e = new QLineEdit(parent);
@@ -137,7 +134,7 @@ void TMainForm::buildXmlPage(QWidget* page) {
   auto* contentRow = new QHBoxLayout;
   contentRow->addWidget(ContentField, 1);
   contentRow->addWidget(OpenContent);
-  AirBox = combo(page, "AirBox", quillbox::AirVersions(), QStringLiteral("3.7"), false);
+  AirBox = combo(page, "AirBox", qb::quillbox::AirVersions(), QStringLiteral("3.7"), false);
   AirBox->setToolTip(qb::Dialogs::displayText(
       QStringLiteral("The version of the AIR runtime required for this application to run.\r\nMust be same as "
                      "defined in your mobile AIR application project properties.")));
@@ -166,8 +163,8 @@ void TMainForm::buildXmlPage(QWidget* page) {
   optional->setVerticalSpacing(4);
   CopyEdit = edit(OptionalPanel, "CopyEdit", QStringLiteral("Eg. Copyright 2026 example.com"));
   DescEdit = edit(OptionalPanel, "DescEdit", QStringLiteral("Eg. 8-Bit Arcade game"));
-  RatioBox = combo(OptionalPanel, "RatioBox", quillbox::RatioDesignList(), QStringLiteral("any"), true);
-  RenderBox = combo(OptionalPanel, "RenderBox", quillbox::RenderDesignList(), QStringLiteral("auto"), true);
+  RatioBox = combo(OptionalPanel, "RatioBox", qb::quillbox::RatioDesignList(), QStringLiteral("any"), true);
+  RenderBox = combo(OptionalPanel, "RenderBox", qb::quillbox::RenderDesignList(), QStringLiteral("auto"), true);
   AOrients = new QCheckBox(QStringLiteral("Auto-orienting"), OptionalPanel);
   AOrients->setObjectName(QStringLiteral("AOrients"));
   AOrients->setToolTip(QStringLiteral("Whether the app will begin auto-orienting on launch. Optional."));
@@ -213,10 +210,10 @@ void TMainForm::buildXmlPage(QWidget* page) {
 }
 
 void TMainForm::createOptionLists() {
-  RatioListShort = quillbox::RatioListShort();
-  RatioListFull = quillbox::RatioListFull();
-  RenderListShort = quillbox::RenderListShort();
-  RenderListFull = quillbox::RenderListFull();
+  RatioListShort = qb::quillbox::RatioListShort();
+  RatioListFull = qb::quillbox::RatioListFull();
+  RenderListShort = qb::quillbox::RenderListShort();
+  RenderListFull = qb::quillbox::RenderListFull();
 }
 
 // ---- loading ----
@@ -256,7 +253,7 @@ void TMainForm::BGRAButton1Click() {
 
 void TMainForm::ParseDescriptor() {
   const pugi::xml_node root = DescriptorDoc.document_element();
-  const quillbox::ParsedDescriptor d = quillbox::ReadDescriptor(root);
+  const qb::quillbox::ParsedDescriptor d = qb::quillbox::ReadDescriptor(root);
   if (!d.isDescriptor) {
     ShowNotice(kProblemTitle,
                QStringLiteral("Your provided XML file doesn't\rseems to be correct Adobe AIR application descriptor! "
@@ -300,7 +297,7 @@ void TMainForm::ParseDescriptor() {
   TemplateDoc.reset(DescriptorDoc);
   AndroidNode = TemplateDoc.document_element().child("android");
 
-  const QString iconFolder = quillbox::FirstIconFolder(TemplateDoc.document_element());
+  const QString iconFolder = qb::quillbox::FirstIconFolder(TemplateDoc.document_element());
   if (!iconFolder.isEmpty() && FileBox) {
     FileBox->addItem(iconFolder);
     SortPackageList();
@@ -333,7 +330,7 @@ QString TMainForm::DescriptorAndroidText() {
 void TMainForm::AirBoxChange() {
   const QString render = RenderBox->currentText();
   const QString ratio = RatioBox->currentText();
-  const quillbox::SdkOptions o = quillbox::OptionsForSdk(AirBox->currentIndex(), render, ratio);
+  const qb::quillbox::SdkOptions o = qb::quillbox::OptionsForSdk(AirBox->currentIndex(), render, ratio);
   replaceList(RenderBox, o.renderList, render);
   if (o.renderReset) {
     RenderBox->setCurrentIndex(0);
@@ -353,7 +350,7 @@ void TMainForm::AirBoxChange() {
 }
 
 void TMainForm::AppVersionKeyPress(QChar& key) {
-  if (!quillbox::IsVersionKey(key)) key = QChar();
+  if (!qb::quillbox::IsVersionKey(key)) key = QChar();
 }
 
 void TMainForm::OpenContentClick() {
@@ -361,11 +358,11 @@ void TMainForm::OpenContentClick() {
   OpenD.fileName.clear();
   if (!OpenD.execute(this)) return;
   const QString name = QFileInfo(OpenD.fileName).fileName();
-  if (quillbox::IsSafeFileName(name)) {
+  if (qb::quillbox::IsSafeFileName(name)) {
     ContentField->setText(name);
     MainFile->setText(name);
   } else {
-    qb::Dialogs::showMessage(kBadFileName, this);
+    qb::Dialogs::showMessage(QString::fromLatin1(qb::quillbox::kUnsafeFileName), this);
     ContentField->clear();
   }
 }
@@ -373,13 +370,13 @@ void TMainForm::OpenContentClick() {
 // ---- generating ----
 
 void TMainForm::ValidateDescriptorFields() {
-  ValidationMessages = quillbox::MissingFieldMessages(IDEdit->text(), AppFilename->text(), AppVersion->text(),
+  ValidationMessages = qb::quillbox::MissingFieldMessages(IDEdit->text(), AppFilename->text(), AppVersion->text(),
                                                       ContentField->text());
   DescriptorValid = ValidationMessages.isEmpty();
 }
 
 bool TMainForm::BuildDescriptor(QString* error) {
-  quillbox::DescriptorValues v;
+  qb::quillbox::DescriptorValues v;
   v.sdkIndex = AirBox->currentIndex();
   v.sdkVersion = AirBox->currentText();
   v.id = IDEdit->text();
@@ -411,13 +408,13 @@ bool TMainForm::BuildDescriptor(QString* error) {
   }
   pugi::xml_document edited;
   if (ManifestBox && ManifestBox->ManifestAccepted) {
-    if (!quillbox::ParseAndroidBlock(edited, ManifestBox->text(), error)) return false;
+    if (!qb::quillbox::ParseAndroidBlock(edited, ManifestBox->text(), error)) return false;
     block = edited.document_element();
   }
 
   pugi::xml_document built;
   built.reset(DescriptorDoc);
-  quillbox::BuildDescriptorDocument(built, v, block);
+  qb::quillbox::BuildDescriptorDocument(built, v, block);
   DescriptorDoc.reset(built);
   return true;
 }

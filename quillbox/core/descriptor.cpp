@@ -2,13 +2,9 @@
 
 #include "xml_doc.h"
 
-namespace quillbox {
+namespace qb::quillbox {
 
-using namespace qb::xml;
-
-bool IsSafeFileName(const QString& name) {
-  return name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2;
-}
+using namespace ::qb::xml;
 
 QStringList AirVersions() {
   return {QStringLiteral("2.5"), QStringLiteral("2.6"), QStringLiteral("2.7"), QStringLiteral("3.0"),
@@ -108,7 +104,7 @@ void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v,
 bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* error) {
   QString why;
   if (!ParseElementText(block, text, &why)) {
-    if (error) *error = QStringLiteral("The Android manifest text is not well-formed XML: %1").arg(why);
+    if (error) *error = QStringLiteral("The Android manifest text is not one well-formed <android> element: %1").arg(why);
     return false;
   }
   const QString name = QString::fromUtf8(block.document_element().name());
@@ -175,4 +171,4 @@ QString FirstIconFolder(const pugi::xml_node& root) {
   return folder;
 }
 
-}  // namespace quillbox
+}  // namespace qb::quillbox

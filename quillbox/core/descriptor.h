@@ -5,17 +5,16 @@
 #include <optional>
 #include <pugixml.hpp>
 
+#include "build_script.h"  // IsSafeFileName
+
 // The rules of the AIR application descriptor (application.xml) as plain
 // functions: the SDK versions and the options they allow, the checks of the
 // required fields, building the descriptor from the page's values and
 // reading them back.
-namespace quillbox {
+namespace qb::quillbox {
 
 // Namespace of AIR application descriptors; the SDK version follows it.
 inline constexpr const char* kNamespaceBase = "http://ns.adobe.com/air/application/";
-
-// True when `name`, split at blanks (code 32 only), has fewer than two words.
-bool IsSafeFileName(const QString& name);
 
 // SDK versions offered, "2.5" to "4.0"; index 10 ("3.7") is the default.
 QStringList AirVersions();
@@ -102,4 +101,4 @@ QString NotABooleanMessage(const QString& text);
 // (without trailing separator), or empty.
 QString FirstIconFolder(const pugi::xml_node& root);
 
-}  // namespace quillbox
+}  // namespace qb::quillbox
