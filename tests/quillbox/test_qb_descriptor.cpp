@@ -1,0 +1,320 @@
+// The descriptor rules: file names, SDK options, required fields, building
+// the descriptor and reading it back.
+#include <QFile>
+#include <QtTest>
+
+#include "descriptor.h"
+#include "text_file.h"
+#include "xml_doc.h"
+
+using namespace qb::quillbox;
+
+namespace {
+
+QString dataFile(const QString& name) { return QStringLiteral(QB_TEST_DATA_DIR "/quillbox/") + name; }
+
+QByteArray readAll(const QString& path) {
+  QByteArray bytes;
+  if (!qb::ReadFile(path, &bytes)) qWarning() << "cannot read" << path;
+  return bytes;
+}
+
+// The android element of the built-in template.
+const char* kTemplateAndroid =
+    "<android><manifestAdditions><![CDATA[<manifest/>]]></manifestAdditions>"
+    "<!-- <colorDepth></colorDepth> --></android>";
+
+DescriptorValues sampleValues() {
+  DescriptorValues v;
+  v.sdkVersion = QStringLiteral("3.7");
+  v.sdkIndex = 10;
+  v.id = QStringLiteral("com.example.EpicGame");
+  v.filename = QStringLiteral("EpicGame");
+  v.name = QStringLiteral("Épic & <Game>");
+  v.versionNumber = QStringLiteral("1.2.3");
+  v.content = QStringLiteral("EpicGame.swf");
+  v.aspectRatio = QStringLiteral("portrait");
+  v.renderMode = QStringLiteral("gpu");
+  v.autoOrients = true;
+  return v;
+}
+
+}  // namespace
+
+class TestDescriptor : public QObject {
+  Q_OBJECT
+ private slots:
+  void safeFileName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("plain") << "my_game.swf" << true;
+    QTest::newRow("leading blank") << " game.swf" << true;
+    QTest::newRow("trailing blank") << "game.swf " << true;
+    QTest::newRow("blanks around") << "  game.swf  " << true;
+    QTest::newRow("blank inside") << "my game.swf" << false;
+    QTest::newRow("two blanks inside") << "my  game.swf" << false;
+    QTest::newRow("punctuation") << "my-game(1).swf" << true;
+    QTest::newRow("non-latin") << QStringLiteral("игра.swf") << true;
+    QTest::newRow("tab is not a blank") << "my\tgame.swf" << true;
+    QTest::newRow("only blanks") << "   " << true;
+  }
+  void safeFileName() {
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(IsSafeFileName(name), safe);
+  }
+
+  void sdkOptions_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("render");
+    QTest::addColumn<QString>("ratio");
+    QTest::addColumn<QStringList>("renderList");
+    QTest::addColumn<QStringList>("ratioList");
+    QTest::addColumn<bool>("renderReset");
+    QTest::addColumn<bool>("ratioReset");
+    const QStringList rs = RenderListShort(), rf = RenderListFull(), as = RatioListShort(), af = RatioListFull();
+    QTest::newRow("2.5 direct any") << 0 << "direct" << "any" << rs << as << true << true;
+    QTest::newRow("2.7 direct") << 2 << "direct" << "landscape" << rs << as << true << false;
+    QTest::newRow("2.7 gpu") << 2 << "gpu" << "portrait" << rs << as << false << false;
+    QTest::newRow("3.0 direct kept") << 3 << "direct" << "any" << rf << as << false << true;
+    QTest::newRow("3.2 any") << 5 << "auto" << "any" << rf << as << false << true;
+    QTest::newRow("3.3 any kept") << 6 << "auto" << "any" << rf << af << false << false;
+    QTest::newRow("4.0") << 13 << "direct" << "any" << rf << af << false << false;
+  }
+  void sdkOptions() {
+    QFETCH(int, index);
+    QFETCH(QString, render);
+    QFETCH(QString, ratio);
+    const SdkOptions o = OptionsForSdk(index, render, ratio);
+    QTEST(o.renderList, "renderList");
+    QTEST(o.ratioList, "ratioList");
+    QTEST(o.renderReset, "renderReset");
+    QTEST(o.ratioReset, "ratioReset");
+  }
+
+  void versionKeys() {
+    for (QChar c : QStringLiteral("0123456789.\b")) QVERIFY(IsVersionKey(c));
+    for (QChar c : QStringLiteral("a-, Z/")) QVERIFY(!IsVersionKey(c));
+  }
+
+  void missingFields_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("messages");
+    const QString id = "*Missing unique app ID", file = "*Missing application filename for device storage",
+                  ver = "*App version is missing or invalid. Use format like 1.0.0",
+                  content = "*Missing main content file";
+    QTest::newRow("all there") << QStringList{"a", "b", "1.0.0", "c.swf"} << QStringList{};
+    QTest::newRow("all missing") << QStringList{"", "", "", ""} << QStringList{id, file, ver, content};
+    QTest::newRow("one blank counts as missing") << QStringList{" ", "b", " ", "c"} << QStringList{id, ver};
+    QTest::newRow("two blanks do not") << QStringList{"  ", "  ", "  ", "  "} << QStringList{};
+    QTest::newRow("content only") << QStringList{"a", "b", "1", ""} << QStringList{content};
+  }
+  void missingFields() {
+    QFETCH(QStringList, fields);
+    QTEST(MissingFieldMessages(fields[0], fields[1], fields[2], fields[3]), "messages");
+  }
+
+  // The whole generated file, byte for byte.
+  void buildMatchesGolden() {
+    pugi::xml_document android;
+    QVERIFY(qb::xml::ParseElementText(android, QString::fromLatin1(kTemplateAndroid)));
+    pugi::xml_document doc;
+    BuildDescriptorDocument(doc, sampleValues(), android.document_element());
+    const QByteArray golden = readAll(dataFile("generated_37.xml"));
+    QVERIFY(!golden.isEmpty());
+    QCOMPARE(qb::xml::Serialize(doc), golden);
+  }
+
+  // A loaded file's declaration and what precedes its root stay; the rest
+  // of the old tree goes.
+  void buildKeepsLoadedDeclaration() {
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadFile(doc, dataFile("epic_game.xml")));
+    pugi::xml_document android;
+    QVERIFY(qb::xml::ParseElementText(android, QString::fromLatin1(kTemplateAndroid)));
+    BuildDescriptorDocument(doc, sampleValues(), android.document_element());
+    const QByteArray out = qb::xml::Serialize(doc);
+    QVERIFY(out.startsWith(R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)" "\r\n"));
+    QVERIFY(!out.contains("icon36"));
+    QVERIFY(out.contains(QStringLiteral("<name>Épic &amp; &lt;Game&gt;</name>").toUtf8()));
+  }
+
+  void optionalElements_data() {
+    QTest::addColumn<int>("sdkIndex");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("copyright");
+    QTest::addColumn<bool>("hasAspect");
+    QTest::newRow("3.7 writes aspectRatio") << 10 << "" << "" << true;
+    QTest::newRow("2.5 writes aspectRatio") << 0 << "d" << "" << true;
+    QTest::newRow("3.8 no aspectRatio") << 11 << "" << "c" << false;
+    QTest::newRow("3.9 no aspectRatio") << 12 << "d" << "c" << false;
+    QTest::newRow("4.0 no aspectRatio") << 13 << "" << "" << false;
+  }
+  void optionalElements() {
+    QFETCH(int, sdkIndex);
+    QFETCH(QString, description);
+    QFETCH(QString, copyright);
+    QFETCH(bool, hasAspect);
+    DescriptorValues v = sampleValues();
+    v.sdkIndex = sdkIndex;
+    v.sdkVersion = AirVersions().at(sdkIndex);
+    v.description = description;
+    v.copyright = copyright;
+    pugi::xml_document doc;
+    BuildDescriptorDocument(doc, v, pugi::xml_node());
+    const pugi::xml_node root = doc.document_element();
+    QCOMPARE(qb::xml::AttributeText(root, "xmlns"), QString::fromLatin1(kNamespaceBase) + v.sdkVersion);
+    QCOMPARE(bool(root.child("initialWindow").child("aspectRatio")), hasAspect);
+    QCOMPARE(bool(root.child("description")), !description.isEmpty());
+    QCOMPARE(bool(root.child("copyright")), !copyright.isEmpty());
+    QCOMPARE(qb::xml::ChildText(root, "description"), description);
+  }
+
+  // Generated values read back into the same fields.
+  void roundTrip() {
+    DescriptorValues v = sampleValues();
+    v.description = QStringLiteral("Ünïcødé ☃ description");
+    v.copyright = QStringLiteral("(c) <me> & \"you\"");
+    v.fullScreen = true;
+    v.autoOrients = false;
+    pugi::xml_document doc;
+    BuildDescriptorDocument(doc, v, pugi::xml_node());
+    pugi::xml_document back;
+    QString error;
+    QVERIFY2(qb::xml::LoadBytes(back, qb::xml::Serialize(doc), &error), qPrintable(error));
+    const ParsedDescriptor d = ReadDescriptor(back.document_element());
+    QVERIFY(d.isDescriptor);
+    QCOMPARE(d.sdkVersion, v.sdkVersion);
+    QCOMPARE(d.id.value_or("?"), v.id);
+    QCOMPARE(d.filename.value_or("?"), v.filename);
+    QCOMPARE(d.name.value_or("?"), v.name);
+    QCOMPARE(d.versionNumber, v.versionNumber);
+    QCOMPARE(d.description, v.description);
+    QCOMPARE(d.copyright, v.copyright);
+    QCOMPARE(d.content, v.content);
+    QCOMPARE(d.aspectRatio.value_or("?"), v.aspectRatio);
+    QCOMPARE(d.renderMode.value_or("?"), v.renderMode);
+    QCOMPARE(d.autoOrients, false);
+    QCOMPARE(d.fullScreen, true);
+    QVERIFY(d.booleanError.isEmpty());
+  }
+
+  void readLoadedFile() {
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadFile(doc, dataFile("epic_game.xml")));
+    const ParsedDescriptor d = ReadDescriptor(doc.document_element());
+    QVERIFY(d.isDescriptor);
+    QCOMPARE(d.sdkVersion, QStringLiteral("3.3"));  // base removed ignoring letter case
+    QCOMPARE(*d.name, QStringLiteral("Épic Gäme & Co"));
+    QCOMPARE(*d.aspectRatio, QStringLiteral("portrait"));
+    QCOMPARE(*d.renderMode, QStringLiteral("gpu"));
+    QVERIFY(d.autoOrients && d.fullScreen);
+    QCOMPARE(FirstIconFolder(doc.document_element()), QStringLiteral("icons"));
+  }
+
+  void readMissingParts_data() {
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("isDescriptor");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("hasId");
+    QTest::newRow("other root") << R"(<descriptor xmlns="http://ns.adobe.com/air/application/3.7"/>)" << false << "" << false;
+    QTest::newRow("no xmlns") << "<application><id>x</id></application>" << false << "" << false;
+    QTest::newRow("root name case") << R"(<Application xmlns="x"/>)" << false << "" << false;
+    QTest::newRow("bare") << R"(<application xmlns="http://ns.adobe.com/air/application/5.0"/>)" << true << "1.0.0"
+                          << false;
+    QTest::newRow("empty id counts as present")
+        << R"(<application xmlns="x"><id/><versionNumber>3</versionNumber></application>)" << true << "3" << true;
+  }
+  void readMissingParts() {
+    QFETCH(QString, xml);
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadBytes(doc, xml.toUtf8()));
+    const ParsedDescriptor d = ReadDescriptor(doc.document_element());
+    QTEST(d.isDescriptor, "isDescriptor");
+    if (!d.isDescriptor) return;
+    QTEST(d.versionNumber, "version");
+    QTEST(d.id.has_value(), "hasId");
+    QVERIFY(!d.aspectRatio && !d.renderMode);
+    QVERIFY(d.content.isEmpty() && d.description.isEmpty());
+    QVERIFY(!d.autoOrients && !d.fullScreen);
+  }
+
+  void booleans_data() {
+    QTest::addColumn<QString>("autoOrients");
+    QTest::addColumn<QString>("fullScreen");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<bool>("a");
+    QTest::addColumn<bool>("f");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("words any case") << "TRUE" << "False" << 2 << true << false << "";
+    QTest::newRow("numbers") << "0" << "-1" << 2 << false << true << "";
+    QTest::newRow("non-zero number") << "2" << "0.0" << 2 << true << false << "";
+    QTest::newRow("bad first") << "yes" << "true" << 0 << false << false << "\"yes\" is not a valid boolean.";
+    QTest::newRow("bad second") << "true" << "on" << 1 << true << false << "\"on\" is not a valid boolean.";
+    QTest::newRow("empty text") << "" << "true" << 0 << false << false << "\"\" is not a valid boolean.";
+  }
+  void booleans() {
+    QFETCH(QString, autoOrients);
+    QFETCH(QString, fullScreen);
+    const QString xml = QStringLiteral("<application xmlns=\"x\"><initialWindow><autoOrients>%1</autoOrients>"
+                                       "<fullScreen>%2</fullScreen></initialWindow></application>")
+                            .arg(autoOrients, fullScreen);
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadBytes(doc, xml.toUtf8()));
+    const ParsedDescriptor d = ReadDescriptor(doc.document_element());
+    QTEST(d.booleansRead, "read");
+    QTEST(d.autoOrients, "a");
+    QTEST(d.fullScreen, "f");
+    QTEST(d.booleanError, "error");
+  }
+
+  void iconFolder_data() {
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("relative") << "<image36x36>icons/icon36.png</image36x36>" << "icons";
+    QTest::newRow("backslashes") << "<image48x48>assets\\icons\\i48.png</image48x48>" << "assets\\icons";
+    QTest::newRow("mixed, deep") << "<image48x48>a/b\\c.png</image48x48>" << "a/b";
+    QTest::newRow("no folder") << "<image36x36>icon36.png</image36x36>" << "";
+    QTest::newRow("root only") << "<image36x36>/icon36.png</image36x36>" << "";
+    QTest::newRow("first element counts") << "<!-- c --><image72x72>big/i.png</image72x72><image36x36>small/i.png</image36x36>"
+                                          << "big";
+    QTest::newRow("no image") << "" << "";
+  }
+  void iconFolder() {
+    QFETCH(QString, icon);
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadBytes(doc, QStringLiteral("<application><icon>%1</icon></application>").arg(icon).toUtf8()));
+    QTEST(FirstIconFolder(doc.document_element()), "folder");
+  }
+
+  void androidBlockText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("errorPart");
+    QTest::newRow("element") << "<android><colorDepth>16bit</colorDepth></android>" << true << "";
+    QTest::newRow("comments around") << "<!-- a -->\n<android/>\n<!-- b -->" << true << "";
+    QTest::newRow("unclosed") << "<android><manifestAdditions></android>" << false << "mismatch";
+    QTest::newRow("other element") << "<manifest/>" << false << "<manifest>";
+    QTest::newRow("two elements") << "<android/><android/>" << false << "more than one";
+    QTest::newRow("empty") << "" << false << "no element";
+    QTest::newRow("stray text") << "hello <android/>" << false << "";
+  }
+  void androidBlockText() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, errorPart);
+    pugi::xml_document block;
+    QString error;
+    QCOMPARE(ParseAndroidBlock(block, text, &error), ok);
+    if (ok) {
+      QCOMPARE(QString::fromUtf8(block.document_element().name()), QStringLiteral("android"));
+    } else {
+      QVERIFY(!error.isEmpty());
+      QVERIFY2(error.contains(errorPart, Qt::CaseInsensitive), qPrintable(error));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDescriptor)
+#include "test_qb_descriptor.moc"
