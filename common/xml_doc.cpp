@@ -272,9 +272,21 @@ bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error,
   doc.reset();
   const pugi::xml_parse_result result =
       doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, encodingToParse(bytes));
-  if (!result || !doc.document_element()) {
+  // The parser is lenient about what stands outside the root; XML is not:
+  // one element, with only comments and processing instructions beside it.
+  QString outside;
+  if (result) {
+    int elements = 0;
+    for (auto n : doc.children()) {
+      if (n.type() == pugi::node_element) ++elements;
+      else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) outside = QStringLiteral("Text outside the document element");
+    }
+    if (elements == 0) outside = QStringLiteral("No document element");
+    else if (elements > 1) outside = QStringLiteral("More than one document element");
+  }
+  if (!result || !outside.isEmpty()) {
     if (error) {
-      const QString what = result ? QStringLiteral("No document element") : QString::fromUtf8(result.description());
+      const QString what = result ? outside : QString::fromUtf8(result.description());
       const QString where = sourceName.isEmpty() ? QString() : QStringLiteral("\"%1\": ").arg(sourceName);
       *error = QStringLiteral("%1%2 (line %3)").arg(where, what).arg(lineOfOffset(bytes, result.offset));
     }

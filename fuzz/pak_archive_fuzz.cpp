@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int first = pak.IndexOf(entry.Name);
     if (first < 0 || first > i) abort();  // the first entry of that name wins
     const auto content = pak.ReadEntry(i);
-    if (content && content->size() != entry.DataSize) abort();
+    // A size of zero or less reads as empty.
+    if (content && content->size() != qMax(entry.DataSize, 0)) abort();
   }
   (void)pak.HasEntry(QStringLiteral("/noads/AndroidManifest.xml"));
   return 0;
