@@ -109,12 +109,13 @@ QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines) {
   return out;
 }
 
-bool WriteAntFiles(const AntFilesInput& in, QString* error) {
-  const QDir p(in.projectFolder);
-  if (!qb::WriteLines(p.filePath(QStringLiteral("ant.properties")),
-                      AntPropertiesLines(in.kind, in.flavour, in.project, in.storeFile, in.keyAlias), error))
-    return false;
-  const QString script = p.filePath(BuildScriptName(in.flavour));
+bool WriteAntPropertiesFile(const AntFilesInput& in, QString* error) {
+  return qb::WriteLines(QDir(in.projectFolder).filePath(QStringLiteral("ant.properties")),
+                        AntPropertiesLines(in.kind, in.flavour, in.project, in.storeFile, in.keyAlias), error);
+}
+
+bool WriteBuildScript(const AntFilesInput& in, QString* error) {
+  const QString script = QDir(in.projectFolder).filePath(BuildScriptName(in.flavour));
   if (!qb::WriteFileAtomic(script, ScriptFileContent(in.flavour, BuildScriptLines(in.flavour, in.jdkFolder, in.antPath)),
                            error))
     return false;
@@ -123,6 +124,10 @@ bool WriteAntFiles(const AntFilesInput& in, QString* error) {
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
   }
   return true;
+}
+
+bool WriteAntFiles(const AntFilesInput& in, QString* error) {
+  return WriteAntPropertiesFile(in, error) && WriteBuildScript(in, error);
 }
 
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder) {

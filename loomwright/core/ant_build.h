@@ -58,6 +58,9 @@ struct AntFilesInput {
   QString antPath;
 };
 bool WriteAntFiles(const AntFilesInput& input, QString* error);
+// The two halves of WriteAntFiles.
+bool WriteAntPropertiesFile(const AntFilesInput& input, QString* error);
+bool WriteBuildScript(const AntFilesInput& input, QString* error);
 
 // The SDK tool that creates project skeletons under `sdkFolder`.
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder);
