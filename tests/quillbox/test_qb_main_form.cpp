@@ -1,0 +1,832 @@
+// Quillbox's main window: start-up, toolbar, help and sister program, the
+// Application XML page (load, SDK rules, generate, check) and the Android
+// manifest editor's flow into generated descriptors.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <memory>
+
+#include "build_script.h"
+#include "code_form.h"
+#include "dialogs.h"
+#include "main_form.h"
+#include "notice.h"
+#include "process.h"
+#include "program_folder.h"
+#include "tool_paths.h"
+#include "text_file.h"
+#include "xml_doc.h"
+
+using qb::Dialogs;
+using qb::DialogRequest;
+
+namespace {
+
+QString dataFile(const QString& name) { return QStringLiteral(QB_TEST_DATA_DIR "/quillbox/") + name; }
+
+class RecordingRunner : public qb::ProcessRunner {
+ public:
+  QList<qb::ProcessSpec> detached;
+  qb::ProcessOutcome run(const qb::ProcessSpec& spec, const std::function<void(const QByteArray&)>&) override {
+    detached << spec;
+    return {};
+  }
+  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
+    detached << spec;
+    return true;
+  }
+};
+
+struct NoticeParams {
+  QString title;
+  QString text;
+  int icon, corner, margin, seconds;
+};
+
+bool operator==(const NoticeParams& a, const NoticeParams& b) {
+  return a.title == b.title && a.text == b.text && a.icon == b.icon && a.corner == b.corner && a.margin == b.margin &&
+         a.seconds == b.seconds;
+}
+
+QList<NoticeParams> liveNotices() {
+  QList<NoticeParams> list;
+  for (qb::Notice* n : qb::Notice::live())
+    list << NoticeParams{n->title(), n->text(), n->iconIndex(), n->corner(), n->margin(), n->seconds()};
+  return list;
+}
+
+QString lf(QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+
+// The text of the <android> element of a descriptor file.
+QString androidOf(const QString& path) {
+  pugi::xml_document doc;
+  if (!qb::xml::LoadFile(doc, path)) return QStringLiteral("<unreadable>");
+  return lf(qb::xml::ElementToText(doc.document_element().child("android")));
+}
+
+const NoticeParams kNoAndroid{QStringLiteral("Android options missing"),
+                              QStringLiteral("I can't find Android records in app XML\rDefault Android permissions "
+                                             "and settings will be added."),
+                              0, 2, 10, 61};
+
+}  // namespace
+
+class TestMainForm : public QObject {
+  Q_OBJECT
+ private:
+  std::unique_ptr<QTemporaryDir> dir;
+  std::shared_ptr<RecordingRunner> runner;
+  std::unique_ptr<TMainForm> form;
+  TManifestBox* box = nullptr;
+
+  QString prog(const QString& rel) const { return dir->filePath(rel); }
+  void writeFile(const QString& rel, const QByteArray& bytes) {
+    QVERIFY(qb::WriteFileAtomic(prog(rel), bytes));
+  }
+  void copyData(const QString& name, const QString& rel) {
+    QFile::remove(prog(rel));
+    QVERIFY(QFile::copy(dataFile(name), prog(rel)));
+    QFile::setPermissions(prog(rel), QFile::ReadOwner | QFile::WriteOwner);
+  }
+  // A settings file naming stand-ins for every tool the start-up checks.
+  void writeSettingsWithTools() {
+    const qb::Flavour f = qb::HostFlavour();
+    const QString sdk = prog("sdk"), java = prog("java") + "/", adb = prog("adb/adb");
+    for (const QString& tool : {qb::quillbox::AdtPath(f, sdk), qb::quillbox::AdlPath(f, sdk),
+                                qb::quillbox::JavaExePath(f, java), adb,
+                                qb::quillbox::CertificatePath(f, qb::ProgramFolder())}) {
+      QDir().mkpath(QFileInfo(tool).absolutePath());
+      QVERIFY(qb::WriteFileAtomic(tool, "#!/bin/sh\n"));
+      QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString config = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n").arg(adb, sdk, java);
+    writeFile(QStringLiteral("config.xml"), config.toUtf8());
+  }
+  // The window and its manifest editor, as main() makes them; what the
+  // window's start-up said is dropped so that each test sees its own.
+  void make() {
+    form = std::make_unique<TMainForm>();
+    Dialogs::clearAsked();
+    qDeleteAll(qb::Notice::live());
+    box = new TManifestBox(form.get());
+    form->attachManifestBox(box);
+  }
+  void load(const QString& path) {
+    Dialogs::setNextFileName(path);
+    form->LoadXML->click();
+  }
+  // Fills the required fields and generates to `path`.
+  void generate(const QString& path) {
+    if (form->IDEdit->text().isEmpty()) form->IDEdit->setText(QStringLiteral("com.example.Game"));
+    if (form->AppFilename->text().isEmpty()) form->AppFilename->setText(QStringLiteral("Game"));
+    if (form->ContentField->text().isEmpty()) form->ContentField->setText(QStringLiteral("Game.swf"));
+    Dialogs::setNextFileName(path);
+    form->GenXML->click();
+  }
+  // Opens the manifest editor; `act` runs on the open editor.
+  void editManifest(const std::function<void()>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, box, [&] {
+      QVERIFY(box->isVisible());
+      act();
+      ran = true;
+      if (box->isVisible()) box->reject();
+    });
+    form->DroidInfo->click();
+    QVERIFY(ran);
+  }
+  QString templateAndroid() const {
+    QFile f(QStringLiteral(":/AndroidManifest"));
+    f.open(QIODevice::ReadOnly);
+    pugi::xml_document doc;
+    qb::xml::LoadBytes(doc, f.readAll());
+    return lf(qb::xml::ElementToText(doc.document_element().child("android")));
+  }
+
+ private slots:
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    qb::SetProgramFolder(dir->path());
+    QDir(dir->path()).mkpath(QStringLiteral("Res"));
+    QVERIFY(QFile::copy(QStringLiteral(QB_SOURCE_DIR "/res/Res/DefaultAndroid.xml"), prog("Res/DefaultAndroid.xml")));
+    writeSettingsWithTools();
+    Dialogs::setTestMode(true);
+    Dialogs::clearAsked();
+    runner = std::make_shared<RecordingRunner>();
+    qb::SetProcessRunner(runner);
+  }
+  void cleanup() {
+    form.reset();
+    box = nullptr;
+    qDeleteAll(qb::Notice::live());
+    qb::SetProcessRunner(nullptr);
+    qb::SetProgramFolder(QString());
+    dir.reset();
+  }
+
+  // ---- window ----
+
+  void startupPage_data() {
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("barHidden");
+    QTest::newRow("settings file") << true << 1 << false;
+    QTest::newRow("no settings file") << false << 3 << true;
+  }
+  void startupPage() {
+    QFETCH(bool, settings);
+    if (!settings) QFile::remove(prog("config.xml"));
+    TMainForm window;
+    QTEST(window.MyTabs->currentIndex(), "page");
+    QTEST(window.MainBar->isHidden(), "barHidden");
+    QCOMPARE(window.MyTabs->count(), 5);
+    QCOMPARE(window.size(), QSize(604, 561));
+    if (settings) QVERIFY(Dialogs::asked().isEmpty());
+    QVERIFY(runner->detached.isEmpty());  // start-up starts nothing
+  }
+
+  void startupState() {
+    make();
+    QVERIFY(form->AppXML->text().isEmpty());
+    QVERIFY(form->AppXML->isReadOnly());
+    QVERIFY(!form->ValidateXML->isEnabled());
+    QVERIFY(form->LoadedDescriptorPath.isEmpty());
+    QCOMPARE(form->AirBox->currentText(), QStringLiteral("3.7"));
+    QCOMPARE(form->RatioBox->currentText(), QStringLiteral("any"));
+    QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.0.0"));
+    QCOMPARE(form->PassEdit->echoMode(), QLineEdit::Password);
+    QCOMPARE(form->NoticeIcons.size(), 3);
+    QVERIFY(!box->ReloadManifes->isEnabled());
+    QVERIFY(!box->ManifestAccepted);
+    QCOMPARE(box->text(), lf(QString::fromUtf8([&] {
+               QByteArray b;
+               qb::ReadFile(prog("Res/DefaultAndroid.xml"), &b);
+               return b;
+             }())));
+  }
+
+  void showRaisesLoomwrightNotice() {
+    make();
+    QVERIFY(qb::Notice::live().isEmpty());
+    form->show();
+    QCOMPARE(liveNotices(),
+             (QList<NoticeParams>{{QStringLiteral("Loomwright"),
+                                   QStringLiteral("Not Adobe AIR mobile developer?\rCheckout Loomwright app builder "
+                                                  "for HTML5/Flash apps development. It's included with Quillbox."),
+                                   2, 2, 10, 10}}));
+  }
+
+  void pageButtons() {
+    make();
+    QToolButton* buttons[] = {form->APKTabButton, form->XMLTabButton, form->IconTabButton, form->ConfigButton,
+                              form->TestButton};
+    QWidget* pages[] = {form->APKTab, form->XMLTab, form->IconTab, form->ConfigTab, form->TestTab};
+    for (int i = 4; i >= 0; --i) {
+      buttons[i]->click();
+      QCOMPARE(form->MyTabs->currentIndex(), i);
+      QCOMPARE(form->MyTabs->currentWidget(), pages[i]);
+    }
+  }
+
+  void fileNamesPerFlavour() {
+    QCOMPARE(TMainForm::HelpFileName(qb::Flavour::Windows), QStringLiteral("Quillbox_Help.chm"));
+    QCOMPARE(TMainForm::HelpFileName(qb::Flavour::Linux), QStringLiteral("Quillbox_Help.html"));
+    QCOMPARE(TMainForm::SisterProgramName(qb::Flavour::Windows), QStringLiteral("Loomwright.exe"));
+    QCOMPARE(TMainForm::SisterProgramName(qb::Flavour::Linux), QStringLiteral("Loomwright"));
+  }
+
+  // Help button and F1 (on any page, from any widget) do the same.
+  void help_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("how");  // 0 button, 1 F1 in a field, 2 F1 on the Install page
+    for (bool present : {true, false})
+      for (int how = 0; how < 3; ++how)
+        QTest::addRow("%s, %s", present ? "present" : "missing", how == 0 ? "button" : how == 1 ? "F1 field" : "F1 page 4")
+            << present << how;
+  }
+  void help() {
+    QFETCH(bool, present);
+    QFETCH(int, how);
+    const QString helpFile = qb::ProgramFolder() + TMainForm::HelpFileName(qb::HostFlavour());
+    if (present) writeFile(TMainForm::HelpFileName(qb::HostFlavour()), "<html></html>");
+    make();
+    if (how == 0) {
+      form->HelpButton->click();
+    } else if (how == 1) {
+      QTest::keyClick(form->IDEdit, Qt::Key_F1);
+      QVERIFY(form->IDEdit->text().isEmpty());
+    } else {
+      form->TestButton->click();
+      QTest::keyClick(form->MyTabs->currentWidget(), Qt::Key_F1);
+    }
+    if (present) {
+      QVERIFY(Dialogs::asked().isEmpty());
+      QCOMPARE(runner->detached.size(), 1);
+      QCOMPARE(runner->detached[0].program, QStringLiteral("xdg-open"));
+      QCOMPARE(runner->detached[0].arguments, QStringList{helpFile});
+    } else {
+      QVERIFY(runner->detached.isEmpty());
+      QCOMPARE(Dialogs::asked().size(), 1);
+      QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Message);
+      QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Help file is missing. Try to reinstall application"));
+    }
+  }
+
+  void otherKeysPassOn() {
+    make();
+    QTest::keyClicks(form->IDEdit, QStringLiteral("com.x"));
+    QTest::keyClick(form->IDEdit, Qt::Key_F2);
+    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.x"));
+    QVERIFY(runner->detached.isEmpty());
+    QVERIFY(Dialogs::asked().isEmpty());
+  }
+
+  void sisterProgram_data() {
+    QTest::addColumn<bool>("present");
+    QTest::newRow("present") << true;
+    QTest::newRow("missing") << false;
+  }
+  void sisterProgram() {
+    QFETCH(bool, present);
+    const QString name = TMainForm::SisterProgramName(qb::HostFlavour());
+    if (present) writeFile(name, "#!/bin/sh\n");
+    make();
+    form->HelpButton1->click();
+    if (present) {
+      QVERIFY(Dialogs::asked().isEmpty());
+      QCOMPARE(runner->detached.size(), 1);
+      QCOMPARE(runner->detached[0].program, qb::ProgramFolder() + name);
+      QVERIFY(runner->detached[0].arguments.isEmpty());
+    } else {
+      QVERIFY(runner->detached.isEmpty());
+      QCOMPARE(Dialogs::asked().size(), 1);
+      QCOMPARE(Dialogs::lastAsked().text,
+               QStringLiteral("Can't find the Loomwright application.\rPlease reinstall the Quillbox from downloaded "
+                              "archive"));
+    }
+  }
+
+  // ---- manifest editor ----
+
+  void missingDefaultManifest() {
+    QFile::remove(prog("Res/DefaultAndroid.xml"));
+    const QString expected =
+        QStringLiteral("Can't find a default Android manifest file :\r") + qb::ProgramFolder() + "Res/DefaultAndroid.xml";
+    make();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().text, expected);
+    QVERIFY(box->text().isEmpty());
+    box->CodePad->setPlainText(QStringLiteral("<android/>"));
+    box->DefaultManifest->click();
+    QCOMPARE(Dialogs::asked().size(), 2);
+    QCOMPARE(Dialogs::lastAsked().text, expected);
+    QCOMPARE(box->text(), QStringLiteral("<android/>"));  // left unchanged
+  }
+
+  void editorRestoresDescriptorBlock() {
+    make();
+    copyData("epic_game.xml", "epic.xml");
+    load(prog("epic.xml"));
+    QVERIFY(box->ReloadManifes->isEnabled());
+    const QString block = androidOf(prog("epic.xml"));
+    QCOMPARE(box->text(), block);
+    box->CodePad->setPlainText(QStringLiteral("edited"));
+    box->ReloadManifes->click();
+    QCOMPARE(box->text(), block);
+    box->DefaultManifest->click();
+    QVERIFY(box->text().contains(QStringLiteral("ACCESS_FINE_LOCATION")));
+  }
+
+  void droidInfoNotice() {
+    make();
+    editManifest([&] {
+      QCOMPARE(liveNotices().size(), 1);
+      QCOMPARE(liveNotices().first(),
+               (NoticeParams{QStringLiteral("Be careful"),
+                             QStringLiteral("This feature is for advanced users which want to add\rextra Android "
+                                            "permissions needed by application!"),
+                             1, 1, 15, 5}));
+      box->CancelBtn->click();
+    });
+    QVERIFY(!box->ManifestAccepted);
+  }
+
+  // Where the generated <android> block comes from.
+  void androidBlockPrecedence_data() {
+    QTest::addColumn<QString>("loaded");  // "", or a data file loaded first
+    QTest::addColumn<QString>("flow");    // editor steps: O = edit+OK, C = edit+Cancel, L = load epic again
+    QTest::addColumn<QString>("expected");  // template, file, ok1, ok2, cancel1
+    QTest::newRow("nothing loaded") << "" << "" << "template";
+    QTest::newRow("loaded with block") << "epic_game.xml" << "" << "file";
+    QTest::newRow("loaded without block") << "no_android.xml" << "" << "template";
+    QTest::newRow("cancel only") << "epic_game.xml" << "C" << "file";
+    QTest::newRow("ok") << "" << "O" << "ok1";
+    QTest::newRow("ok then cancel keeps later edits") << "" << "OC" << "cancel1";
+    QTest::newRow("ok twice") << "epic_game.xml" << "OO" << "ok2";
+    QTest::newRow("load after ok") << "" << "OL" << "file";
+  }
+  void androidBlockPrecedence() {
+    QFETCH(QString, loaded);
+    QFETCH(QString, flow);
+    QFETCH(QString, expected);
+    make();
+    copyData("epic_game.xml", "epic.xml");
+    if (!loaded.isEmpty()) {
+      copyData(loaded, "loaded.xml");
+      load(prog("loaded.xml"));
+    }
+    const QMap<QString, QString> texts{
+        {"ok1", "<android><colorDepth>32bit</colorDepth></android>"},
+        {"ok2", "<android>\n  <containsVideo>true</containsVideo>\n</android>"},
+        {"cancel1", "<android><!-- after cancel --></android>"}};
+    int oks = 0;
+    for (QChar step : flow) {
+      if (step == 'L') {
+        load(prog("epic.xml"));
+        continue;
+      }
+      editManifest([&] {
+        if (step == 'O') {
+          box->CodePad->setPlainText(texts.value(++oks == 1 ? "ok1" : "ok2"));
+          box->OKBtn->click();
+        } else {
+          box->CodePad->setPlainText(texts.value("cancel1"));
+          box->CancelBtn->click();
+        }
+      });
+    }
+    Dialogs::clearAsked();
+    generate(prog("out.xml"));
+    QVERIFY2(Dialogs::asked().size() == 1, "only the save dialog");
+    QString want;
+    if (expected == "template") {
+      want = templateAndroid();
+    } else if (expected == "file") {
+      want = androidOf(prog(flow.contains('L') ? "epic.xml" : "loaded.xml"));
+    } else {
+      pugi::xml_document doc;
+      QVERIFY(qb::xml::ParseElementText(doc, texts.value(expected)));
+      want = lf(qb::xml::ElementToText(doc.document_element()));
+    }
+    QCOMPARE(androidOf(prog("out.xml")), want);
+  }
+
+  // The loaded file is read again at each generation.
+  void androidBlockReadAgain() {
+    make();
+    copyData("epic_game.xml", "epic.xml");
+    load(prog("epic.xml"));
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(prog("epic.xml"), &bytes));
+    bytes.replace("16bit", "32bit");
+    writeFile("epic.xml", bytes);
+    generate(prog("out.xml"));
+    QVERIFY(androidOf(prog("out.xml")).contains(QStringLiteral("<colorDepth>32bit</colorDepth>")));
+  }
+
+  void badEditorTextWritesNothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("not well-formed") << "<android><manifestAdditions></android>" << "mismatch";
+    QTest::newRow("other element") << "<manifest/>" << "<manifest>";
+    QTest::newRow("two elements") << "<android/><android/>" << "more than one";
+  }
+  void badEditorTextWritesNothing() {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    make();
+    writeFile("application.xml", "old descriptor");
+    editManifest([&] {
+      box->CodePad->setPlainText(text);
+      box->OKBtn->click();
+    });
+    Dialogs::clearAsked();
+    generate(prog("application.xml"));
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY2(Dialogs::lastAsked().text.contains(problem, Qt::CaseInsensitive), qPrintable(Dialogs::lastAsked().text));
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(prog("application.xml"), &bytes));
+    QCOMPARE(bytes, QByteArray("old descriptor"));
+    QVERIFY(form->AppXML->text().isEmpty());
+    QCOMPARE(form->MyTabs->currentIndex(), 1);
+  }
+
+  // ---- loading ----
+
+  void loadDescriptor() {
+    make();
+    copyData("epic_game.xml", "epic.xml");
+    form->FileBox->addItem(QStringLiteral("level1.swf"));
+    load(prog("epic.xml"));
+    const DialogRequest open = Dialogs::asked().first();
+    QCOMPARE(open.kind, DialogRequest::Kind::OpenFile);
+    QCOMPARE(open.caption, QStringLiteral("Open existing file..."));
+    QCOMPARE(open.filter, QStringLiteral("XML Descriptor (*.xml)|*.xml"));
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QVERIFY(qb::Notice::live().isEmpty());
+    QCOMPARE(form->AppXML->text(), prog("epic.xml"));
+    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    QVERIFY(form->ValidateXML->isEnabled());
+    QCOMPARE(form->AirBox->currentText(), QStringLiteral("3.3"));
+    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
+    QCOMPARE(form->AppFilename->text(), QStringLiteral("EpicGame"));
+    QCOMPARE(form->NameField->text(), QStringLiteral("Épic Gäme & Co"));
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("2.0.15"));
+    QCOMPARE(form->DescEdit->text(), QStringLiteral("8-Bit Arcade game"));
+    QCOMPARE(form->CopyEdit->text(), QStringLiteral("Copyright 2026 example.com"));
+    QCOMPARE(form->ContentField->text(), QStringLiteral("EpicGame.swf"));
+    QCOMPARE(form->MainFile->text(), QStringLiteral("EpicGame.swf"));
+    QCOMPARE(form->RatioBox->currentText(), QStringLiteral("portrait"));
+    QCOMPARE(form->RenderBox->currentText(), QStringLiteral("gpu"));
+    QVERIFY(form->AOrients->isChecked());
+    QVERIFY(form->Fullscreen->isChecked());
+    QStringList files;
+    for (int i = 0; i < form->FileBox->count(); ++i) files << form->FileBox->item(i)->text();
+    QCOMPARE(files, (QStringList{"icons", "level1.swf"}));
+  }
+
+  // Missing fields: one notice each, the page keeps what it had; missing
+  // optional parts reset their fields.
+  void loadIncompleteDescriptor() {
+    make();
+    form->IDEdit->setText(QStringLiteral("kept.id"));
+    form->NameField->setText(QStringLiteral("Kept name"));
+    form->DescEdit->setText(QStringLiteral("old description"));
+    form->AppVersion->setText(QStringLiteral("9.9"));
+    form->AOrients->setChecked(true);
+    form->Fullscreen->setChecked(true);
+    form->RenderBox->setCurrentText(QStringLiteral("gpu"));
+    copyData("no_android.xml", "plain.xml");
+    load(prog("plain.xml"));
+    const QString problem = QStringLiteral("I think we have a problem!");
+    QCOMPARE(liveNotices(),
+             (QList<NoticeParams>{
+                 {problem, QStringLiteral("Your provided XML file doesn't\rhave a <id> value! Please fix it."), 1, 2, 10, 61},
+                 {problem, QStringLiteral("Your provided XML file doesn't\rhave a <name> value! Please fix it."), 1, 2, 10,
+                  61},
+                 kNoAndroid}));
+    QCOMPARE(form->IDEdit->text(), QStringLiteral("kept.id"));
+    QCOMPARE(form->NameField->text(), QStringLiteral("Kept name"));
+    QCOMPARE(form->AppFilename->text(), QStringLiteral("NoAndroid"));
+    QCOMPARE(form->AirBox->currentText(), QStringLiteral("2.6"));
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.0.0"));
+    QVERIFY(form->DescEdit->text().isEmpty());
+    QCOMPARE(form->RatioBox->currentText(), QStringLiteral("any"));
+    QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
+    QVERIFY(!form->AOrients->isChecked());
+    QVERIFY(!form->Fullscreen->isChecked());
+    // Loading selects the version without the SDK rules: "direct" still offered.
+    QVERIFY(form->RenderBox->findText(QStringLiteral("direct")) >= 0);
+    QCOMPARE(box->text(), templateAndroid());
+    QVERIFY(box->ReloadManifes->isEnabled());
+    box->CodePad->clear();
+    box->ReloadManifes->click();
+    QCOMPARE(box->text(), templateAndroid());
+  }
+
+  void loadOtherVersion() {
+    make();
+    writeFile("v5.xml", "<application xmlns=\"http://ns.adobe.com/air/application/5.0\"><id>a</id><filename>b</filename>"
+                      "<name>c</name><android/></application>");
+    form->AirBox->setCurrentIndex(4);
+    load(prog("v5.xml"));
+    QCOMPARE(form->AirBox->currentIndex(), 4);
+    QVERIFY(qb::Notice::live().isEmpty());
+  }
+
+  void loadNotADescriptor() {
+    make();
+    form->IDEdit->setText(QStringLiteral("kept"));
+    const QString before = box->text();
+    writeFile("other.xml", "<descriptor><id>x</id></descriptor>");
+    load(prog("other.xml"));
+    QCOMPARE(liveNotices(),
+             (QList<NoticeParams>{{QStringLiteral("I think we have a problem!"),
+                                   QStringLiteral("Your provided XML file doesn't\rseems to be correct Adobe AIR "
+                                                  "application descriptor! Please provide the correct file."),
+                                   1, 2, 10, 61}}));
+    QCOMPARE(form->IDEdit->text(), QStringLiteral("kept"));
+    QCOMPARE(box->text(), before);
+    QVERIFY(!box->ReloadManifes->isEnabled());
+  }
+
+  void loadMalformed_data() {
+    QTest::addColumn<bool>("viaOpen");
+    QTest::newRow("Load From File") << false;
+    QTest::newRow("Open") << true;
+  }
+  void loadMalformed() {
+    QFETCH(bool, viaOpen);
+    make();
+    copyData("epic_game.xml", "epic.xml");
+    load(prog("epic.xml"));
+    copyData("malformed.xml", "bad.xml");
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(prog("bad.xml"));
+    (viaOpen ? form->BGRAButton1 : form->LoadXML)->click();
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY2(Dialogs::lastAsked().text.contains(QStringLiteral("bad.xml")), qPrintable(Dialogs::lastAsked().text));
+    QVERIFY(Dialogs::lastAsked().text.contains(QStringLiteral("line 5")));
+    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
+    QCOMPARE(form->AppXML->text(), prog(viaOpen ? "bad.xml" : "epic.xml"));
+    // The Android block still comes from the last good file.
+    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    generate(prog("out.xml"));
+    QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
+  }
+
+  void loadBadBoolean() {
+    make();
+    const QString before = box->text();
+    writeFile("bool.xml",
+              "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id><filename>b</filename>"
+              "<name>c</name><initialWindow><content>g.swf</content><autoOrients>true</autoOrients>"
+              "<fullScreen>yes</fullScreen></initialWindow><icon><image36x36>ic/i.png</image36x36></icon>"
+              "<android/></application>");
+    load(prog("bool.xml"));
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("\"yes\" is not a valid boolean."));
+    QVERIFY(form->AOrients->isChecked());
+    QCOMPARE(form->ContentField->text(), QStringLiteral("g.swf"));
+    // Stopped there: neither the package list nor the editor changed.
+    QCOMPARE(form->FileBox->count(), 0);
+    QCOMPARE(box->text(), before);
+  }
+
+  // ---- options ----
+
+  void sdkChange_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("render");
+    QTest::addColumn<QString>("ratio");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("renderAfter");
+    QTest::addColumn<QString>("ratioAfter");
+    QTest::addColumn<bool>("autoOrients");
+    QTest::addColumn<QString>("notices");  // D = direct, A = any
+    QTest::newRow("3.7 any -> 3.2") << 10 << "auto" << "any" << 5 << "auto" << "landscape" << true << "A";
+    QTest::newRow("3.7 direct -> 2.7") << 10 << "direct" << "portrait" << 2 << "auto" << "portrait" << false << "D";
+    QTest::newRow("3.7 direct any -> 2.5") << 10 << "direct" << "any" << 0 << "auto" << "landscape" << true << "DA";
+    QTest::newRow("3.7 gpu -> 2.5 stays") << 10 << "gpu" << "portrait" << 0 << "gpu" << "portrait" << false << "";
+    QTest::newRow("3.7 direct any -> 3.3") << 10 << "direct" << "any" << 6 << "direct" << "any" << false << "";
+    QTest::newRow("2.5 -> 4.0 typed text") << 0 << "cpu" << "custom" << 13 << "cpu" << "custom" << false << "";
+  }
+  void sdkChange() {
+    QFETCH(int, from);
+    QFETCH(QString, render);
+    QFETCH(QString, ratio);
+    QFETCH(int, to);
+    QFETCH(QString, notices);
+    make();
+    form->AirBox->setCurrentIndex(from);
+    emit form->AirBox->activated(from);
+    qDeleteAll(qb::Notice::live());
+    form->AOrients->setChecked(false);
+    form->RenderBox->setCurrentText(render);
+    form->RatioBox->setCurrentText(ratio);
+    form->AirBox->setCurrentIndex(to);
+    emit form->AirBox->activated(to);
+    QTEST(form->RenderBox->currentText(), "renderAfter");
+    QTEST(form->RatioBox->currentText(), "ratioAfter");
+    QTEST(form->AOrients->isChecked(), "autoOrients");
+    QStringList listRender, listRatio;
+    for (int i = 0; i < form->RenderBox->count(); ++i) listRender << form->RenderBox->itemText(i);
+    for (int i = 0; i < form->RatioBox->count(); ++i) listRatio << form->RatioBox->itemText(i);
+    QCOMPARE(listRender, to >= 3 ? form->RenderListFull : form->RenderListShort);
+    QCOMPARE(listRatio, to >= 6 ? form->RatioListFull : form->RatioListShort);
+    QList<NoticeParams> expected;
+    if (notices.contains('D'))
+      expected << NoticeParams{"Old SDK", "Comrade, \"direct\" rendering mode is not supported in 2.7 and older versions.",
+                               0, 0, 15, 7};
+    if (notices.contains('A'))
+      expected << NoticeParams{"Old SDK",
+                               "Comrade, \"any\" aspect ratio is not supported in 3.2 and older versions.Select landscape "
+                               "or portrait screen aspect ratio.",
+                               0, 3, 15, 7};
+    QCOMPARE(liveNotices(), expected);
+  }
+
+  void versionKeys() {
+    make();
+    form->AppVersion->clear();
+    QTest::keyClicks(form->AppVersion, QStringLiteral("1a.2-b0 x.999.999.9999"));
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.20.999.99"));  // 11 characters at most
+    QTest::keyClick(form->AppVersion, Qt::Key_Backspace);
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.20.999.9"));
+  }
+
+  void openContent_data() {
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("safe") << "/games/x/my-game(1).swf" << true;
+    QTest::newRow("blank in name") << "/games/x/my game.swf" << false;
+    QTest::newRow("blank in folder only") << "/my games/x/game.swf" << true;
+  }
+  void openContent() {
+    QFETCH(QString, picked);
+    QFETCH(bool, safe);
+    make();
+    copyData("epic_game.xml", "epic.xml");
+    load(prog("epic.xml"));
+    form->OpenD.fileName = QStringLiteral("leftover.swf");
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(picked);
+    form->OpenContent->click();
+    const DialogRequest r = Dialogs::asked().first();
+    QCOMPARE(r.caption, QStringLiteral("Open main application file"));
+    QCOMPARE(r.initialDir, dir->path());
+    QVERIFY(r.fileName.isEmpty());
+    const QString name = picked.section('/', -1);
+    if (safe) {
+      QCOMPARE(Dialogs::asked().size(), 1);
+      QCOMPARE(form->ContentField->text(), name);
+      QCOMPARE(form->MainFile->text(), name);
+    } else {
+      QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qb::quillbox::kUnsafeFileName));
+      QVERIFY(form->ContentField->text().isEmpty());
+      QCOMPARE(form->MainFile->text(), QStringLiteral("EpicGame.swf"));
+    }
+  }
+
+  // ---- generating ----
+
+  void generateChecksRequiredFields() {
+    make();
+    form->IDEdit->setText(QStringLiteral(" "));
+    form->AppFilename->setText(QStringLiteral("  "));
+    form->AppVersion->clear();
+    Dialogs::setNextFileName(prog("out.xml"));
+    form->GenXML->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().text,
+             QStringLiteral("Please fill the required fields\r*Missing unique app ID\r\n*App version is missing or "
+                            "invalid. Use format like 1.0.0\r\n*Missing main content file\r\n"));
+    QVERIFY(!form->DescriptorValid);
+    QVERIFY(!QFile::exists(prog("out.xml")));
+  }
+
+  void generateSaveDialog() {
+    make();
+    form->SaveFile.initialDir = QStringLiteral("/kept/folder");
+    Dialogs::setNextFileName(QString());  // cancel
+    form->IDEdit->setText("a");
+    form->AppFilename->setText("b");
+    form->ContentField->setText("c.swf");
+    form->GenXML->click();
+    const DialogRequest r = Dialogs::lastAsked();
+    QCOMPARE(r.kind, DialogRequest::Kind::SaveFile);
+    QCOMPARE(r.caption, QStringLiteral("Save descriptor as..."));
+    QCOMPARE(r.filter, QStringLiteral("XML Descriptor (*.xml)|*.xml"));
+    QCOMPARE(r.defaultExt, QStringLiteral(".xml"));
+    QCOMPARE(r.fileName, QStringLiteral("application.xml"));
+    QCOMPARE(r.initialDir, QStringLiteral("/kept/folder"));
+    QVERIFY(form->SaveFile.overwritePrompt);
+    QVERIFY(form->AppXML->text().isEmpty());
+    QCOMPARE(form->MyTabs->currentIndex(), 1);
+  }
+
+  // Generated descriptors load back into the same fields, and a standard
+  // parser reads them.
+  void generateRoundTrip() {
+    make();
+    form->IDEdit->setText(QStringLiteral("com.example.Round"));
+    form->AppFilename->setText(QStringLiteral("Round"));
+    form->NameField->setText(QStringLiteral("Ünï & <cødé> ☃"));
+    form->AppVersion->setText(QStringLiteral("3.4.5"));
+    form->ContentField->setText(QStringLiteral("Round.swf"));
+    form->CopyEdit->setText(QStringLiteral("(c) \"me\""));
+    form->DescEdit->setText(QStringLiteral("A game"));
+    form->AirBox->setCurrentIndex(8);
+    emit form->AirBox->activated(8);
+    form->RatioBox->setCurrentText(QStringLiteral("portrait"));
+    form->RenderBox->setCurrentText(QStringLiteral("direct"));
+    form->Fullscreen->setChecked(true);
+    generate(prog("round.xml"));
+    QCOMPARE(form->AppXML->text(), prog("round.xml"));
+    QCOMPARE(form->MyTabs->currentIndex(), 2);
+    QVERIFY(form->LoadedDescriptorPath.isEmpty());
+
+    QFile f(prog("round.xml"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"));
+    QVERIFY(bytes.contains("&#9731;"));  // the snowman does not fit iso-8859-1
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd()) reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+
+    TMainForm second;
+    Dialogs::setNextFileName(prog("round.xml"));
+    second.LoadXML->click();
+    for (auto [a, b] : {std::pair{form->IDEdit, second.IDEdit}, {form->AppFilename, second.AppFilename},
+                        {form->NameField, second.NameField}, {form->AppVersion, second.AppVersion},
+                        {form->ContentField, second.ContentField}, {form->CopyEdit, second.CopyEdit},
+                        {form->DescEdit, second.DescEdit}})
+      QCOMPARE(b->text(), a->text());
+    QCOMPARE(second.AirBox->currentText(), QStringLiteral("3.5"));
+    QCOMPARE(second.RatioBox->currentText(), QStringLiteral("portrait"));
+    QCOMPARE(second.RenderBox->currentText(), QStringLiteral("direct"));
+    QVERIFY(!second.AOrients->isChecked());
+    QVERIFY(second.Fullscreen->isChecked());
+  }
+
+  // ---- check ----
+
+  void check_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("result");  // 0 validated, 1 no block, 2 missing file
+    QTest::newRow("with block") << "epic_game.xml" << 0;
+    QTest::newRow("without block") << "no_android.xml" << 1;
+    QTest::newRow("file gone") << "epic_game.xml" << 2;
+  }
+  void check() {
+    QFETCH(QString, file);
+    QFETCH(int, result);
+    make();
+    copyData(file, "d.xml");
+    Dialogs::setNextFileName(prog("d.xml"));
+    form->BGRAButton1->click();
+    QVERIFY(form->ValidateXML->isEnabled());
+    qDeleteAll(qb::Notice::live());
+    Dialogs::clearAsked();
+    if (result == 2) QFile::remove(prog("d.xml"));
+    form->ValidateXML->click();
+    if (result == 2) {
+      QCOMPARE(Dialogs::lastAsked().text,
+               QStringLiteral("Application descriptor XML wasn't found!\rMaybe you moved or renamed this file.\rIt "
+                              "makes me feel depressed now... please fix it and load XML again :P"));
+      QVERIFY(qb::Notice::live().isEmpty());
+    } else if (result == 0) {
+      QCOMPARE(liveNotices(),
+               (QList<NoticeParams>{{"XML validated",
+                                     "I found some tasty Android config.\rStill you can check it manualy with external "
+                                     "editor if it's not missing icons and etc.",
+                                     0, 2, 10, 5}}));
+    } else {
+      QCOMPARE(liveNotices(), (QList<NoticeParams>{{"We have a problem",
+                                                    "I can't find Android config in XML.\rUse \"Application XML\" tab "
+                                                    "to add default Android manifest.",
+                                                    1, 1, 10, 5}}));
+    }
+  }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_qb_main_form.moc"
