@@ -1,0 +1,622 @@
+// The Android and Kindle wizard windows: start-up, pages and checks,
+// filters, icons, tool pickers and check, target list, settings file and
+// keystore creation (with the real JDK keytool).
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QStandardPaths>
+#include <QtTest>
+#include <memory>
+
+#include "android_form.h"
+#include "kindle_form.h"
+#include "secret_store.h"
+#include "wizard_fixture.h"
+#include "text_file.h"
+#include "xml_doc.h"
+
+using qb::Dialogs;
+using qb::DialogRequest;
+using namespace wizardtest;
+
+namespace {
+
+// Records detached starts (browser, SDK manager) instead of starting them.
+class RecordingRunner : public qb::ProcessRunner {
+ public:
+  QList<qb::ProcessSpec> detached;
+  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
+    detached << spec;
+    return true;
+  }
+};
+
+QStringList MemoLines(const TWizardBox& box) { return box.CMemo->toPlainText().split('\n', Qt::SkipEmptyParts); }
+
+QStringList Messages() {
+  QStringList out;
+  for (const DialogRequest& r : Dialogs::asked()) out << r.text;
+  return out;
+}
+
+QString JdkHome() {
+  const QString keytool = QStandardPaths::findExecutable(QStringLiteral("keytool"));
+  if (keytool.isEmpty()) return QString();
+  return QFileInfo(QFileInfo(keytool).canonicalFilePath()).dir().absolutePath().section('/', 0, -2);
+}
+
+std::unique_ptr<TWizardBox> MakeBox(bool kindle) {
+  if (kindle) return std::make_unique<TKindleBox>();
+  return std::make_unique<TAndroidBox>();
+}
+
+void SetTools(TWizardBox& box, const Installation& in) {
+  box.DroidSDK->setText(in.sdk());
+  box.JDK->setText(in.jdk());
+  box.ANT->setText(in.ant());
+  if (box.WebView) box.WebView->setText(in.webView());
+}
+
+}  // namespace
+
+class TestLwwWindow : public QObject {
+  Q_OBJECT
+  std::shared_ptr<RecordingRunner> runner;
+
+ private slots:
+  void init() {
+    Dialogs::setTestMode(true);
+    Dialogs::clearAsked();
+    runner = std::make_shared<RecordingRunner>();
+    qb::SetProcessRunner(runner);
+  }
+  void cleanup() { qb::SetProcessRunner(nullptr); }
+
+  void startUpFailuresAreReportedOnceAndTheWindowWorks() {
+    Installation in;
+    QDir().mkpath(in.program());
+    qb::SetProgramFolder(in.program());
+    Touch(in.program() + "Res/Android.xml", "<Loomwright><Android>");  // not well-formed
+    TAndroidBox box;
+    const QList<DialogRequest> asked = Dialogs::asked();
+    QCOMPARE(asked.size(), 3);
+    for (const DialogRequest& r : asked) QCOMPARE(r.kind, DialogRequest::Kind::Error);
+    QVERIFY(asked[0].text.contains("Android.core"));
+    QVERIFY(asked[1].text.contains("Android.xml"));
+    QVERIFY(asked[2].text.contains("EmptyProject.png"));
+    QCOMPARE(box.LauncherIcons.size(), 5);
+    for (int i = 0; i < 5; ++i) QCOMPARE(box.LauncherIcons[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
+    QCOMPARE(box.MyTabs->currentIndex(), 0);
+    QVERIFY(box.MyTabs->tabBar()->isHidden());
+    QCOMPARE(box.windowTitle(), QStringLiteral("Android Packager for HTML5/Websites"));
+  }
+
+  void firstOpeningStaysOnTheToolPage() {
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    QVERIFY(Dialogs::asked().isEmpty());
+    QVERIFY(QDir(in.program() + "Res").exists());
+    box.show();  // the show sequence
+    QCOMPARE(Messages(), QStringList{"Can't find the /tools/android in\rAndroid SDK folder."});
+    QCOMPARE(box.MyTabs->currentIndex(), 0);
+    QVERIFY(!box.ToolsReady);
+    box.hide();
+    QVERIFY(!box.SettingsChanged);
+  }
+
+  void toolChainCheckOrder_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<QString>("message");  // empty: all pass
+    const QString buildTools = "Can't find the /build-tools/ folder in\rAndroid SDK folder. Please install Android Build Tools";
+    const QString adb = "Can't find the /platform-tools/adb in\rAndroid SDK folder. Please install Android Platform Tools "
+                        "from SDK manager.\rYou may also need to install Android 3.2 SDK platform image.\rRead the help "
+                        "for more information.";
+    const QString javac = "Can't find the /bin/javac in\rJava JDK folder. Make sure it's not JRE folder.";
+    const QString awv = "Can't find the /awv_interface.jar in\rAmazon WebView API folder.";
+    const QString ant = "Can't find the Apache Ant tool.\rClick a download button to get it.";
+    QTest::newRow("android ready") << false << "" << "";
+    QTest::newRow("android no build-tools") << false << "sdk/build-tools" << buildTools;
+    QTest::newRow("kindle no build-tools passes") << true << "sdk/build-tools" << "";
+    QTest::newRow("android no adb") << false << "sdk/platform-tools" << adb;
+    QTest::newRow("android no javac") << false << "jdk/bin/javac" << javac;
+    QTest::newRow("android no ant") << false << "ant" << ant;
+    QTest::newRow("kindle no awv before ant") << true << "awv+ant" << awv;
+    QTest::newRow("kindle no ant") << true << "ant" << ant;
+    QTest::newRow("android no ant, no javac: javac first") << false << "jdk/bin/javac+ant" << javac;
+  }
+  void toolChainCheckOrder() {
+    QFETCH(bool, kindle);
+    QFETCH(QString, remove);
+    QFETCH(QString, message);
+    Installation in;
+    in.makeAll();
+    for (const QString& part : remove.split('+', Qt::SkipEmptyParts)) {
+      const QString path = in.root.path() + "/" + part;
+      if (QFileInfo(path).isDir()) QDir(path).removeRecursively();
+      else QFile::remove(path);
+    }
+    auto box = MakeBox(kindle);
+    SetTools(*box, in);
+    Dialogs::clearAsked();
+    QMetaObject::invokeMethod(box.get(), "NextTab1Click");
+    QCOMPARE(box->ToolsReady, message.isEmpty());
+    QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(box->MyTabs->currentIndex(), message.isEmpty() ? 1 : 0);
+  }
+
+  void openingWithToolsReadyListsTargetsAndHonoursTheDefaultKeystore() {
+    Installation in;
+    in.makeAll();
+    const QString store = in.root.path() + "/my.keystore";
+    Touch(store, "store");
+    {
+      TAndroidBox box;
+      SetTools(box, in);
+      box.DefStore->setChecked(true);
+      box.storefile->setText(store);
+      box.storepass1->setText("secret");
+      box.APKPath->setText(in.root.path() + "/gone");
+      box.FormShow();
+      QCOMPARE(box.MyTabs->currentIndex(), 3);  // keystore page skipped
+      QCOMPARE(box.APIBox->count(), 3);
+      QCOMPARE(box.APIBox->itemText(0), QStringLiteral("android-10"));
+      QCOMPARE(box.APIBox->itemText(2), QStringLiteral("android-8"));
+      QCOMPARE(box.APIBox->currentText(), QStringLiteral("android-10"));
+      QVERIFY(box.APKPath->text().isEmpty());
+
+      QFile::remove(store);
+      box.FormShow();
+      QCOMPARE(box.MyTabs->currentIndex(), 1);
+      QCOMPARE(MemoLines(box).last(), QStringLiteral("Can't find saved keystore! Please provide new one"));
+      QVERIFY(box.storefile->text().isEmpty());
+      QVERIFY(box.storepass1->text().isEmpty());
+    }
+  }
+
+  void pageTransitions() {
+    Installation in;
+    in.makeAll();
+    TAndroidBox box;
+    SetTools(box, in);
+    box.FormShow();
+    QCOMPARE(box.MyTabs->currentIndex(), 1);
+    // Load existing -> project page, with the log lines.
+    box.storefile->setText(in.root.path() + "/a.b/release.JKS");
+    box.storepass1->setText("x");
+    QMetaObject::invokeMethod(&box, "NextTab2Click");
+    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    QCOMPARE(MemoLines(box).mid(MemoLines(box).size() - 2),
+             (QStringList{"***", "Keystore loaded:\"release.JKS\" and we are ready to rock!"}));
+    // Final page Back -> project page.
+    box.MyTabs->setCurrentIndex(4);
+    QMetaObject::invokeMethod(&box, "BackTab2Click");
+    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    // New keystore -> Certificate page; Back -> Keystore page.
+    box.MyTabs->setCurrentIndex(1);
+    box.NewStore->setChecked(true);
+    QVERIFY(box.storepass2->isEnabled());
+    box.storepass1->setText("secret");
+    box.storepass2->setText("secret");
+    QMetaObject::invokeMethod(&box, "NextTab2Click");
+    QCOMPARE(box.MyTabs->currentIndex(), 2);
+    QMetaObject::invokeMethod(&box, "BackTab1Click");
+    QCOMPARE(box.MyTabs->currentIndex(), 1);
+    box.HaveStore->setChecked(true);
+    QVERIFY(!box.storepass2->isEnabled());
+    QVERIFY(Dialogs::asked().isEmpty());
+  }
+
+  void keystorePageChecks_data() {
+    QTest::addColumn<bool>("newStore");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("pass1");
+    QTest::addColumn<QString>("pass2");
+    QTest::addColumn<QString>("message");
+    const QString tooShort = "Your password is too short.\rIt must be at least 6 symbols";
+    const QString extension = "Can't continue. Please load or create keystore file.\rAlso make sure your keystore ends "
+                              "with correct file extension.";
+    const QString mismatch = "Your passwords doesn't match.\rWe can't continue.";
+    const QString noPass = "Please provide keystore password!";
+    QTest::newRow("new, 5 characters") << true << "/k/a.keystore" << "12345" << "12345" << tooShort;
+    QTest::newRow("new, 6 characters") << true << "/k/a.keystore" << "123456" << "123456" << "";
+    QTest::newRow("new, blanks count") << true << "/k/a.keystore" << "  1  " << "  1  " << tooShort;
+    QTest::newRow("new, short before extension") << true << "" << "1" << "1" << tooShort;
+    QTest::newRow("p12 refused") << false << "/k/a.p12" << "pw" << "" << extension;
+    QTest::newRow("no file") << false << "" << "pw" << "" << extension;
+    QTest::newRow("dot in folder only") << false << "/k.jks/store" << "pw" << "" << extension;
+    QTest::newRow("BKS accepted") << false << "/k/a.BKS" << "pw" << "" << "";
+    QTest::newRow("new, mismatch") << true << "/k/a.jks" << "123456" << "123457" << mismatch;
+    QTest::newRow("load, blank password") << false << "/k/a.jks" << "   " << "" << noPass;
+  }
+  void keystorePageChecks() {
+    QFETCH(bool, newStore);
+    QFETCH(QString, file);
+    QFETCH(QString, pass1);
+    QFETCH(QString, pass2);
+    QFETCH(QString, message);
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    box.MyTabs->setCurrentIndex(1);
+    (newStore ? box.NewStore : box.HaveStore)->setChecked(true);
+    box.storefile->setText(file);
+    box.storepass1->setText(pass1);
+    box.storepass2->setText(pass2);
+    QMetaObject::invokeMethod(&box, "NextTab2Click");
+    QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(box.MyTabs->currentIndex(), message.isEmpty() ? (newStore ? 2 : 3) : 1);
+  }
+
+  void keystoreFileDialogs() {
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    QMetaObject::invokeMethod(&box, "OpenKeystoreClick");  // cancelled
+    QVERIFY(box.storefile->text().isEmpty());
+    QVERIFY(!box.SettingsChanged);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::OpenFile);
+    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks"));
+    QCOMPARE(Dialogs::lastAsked().defaultExt, QStringLiteral(".keystore"));
+    box.NewStore->setChecked(true);
+    Dialogs::setNextFileName("/tmp/new.keystore");
+    QMetaObject::invokeMethod(&box, "OpenKeystoreClick");
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::SaveFile);
+    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks"));
+    QCOMPARE(box.storefile->text(), QStringLiteral("/tmp/new.keystore"));
+    QVERIFY(box.SettingsChanged);
+  }
+
+  void characterFilters() {
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    box.APKID->setText(QString());
+    box.APKProject->setText(QString());
+    box.VName->setText(QString());
+    QTest::keyClicks(box.APKID, "com.my-app_1 x!");
+    QCOMPARE(box.APKID->text(), QStringLiteral("com.my-app_1x"));
+    QTest::keyClicks(box.APKProject, "My-Pro.ject_2");
+    QCOMPARE(box.APKProject->text(), QStringLiteral("MyPro.ject_2"));
+    QTest::keyClicks(box.VName, "1.a2b");
+    QCOMPARE(box.VName->text(), QStringLiteral("1.2"));
+    QTest::keyClick(box.VName, Qt::Key_Backspace);
+    QCOMPARE(box.VName->text(), QStringLiteral("1."));
+    QTest::keyClicks(box.country, "fr");
+    QCOMPARE(box.country->text(), QStringLiteral("FR"));
+    box.VCode->setValue(0);
+    QCOMPARE(box.VCode->value(), 1);
+    box.VCode->setValue(101);
+    QCOMPARE(box.VCode->value(), 100);
+    box.yearsvalue->setValue(24);
+    QCOMPARE(box.yearsvalue->value(), 25);
+  }
+
+  void iconPicking_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("200x100: square message first") << QSize(200, 100) << "Application icon must be square image.";
+    QTest::newRow("143: too small")
+        << QSize(143, 143) << "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image";
+    QTest::newRow("144: accepted") << QSize(144, 144) << "";
+  }
+  void iconPicking() {
+    QFETCH(QSize, size);
+    QFETCH(QString, message);
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    const QImage before = box.LauncherIcons.first();
+    const QString picked = in.root.path() + "/icon.png";
+    QVERIFY(qb::SavePng(Picture(size.width(), size.height(), QColor(0, 200, 0)), picked));
+    Dialogs::setNextFileName(picked);
+    QMetaObject::invokeMethod(&box, "SelectIconBtnClick");
+    QCOMPARE(Dialogs::asked().first().filter, QStringLiteral("Portable Network Graphic (*.png)|*.png"));
+    QCOMPARE(box.IconPicture.size(), size);  // the preview shows it anyway
+    if (!message.isEmpty()) {
+      QCOMPARE(Dialogs::lastAsked().text, message);
+      QCOMPARE(box.LauncherIcons.first(), before);
+      return;
+    }
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QList<int> sizes;
+    for (const QImage& icon : box.LauncherIcons) {
+      QCOMPARE(icon.width(), icon.height());
+      sizes << icon.width();
+    }
+    QCOMPARE(sizes, (QList<int>{144, 96, 72, 48, 36}));
+    QCOMPARE(QColor(box.LauncherIcons[4].pixel(18, 18)), QColor(0, 200, 0));
+  }
+
+  void pickersLogWithTimeStamps() {
+    Installation in;
+    in.makeAll();
+    auto kindle = MakeBox(true);
+    TWizardBox& box = *kindle;
+    const QRegularExpression stamp("^\\S.* \\d{1,2}:\\d{2}:\\d{2}");
+    // SDK folder without tools/android but with adb.
+    QFile::remove(in.sdk() + "/tools/android");
+    Dialogs::setNextFileName(in.sdk());
+    QMetaObject::invokeMethod(&box, "PickDroidFolderClick");
+    QStringList lines = MemoLines(box);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(stamp) && lines[0].endsWith(": /tools/android was not found. Check the path!"),
+             qPrintable(lines[0]));
+    QVERIFY(lines[1].contains(stamp) && lines[1].endsWith(": /platform-tools/adb was found."));
+    QVERIFY(box.DroidSDK->text().isEmpty());
+    QVERIFY(!box.SettingsChanged);
+    // Cancelled: nothing logged.
+    QMetaObject::invokeMethod(&box, "PickDroidFolderClick");
+    QCOMPARE(MemoLines(box).size(), 2);
+    // JDK without jarsigner: two lines, JDK set.
+    box.CMemo->clear();
+    QFile::remove(in.jdk() + "/bin/jarsigner");
+    Dialogs::setNextFileName(in.jdk());
+    QMetaObject::invokeMethod(&box, "PickJDKFolderClick");
+    lines = MemoLines(box);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].contains(stamp) && lines[0].endsWith(": /bin/javac Java compiler found"));
+    QVERIFY(lines[1].endsWith(": /bin/keytool Certificate builder found"));
+    QCOMPARE(box.JDK->text(), in.jdk());
+    QVERIFY(box.SettingsChanged);
+    // WebView folder without the factory library.
+    box.CMemo->clear();
+    QFile::remove(in.webView() + "/awv_android_factory.jar");
+    Dialogs::setNextFileName(in.webView());
+    QMetaObject::invokeMethod(&box, "OpenWebJarClick");
+    lines = MemoLines(box);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].endsWith(":\"awv_interface.jar\" Amazon Web View API Found"));
+    QVERIFY(lines[1].endsWith(":\"awv_android_factory.jar\" was not found. Check the path!"));
+    QVERIFY(lines[2].contains(stamp) &&
+            lines[2].endsWith(":Without AmazonWebKitFactories library you may not able to build apps!"));
+    QCOMPARE(box.WebView->text(), in.webView());
+    // Ant.
+    box.CMemo->clear();
+    Dialogs::setNextFileName(in.ant());
+    QMetaObject::invokeMethod(&box, "OpenANTClick");
+    QCOMPARE(Dialogs::lastAsked().fileName, QStringLiteral("ant"));
+    QVERIFY(MemoLines(box).first().endsWith(": Ant build tool added"));
+    QCOMPARE(box.ANT->text(), in.ant());
+  }
+
+  void reloadShowsTheSdkListing() {
+    Installation in;
+    in.makeAll();
+    qb::SetProcessRunner(nullptr);  // the stand-in android really runs
+    TAndroidBox box;
+    SetTools(box, in);
+    box.Log(QStringLiteral("old line"));
+    QMetaObject::invokeMethod(&box, "ReloadAPISClick");
+    QCOMPARE(MemoLines(box), (QStringList{"Installed platforms:", "android-8", "android-10", "android-17"}));
+    QCOMPARE(box.APIBox->currentText(), QStringLiteral("android-10"));
+
+    // Empty platforms folder: the notice lines are replaced by the listing.
+    QDir(in.sdk() + "/platforms").removeRecursively();
+    QDir().mkpath(in.sdk() + "/platforms");
+    QMetaObject::invokeMethod(&box, "ReloadAPISClick");
+    QCOMPARE(box.APIBox->count(), 0);
+    QCOMPARE(MemoLines(box).first(), QStringLiteral("Installed platforms:"));
+    QVERIFY(!box.CMemo->toPlainText().contains("No Android platform images installed!"));
+
+    // A tool that cannot start: reported, the notice lines stay.
+    QFile::remove(in.sdk() + "/tools/android");
+    box.CMemo->clear();
+    Dialogs::clearAsked();
+    QMetaObject::invokeMethod(&box, "ReloadAPISClick");
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY(Dialogs::lastAsked().text.contains(in.sdk() + "/tools/android"));
+    QCOMPARE(MemoLines(box), (QStringList{"No Android platform images installed!",
+                                          "Click \"Manage\" and install Android 3.2 or newer SDK platform."}));
+  }
+
+  void settingsSurviveARestart() {
+    Installation in;
+    in.makeAll();
+    const QString path = in.program() + "Res/Kindle.xml";
+    {
+      auto box = MakeBox(true);
+      SetTools(*box, in);
+      Dialogs::setNextFileName(in.webView());
+      QMetaObject::invokeMethod(box.get(), "OpenWebJarClick");  // marks the settings changed
+      box->storefile->setText("/k/store.jks");
+      box->storepass1->setText(" my store & pass ");
+      box->DefStore->setChecked(true);
+      box->KeyAlias->setText("alias");
+      box->PassEdit->setText("key pass");
+      box->SavePass->setChecked(true);
+    }
+    QByteArray written;
+    QVERIFY(qb::ReadFile(path, &written));
+    QVERIFY(written.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Loomwright>\r\n  <Android>\r\n"));
+    QVERIFY(written.contains("<API>" + in.webView().toUtf8() + "</API>"));
+    QVERIFY(!written.contains("my store"));
+    QVERIFY(!written.contains("key pass"));
+    QVERIFY(written.contains("<DefaultStore>-1</DefaultStore>"));
+    {
+      auto box = MakeBox(true);
+      QCOMPARE(box->DroidSDK->text(), in.sdk());
+      QCOMPARE(box->WebView->text(), in.webView());
+      QCOMPARE(box->storepass1->text(), QStringLiteral(" my store & pass "));
+      QCOMPARE(box->PassEdit->text(), QStringLiteral("key pass"));
+      QCOMPARE(box->KeyAlias->text(), QStringLiteral("alias"));
+      QVERIFY(box->DefStore->isChecked());
+      QVERIFY(box->SavePass->isChecked());
+      QVERIFY(!box->SettingsChanged);  // loading is no change
+      box->DroidSDK->setText("/typed/by/hand");  // typing alone is no change either
+    }
+    QByteArray again;
+    QVERIFY(qb::ReadFile(path, &again));
+    QCOMPARE(again, written);
+  }
+
+  void plainBase64PasswordAndUnknownElements() {
+    Installation in;
+    in.makeProgramFolder();
+    const QString path = in.program() + "Res/Android.xml";
+    Touch(path, "<Other><Android><StorePass>c2VjcmV0MQ==</StorePass><Hand>x</Hand><API>/a</API>"
+                "<SavedPass>0</SavedPass></Android><Sibling/></Other>");
+    {
+      TAndroidBox box;
+      QCOMPARE(box.storepass1->text(), QStringLiteral("secret1"));
+      box.KeyAlias->setText("k");  // SavePass unchecked: not stored
+      box.PassEdit->setText("keypass");
+    }
+    QByteArray written;
+    QVERIFY(qb::ReadFile(path, &written));
+    QVERIFY(written.contains("<Loomwright>\r\n  <Sibling/>\r\n  <Android>"));
+    QVERIFY(!written.contains("Hand"));
+    QVERIFY(!written.contains("<API"));
+    QVERIFY(!written.contains("KeyAlias"));
+    QVERIFY(!written.contains("c2VjcmV0MQ=="));  // now protected
+    TAndroidBox reloaded;
+    QCOMPARE(reloaded.storepass1->text(), QStringLiteral("secret1"));
+  }
+
+  void keyCreationWithTheRealKeytool() {
+    const QString jdk = JdkHome();
+    if (jdk.isEmpty()) QSKIP("no JDK on this machine");
+    Installation in;
+    in.makeProgramFolder();
+    qb::SetProcessRunner(nullptr);
+    TAndroidBox box;
+    box.JDK->setText(jdk);
+    box.NewStore->setChecked(true);
+    box.storefile->setText(in.root.path() + "/new store.keystore");
+    box.storepass1->setText("store \"pass\" & $x");
+    box.MyTabs->setCurrentIndex(2);
+    box.kalias->setText("my alias");
+    box.keypass1->setText("key %pass%");
+    box.keypass2->setText("key %pass%");
+    box.fullname->setText("John Smith");
+    box.org->setText("Acme, Inc.");
+    box.country->setText("US");
+    box.Log(QStringLiteral("before"));
+
+    // A failing check changes nothing.
+    box.country->setText("U");
+    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Please specify country code!\rThis is required field."));
+    QCOMPARE(box.MyTabs->currentIndex(), 2);
+    QVERIFY(box.KeyAlias->text().isEmpty());
+    QVERIFY(!QFileInfo::exists(box.storefile->text()));
+
+    box.country->setText("US");
+    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QCOMPARE(MemoLines(box), QStringList{"New keystore created sucessfully!"});
+    QCOMPARE(box.KeyAlias->text(), QStringLiteral("my alias"));
+    QCOMPARE(box.PassEdit->text(), QStringLiteral("key %pass%"));
+    QVERIFY(box.SavePass->isChecked());
+    QVERIFY(box.SettingsChanged);
+    QCOMPARE(box.MyTabs->currentIndex(), 3);
+
+    // Again with the same alias: keytool refuses, the store is unchanged,
+    // and that is not reported as success.
+    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QCOMPARE(MemoLines(box), (QStringList{"Can not create keystore!",
+                                          "Make sure your password doesn't contain illegal symbols",
+                                          "Also make sure keystore directory is not \"read-only\""}));
+
+    // No keytool at all: an error naming it; the log stays as it was.
+    box.JDK->setText(in.root.path() + "/nojdk");
+    Dialogs::clearAsked();
+    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY(Dialogs::lastAsked().text.contains(in.root.path() + "/nojdk/bin/keytool"));
+    QCOMPARE(MemoLines(box).first(), QStringLiteral("Can not create keystore!"));
+  }
+
+  void messagesAndButtons_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("android api info")
+        << false << "SpeedButton1Click" << "Required Android tools"
+        << "You need to have installed at least API Level 8 Froyo.\rThis is required for Google Play Services Froyo. "
+           "You app will work with older version of Android."
+        << "";
+    QTest::newRow("kindle api info")
+        << true << "SpeedButton1Click" << "Required Android tools"
+        << "You need to have installed at least API Level 13 Honeycomb 3.2.\rThis is required for Google AdMob. You "
+           "app will work with older version of Android."
+        << "";
+    QTest::newRow("kindle required tools")
+        << true << "RAndToolsClick" << "Required Android tools"
+        << "Before you continue,you need open Android SDK manager and install these tools: .\r*Android SDK "
+           "Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r*Android Support Library"
+        << "";
+    QTest::newRow("help missing") << false << "ShowHelperClick" << ""
+                                  << "Can't find the Loomwright help file.\rPlease reinstall the application and try again."
+                                  << "";
+    QTest::newRow("ant download") << false << "DownloadAntClick" << ""
+                                  << "You may also find Ant in Elicpse/plugins folder" << "https://ant.apache.org/";
+    QTest::newRow("kindle webview download: no message") << true << "DownloadAnt1Click" << "" << ""
+                                                         << "https://developer.amazon.com";
+  }
+  void messagesAndButtons() {
+    QFETCH(bool, kindle);
+    QFETCH(QString, handler);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    Installation in;
+    in.makeProgramFolder();
+    auto box = MakeBox(kindle);
+    QVERIFY(QMetaObject::invokeMethod(box.get(), handler.toLatin1().constData()));
+    if (text.isEmpty()) {
+      QVERIFY(Dialogs::asked().isEmpty());
+    } else {
+      QCOMPARE(Dialogs::lastAsked().text, text);
+      if (!caption.isEmpty()) {
+        QCOMPARE(Dialogs::lastAsked().caption, caption);
+        QCOMPARE(Dialogs::lastAsked().icon, QMessageBox::Information);
+      }
+    }
+    if (opened.isEmpty()) {
+      QVERIFY(runner->detached.isEmpty());
+    } else {
+      QCOMPARE(runner->detached.size(), 1);
+      QVERIFY(runner->detached.first().arguments.last().startsWith(opened));
+    }
+  }
+
+  void sampleValuesAndContentChoice() {
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox android;
+    QMetaObject::invokeMethod(&android, "Image3Click");
+    QCOMPARE(android.APKProject->text(), QStringLiteral("LameX"));
+    QCOMPARE(android.APKID->text(), QStringLiteral("com.lame.app"));
+    QVERIFY(android.OMenu->isChecked());
+    android.LocalApp->setChecked(true);
+    QCOMPARE(android.AppURL->text(), QStringLiteral("index.html"));
+    android.OnlineApp->setChecked(true);
+    QCOMPARE(android.AppURL->text(), QStringLiteral("http://"));
+    TKindleBox kindle;
+    QMetaObject::invokeMethod(&kindle, "Image3Click");
+    QVERIFY(kindle.APKProject->text().isEmpty());
+    QCOMPARE(kindle.windowTitle(), QStringLiteral("Kindle FireOS Packager for HTML5/Websites"));
+    QVERIFY(kindle.findChild<QLineEdit*>("WebView"));
+    QVERIFY(!android.findChild<QLineEdit*>("WebView"));
+  }
+
+  void sdkManagerOpensTheSdkTool() {
+    Installation in;
+    in.makeAll();
+    TAndroidBox box;
+    SetTools(box, in);
+    QMetaObject::invokeMethod(&box, "ManageAPISClick");
+    QCOMPARE(runner->detached.size(), 1);
+    QCOMPARE(runner->detached.first().program, in.sdk() + "/tools/android");
+    QVERIFY(runner->detached.first().arguments.isEmpty());
+  }
+};
+
+QTEST_MAIN(TestLwwWindow)
+#include "test_lww_window.moc"
