@@ -39,6 +39,7 @@ QPushButton:hover { border-color: #7A7A7A; }
 QPushButton:pressed { background-color: #222222; }
 QPushButton:disabled { color: #777777; border-color: #3A3A3A; }
 QCheckBox:disabled, QLabel:disabled { color: #777777; }
+#OptionalPanelHeader { background: transparent; border: none; color: #F3F3F3; font-weight: bold; padding: 2px; }
 QToolTip { color: #F3F3F3; background-color: #303030; border: 1px solid #5A5A5A; }
 )";
 
@@ -152,6 +153,13 @@ void TMainForm::buildWindow() {
     MyTabs->addWidget(*pages[i]);
   }
   outer->addWidget(MyTabs, 1);
+  // The page button of the shown page stays lit, whoever switched pages.
+  QToolButton* pageButtons[] = {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton};
+  for (QToolButton* b : pageButtons) b->setCheckable(true);
+  connect(MyTabs, &QStackedWidget::currentChanged, this, [this](int index) {
+    QToolButton* buttons[] = {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton};
+    for (int i = 0; i < 5; ++i) buttons[i]->setChecked(i == index);
+  });
 
   SaveFile.overwritePrompt = true;
 
