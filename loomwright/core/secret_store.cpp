@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include "win/win_platform.h"  // per-user data protection of the system
+#else
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -14,14 +16,6 @@
 #endif
 
 namespace lw {
-
-#ifdef Q_OS_WIN
-// Per-user data protection of the system (common/win).
-namespace winprotect {
-std::optional<QByteArray> ProtectForUser(const QByteArray& plain);
-std::optional<QByteArray> UnprotectForUser(const QByteArray& data);
-}  // namespace winprotect
-#endif
 
 QByteArray LenientBase64(const QString& text) {
   QByteArray clean;
@@ -89,9 +83,9 @@ bool LoadOrCreateKey(unsigned char key[crypto_secretbox_KEYBYTES]) {
 std::optional<QString> ProtectPassword(const QString& password) {
   const QByteArray plain = password.toUtf8();
 #ifdef Q_OS_WIN
-  const auto data = winprotect::ProtectForUser(plain);
-  if (!data) return std::nullopt;
-  return QString::fromLatin1(data->toBase64());
+  std::string base64;
+  if (!qb::win::ProtectForUser(plain.toStdString(), &base64)) return std::nullopt;
+  return QString::fromStdString(base64);
 #else
   if (!SodiumReady()) return std::nullopt;
   unsigned char key[crypto_secretbox_KEYBYTES];
@@ -107,10 +101,11 @@ std::optional<QString> ProtectPassword(const QString& password) {
 }
 
 QString UnprotectPassword(const QString& stored) {
-  const QByteArray data = LenientBase64(stored);
 #ifdef Q_OS_WIN
-  if (const auto plain = winprotect::UnprotectForUser(data)) return QString::fromUtf8(*plain);
+  // Unprotects, or falls back to the plain Base64 reading itself.
+  return QString::fromStdString(qb::win::ReadStoredPassword(stored.toStdString()));
 #else
+  const QByteArray data = LenientBase64(stored);
   const int overhead = int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
   unsigned char key[crypto_secretbox_KEYBYTES];
   if (data.size() >= overhead && SodiumReady() && ReadKey(key)) {
@@ -122,9 +117,9 @@ QString UnprotectPassword(const QString& stored) {
     sodium_memzero(key, sizeof key);
     if (failed == 0) return QString::fromUtf8(plain);
   }
-#endif
   // Not protected by us: the plain Base64 encoding of the password.
   return QString::fromUtf8(data);
+#endif
 }
 
 }  // namespace lw
