@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -155,7 +156,12 @@ void TMainForm::buildWindow() {
   outer->addWidget(MyTabs, 1);
   // The page button of the shown page stays lit, whoever switched pages.
   QToolButton* pageButtons[] = {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton};
-  for (QToolButton* b : pageButtons) b->setCheckable(true);
+  auto* pageGroup = new QButtonGroup(this);
+  pageGroup->setExclusive(true);
+  for (QToolButton* b : pageButtons) {
+    b->setCheckable(true);
+    pageGroup->addButton(b);
+  }
   connect(MyTabs, &QStackedWidget::currentChanged, this, [this](int index) {
     QToolButton* buttons[] = {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton};
     for (int i = 0; i < 5; ++i) buttons[i]->setChecked(i == index);
