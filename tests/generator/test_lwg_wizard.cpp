@@ -1,0 +1,344 @@
+// The wizard windows' project page checks and their build run, through the
+// window's handlers, with the dialog and process seams in test mode.
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "android_form.h"
+#include "ant_build.h"
+#include "dialogs.h"
+#include "kindle_form.h"
+#include "lwg_fixtures.h"
+#include "process.h"
+#include "program_folder.h"
+
+using qb::DialogRequest;
+using qb::Dialogs;
+
+namespace {
+
+// Runs waited-for tools for real and records everything; programs started
+// and left alone (consoles, folder windows, the SDK manager) are only
+// recorded.
+class RecordingRunner : public qb::ProcessRunner {
+ public:
+  QList<qb::ProcessSpec> runs;
+  QList<qb::ProcessSpec> detached;
+  qb::ProcessOutcome run(const qb::ProcessSpec& spec,
+                         const std::function<void(const QByteArray&)>& onOutput) override {
+    runs << spec;
+    return qb::ProcessRunner::run(spec, onOutput);
+  }
+  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
+    detached << spec;
+    return true;
+  }
+};
+
+QString Run(const QString& program, const QStringList& args, const QString& dir = QString(),
+            const QMap<QString, QString>& env = {}) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
+  p.setProcessEnvironment(e);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  if (!dir.isEmpty()) p.setWorkingDirectory(dir);
+  p.start(program, args);
+  p.closeWriteChannel();
+  p.waitForFinished(240000);
+  return QString::fromLocal8Bit(p.readAll());
+}
+
+struct Box {
+  std::unique_ptr<TWizardBox> box;
+  Box(bool kindle) {
+    if (kindle)
+      box = std::make_unique<TKindleBox>();
+    else
+      box = std::make_unique<TAndroidBox>();
+  }
+  TWizardBox* operator->() { return box.get(); }
+  void call(const char* handler) { QVERIFY(QMetaObject::invokeMethod(box.get(), handler)); }
+};
+
+}  // namespace
+
+class TestLwgWizard : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir root_;
+  std::shared_ptr<RecordingRunner> runner_;
+
+  QString program() const { return root_.path() + "/prog/"; }
+
+  void fillProject(TWizardBox* box, const QString& workspace, const QString& target) {
+    box->APKProject->setText("LameX");
+    box->APKPath->setText(workspace);
+    box->APKName->setText("Lame X");
+    box->APKID->setText("com.lame.app");
+    box->APIBox->clear();
+    if (!target.isNull()) box->APIBox->addItem(target);
+    box->MyTabs->setCurrentIndex(3);
+  }
+
+ private slots:
+  void initTestCase() {
+    Dialogs::setTestMode(true);
+    QDir().mkpath(program() + "Res");
+    for (const char* file : {"Res/Android.core", "Res/Kindle.core", "Res/EmptyProject.png"})
+      QVERIFY2(QFile::copy(QStringLiteral(QB_PROGRAM_DIR "/") + file, program() + file), file);
+    qb::SetProgramFolder(program());
+    // A terminal for the console (this machine may have none).
+    const QString bin = root_.path() + "/bin";
+    QDir().mkpath(bin);
+    QFile term(bin + "/xterm");
+    QVERIFY(term.open(QIODevice::WriteOnly));
+    term.write("#!/bin/sh\n");
+    term.close();
+    term.setPermissions(term.permissions() | QFileDevice::ExeOwner);
+    qputenv("PATH", bin.toLocal8Bit() + ":" + qgetenv("PATH"));
+  }
+
+  void init() {
+    Dialogs::clearAsked();
+    runner_ = std::make_shared<RecordingRunner>();
+    qb::SetProcessRunner(runner_);
+  }
+  void cleanup() { qb::SetProcessRunner(nullptr); }
+
+  void projectChecks_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("boxes");  // "caption|text" of each box, in order
+    QTest::addColumn<bool>("sdkManager");
+    QTest::addColumn<int>("page");
+    const QString noDot = "Java package name|Invalid package name format!\rIt must be reverse DNS style like "
+                          "\"com.example.app\" or \"john.smith.tetris\"";
+    const QString exists = "Project already exists|Overwrite the existing project folder?";
+    const int none = QMessageBox::NoButton;
+    QTest::newRow("android-8 passes, one dot") << false << "LameX" << "lame.app" << "android-8" << false << none
+                                               << QStringList() << false << 4;
+    QTest::newRow("android-7 too low")
+        << false << "LameX" << "com.lame.app" << "android-7" << false << none
+        << QStringList{"API Target|Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or "
+                       "newer SDK Platform."}
+        << true << 3;
+    QTest::newRow("kindle android-16 too low")
+        << true << "LameX" << "com.lame.app" << "android-16" << false << none
+        << QStringList{"API Target|Android API Level is less than 17\ror not specified. Please install Jelly Bean "
+                       "4.2 or newer SDK Platform."}
+        << true << 3;
+    QTest::newRow("kindle android-17 passes") << true << "LameX" << "com.lame.app" << "android-17" << false << none
+                                              << QStringList() << false << 4;
+    QTest::newRow("no target")
+        << false << "LameX" << "com.lame.app" << "" << false << none
+        << QStringList{"Loomwright|Android target is not specified! It must be at least \"android-8\"\rDownload and "
+                       "install Froyo 2.2 or newer SDK Platform."}
+        << true << 3;
+    QTest::newRow("invalid integer") << false << "LameX" << "nodot" << "android-L" << false << none
+                                     << QStringList{"Loomwright|\"L\" is an invalid integer"} << false << 3;
+    QTest::newRow("exists, No") << false << "LameX" << "com.lame.app" << "android-19" << true
+                                << int(QMessageBox::No) << QStringList{exists} << false << 3;
+    QTest::newRow("exists, Yes") << false << "LameX" << "com.lame.app" << "android-19" << true
+                                 << int(QMessageBox::Yes) << QStringList{exists} << false << 4;
+    QTest::newRow("exists, Yes, no dot") << false << "LameX" << "comlameapp" << "android-19" << true
+                                         << int(QMessageBox::Yes) << QStringList{exists, noDot} << false << 3;
+    QTest::newRow("package with dash")
+        << false << "LameX" << "com.my-app" << "android-19" << false << none
+        << QStringList{"Java package name|" + lw::PackageNameProblem("com.my-app")} << false << 3;
+    QTest::newRow("project with dot")
+        << false << "Lame.X" << "com.lame.app" << "android-19" << false << none
+        << QStringList{"Java class name|" + lw::ProjectNameProblem("Lame.X")} << false << 3;
+  }
+  void projectChecks() {
+    QFETCH(bool, kindle);
+    QFETCH(QString, project);
+    QFETCH(QString, id);
+    QFETCH(QString, target);
+    QFETCH(bool, folderExists);
+    QFETCH(int, answer);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, sdkManager);
+    QFETCH(int, page);
+    Box box(kindle);
+    QTemporaryDir work;
+    fillProject(box.box.get(), work.path(), target);
+    box->APKProject->setText(project);
+    box->APKID->setText(id);
+    box->DroidSDK->setText(root_.path() + "/sdk");
+    const QString p = work.path() + "/" + project;
+    if (folderExists) QVERIFY(QDir().mkpath(p));
+    Dialogs::clearAsked();
+    if (answer != QMessageBox::NoButton) Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+
+    box.call("NextTab4Click");
+
+    QStringList shown;
+    for (const DialogRequest& r : Dialogs::asked()) {
+      shown << r.caption + "|" + r.text;
+      if (r.kind == DialogRequest::Kind::Question) {
+        QCOMPARE(r.icon, QMessageBox::Information);
+        QCOMPARE(r.buttons, QMessageBox::Yes | QMessageBox::No);
+      }
+    }
+    for (QString& s : shown) s.replace(Dialogs::applicationTitle() + "|", "Loomwright|");
+    QCOMPARE(shown, boxes);
+    for (const DialogRequest& r : Dialogs::asked())
+      if (r.caption == "API Target" || r.caption == "Java package name" || r.caption == "Can't continue")
+        QCOMPARE(r.icon, QMessageBox::Critical);
+    if (target == "android-L") QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::Error);
+    QCOMPARE(box->ProjectValid, page == 4);
+    QCOMPARE(box->MyTabs->currentIndex(), page);
+    bool managerOpened = false;
+    for (const auto& spec : runner_->detached) managerOpened |= spec.program.endsWith("/tools/android");
+    QCOMPARE(managerOpened, sdkManager);
+    if (page == 4) {
+      QVERIFY(QDir(p + "/assets").exists());
+      QCOMPARE(box->APILevel, target.mid(8).toInt());
+    }
+  }
+
+  void everyFieldCheckRuns() {
+    Box box(false);
+    fillProject(box.box.get(), QString(), "android-19");
+    box->APKProject->setText(" ");
+    box->APKName->clear();
+    box->APKID->clear();
+    box.call("NextTab4Click");
+    QStringList captions;
+    for (const DialogRequest& r : Dialogs::asked()) captions << r.caption + "|" + r.text.section('\r', 0, 0);
+    QCOMPARE(captions, QStringList({"Can't continue|Project name field can't be empty!",
+                                    "Can't continue|No project path not specified!",
+                                    "API Target|Application name not specified!", "API Target|Application ID is empty!",
+                                    "Java package name|Invalid package name format!"}));
+    QCOMPARE(box->MyTabs->currentIndex(), 3);
+  }
+
+  void contentChecksStopTheBuild() {
+    Box box(false);
+    QTemporaryDir work;
+    fillProject(box.box.get(), work.path(), "android-19");
+    QDir().mkpath(work.path() + "/LameX/assets");
+    box->LocalApp->setChecked(true);
+    box->AppURL->setText("game.html");
+    box.call("BuildAppBtnClick");
+    QCOMPARE(Dialogs::lastAsked().text,
+             QString("Can't find the \"game.html\" in assets folder.\rCopy all your offline app assets and provide "
+                     "main file to launch like index.html or game.swf."));
+    QCOMPARE(runner_->runs.size(), 0);
+    QCOMPARE(runner_->detached.size(), 1);  // the assets folder opened
+    QCOMPARE(runner_->detached.first().arguments.last(), work.path() + "/LameX/assets");
+
+    Dialogs::clearAsked();
+    box->OnlineApp->setChecked(true);
+    box->AppURL->setText("http://");
+    box.call("BuildAppBtnClick");
+    QVERIFY(Dialogs::lastAsked().text.startsWith("You didn't specified correct URL.\r"));
+    QCOMPARE(runner_->runs.size(), 0);
+  }
+
+  // The SDK tool that cannot be started: the error names the command line,
+  // the log stays as it was and nothing after it runs.
+  void missingSdkToolStopsTheRun() {
+    Box box(false);
+    QTemporaryDir work;
+    fillProject(box.box.get(), work.path(), "android-19");
+    box->flavour = qb::Flavour::Windows;
+    box->DroidSDK->setText("C:\\no sdk");
+    box->APILevel = 19;
+    box->OnlineApp->setChecked(true);
+    box->AppURL->setText("example.com/app");
+    box->CMemo->setPlainText("before");
+    box.call("BuildAppBtnClick");
+    QCOMPARE(box->AppURL->text(), QString("http://example.com/app"));
+    QCOMPARE(box->ContentURL, QString("http://example.com/app"));
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY2(Dialogs::lastAsked().text.contains("C:\\no sdk\\tools\\android.bat -s create project --target android-19 "
+                                                "--name LameX --path \"" +
+                                                work.path() + "/LameX\" --activity LameX --package com.lame.app"),
+             qPrintable(Dialogs::lastAsked().text));
+    QCOMPARE(box->CMemo->toPlainText(), QString("before"));
+    QVERIFY(!QFileInfo::exists(work.path() + "/LameX/ant.properties"));
+    QCOMPARE(runner_->detached.size(), 0);
+  }
+
+  // The whole run with the stand-in SDK tool and the real JDK and Ant: the
+  // console the window starts is run as the terminal would run it.
+  void buildRunSignsTheApp_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::newRow("android") << false;
+    QTest::newRow("kindle") << true;
+  }
+  void buildRunSignsTheApp() {
+    QFETCH(bool, kindle);
+    for (const char* tool : {"ant", "keytool", "jarsigner"})
+      if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("the JDK and Ant are needed");
+    QTemporaryDir work;
+    const QString keystore = work.path() + "/app.keystore";
+    Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=T, c=LV", "-alias", "lame",
+                    "-keypass", "key pass!", "-keystore", keystore, "-storepass", "store pass%", "-validity", "9125"});
+    QVERIFY(QFileInfo::exists(keystore));
+    const QString awv = work.path() + "/awv";
+    QDir().mkpath(awv);
+    for (const char* jar : {"awv_interface.jar", "awv_android_factory.jar"})
+      Run("jar", {"cf", awv + "/" + jar, "-C", lwg::DataDir(), "templates/noads/main.xml"});
+
+    Box box(kindle);
+    fillProject(box.box.get(), work.path(), kindle ? "android-17" : "android-19");
+    box.call("NextTab4Click");
+    QCOMPARE(box->MyTabs->currentIndex(), 4);
+    const QString p = work.path() + "/LameX";
+    QDir().mkpath(p + "/libs");
+    qb::WriteFileAtomic(p + "/libs/old.jar", "old");
+    qb::WriteFileAtomic(p + "/assets/index.html", "<html/>");
+    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
+    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
+    box->JDK->setText(javac.section('/', 0, -3));
+    box->ANT->setText(QStandardPaths::findExecutable("ant"));
+    if (box->WebView) box->WebView->setText(awv);
+    box->storefile->setText(keystore);
+    box->storepass1->setText("store pass%");
+    box->KeyAlias->setText("lame");
+    box->PassEdit->setText("key pass!");
+    box->LocalApp->setChecked(true);
+    box->AppURL->setText("index.html");
+    Dialogs::clearAsked();
+
+    box.call("BuildAppBtnClick");
+
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
+    QCOMPARE(box->ContentURL, QString("file:///android_asset/index.html"));
+    QCOMPARE(runner_->runs.size(), 1);
+    QVERIFY(box->CMemo->toPlainText().contains("Created project directory: " + p));
+    QVERIFY(lwg::ReadAll(p + "/res/values/strings.xml").contains("file:///android_asset/index.html"));
+    QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),
+             kindle ? QStringList({"awv_android_factory.jar", "awv_interface.jar"}) : QStringList());
+    QVERIFY(!lwg::ReadAll(p + "/ant.properties").contains("pass"));
+
+    // The console, then the project folder.
+    QCOMPARE(runner_->detached.size(), 2);
+    const qb::ProcessSpec console = runner_->detached.at(0);
+    QVERIFY(console.program.endsWith("/xterm"));
+    QCOMPARE(console.arguments, QStringList({"-e", "/bin/sh", p + "/build.sh"}));
+    QCOMPARE(console.workingDirectory, p);
+    QCOMPARE(console.environment.value(lw::kStorePasswordVariable), QString("store pass%"));
+    QCOMPARE(runner_->detached.at(1).arguments, QStringList{p});
+
+    const QString out = Run(console.arguments.at(1), console.arguments.mid(2), console.workingDirectory,
+                            console.environment);
+    QVERIFY2(out.contains("BUILD SUCCESSFUL"), qPrintable(out));
+    const QString verify = Run("jarsigner", {"-verify", p + "/APK-Final/LameX.apk"});
+    QVERIFY2(verify.contains("jar verified"), qPrintable(verify));
+  }
+};
+
+QTEST_MAIN(TestLwgWizard)
+#include "test_lwg_wizard.moc"
