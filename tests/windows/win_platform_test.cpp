@@ -10,6 +10,11 @@
 //                                         cmd parameters, then NAME=VALUE
 //                                         lines for its environment) and
 //                                         waits up to 60 s for it to end
+//
+// Copied under the name record.exe it is a stand-in for a vendor tool: it
+// writes its folder, arguments (as the C runtime splits the command line,
+// the way Java's launcher does) and environment to the file named by the
+// variable QB_RECORD, as UTF-8 lines "cwd=", "arg=", "env=".
 
 #include <windows.h>
 // After windows.h:
@@ -425,9 +430,32 @@ int RunConsole(const std::wstring& requestFile) {
   return waited == WAIT_TIMEOUT ? 4 : 0;
 }
 
+int Record(int argc, wchar_t** argv) {
+  const wchar_t* target = _wgetenv(L"QB_RECORD");
+  if (target == nullptr) return 2;
+  std::string text;
+  wchar_t cwd[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, cwd);
+  text += "cwd=" + U8(cwd) + "\n";
+  for (int i = 1; i < argc; ++i) text += "arg=" + U8(argv[i]) + "\n";
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* p = block; *p != L'\0'; p += wcslen(p) + 1) text += "env=" + U8(p) + "\n";
+  FreeEnvironmentStringsW(block);
+  // Written whole, then renamed: a reader never sees half a record.
+  const std::wstring temporary = std::wstring(target) + L".part";
+  WriteText(temporary, text);
+  return MoveFileExW(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING) ? 0 : 3;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring name(self, length);
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  if (_wcsicmp(name.c_str(), L"record.exe") == 0) return Record(argc, argv);
+
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (argc == 3 && std::wstring(argv[1]) == L"--protect") {
     std::string stored;

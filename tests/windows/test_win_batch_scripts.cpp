@@ -1,0 +1,345 @@
+// The Windows build scripts as our Linux build writes them (MakeAPK.bat of
+// Quillbox, build.bat of Loomwright), run by Wine's cmd the way the programs
+// start them: a console with the programs' own cmd parameters and the
+// passwords in its environment only. The vendor tools are stand-ins
+// (adt.bat, ant.bat) that hand their command line to record.exe, which
+// writes the folder, the arguments as the C runtime splits them (as Java's
+// launcher does) and the environment it received.
+//
+// Needs the Wine prefix of the fixture win_prefix and win_platform_test.exe
+// (QB_WINEPREFIX, QB_WINE, QB_WIN_PLATFORM_EXE).
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+#include "ant_build.h"
+#include "build_script.h"
+#include "text_file.h"
+
+namespace {
+
+// Windows' cmd expands %NAME% once: text that came from a variable or a
+// batch argument is not looked at again. Wine 8.0's cmd expands it again, so
+// a '%' that reaches the stand-in's %* is lost there, whatever the script
+// did right. Such rows document the difference; the script text itself is
+// checked for the doubled '%'.
+constexpr const char* kWinePercent = "Wine's cmd expands '%' again inside expanded text (Windows' cmd does not)";
+
+struct Record {
+  bool present = false;
+  QString cwd;
+  QStringList args;
+  QMap<QString, QString> env;  // names in upper case
+};
+
+}  // namespace
+
+class WinBatchScripts : public QObject {
+  Q_OBJECT
+
+ private:
+  QString wine_, prefix_, exe_, drive_;  // drive_: the prefix's drive_c
+  QString base_;                          // <drive_c>/qbw, C:\qbw
+  int cases_ = 0;                         // one folder per case
+
+  QString win(const QString& linuxPath) const {
+    QString rest = linuxPath.mid(drive_.size());
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QStringLiteral("C:") + rest;
+  }
+  QString unix(const QString& windowsPath) const {
+    QString rest = windowsPath.mid(2);
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return drive_ + rest;
+  }
+
+  void writeFile(const QString& linuxPath, const QByteArray& data) {
+    QVERIFY(QDir().mkpath(QFileInfo(linuxPath).absolutePath()));
+    QFile f(linuxPath);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(linuxPath));
+    f.write(data);
+  }
+
+  // A vendor tool stand-in: <bin>/<name>.bat runs record.exe beside it with
+  // all its arguments, as the vendors' launchers hand them to java.exe.
+  void makeStandIn(const QString& binFolder, const QString& batName) {
+    writeFile(binFolder + QLatin1Char('/') + batName, qb::JoinLines({QStringLiteral("@echo off"),
+                                                                    QStringLiteral("\"%~dp0record.exe\" %*")}));
+    QFile::remove(binFolder + QStringLiteral("/record.exe"));
+    QVERIFY(QFile::copy(exe_, binFolder + QStringLiteral("/record.exe")));
+  }
+
+  // Starts the console through the Windows layer (StartCmdConsole) with
+  // `parameters` for cmd, as the program does, and waits for it to end.
+  void runConsole(const QString& workDirWin, const QString& parameters, const QMap<QString, QString>& env) {
+    QStringList request = {workDirWin, parameters};
+    for (auto it = env.begin(); it != env.end(); ++it) request << it.key() + QLatin1Char('=') + it.value();
+    const QString requestFile = base_ + QStringLiteral("/request.txt");
+    writeFile(requestFile, qb::JoinLines(request));
+
+    QProcess wine;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.remove(QStringLiteral("DISPLAY"));
+    pe.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    pe.insert(QStringLiteral("WINEPREFIX"), prefix_);
+    pe.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    pe.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    wine.setProcessEnvironment(pe);
+    wine.setStandardInputFile(QProcess::nullDevice());
+    // A console started without a folder works in ours: keep that inside
+    // C:\qbw too, where checkNoInjection looks.
+    wine.setWorkingDirectory(base_);
+    wine.start(wine_, {exe_, QStringLiteral("--console"), win(requestFile)});
+    QVERIFY(wine.waitForFinished(90000));
+    QVERIFY2(wine.exitCode() == 0, wine.readAllStandardError().constData());
+  }
+
+  static Record readRecord(const QString& path) {
+    Record r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    r.present = true;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      if (line.startsWith(QLatin1String("cwd="))) r.cwd = line.mid(4);
+      if (line.startsWith(QLatin1String("arg="))) r.args << line.mid(4);
+      if (line.startsWith(QLatin1String("env="))) {
+        const int eq = line.indexOf(QLatin1Char('='), 5);
+        r.env.insert(line.mid(4, eq - 4).toUpper(), line.mid(eq + 1));
+      }
+    }
+    return r;
+  }
+
+  // Nothing below C:\qbw may have been created by a name read as a command.
+  void checkNoInjection() {
+    QDirIterator it(base_, {QStringLiteral("pwned*")}, QDir::AllEntries | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QVERIFY2(!it.hasNext(), qPrintable(QStringLiteral("a name ran as a command: ") + it.next()));
+  }
+
+ private slots:
+  void initTestCase() {
+    wine_ = qEnvironmentVariable("QB_WINE");
+    prefix_ = qEnvironmentVariable("QB_WINEPREFIX");
+    exe_ = qEnvironmentVariable("QB_WIN_PLATFORM_EXE");
+    if (wine_.isEmpty() || prefix_.isEmpty() || exe_.isEmpty() || !QFileInfo::exists(prefix_ + "/system.reg"))
+      QSKIP("needs the Wine prefix of test_win_prefix (run through ctest)");
+    QVERIFY(QFileInfo::exists(exe_));
+    drive_ = prefix_ + QStringLiteral("/drive_c");
+    base_ = drive_ + QStringLiteral("/qbw");
+    QDir(base_).removeRecursively();
+    QVERIFY(QDir().mkpath(base_));
+  }
+
+  void makeApk_data() {
+    QTest::addColumn<QString>("sdk");      // AIR SDK folder below the case folder
+    QTest::addColumn<QString>("java");     // Java folder, trailing backslash
+    QTest::addColumn<QString>("root");     // descriptor's folder
+    QTest::addColumn<QString>("cert");     // certificate, relative
+    QTest::addColumn<QString>("apk");      // output, relative
+    QTest::addColumn<QString>("descriptor");
+    QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("ordinary, no password")
+        << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\Certificate\\certificate.p12" << "out\\game.apk"
+        << "application.xml" << "game.swf" << QStringList{"icons", "level1.swf"} << "";
+    QTest::newRow("ordinary, password") << "AIRSDK" << "Java\\jre7\\bin\\" << "game"
+                                        << "Q\\Certificate\\certificate.p12" << "out\\game.apk" << "application.xml"
+                                        << "game.swf" << QStringList{"icons"} << "secret";
+    QTest::newRow("blanks") << "AIR SDK 3.9" << "Program Files\\Java\\jre7\\bin\\" << "my game"
+                            << "Quillbox v2\\Certificate\\certificate.p12" << "my out\\my game.apk"
+                            << "application.xml" << "game.swf" << QStringList{"icons"} << "two  words ";
+    QTest::newRow("hostile") << "AIR & mkdir pwned1 & (1) ^x !OS!" << "java (x86) & mkdir pwned2 & ^ !x!\\bin\\"
+                             << "game & mkdir pwned3 & (demo) ^1 !x!" << "keys & (2) ^!\\cert & mkdir pwned4.p12"
+                             << "out (1) & ^\\my & mkdir pwned5 & ^ !x!.apk" << "app&desc(1)^!OS!.xml"
+                             << "main&(1)^.swf" << QStringList{"lev&el(2)^", "a!OS!b", "x)y"}
+                             << "p&s ^x (1) !OS! <>|";
+    QTest::newRow("percent") << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\certificate.p12"
+                             << "out\\game 100%.apk" << "application.xml" << "game.swf" << QStringList{"icons"} << "";
+  }
+
+  void makeApk() {
+    QFETCH(QString, sdk);
+    QFETCH(QString, java);
+    QFETCH(QString, root);
+    QFETCH(QString, cert);
+    QFETCH(QString, apk);
+    QFETCH(QString, descriptor);
+    QFETCH(QString, mainFile);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, password);
+
+    const QString caseDir = base_ + QStringLiteral("/q") + QString::number(++cases_);
+    QDir(caseDir).removeRecursively();
+    const QString caseWin = win(caseDir);
+
+    qb::quillbox::BuildScriptInput in;
+    in.airSdk = caseWin + QLatin1Char('\\') + sdk;
+    in.java = caseWin + QLatin1Char('\\') + java;
+    in.certificate = caseWin + QLatin1Char('\\') + cert;
+    in.withPassword = qb::quillbox::HasPassword(password);
+    in.apkFile = caseWin + QLatin1Char('\\') + apk;
+    in.descriptorName = descriptor;
+    in.mainFile = mainFile;
+    in.packageEntries = qb::quillbox::SortPackageList(entries);
+    in.rootFolder = caseWin + QLatin1Char('\\') + root + QLatin1Char('\\');
+    QCOMPARE(qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, in), QString());
+    QCOMPARE(qb::quillbox::PasswordRefusal(qb::Flavour::Windows, password), QString());
+
+    makeStandIn(unix(in.airSdk) + QStringLiteral("/bin"), QStringLiteral("adt.bat"));
+    QVERIFY(QDir().mkpath(unix(in.java)));
+    const QString scriptName = qb::quillbox::BuildScriptName(qb::Flavour::Windows);
+    const QString script = in.rootFolder + scriptName;
+    const QByteArray bytes =
+        qb::quillbox::BuildScriptBytes(qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in));
+    writeFile(unix(script), bytes);
+    if (apk.contains(QLatin1Char('%'))) {
+      QString doubled = in.apkFile;
+      QVERIFY(bytes.contains(doubled.replace(QLatin1String("%"), QLatin1String("%%")).toUtf8()));
+    }
+
+    const QString record = in.rootFolder + QStringLiteral("adt-record.txt");
+    QMap<QString, QString> env{{QStringLiteral("QB_RECORD"), record}};
+    if (in.withPassword) env.insert(QLatin1String(qb::quillbox::kPasswordVariable), password);
+    const QString parameters = qb::quillbox::WindowsConsoleParameters(in.rootFolder, script);
+    runConsole(in.rootFolder, parameters, env);
+
+    const Record r = readRecord(unix(record));
+    QVERIFY2(r.present, "adt.bat was not reached");
+    QStringList expected = {"-package", "-target", "apk", "-storetype", "pkcs12", "-keystore", in.certificate};
+    if (in.withPassword) expected << "-storepass" << password;
+    expected << in.apkFile << descriptor << mainFile << in.packageEntries;
+    QEXPECT_FAIL("percent", kWinePercent, Abort);
+    QEXPECT_FAIL("bang in password",
+                 "build.bat starts ant with delayed expansion still on, so ant.bat reads '!OS!' in a password "
+                 "as a variable",
+                 Abort);
+    QCOMPARE(r.args, expected);
+    QCOMPARE(r.cwd + QLatin1Char('\\'), in.rootFolder);
+    QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + in.java), qPrintable(r.env.value("PATH")));
+    checkNoInjection();
+
+    // The password reached the packager through the console's environment
+    // only: neither the script nor the console's command line holds it.
+    if (in.withPassword) {
+      QCOMPARE(r.env.value(QLatin1String(qb::quillbox::kPasswordVariable)), password);
+      QVERIFY(!bytes.contains(password.toUtf8()));
+      QVERIFY(!parameters.contains(password));
+    } else {
+      QVERIFY(!r.env.contains(QLatin1String(qb::quillbox::kPasswordVariable)));
+    }
+  }
+
+  void buildBat_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("jdk");
+    QTest::addColumn<QString>("antBin");
+    QTest::addColumn<QString>("storePassword");
+    QTest::addColumn<QString>("keyPassword");
+    // false: the console gets the program's own cmd parameters (cd /d into
+    // the project folder); true: "/k build.bat" started in that folder, to
+    // check the script apart from those parameters.
+    QTest::addColumn<bool>("startInFolder");
+
+    QTest::newRow("ordinary") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin" << "secret"
+                              << "keysecret" << false;
+    QTest::newRow("no passwords") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin" << ""
+                                  << " " << false;
+    QTest::newRow("blanks") << "My Workspace" << "MyApp" << "Program Files\\Java\\jdk 1.7" << "apache ant 1.9\\bin"
+                            << "two  words " << " lead" << false;
+    QTest::newRow("hostile") << "Tom & mkdir pwned6 & (1) ^x !OS!" << "MyApp" << "jdk & mkdir pwned7 & (x86) ^ !x!"
+                             << "ant & mkdir pwned8 & ^\\bin" << "p&s ^x (1) !OS! <>|" << "k!x!^&" << false;
+    QTest::newRow("hostile script") << "Tom & mkdir pwned9 & (1) ^x !OS!" << "MyApp"
+                                    << "jdk & mkdir pwned10 & (x86) ^ !x!" << "ant & mkdir pwned11 & ^\\bin"
+                                    << "p&s ^x (1) <>|" << "k^&(2)" << true;
+    QTest::newRow("bang in password") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
+                                      << "pa!OS!ss" << "" << true;
+    QTest::newRow("percent") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin" << "50% off"
+                             << "" << true;
+  }
+
+  void buildBat() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, project);
+    QFETCH(QString, jdk);
+    QFETCH(QString, antBin);
+    QFETCH(QString, storePassword);
+    QFETCH(QString, keyPassword);
+    QFETCH(bool, startInFolder);
+
+    const QString caseDir = base_ + QStringLiteral("/l") + QString::number(++cases_);
+    QDir(caseDir).removeRecursively();
+    const QString caseWin = win(caseDir);
+    const QString projectFolder = caseWin + QLatin1Char('\\') + workspace + QLatin1Char('\\') + project;
+    const QString jdkFolder = caseWin + QLatin1Char('\\') + jdk;
+    const QString antPath = caseWin + QLatin1Char('\\') + antBin + QStringLiteral("\\ant.bat");
+
+    QVERIFY(QDir().mkpath(unix(jdkFolder)));
+    makeStandIn(unix(caseWin + QLatin1Char('\\') + antBin), QStringLiteral("ant.bat"));
+    const QStringList lines = lw::BuildScriptLines(qb::Flavour::Windows, jdkFolder, antPath);
+    const QByteArray bytes = lw::ScriptFileContent(qb::Flavour::Windows, lines);
+    writeFile(unix(projectFolder) + QLatin1Char('/') + lw::BuildScriptName(qb::Flavour::Windows), bytes);
+
+    const QString record = caseWin + QStringLiteral("\\ant-record.txt");
+    QMap<QString, QString> env = lw::SigningEnvironment(storePassword, keyPassword);
+    const QMap<QString, QString> signing = env;
+    env.insert(QStringLiteral("QB_RECORD"), record);
+    // The program's console gets no working folder.
+    const QString parameters =
+        startInFolder ? QStringLiteral("/k build.bat") : lw::WindowsConsoleParameters(projectFolder);
+    runConsole(startInFolder ? projectFolder : QString(), parameters, env);
+
+    const Record r = readRecord(unix(record));
+    QEXPECT_FAIL("hostile", "the console's cmd parameters leave the project folder unquoted after cd /d", Abort);
+    QVERIFY2(r.present, "ant.bat was not reached");
+    QStringList expected = {"clean", "release"};
+    if (!storePassword.trimmed().isEmpty()) expected << "-Dkey.store.password=" + storePassword;
+    if (!keyPassword.trimmed().isEmpty()) expected << "-Dkey.alias.password=" + keyPassword;
+    QEXPECT_FAIL("percent", kWinePercent, Abort);
+    QEXPECT_FAIL("bang in password",
+                 "build.bat starts ant with delayed expansion still on, so ant.bat reads '!OS!' in a password "
+                 "as a variable",
+                 Abort);
+    QCOMPARE(r.args, expected);
+    QCOMPARE(r.cwd, projectFolder);
+    QCOMPARE(r.env.value("JAVA_HOME"), jdkFolder + QLatin1Char('\\'));
+    QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + caseWin + QLatin1Char('\\') + antBin),
+             qPrintable(r.env.value("PATH")));
+    checkNoInjection();
+
+    for (const QString& password : signing) {
+      QVERIFY(!bytes.contains(password.toUtf8()));
+      QVERIFY(!parameters.contains(password));
+    }
+  }
+
+  // What cmd cannot carry is refused before any script is written.
+  void refusals() {
+    qb::quillbox::BuildScriptInput in;
+    in.airSdk = "C:\\AIRSDK";
+    in.java = "C:\\Java\\";
+    in.certificate = "C:\\Q\\certificate.p12";
+    in.apkFile = "C:\\out\\game.apk";
+    in.descriptorName = "application.xml";
+    in.mainFile = "game.swf";
+    in.rootFolder = "C:\\game\\";
+    QCOMPARE(qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, in), QString());
+    qb::quillbox::BuildScriptInput quoted = in;
+    quoted.packageEntries = {"a\"b"};
+    QVERIFY(!qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, quoted).isEmpty());
+    qb::quillbox::BuildScriptInput percent = in;
+    percent.rootFolder = "C:\\100%PATH%\\";
+    QVERIFY(!qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, percent).isEmpty());
+    QVERIFY(!qb::quillbox::PasswordRefusal(qb::Flavour::Windows, "pa\"ss").isEmpty());
+  }
+};
+
+QTEST_GUILESS_MAIN(WinBatchScripts)
+#include "test_win_batch_scripts.moc"
