@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Entry {
-  QString key;   // upper-cased name, the sort key
+  QString key;  // upper-cased name, the sort key
   QString name;
-  fs::path path;
+  std::string native;  // the name as the file system gave it (folders only)
 };
 
 bool EntryLess(const Entry& a, const Entry& b) {
@@ -32,33 +32,44 @@ QString UpperKey(const QString& name) {
   return key;
 }
 
-void ListInto(const fs::path& dir, const QString& prefix, QChar sep, QStringList* out) {
+void ListInto(const std::string& dir, const QString& prefix, QChar sep, QStringList* out) {
   std::error_code ec;
-  fs::directory_iterator it(dir, ec);
+  fs::directory_iterator it(fs::path(dir), ec);
   if (ec) return;
   std::vector<Entry> files;
   std::vector<Entry> folders;
   for (const fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     const fs::directory_entry& e = *it;
-    const QString name = QFile::decodeName(e.path().filename().native().c_str());
+    const std::string& full = e.path().native();
+    const std::string::size_type slash = full.rfind('/');
+    const char* leaf = full.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+    QString name = QFile::decodeName(leaf);
     std::error_code tec;
     // The entry's type comes from the directory listing; only symbolic
     // links cost a further look at what they point to.
     if (e.is_symlink(tec)) {
       if (e.is_directory(tec)) continue;  // never followed: a link loop cannot recur
-      files.push_back({UpperKey(name), name, e.path()});
     } else if (e.is_directory(tec)) {
       if (name.startsWith(QLatin1Char('.'))) continue;  // hidden folder
-      folders.push_back({UpperKey(name), name, e.path()});
-    } else {
-      files.push_back({UpperKey(name), name, e.path()});
+      QString key = UpperKey(name);
+      folders.push_back({std::move(key), std::move(name), std::string(leaf)});
+      continue;
     }
+    QString key = UpperKey(name);
+    files.push_back({std::move(key), std::move(name), {}});
   }
   std::sort(files.begin(), files.end(), EntryLess);
   std::sort(folders.begin(), folders.end(), EntryLess);
   for (const Entry& f : files) out->append(prefix + f.name);
-  for (const Entry& d : folders) ListInto(d.path, prefix + d.name + sep, sep, out);
+  std::string child = dir;
+  if (child.empty() || child.back() != '/') child += '/';
+  const std::string::size_type base = child.size();
+  for (const Entry& d : folders) {
+    child.resize(base);
+    child += d.native;
+    ListInto(child, prefix + d.name + sep, sep, out);
+  }
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ bool FileNameLess(const QString& a, const QString& b) {
 QStringList ListFolderFiles(const QString& folder, qb::Flavour flavour) {
   QStringList out;
   if (folder.isEmpty()) return out;
-  ListInto(fs::path(QFile::encodeName(folder).toStdString()), QString(), qb::Separator(flavour), &out);
+  ListInto(QFile::encodeName(folder).toStdString(), QString(), qb::Separator(flavour), &out);
   return out;
 }
 

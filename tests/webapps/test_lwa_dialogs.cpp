@@ -107,6 +107,7 @@ class TestWebAppDialogs : public QObject {
   void firefoxWithoutAnyIconRefuses();
   void firefoxCacheListsFolderAndEarlierOutput();
   void firefoxHelpAndCancel();
+  void writeFailureKeepsEarlierFiles();
 
   void chromeLocationFollowsRadioButtons();
   void chromeOpenFileTakesNameOnly();
@@ -319,6 +320,37 @@ void TestWebAppDialogs::firefoxHelpAndCancel() {
   QTimer::singleShot(0, &box, [&] { Click(&box, "SelectIconBtn3"); });
   QCOMPARE(box.exec(), int(QDialog::Rejected));
   QCOMPARE(Child<QLineEdit>(&box, "AppName")->text(), QStringLiteral("Kept"));
+}
+
+void TestWebAppDialogs::writeFailureKeepsEarlierFiles() {
+  // A folder in the way of icon_60.png: the cache and the first icon are
+  // written whole, the old manifest stays as it was, the error names the file.
+  QVERIFY(QDir().mkpath(out_ + "/icon_60.png"));
+  QFile old(out_ + "/manifest.webapp");
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("old manifest");
+  old.close();
+  TFirefoxBox box;
+  FillFirefox(box);
+  Child<QCheckBox>(&box, "GenCache")->setChecked(true);
+  qb::Dialogs::setNextFileName(out_);
+  Click(&box, "SelectIconBtn2");
+  QCOMPARE(qb::Dialogs::lastAsked().kind, Kind::Error);
+  QVERIFY2(qb::Dialogs::lastAsked().text.contains("icon_60.png"), qPrintable(qb::Dialogs::lastAsked().text));
+  QVERIFY(FileBytes(out_ + "/offline.appcache").startsWith("CACHE MANIFEST\r\n"));
+  QCOMPARE(PngSize(out_ + "/icon_128.png"), QSize(128, 128));
+  QVERIFY(!QFile::exists(out_ + "/icon_30.png"));
+  QCOMPARE(FileBytes(out_ + "/manifest.webapp"), QByteArray("old manifest"));
+  QCOMPARE(QDir(out_).entryList({"*.webapp.*", ".*.webapp*"}, QDir::Files | QDir::Hidden), QStringList());
+
+  // The same for Chrome: the manifest comes first, then the icons.
+  QVERIFY(QDir().mkpath(out_ + "/icon_48.png"));
+  TChromeBox chrome;
+  qb::Dialogs::setNextFileName(out_);
+  Click(&chrome, "SelectIconBtn2");
+  QCOMPARE(qb::Dialogs::lastAsked().kind, Kind::Error);
+  QVERIFY(qb::Dialogs::lastAsked().text.contains("icon_48.png"));
+  QVERIFY(FileBytes(out_ + "/manifest.json").endsWith("}\r\n"));
 }
 
 void TestWebAppDialogs::chromeLocationFollowsRadioButtons() {
