@@ -233,6 +233,7 @@ void TWizardBox::BuildWindow() {
     SelectIconBtn = MakeButton(AndroidTab, "SelectIconBtn", QStringLiteral("Pick Icon"));
     Image3 = MakeButton(AndroidTab, "Image3", QStringLiteral("\u2605"));
     Image3->setFlat(true);
+    Image3->setToolTip(QStringLiteral("Fill in sample values"));
     NextTab4 = MakeButton(AndroidTab, "NextTab4", QStringLiteral("Next"));
     auto* iconColumn = new QVBoxLayout;
     iconColumn->addWidget(IconPrev);
@@ -383,6 +384,12 @@ void TWizardBox::FormCreate() {
   QDir().mkpath(qb::ProgramFile(QStringLiteral("Res")));
   if (QFileInfo::exists(SettingsPath())) LoadSettings(SettingsPath());
   BuildPlaceholderIcons();
+  const QImage sample = qb::LoadPicture(qb::ProgramFile(QStringLiteral("Res/EmptyApp.png")));
+  if (!sample.isNull()) {
+    Image3->setText(QString());
+    Image3->setIcon(QPixmap::fromImage(sample));
+    Image3->setIconSize(QSize(48, 48));
+  }
 }
 
 bool TWizardBox::OpenTemplateArchive(const QString& path, QString* error) {
