@@ -270,6 +270,32 @@ class TestLwgWizard : public QObject {
     QCOMPARE(runner_->detached.size(), 0);
   }
 
+  // A generator failure (here the Kindle library's second jar) is reported
+  // and nothing of the build follows it.
+  void kindleMissingJarStopsTheRun() {
+    Box box(true);
+    QTemporaryDir work;
+    fillProject(box.box.get(), work.path(), "android-17");
+    box.call("NextTab4Click");
+    const QString awv = work.path() + "/awv";
+    QDir().mkpath(awv);
+    qb::WriteFileAtomic(awv + "/awv_interface.jar", "PK");
+    box->WebView->setText(awv);
+    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
+    box->OnlineApp->setChecked(true);
+    box->AppURL->setText("https://example.com");
+    Dialogs::clearAsked();
+    box.call("BuildAppBtnClick");
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY2(Dialogs::lastAsked().text.contains("awv_android_factory.jar"), qPrintable(Dialogs::lastAsked().text));
+    const QString p = work.path() + "/LameX";
+    QVERIFY(QFileInfo::exists(p + "/libs/awv_interface.jar"));
+    QVERIFY(!QFileInfo::exists(p + "/build.sh"));
+    QVERIFY(lwg::ReadAll(p + "/ant.properties").startsWith("# SDK defaults"));  // the skeleton's, untouched
+    QCOMPARE(runner_->detached.size(), 0);
+  }
+
   // The whole run with the stand-in SDK tool and the real JDK and Ant: the
   // console the window starts is run as the terminal would run it.
   void buildRunSignsTheApp_data() {
