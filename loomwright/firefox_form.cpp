@@ -114,11 +114,13 @@ TFirefoxBox::TFirefoxBox(QWidget* parent)
   IconPrev->setObjectName(QStringLiteral("IconPrev"));
   IconPrev->setFixedSize(128, 128);
   IconPrev->setAlignment(Qt::AlignCenter);
+  IconPrev->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   iconColumn->addWidget(IconPrev);
   SelectIconBtn1 = new QPushButton(QStringLiteral("Pick Icon"), GroupBox1);
   SelectIconBtn1->setObjectName(QStringLiteral("SelectIconBtn1"));
   SelectIconBtn1->setToolTip(
       Hint(QStringLiteral("Pick the application icon.\r\nAll required icons will be made from single icon.")));
+  SelectIconBtn1->setAutoDefault(false);
   iconColumn->addWidget(SelectIconBtn1);
   iconColumn->addStretch(1);
   page1->addWidget(GroupBox1);
