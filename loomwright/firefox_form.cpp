@@ -192,7 +192,7 @@ void TFirefoxBox::ShowPreview(const QImage& picture) {
     return;
   }
   IconPrev->setPixmap(QPixmap::fromImage(
-      picture.scaled(IconPrev->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+      picture.scaled(IconPrev->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TFirefoxBox::PrepareIcons(const QImage& picture) {
