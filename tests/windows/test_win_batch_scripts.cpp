@@ -75,7 +75,9 @@ class WinBatchScripts : public QObject {
 
   // Starts the console through the Windows layer (StartCmdConsole) with
   // `parameters` for cmd, as the program does, and waits for it to end.
-  void runConsole(const QString& workDirWin, const QString& parameters, const QMap<QString, QString>& env) {
+  // `caseDir` (Linux path) is our folder while it runs.
+  void runConsole(const QString& caseDir, const QString& workDirWin, const QString& parameters,
+                  const QMap<QString, QString>& env) {
     QStringList request = {workDirWin, parameters};
     for (auto it = env.begin(); it != env.end(); ++it) request << it.key() + QLatin1Char('=') + it.value();
     const QString requestFile = base_ + QStringLiteral("/request.txt");
@@ -91,8 +93,8 @@ class WinBatchScripts : public QObject {
     wine.setProcessEnvironment(pe);
     wine.setStandardInputFile(QProcess::nullDevice());
     // A console started without a folder works in ours: keep that inside
-    // C:\qbw too, where checkNoInjection looks.
-    wine.setWorkingDirectory(base_);
+    // the case's folder, where checkNoInjection looks.
+    wine.setWorkingDirectory(caseDir);
     wine.start(wine_, {exe_, QStringLiteral("--console"), win(requestFile)});
     QVERIFY(wine.waitForFinished(90000));
     QVERIFY2(wine.exitCode() == 0, wine.readAllStandardError().constData());
@@ -114,9 +116,10 @@ class WinBatchScripts : public QObject {
     return r;
   }
 
-  // Nothing below C:\qbw may have been created by a name read as a command.
-  void checkNoInjection() {
-    QDirIterator it(base_, {QStringLiteral("pwned*")}, QDir::AllEntries | QDir::NoDotAndDotDot,
+  // Nothing in the case's folder may have been made by a name read as a
+  // command.
+  void checkNoInjection(const QString& caseDir) {
+    QDirIterator it(caseDir, {QStringLiteral("pwned*")}, QDir::AllEntries | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(QStringLiteral("a name ran as a command: ") + it.next()));
   }
@@ -208,7 +211,7 @@ class WinBatchScripts : public QObject {
     QMap<QString, QString> env{{QStringLiteral("QB_RECORD"), record}};
     if (in.withPassword) env.insert(QLatin1String(qb::quillbox::kPasswordVariable), password);
     const QString parameters = qb::quillbox::WindowsConsoleParameters(in.rootFolder, script);
-    runConsole(in.rootFolder, parameters, env);
+    runConsole(caseDir, in.rootFolder, parameters, env);
 
     const Record r = readRecord(unix(record));
     QVERIFY2(r.present, "adt.bat was not reached");
@@ -223,7 +226,7 @@ class WinBatchScripts : public QObject {
     QCOMPARE(r.args, expected);
     QCOMPARE(r.cwd + QLatin1Char('\\'), in.rootFolder);
     QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + in.java), qPrintable(r.env.value("PATH")));
-    checkNoInjection();
+    checkNoInjection(caseDir);
 
     // The password reached the packager through the console's environment
     // only: neither the script nor the console's command line holds it.
@@ -294,7 +297,7 @@ class WinBatchScripts : public QObject {
     // The program's console gets no working folder.
     const QString parameters =
         startInFolder ? QStringLiteral("/k build.bat") : lw::WindowsConsoleParameters(projectFolder);
-    runConsole(startInFolder ? projectFolder : QString(), parameters, env);
+    runConsole(caseDir, startInFolder ? projectFolder : QString(), parameters, env);
 
     const Record r = readRecord(unix(record));
     QEXPECT_FAIL("hostile", "the console's cmd parameters leave the project folder unquoted after cd /d", Abort);
@@ -312,7 +315,7 @@ class WinBatchScripts : public QObject {
     QCOMPARE(r.env.value("JAVA_HOME"), jdkFolder + QLatin1Char('\\'));
     QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + caseWin + QLatin1Char('\\') + antBin),
              qPrintable(r.env.value("PATH")));
-    checkNoInjection();
+    checkNoInjection(caseDir);
 
     for (const QString& password : signing) {
       QVERIFY(!bytes.contains(password.toUtf8()));
