@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Benchmarks, side by side in one run; prints medians and ratios.
+#   bench/run.sh [runs]        (default 10 runs each)
+# Needs the build (scripts/test.sh or scripts/start.sh make it) and installs
+# its own tools when missing: hyperfine, xdotool, Xvfb, ImageMagick.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build}
+runs=${1:-10}
+work=$(mktemp -d)
+trap 'kill ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+
+need=()
+for p in hyperfine:hyperfine xdotool:xdotool Xvfb:xvfb convert:imagemagick; do
+  command -v "${p%%:*}" >/dev/null || need+=("${p##*:}")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+cmake --build "$build" --target Quillbox Loomwright bench_bare_window bench_tasks program_data >/dev/null
+
+tasks=$build/bench-bin/bench_tasks
+median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
+hyper_median() { # prints the median seconds of a hyperfine run of "$@"
+  hyperfine -N --style none --runs "$runs" --warmup 1 --export-json "$work/h.json" "$@" >/dev/null 2>&1
+  python3 -c "import json,sys; print(json.load(open('$work/h.json'))['results'][0]['median'])"
+}
+
+# ---- start-up: process start until the main window is mapped, and peak memory
+Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb_pid=$!
+export DISPLAY=:97 QT_QPA_PLATFORM=xcb
+sleep 1
+startup() { # prints "<ms> <KiB>" medians for the program "$1"
+  local times=() mems=()
+  for _ in $(seq "$runs"); do
+    local t0 t1 pid child
+    t0=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/mem" "$1" >/dev/null 2>&1 &
+    pid=$!
+    while [ -z "${child:-}" ]; do child=$(pgrep -P "$pid" || true); done
+    xdotool search --sync --onlyvisible --pid "$child" >/dev/null 2>&1
+    t1=$(date +%s%N)
+    kill "$child"; wait "$pid" 2>/dev/null || true
+    times+=($(( (t1 - t0) / 1000000 ))); mems+=($(cat "$work/mem" | tail -1))
+    unset child
+  done
+  echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${mems[@]}" | median)"
+}
+read bare_ms bare_kb < <(startup "$build/bench-bin/bench_bare_window")
+read qb_ms qb_kb < <(startup "$build/bin/Quillbox")
+read lw_ms lw_kb < <(startup "$build/bin/Loomwright")
+kill $xvfb_pid 2>/dev/null || true; unset xvfb_pid
+printf '%-34s %10s %10s %8s %8s\n' "start-up" "ms" "peak KiB" "x time" "x mem"
+printf '%-34s %10s %10s %8s %8s\n' "bare Qt window" "$bare_ms" "$bare_kb" "1.00" "1.00"
+printf '%-34s %10s %10s %8s %8s\n' "Quillbox (goal 1.5x)" "$qb_ms" "$qb_kb" "$(ratio $qb_ms $bare_ms)" "$(ratio $qb_kb $bare_kb)"
+printf '%-34s %10s %10s %8s %8s\n' "Loomwright (goal 2x)" "$lw_ms" "$lw_kb" "$(ratio $lw_ms $bare_ms)" "$(ratio $lw_kb $bare_kb)"
+echo
+
+# ---- launcher icons from a 4096x4096 PNG, against ImageMagick
+convert -size 4096x4096 plasma:fractal -seed 7 "$work/big.png" 2>/dev/null || convert -size 4096x4096 gradient:red-blue "$work/big.png"
+mkdir -p "$work/ours" "$work/im"
+ours=$(hyper_median "$tasks icons $work/big.png $work/ours")
+im_cmd="convert $work/big.png -filter Mitchell"
+for s in 144 96 72 48 36; do im_cmd+=" ( +clone -resize ${s}x${s}! -write $work/im/icon_$s.png +delete )"; done
+im_cmd+=" null:"
+im=$(hyper_median "$im_cmd")
+printf '%-34s %10s %10s %8s\n' "icons (5 sizes)" "ours s" "IM s" "ratio"
+printf '%-34s %10.3f %10.3f %8s\n' "launcher icons (goal < 1)" "$ours" "$im" "$(ratio $ours $im)"
+for s in 144 96 72 48 36; do
+  mae=$(compare -metric MAE "$work/ours/icon_$s.png" "$work/im/icon_$s.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/')
+  printf '  icon %-4s mean abs difference %6.2f of 255 (goal <= 2)\n' "$s" "$(awk -v m="$mae" 'BEGIN {print m*255}')"
+done
+echo
+
+# ---- offline cache listing of a 100,000-file tree, against find | sort
+tree=$work/tree
+python3 - "$tree" <<'PY'
+import os, sys
+root = sys.argv[1]
+for d in range(100):
+    p = os.path.join(root, f"dir{d:03d}", f"sub{d%10}")
+    os.makedirs(p, exist_ok=True)
+    for f in range(1000):
+        open(os.path.join(p, f"file{f:04d}.js"), "w").close()
+PY
+ours=$(hyper_median "$tasks list $tree")
+find_t=$(hyper_median --shell=bash "find $tree -type f | sort")
+printf '%-34s %10s %10s %8s\n' "offline cache listing" "ours s" "find s" "ratio"
+printf '%-34s %10.3f %10.3f %8s\n' "100,000 files (goal 1.5x)" "$ours" "$find_t" "$(ratio $ours $find_t)"
+echo
+
+# ---- PACK archive of 100,000 entries
+"$tasks" pak-make "$work/big.core" 100000
+open_t=$(hyper_median "$tasks pak-lookup $work/big.core")
+dir_t=$(hyper_median "$tasks pak-dir $work/big.core")
+mkdir -p "$work/x"
+extract_t=$(hyper_median --prepare "rm -rf $work/x && mkdir $work/x" "$tasks pak-extract $work/big.core $work/x")
+cat_t=$(hyper_median --shell=bash "cat $work/big.core > $work/cat.out")
+printf '%-34s %10s %10s %8s\n' "PACK, 100,000 entries" "ours s" "base s" "ratio"
+printf '%-34s %10.3f %10.3f %8s\n' "open + look up all (goal 2x)" "$open_t" "$dir_t" "$(ratio $open_t $dir_t)"
+printf '%-34s %10.3f %10.3f %8s\n' "extract all vs cat (goal 1.5x)" "$extract_t" "$cat_t" "$(ratio $extract_t $cat_t)"
