@@ -49,7 +49,7 @@ pugi::xml_encoding encodingToParse(const QByteArray& bytes) {
   if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' || uchar(bytes[0]) >= 0xFE ||
                             (uchar(bytes[0]) == 0xEF && bytes.size() >= 3 && uchar(bytes[1]) == 0xBB)))
     return pugi::encoding_auto;
-  if (!bytes.startsWith("<?xml")) return pugi::encoding_utf8;
+  if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !QChar::isSpace(uchar(bytes[5]))) return pugi::encoding_utf8;
   const qsizetype end = bytes.indexOf("?>");
   const QByteArray declaration = bytes.left(end < 0 ? 0 : end);
   static const QRegularExpression attribute(QStringLiteral("\\sencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
@@ -263,9 +263,8 @@ class Writer {
 }  // namespace
 
 pugi::xml_node Declaration(const pugi::xml_document& doc) {
-  for (auto n : doc.children())
-    if (n.type() == pugi::node_declaration) return n;
-  return {};
+  const pugi::xml_node first = doc.first_child();
+  return first.type() == pugi::node_declaration ? first : pugi::xml_node();
 }
 
 bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error, const QString& sourceName) {
@@ -280,6 +279,8 @@ bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error,
     for (auto n : doc.children()) {
       if (n.type() == pugi::node_element) ++elements;
       else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) outside = QStringLiteral("Text outside the document element");
+      else if (n.type() == pugi::node_declaration && n != doc.first_child())
+        outside = QStringLiteral("XML declaration not at the start of the document");
     }
     if (elements == 0) outside = QStringLiteral("No document element");
     else if (elements > 1) outside = QStringLiteral("More than one document element");
