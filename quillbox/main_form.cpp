@@ -41,6 +41,11 @@ QPushButton:pressed { background-color: #222222; }
 QPushButton:disabled { color: #777777; border-color: #3A3A3A; }
 QCheckBox:disabled, QLabel:disabled { color: #777777; }
 #OptionalPanelHeader { background: transparent; border: none; color: #F3F3F3; font-weight: bold; padding: 2px; }
+QDialog, QMenu { background-color: #202020; color: #F3F3F3; }
+QMenu::item:selected { background-color: #2E5F8A; }
+QAbstractItemView { background-color: #262626; color: #F3F3F3; alternate-background-color: #2C2C2C;
+                    selection-background-color: #2E5F8A; }
+QHeaderView::section { background-color: #303030; color: #F3F3F3; border: 1px solid #3C3C3C; padding: 2px; }
 QToolTip { color: #F3F3F3; background-color: #303030; border: 1px solid #5A5A5A; }
 )";
 
