@@ -46,6 +46,7 @@ void TWizardBox::OpenAssetsClick() {
 
 void TWizardBox::BuildAppBtnClick() {
   const QString p = ProjectPath(*this);
+  ContentURL = AppURL->text();
   const lw::ContentChoice content =
       lw::ResolveContent(LocalApp->isChecked(), AppURL->text(), QDir(p).filePath(QStringLiteral("assets")));
   if (content.status == lw::ContentChoice::MissingLocalFile) {
