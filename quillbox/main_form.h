@@ -135,18 +135,110 @@ class TMainForm : public QWidget {
   QString DescriptorAndroidText();
 
   // ---- Build APK, Icons, Configuration and Install pages (main_form_build/icons/settings/device.cpp) ----
+  // Build APK page.
   QListWidget* FileBox = nullptr;
   QLineEdit* PassEdit = nullptr;
-  QStringList ToolCheckMessages;
+  QLineEdit* APKFile = nullptr;
+  QPushButton* OpenContentBtn = nullptr;
+  QPushButton* PickAPKBtn = nullptr;
+  QPushButton* AddFile = nullptr;
+  QPushButton* AddFolder = nullptr;
+  QPushButton* BuildAPK = nullptr;
+  class QMenu* FilesPopup = nullptr;
+  class QAction* RemoveItem = nullptr;
+  class QAction* CleanItems = nullptr;
+  bool BuildReady = false;
   void SortPackageList();
+  void AddFileToPackage();
+  void AddFolderToPackage();
+  void CheckBuildInputs();
+  void WriteBuildScript();
+
+  // Configuration page.
+  QLineEdit* AirSDK = nullptr;
+  QLineEdit* AndroidSDK = nullptr;
+  QLineEdit* Java = nullptr;
+  QLineEdit* Certificate = nullptr;
+  QCheckBox* Deploy = nullptr;
+  class QPlainTextEdit* CMemo = nullptr;
+  QPushButton* OpenAIRSDK = nullptr;
+  QPushButton* OpenADB = nullptr;
+  QPushButton* OpenADB1 = nullptr;
+  QPushButton* SaveConfig = nullptr;
+  QPushButton* CreateCertificate = nullptr;
+  pugi::xml_document ConfigDoc;
+  QStringList ToolCheckMessages;
   void FindJava();
   bool LoadConfig();  // reads the settings file; false when there is none
   void CheckTools();
+  void RegisterShellMenu();
+  void RemoveShellMenu();
+  void AddLog(const QString& line);  // one line in CMemo
+
+  // Install page.
+  QLineEdit* XML = nullptr;
+  QPushButton* OpenAppXML = nullptr;
+  QCheckBox* nodebug = nullptr;
+  QComboBox* ScreenBox = nullptr;
+  QPushButton* RunADL = nullptr;
+  QLineEdit* APK = nullptr;
+  QPushButton* OpenAPK = nullptr;
+  QPushButton* InstallAPK = nullptr;
+  QPushButton* UnistallAPK = nullptr;
+  class QPlainTextEdit* ADBMemo = nullptr;
+  QLabel* BusyLabel = nullptr;  // names the tool while it runs
+  // Runs adb or adl to its end; its output goes to ADBMemo.
+  void RunTool(const QString& program, const QStringList& arguments);
+
+  // Icons page.
+  QPushButton* OpenIco = nullptr;
+  QPushButton* SetBack = nullptr;
+  QPushButton* Pad = nullptr;
+  class QSpinBox* BRound = nullptr;
+  QLabel* Zone = nullptr;   // 256 x 256, shows the prepared icon
+  QLabel* Zone2 = nullptr;  // 544 x 150 strip in the background colour
+  QImage PreviewIcon;
+  QImage SourceIcon;
+  QColor BackColor;
+  class TPadForm* PadForm = nullptr;
   void CreateIconPictures();
+  void ApplyRoundCorners();
+  void ZoneRedraw(QImage& bitmap);
+  void Zone2Redraw(QImage& bitmap);
+  void RepaintZones();
+
   void buildApkPage(QVBoxLayout* layout);
   void buildIconPage(QWidget* page);
   void buildConfigPage(QWidget* page);
   void buildTestPage(QWidget* page);
+
+ private slots:
+  void OpenContentBtnClick();
+  void PickAPKBtnClick();
+  void AddFileClick();
+  void AddFolderClick();
+  void FilesPopupPopup();
+  void RemoveItemClick();
+  void CleanItemsClick();
+  void FileBoxClick();
+  void BuildAPKClick();
+  void OpenAIRSDKClick();
+  void OpenADBClick();
+  void OpenADB1Click();
+  void SaveConfigClick();
+  void DeployChange();
+  void CreateCertificateClick();
+  void OpenAppXMLClick();
+  void RunADLClick();
+  void OpenAPKClick();
+  void InstallAPKClick();
+  void UnistallAPKClick();
+  void OpenIcoClick();
+  void SetBackClick();
+  void PadClick();
+  void BRoundChange();
+
+ public:
   // ---- end ----
 
  protected:
