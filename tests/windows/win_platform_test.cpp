@@ -19,6 +19,7 @@
 #include <windows.h>
 // After windows.h:
 #include <objbase.h>
+#include <sddl.h>
 
 #include <cstdio>
 #include <fstream>
@@ -175,6 +176,34 @@ void TestShellMenuRegistration() {
   Check(ReadKey(L"*\\shell\\Push to Android SD Card\\command").defaultText == L"\"D:\\adb.exe\" push \"%1\" /mnt/sdcard",
         "second registration rewrites the command");
   Check(notifications == 2, "one notification per registration");
+
+  // A key the registry refuses to write (as HKEY_CLASSES_ROOT does without
+  // administrator rights) stops registration there: the keys before it
+  // stay, none after it is written, the error names the key, and no
+  // notification is sent.
+  CleanRegistry();
+  {
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CLASSES_ROOT, L"AndroidApplication\\DefaultIcon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &key, nullptr);
+    PSECURITY_DESCRIPTOR denySetValue = nullptr;
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;0x2;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1,
+                                                         &denySetValue, nullptr);
+    Check(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, denySetValue) == ERROR_SUCCESS, "deny set value");
+    LocalFree(denySetValue);
+    RegCloseKey(key);
+  }
+  notifications = 0;
+  error.clear();
+  Check(!RegisterShellMenu(adb, icon, &error), "refused write reported");
+  Check(error.find(L"HKEY_CLASSES_ROOT\\AndroidApplication\\DefaultIcon: ") == 0, "error names the key: " + U8(error));
+  Check(error.size() > 45, "error carries the system's message");
+  Check(notifications == 0, "no notification after a refused write");
+  Check(ReadKey(L".apk").defaultText == L"AndroidApplication", "keys before the refused one stay");
+  Check(!KeyExists(L"AndroidApplication\\shell") && !KeyExists(L"*\\shell\\Push to Android SD Card"),
+        "nothing after the refused key is written");
+  CleanRegistry();
+  Check(!KeyExists(L"AndroidApplication"), "refused key cleaned up");
 
   // A double quote in the path is doubled inside the quotes.
   Check(ShellMenuValueText(ShellMenuValue::InstallCommand, L"C:\\a\"b\\adb.exe", icon) ==
