@@ -6,7 +6,11 @@
 // std::wstring (UTF-16 paths, command lines) or std::string (UTF-8 bytes of
 // a password). Link with advapi32, shell32 and crypt32.
 //
-// Every function that can fail returns false (or an empty optional) and puts
+// These sources sit outside qbcommon's source list (common/*.cpp) because
+// they only build for Windows: a Windows build adds common/win/*.cpp to it.
+// tests/windows builds them with mingw-w64 and runs them under Wine.
+//
+// Every function that can fail returns false and puts
 // the system's message, naming what failed, into `error` when given.
 
 #include <functional>
@@ -86,7 +90,7 @@ std::wstring MakeEnvironmentBlock(const std::vector<std::wstring>& base, const E
 // ---------------------------------------------------------------------------
 // The shell's "open" action (ShellExecuteW) for a document, folder, web
 // address or program, with its default handler, shown normally; not waited
-// for.
+// for. Expects COM initialised on the calling thread (Qt's GUI thread is).
 bool ShellOpen(const std::wstring& pathOrUrl, std::wstring* error = nullptr);
 
 // ---------------------------------------------------------------------------
