@@ -1,0 +1,526 @@
+// Quillbox's Configuration, Build APK, Install and Icons pages, driven
+// through their buttons with stand-in tools in a temporary program folder.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QtTest>
+#include <memory>
+
+#include "build_script.h"
+#include "device_commands.h"
+#include "dialogs.h"
+#include "main_form.h"
+#include "notice.h"
+#include "pad_form.h"
+#include "process.h"
+#include "program_folder.h"
+#include "shell_menu.h"
+#include "text_file.h"
+#include "tool_paths.h"
+
+using qb::DialogRequest;
+using qb::Dialogs;
+namespace qq = qb::quillbox;
+
+namespace {
+
+// Passes runs through to the real runner and keeps what was asked.
+class RecordingRunner : public qb::ProcessRunner {
+ public:
+  QList<qb::ProcessSpec> runs;
+  QList<qb::ProcessSpec> detached;
+  qb::ProcessOutcome run(const qb::ProcessSpec& spec, const std::function<void(const QByteArray&)>& cb) override {
+    runs << spec;
+    return qb::ProcessRunner::run(spec, cb);
+  }
+  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
+    detached << spec;
+    return true;
+  }
+};
+
+QStringList memoLines(QPlainTextEdit* memo) {
+  QString t = memo->toPlainText();
+  return t.isEmpty() ? QStringList() : t.split('\n');
+}
+
+QStringList messages() {
+  QStringList list;
+  for (const DialogRequest& r : Dialogs::asked())
+    if (r.kind == DialogRequest::Kind::Message || r.kind == DialogRequest::Kind::Error) list << r.text;
+  return list;
+}
+
+// Prints each argument on its own line, and a line on standard error.
+const QByteArray kEchoTool = "#!/bin/sh\nfor a in \"$@\"; do echo \"arg:$a\"; done\necho done\necho oops >&2\n";
+
+}  // namespace
+
+class QuillboxPages : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<TMainForm> form;
+  std::shared_ptr<RecordingRunner> runner;
+  const qb::Flavour f = qb::HostFlavour();
+
+  QString prog(const QString& rel = QString()) { return dir->path() + "/prog/" + rel; }
+  QString sdk() { return dir->path() + "/air sdk"; }
+  QString adb() { return dir->path() + "/platform tools/adb"; }
+  QString javaFolder() { return dir->path() + "/java/bin/"; }
+  QString cert() { return qq::CertificatePath(f, qb::ProgramFolder()); }
+
+  void tool(const QString& path, const QByteArray& text = kEchoTool) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(qb::WriteFileAtomic(path, text));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  void allTools() {
+    tool(qq::AdtPath(f, sdk()));
+    tool(qq::AdlPath(f, sdk()));
+    tool(qq::JavaExePath(f, javaFolder()));
+    tool(adb());
+    tool(cert(), "not a real certificate");
+  }
+  void writeConfig(bool deploy) {
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "    <deploy>%4</deploy>\r\n  </setup>\r\n</settings>\r\n")
+                             .arg(adb(), sdk(), javaFolder(), deploy ? "-1" : "0");
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
+  }
+  void make() {
+    form = std::make_unique<TMainForm>();
+    qDeleteAll(qb::Notice::live());
+  }
+
+ private slots:
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QDir().mkpath(prog());
+    qb::SetProgramFolder(prog());
+    Dialogs::setTestMode(true);
+    Dialogs::clearAsked();
+    runner = std::make_shared<RecordingRunner>();
+    qb::SetProcessRunner(runner);
+  }
+  void cleanup() {
+    form.reset();
+    qDeleteAll(qb::Notice::live());
+    qb::SetProcessRunner(nullptr);
+    qb::SetProgramFolder(QString());
+    dir.reset();
+  }
+
+  void firstRunThenSave() {
+    make();
+    // One box listing every failed check; Configuration page, no toolbar.
+    QStringList expected = {"ADT was not found! Check AIR SDK path"};
+    if (qq::FindJavaFolder(f).isEmpty()) expected << "Java was not found! Check the Java path";
+    expected << "Certificate was not found! Check the certificate path\rThere must be a folder Certificate with "
+                "\"certificate.p12\" file";
+    QCOMPARE(messages(), QStringList{expected.join('\r') + '\r'});
+    QCOMPARE(form->MyTabs->currentIndex(), 3);
+    QVERIFY(form->MainBar->isHidden());
+    QVERIFY(form->AirSDK->text().isEmpty() && form->Certificate->text().isEmpty());
+
+    // Each refused save writes its lines and nothing else.
+    form->SaveConfig->click();
+    QCOMPARE(memoLines(form->CMemo), QStringList{"AIR ADT tool was not found. Check the path"});
+    allTools();
+    form->AirSDK->setText(sdk());
+    form->Java->setText(javaFolder().chopped(1));  // no trailing separator
+    form->SaveConfig->click();
+    QCOMPARE(memoLines(form->CMemo).mid(1, 1), QStringList{"java was not found. I duno what do."});
+    QCOMPARE(memoLines(form->CMemo).size(), 4);
+    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("specify Java runtime path."));
+    form->Java->setText(javaFolder());
+    form->Certificate->setText(prog("Certificate/certificate.P12"));
+    form->SaveConfig->click();
+    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("Invalid certificate specified. It must be in .p12 format!"));
+    QVERIFY(!QFileInfo::exists(prog("config.xml")));
+    QVERIFY(form->MainBar->isHidden());
+
+    form->Certificate->setText(cert());
+    form->SaveConfig->click();
+    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("New configuration saved"));
+    QVERIFY(!form->MainBar->isHidden());
+    QByteArray saved;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &saved));
+    QCOMPARE(saved.count("\r\n"), 15);
+    QVERIFY(saved.contains("    <AIRPath>" + sdk().toUtf8() + "</AIRPath>\r\n    <AndroidSDK/>\r\n    <Java>" +
+                           javaFolder().toUtf8() + "</Java>\r\n"));
+
+    // The next start reads it back: Application XML page and toolbar.
+    Dialogs::clearAsked();
+    make();
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(form->MyTabs->currentIndex(), 1);
+    QVERIFY(!form->MainBar->isHidden());
+    QCOMPARE(form->AirSDK->text(), sdk());
+    QCOMPARE(form->Java->text(), javaFolder());
+    QCOMPARE(form->Certificate->text(), cert());
+  }
+
+  void unreadableSettingsCountAsNone() {
+    allTools();
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), "<quillbox><setup>"));
+    make();
+    QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::Error);
+    QVERIFY(Dialogs::asked().first().text.contains("config.xml"));
+    QCOMPARE(form->MyTabs->currentIndex(), 3);
+    QVERIFY(form->MainBar->isHidden());
+  }
+
+  void pickedPathsAndTheirLogLines() {
+    allTools();
+    writeConfig(false);
+    make();
+    form->AndroidSDK->clear();
+    // A folder without adt; then the SDK, whose own adb fills the empty path.
+    Dialogs::setNextFileName(dir->path());
+    form->OpenAIRSDK->click();
+    tool(qq::SdkAdbPath(f, sdk()));
+    Dialogs::setNextFileName(sdk());
+    form->OpenAIRSDK->click();
+    QCOMPARE(memoLines(form->CMemo), (QStringList{"Invalid AIR SDK path! No ADT found in \"bin\" folder.",
+                                                  "=====[ ADT was found]=======", "=====[ Android ADB was found]======="}));
+    QCOMPARE(form->AndroidSDK->text(), qq::SdkAdbPath(f, sdk()));
+    // An ADB path already set is kept; a cancelled pick still looks.
+    form->AndroidSDK->setText(adb());
+    form->OpenAIRSDK->click();
+    QCOMPARE(form->AndroidSDK->text(), adb());
+    QCOMPARE(memoLines(form->CMemo).size(), 3);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Folder);
+
+    Dialogs::setNextFileName(dir->path() + "/jre/bin/java");
+    form->OpenADB1->click();
+    QCOMPARE(form->Java->text(), dir->path() + "/jre/bin/");
+    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("=====[ Java was found]======="));
+    QCOMPARE(Dialogs::lastAsked().caption, QStringLiteral("Select a Java executable"));
+
+    Dialogs::setNextFileName(dir->path() + "/x/adb");
+    form->OpenADB->click();
+    QCOMPARE(form->AndroidSDK->text(), dir->path() + "/x/adb");
+    QCOMPARE(Dialogs::lastAsked().caption, QStringLiteral("Select a Android ADB tool"));
+    QCOMPARE(memoLines(form->CMemo).size(), 4);
+  }
+
+  void shellMenuFollowsTheCheckBox() {
+    allTools();
+    writeConfig(true);  // registered at start with the file's ADB path
+    make();
+    const QString entry = qq::UserDataFolder() + "/applications/" + qq::kInstallDesktopFile;
+    QVERIFY(form->Deploy->isChecked());
+    QByteArray text;
+    QVERIFY(qb::ReadFile(entry, &text));
+    QVERIFY(text.contains(("Exec=\"" + adb() + "\" install -r %f").toUtf8()));
+    form->Deploy->setChecked(false);
+    QVERIFY(!QFileInfo::exists(entry));
+
+    form->AndroidSDK->setText(dir->path() + "/none/adb");
+    form->Deploy->setChecked(true);
+    QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kMissingAdb));
+    QVERIFY(form->Deploy->isChecked());
+    QVERIFY(!QFileInfo::exists(entry));
+    form->Deploy->setChecked(false);
+  }
+
+  void createCertificate() {
+    const QString keytool = qb::FindOnPath({"keytool"});
+    if (keytool.isEmpty()) QSKIP("keytool is not installed");
+    allTools();
+    QFile::remove(cert());
+    make();
+    form->Java->setText(QFileInfo(keytool).absolutePath() + "/");
+    Dialogs::clearAsked();
+    Dialogs::setNextText("Jane Doe");
+    Dialogs::setNextText("correct horse");
+    Dialogs::setNextText("correct horse");
+    form->CreateCertificate->click();
+    QVERIFY2(QFileInfo::exists(cert()), qPrintable(form->CMemo->toPlainText()));
+    QCOMPARE(memoLines(form->CMemo).last(), "=====[ Certificate created: " + cert() + " ]=======");
+    QCOMPARE(form->Certificate->text(), cert());
+    // The password went to keytool through its environment only.
+    const qb::ProcessSpec made = runner->runs.last();
+    QVERIFY(!made.arguments.join(' ').contains("correct horse"));
+    QVERIFY(made.arguments.contains("-storepass:env"));
+    qb::ProcessOutcome listed = qb::ProcessRunner().run(
+        {keytool, {"-list", "-storetype", "pkcs12", "-keystore", cert(), "-storepass:env", "PW"}, {}, {{"PW", "correct horse"}}});
+    QCOMPARE(listed.exitCode, 0);
+    QVERIFY(QString::fromUtf8(listed.output).contains("quillbox"));
+    QByteArray settings;
+    qb::ReadFile(prog("config.xml"), &settings);
+    QVERIFY(!settings.contains("correct horse"));
+
+    // An existing certificate is never replaced; differing passwords refused.
+    form->CreateCertificate->click();
+    QVERIFY(memoLines(form->CMemo).last().startsWith("Certificate not created: one already exists at "));
+    QFile::remove(cert());
+    Dialogs::setNextText("Jane Doe");
+    Dialogs::setNextText("correct horse");
+    Dialogs::setNextText("correct hors");
+    form->CreateCertificate->click();
+    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("Certificate not created: the two passwords differ."));
+    QVERIFY(!QFileInfo::exists(cert()));
+  }
+
+  void packageList() {
+    allTools();
+    writeConfig(false);
+    make();
+    // No descriptor yet: a notice, which stays for a file and not for a folder.
+    form->AddFile->click();
+    form->AddFolder->click();
+    QCOMPARE(qb::Notice::live().size(), 2);
+    QCOMPARE(qb::Notice::live()[0]->title(), QStringLiteral("We have a problem"));
+    QCOMPARE(qb::Notice::live()[0]->seconds(), 61);
+    QCOMPARE(qb::Notice::live()[1]->seconds(), 5);
+    QVERIFY(Dialogs::asked().isEmpty());
+
+    const QString root = dir->path() + "/game/";
+    form->AppXML->setText(root + "application.xml");
+    form->MainFile->setText("game.swf");
+    struct Pick {
+      QString path;
+      QString message;  // "" = added
+    } picks[] = {{root + "application.xml", "What are you doing? You don't need to add application\rdescriptor"},
+                 {"/elsewhere/game.swf", "What are you doing? You don't need to add main Flash\rfile"},
+                 {root + "key.pfx", "What are you doing? You don't need to add certificate"},
+                 {root + "my level.swf", qq::kUnsafeFileName},
+                 {root + "b.swf", ""},
+                 {"/elsewhere/a.swf", ""},
+                 {root + "key.P12", ""}};
+    for (const Pick& p : picks) {
+      Dialogs::clearAsked();
+      Dialogs::setNextFileName(p.path);
+      form->AddFile->click();
+      QCOMPARE(Dialogs::asked().first().initialDir, root);
+      if (p.message.isEmpty())
+        QCOMPARE(Dialogs::asked().size(), 1);
+      else
+        QVERIFY2(Dialogs::lastAsked().text.startsWith(p.message), qPrintable(p.path));
+    }
+    Dialogs::setNextFileName(root + "Icons");
+    form->AddFolder->click();
+    Dialogs::setNextFileName(root + "icons/");
+    form->AddFolder->click();
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(root + "my icons");
+    form->AddFolder->click();
+    QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
+    QStringList items;
+    for (int i = 0; i < form->FileBox->count(); ++i) items << form->FileBox->item(i)->text();
+    QCOMPARE(items, (QStringList{"a.swf", "b.swf", "Icons", "key.P12"}));
+
+    // The pop-up menu's items follow the list and the selection.
+    emit form->FilesPopup->aboutToShow();
+    QVERIFY(!form->RemoveItem->isEnabled() && form->CleanItems->isEnabled());
+    form->FileBox->setCurrentRow(1);
+    emit form->FilesPopup->aboutToShow();
+    QVERIFY(form->RemoveItem->isEnabled());
+    form->RemoveItem->trigger();
+    QCOMPARE(form->FileBox->count(), 3);
+    QCOMPARE(form->FileBox->item(1)->text(), QStringLiteral("Icons"));
+    form->CleanItems->trigger();
+    emit form->FilesPopup->aboutToShow();
+    QVERIFY(!form->CleanItems->isEnabled());
+  }
+
+  void buildChecksAndConsole() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/my game/";
+    QDir().mkpath(root);
+    form->MainFile->setText("my game.swf");
+    form->BuildAPK->click();
+    QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFileName));
+    QVERIFY(qb::Notice::live().isEmpty());
+
+    form->MainFile->setText("game.swf");
+    form->AppXML->setText(root + "application.xml");
+    form->APKFile->setText(dir->path() + "/out put/game.APK");
+    Dialogs::clearAsked();
+    form->BuildAPK->click();
+    QCOMPARE(qb::Notice::live().size(), 1);
+    QCOMPARE(qb::Notice::live()[0]->title(), QStringLiteral("I think we have a problem!"));
+    QVERIFY(Dialogs::asked().isEmpty());
+
+    // Both missing files are reported, one box each, and nothing is written.
+    form->APKFile->setText(dir->path() + "/out put/game.apk");
+    form->BuildAPK->click();
+    QCOMPARE(messages(), (QStringList{"Can't create APK. Application descriptor XML wasn't found",
+                                      "Can't create APK. Main Flash file wasn't found.\rMake sure you saved "
+                                      "\"application.xml\" near main Flash file.\rIt's recommended to create a new "
+                                      "folder for each game."}));
+    QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml", "<application/>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    form->FileBox->addItems({"icons", "levels"});
+    form->PassEdit->setText("s3cret&$x");
+    // A terminal the console seam finds on the path.
+    const QString bin = dir->path() + "/bin";
+    tool(bin + "/x-terminal-emulator", "#!/bin/sh\n");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    Dialogs::clearAsked();
+    form->BuildAPK->click();
+    qputenv("PATH", oldPath);
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QByteArray script;
+    QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
+    QVERIFY(!script.contains("s3cret"));
+    QVERIFY(script.contains("'game.swf' 'icons'  'levels' \n"));
+    QCOMPARE(runner->detached.size(), 1);
+    const qb::ProcessSpec console = runner->detached.first();
+    QCOMPARE(console.program, bin + "/x-terminal-emulator");
+    QCOMPARE(console.arguments, (QStringList{"-e", "/bin/sh", root + "MakeAPK.sh"}));
+    QCOMPARE(console.workingDirectory, root);
+    QCOMPARE(console.environment.value(qq::kPasswordVariable), QStringLiteral("s3cret&$x"));
+
+    // One blank is no password.
+    form->PassEdit->setText(" ");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    form->BuildAPK->click();
+    qputenv("PATH", oldPath);
+    QVERIFY(!runner->detached.last().environment.contains(qq::kPasswordVariable));
+    QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
+    QVERIFY(!script.contains("-storepass"));
+  }
+
+  void installAndPreview() {
+    allTools();
+    writeConfig(false);
+    make();
+    // Refusals: nothing runs.
+    form->APK->setText(dir->path() + "/game.APK");
+    form->InstallAPK->click();
+    QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Please open application to install"));
+    form->APK->setText(dir->path() + "/my apps/game.apk");
+    form->AndroidSDK->setText(" ");
+    form->InstallAPK->click();
+    QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("You have not specified ADB path!"));
+    QCOMPARE(form->MyTabs->currentIndex(), 3);
+    form->UnistallAPK->click();
+    QVERIFY(Dialogs::lastAsked().text.startsWith("There is easier to uninstall application manually\r"));
+    QVERIFY(runner->runs.isEmpty());
+
+    form->AndroidSDK->setText(adb());
+    form->InstallAPK->click();
+    QCOMPARE(runner->runs.size(), 1);
+    QCOMPARE(runner->runs[0].program, adb());
+    QCOMPARE(memoLines(form->ADBMemo),
+             (QStringList{"arg:install", "arg:-r", "arg:" + dir->path() + "/my apps/game.apk", "done", "oops"}));
+
+    form->XML->setText(dir->path() + "/app.XML");
+    form->RunADL->click();
+    QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("First load application XML descriptor"));
+    form->XML->setText(dir->path() + "/my game/app.xml");
+    form->AirSDK->setText("");
+    form->RunADL->click();
+    QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Check the AIR SDK path!"));
+    QCOMPARE(form->MyTabs->currentIndex(), 4);
+    QCOMPARE(runner->runs.size(), 1);
+
+    form->AirSDK->setText(sdk());
+    form->RunADL->click();
+    QCOMPARE(qq::CommandLineText(runner->runs.last()), qq::AdlPath(f, sdk()) + " " + form->XML->text());
+    form->nodebug->setChecked(true);
+    form->ScreenBox->setCurrentIndex(16);
+    form->RunADL->click();
+    QCOMPARE(runner->runs.last().arguments, (QStringList{"-nodebug", "-screensize", "NexusOne", form->XML->text()}));
+    QCOMPARE(memoLines(form->ADBMemo).first(), QStringLiteral("arg:-nodebug"));
+    // A size typed by hand runs nothing at all.
+    form->ScreenBox->setEditText("800x600");
+    form->RunADL->click();
+    QCOMPARE(runner->runs.size(), 3);
+
+    // A tool that cannot start: the error box, an empty memo.
+    form->AndroidSDK->setText(dir->path() + "/none/adb");
+    form->InstallAPK->click();
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY(form->ADBMemo->toPlainText().isEmpty());
+  }
+
+  void icons() {
+    allTools();
+    writeConfig(false);
+    make();
+    auto save = [&](const QString& name, int w, int h) {
+      QImage img(w, h, QImage::Format_ARGB32);
+      img.fill(QColor(200, 30, 30));
+      const QString path = dir->path() + "/" + name;
+      img.save(path);
+      return path;
+    };
+    auto alpha = [&](int x, int y) { return qAlpha(form->PreviewIcon.pixel(x, y)); };
+    QCOMPARE(QColor(form->PreviewIcon.pixel(0, 0)), QColor(0xC0, 0xC0, 0xC0));
+    QVERIFY(!form->Pad->isEnabled() && !form->BRound->isEnabled());
+
+    for (const auto& [name, w, h] : {std::tuple{"small.png", 32, 32}, std::tuple{"wide.png", 200, 100}}) {
+      qDeleteAll(qb::Notice::live());
+      Dialogs::setNextFileName(save(name, w, h));
+      form->OpenIco->click();
+      QCOMPARE(qb::Notice::live().size(), 1);
+      QCOMPARE(qb::Notice::live()[0]->title(), QString::fromLatin1(name));
+      QCOMPARE(qb::Notice::live()[0]->text(),
+               QStringLiteral("The image is not square!\rIt must be a square image and at least 150x150px size"));
+      QVERIFY(!form->Pad->isEnabled());
+    }
+    Dialogs::setNextFileName(save("ok.png", 33, 33));
+    form->OpenIco->click();
+    QCOMPARE(form->PreviewIcon.size(), QSize(150, 150));
+    QCOMPARE(alpha(0, 0), 255);
+    QVERIFY(form->Pad->isEnabled() && form->BRound->isEnabled());
+
+    form->BRound->setValue(75);
+    QCOMPARE(alpha(75, 75), 255);
+    QCOMPARE(alpha(5, 5), 0);
+    // The surface shows the background through the cut corners.
+    const QImage zone = form->Zone->pixmap().toImage();
+    QCOMPARE(QColor(zone.pixel(53 + 5, 53 + 5)), QColor(0x19, 0x19, 0x19));
+    Dialogs::setNextColor(QColor(0, 128, 0));
+    form->SetBack->click();
+    QCOMPARE(QColor(form->Zone->pixmap().toImage().pixel(53 + 5, 53 + 5)), QColor(0, 128, 0));
+    QCOMPARE(QColor(form->Zone2->pixmap().toImage().pixel(10, 10)), QColor(0, 128, 0));
+
+    // Cancelled padding: nothing changes, but the typed value stays and the
+    // next rounding uses it.
+    form->BRound->setValue(0);
+    const QImage before = form->PreviewIcon;
+    QTimer::singleShot(0, form->PadForm, [&] {
+      form->PadForm->Pad->setValue(120);
+      form->PadForm->OpenIco->click();
+    });
+    form->Pad->click();
+    QCOMPARE(form->PreviewIcon, before);
+    QCOMPARE(form->PadForm->Pad->value(), 120);
+    form->BRound->setValue(1);
+    QCOMPARE(alpha(59, 75), 0);
+    QCOMPARE(alpha(75, 75), 255);
+    form->BRound->setValue(0);
+
+    // Padding 120: a 30 x 30 picture at (60, 60).
+    Dialogs::setNextFileName(dir->path() + "/ok.png");
+    form->OpenIco->click();
+    QTimer::singleShot(0, form->PadForm, [&] { form->PadForm->GenIcons->click(); });
+    form->Pad->click();
+    QCOMPARE(alpha(60, 60), 255);
+    QCOMPARE(alpha(89, 89), 255);
+    QCOMPARE(alpha(59, 59), 0);
+    QCOMPARE(alpha(90, 90), 0);
+  }
+};
+
+QTEST_MAIN(QuillboxPages)
+#include "test_qbt_pages.moc"
