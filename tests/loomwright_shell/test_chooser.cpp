@@ -1,0 +1,240 @@
+// The chooser: start-up order of the windows, target buttons opening their
+// windows modally, the menu's shortcuts, help and web pages; the about box.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "about_form.h"
+#include "app_form.h"
+#include "dialogs.h"
+#include "process.h"
+#include "program_folder.h"
+#include "web_links.h"
+
+namespace {
+
+// Records what would have been handed to the desktop, starts nothing.
+class RecordingRunner : public qb::ProcessRunner {
+ public:
+  QList<qb::ProcessSpec> detached;
+  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
+    detached.append(spec);
+    return true;
+  }
+};
+
+// Arranges for the next modal window to be noted and closed as soon as the
+// event loop runs inside exec().
+struct ModalCloser {
+  QWidget* seen = nullptr;
+  void arm() {
+    seen = nullptr;
+    QTimer::singleShot(0, [this] {
+      seen = QApplication::activeModalWidget();
+      if (auto* dialog = qobject_cast<QDialog*>(seen)) dialog->reject();
+    });
+  }
+};
+
+}  // namespace
+
+class ChooserTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir programDir_;
+  std::shared_ptr<RecordingRunner> runner_;
+  std::unique_ptr<THTML5Apps> chooser_;
+
+ private slots:
+  void initTestCase() {
+    QApplication::setApplicationName(QStringLiteral("Loomwright"));
+    qb::SetProgramFolder(programDir_.path());
+    // The wizards open their template archives and pictures at creation.
+    QDir().mkpath(programDir_.filePath(QStringLiteral("Res")));
+    const QDir res(QStringLiteral(QB_PROGRAM_DIR "/Res"));
+    for (const QString& name : res.entryList(QDir::Files))
+      QFile::copy(res.filePath(name), programDir_.filePath(QStringLiteral("Res/") + name));
+    qb::Dialogs::setTestMode(true);
+    runner_ = std::make_shared<RecordingRunner>();
+    qb::SetProcessRunner(runner_);
+  }
+
+  void init() {
+    chooser_ = CreateProgramWindows();
+    // Only what the chooser does from here on counts.
+    qb::Dialogs::clearAsked();
+    runner_->detached.clear();
+    chooser_->show();
+    QApplication::setActiveWindow(chooser_.get());
+    QVERIFY(QTest::qWaitForWindowActive(chooser_.get()));
+  }
+
+  void cleanup() { chooser_.reset(); }
+
+  void cleanupTestCase() { qb::SetProcessRunner(nullptr); }
+
+  void windowsAreCreatedOnceInStartupOrder() {
+    QStringList order;
+    for (QObject* child : chooser_->children())
+      if (qobject_cast<QDialog*>(child)) order << child->objectName();
+    QCOMPARE(order, QStringList({"AndroidBox", "AboutBox", "ChromeBox", "FirefoxBox", "AmazonBox", "KindleBox"}));
+    QCOMPARE(chooser_->objectName(), QStringLiteral("HTML5Apps"));
+    QCOMPARE(chooser_->windowTitle(), QStringLiteral("Loomwright"));
+    QCOMPARE(chooser_->centralWidget()->width(), 518);
+    QCOMPARE(chooser_->centralWidget()->height() + chooser_->statusBar()->height(), 399);
+    QCOMPARE(chooser_->findChild<QLabel*>(QStringLiteral("StatusBar1Text"))->text(),
+             QStringLiteral("Double click on selected target to start packager"));
+  }
+
+  void targetButtonOpensItsWindowModally_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Android") << "Android" << "Android WebView" << 206 << "AndroidBox";
+    QTest::newRow("Firefox OS") << "FireOS" << "Firefox OS" << 151 << "FirefoxBox";
+    QTest::newRow("Kindle") << "Kindle" << "Kindle Fire" << 153 << "KindleBox";
+    QTest::newRow("Chrome") << "Chromium" << "Chrome" << 133 << "ChromeBox";
+    QTest::newRow("Amazon") << "AmazonWeb" << "Amazon" << 135 << "AmazonBox";
+  }
+  void targetButtonOpensItsWindowModally() {
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, window);
+    auto* b = chooser_->findChild<QToolButton*>(button);
+    QVERIFY(b);
+    QCOMPARE(b->text(), text);
+    QCOMPARE(b->size(), QSize(width, 56));
+    auto* target = chooser_->findChild<QDialog*>(window);
+    QVERIFY(target);
+
+    // A single click opens it; the same instance every time, so what was
+    // typed into it is kept between showings.
+    target->setProperty("typed", QStringLiteral("kept"));
+    for (int round = 0; round < 2; ++round) {
+      ModalCloser closer;
+      closer.arm();
+      QTest::mouseClick(b, Qt::LeftButton);
+      QCOMPARE(closer.seen, static_cast<QWidget*>(target));
+      QVERIFY(!target->isVisible());
+    }
+    QCOMPARE(target->property("typed").toString(), QStringLiteral("kept"));
+    QVERIFY(chooser_->isVisible());
+  }
+
+  void ctrlQClosesTheChooser() {
+    QCOMPARE(chooser_->MenuItem2->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QTest::keyClick(chooser_.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!chooser_->isVisible());
+  }
+
+  void f4OpensTheAboutBox() {
+    ModalCloser closer;
+    closer.arm();
+    QTest::keyClick(chooser_.get(), Qt::Key_F4);
+    QCOMPARE(closer.seen, static_cast<QWidget*>(chooser_->findChild<QDialog*>(QStringLiteral("AboutBox"))));
+  }
+
+  void f1WithoutHelpFileShowsTheMessage() {
+    QFile::remove(qb::ProgramFile(lw::links::HelpFileName(qb::HostFlavour())));
+    QTest::keyClick(chooser_.get(), Qt::Key_F1);
+    QCOMPARE(qb::Dialogs::asked().size(), 1);
+    QCOMPARE(qb::Dialogs::lastAsked().kind, qb::DialogRequest::Kind::Message);
+    QCOMPARE(qb::Dialogs::lastAsked().text,
+             QStringLiteral("Can't find the Loomwright help file.\rPlease reinstall the application and try again."));
+    QVERIFY(runner_->detached.isEmpty());
+    // The chooser stays usable.
+    ModalCloser closer;
+    closer.arm();
+    QTest::mouseClick(chooser_->Android, Qt::LeftButton);
+    QVERIFY(closer.seen);
+  }
+
+  void f1OpensTheHelpFile() {
+    const QString help = qb::ProgramFile(lw::links::HelpFileName(qb::HostFlavour()));
+    QFile f(help);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<html></html>");
+    f.close();
+    QTest::keyClick(chooser_.get(), Qt::Key_F1);
+    QVERIFY(qb::Dialogs::asked().isEmpty());
+    QCOMPARE(runner_->detached.size(), 1);
+    QCOMPARE(runner_->detached[0].arguments, QStringList{help});
+    QFile::remove(help);
+  }
+
+  void helpFileNameFollowsThePlatform() {
+    QCOMPARE(lw::links::HelpFileName(qb::Flavour::Windows), QStringLiteral("Loomwright.chm"));
+    QCOMPARE(lw::links::HelpFileName(qb::Flavour::Linux), QStringLiteral("Loomwright.html"));
+  }
+
+  void menuItemsOpenTheirPages_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("Contact") << "MessageMenu" << lw::links::kContact;
+    QTest::newRow("Twitter") << "TweetMenu" << lw::links::kTwitter;
+    QTest::newRow("Facebook") << "Facebook" << lw::links::kFacebook;
+    QTest::newRow("Youtube") << "Youtube" << lw::links::kYoutube;
+    QTest::newRow("Donate") << "DonateMenu" << lw::links::kDonate;
+  }
+  void menuItemsOpenTheirPages() {
+    QFETCH(QString, action);
+    QFETCH(QString, address);
+    auto* a = chooser_->findChild<QAction*>(action);
+    QVERIFY(a);
+    a->trigger();
+    QCOMPARE(runner_->detached.size(), 1);
+    QCOMPARE(runner_->detached[0].arguments, QStringList{address});
+    QVERIFY(qb::Dialogs::asked().isEmpty());
+  }
+
+  void aboutBoxPaintsItsGradient() {
+    TAboutBox about;
+    QCOMPARE(about.size(), QSize(392, 360));
+    QCOMPARE(about.windowTitle(), QStringLiteral("About..."));
+    const QImage shot = about.grab().toImage();
+    const QColor top = shot.pixelColor(2, 0);
+    const QColor bottom = shot.pixelColor(2, shot.height() - 1);
+    auto near = [](const QColor& c, int r, int g, int b) {
+      return qAbs(c.red() - r) <= 3 && qAbs(c.green() - g) <= 3 && qAbs(c.blue() - b) <= 3;
+    };
+    QVERIFY2(near(top, 0xFF, 0x95, 0x00), qPrintable(top.name()));
+    QVERIFY2(near(bottom, 0xFF, 0xCC, 0x80), qPrintable(bottom.name()));
+    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Loomwright v1.3.2"));
+  }
+
+  void aboutBoxButtons() {
+    auto* about = chooser_->AboutBox;
+    int result = -1;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      // The website button and the banner open pages and leave the box open.
+      QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("OKBtn2")), Qt::LeftButton);
+      QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Image2")), Qt::LeftButton);
+      stayedOpen = about->isVisible();
+      QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("OKBtn1")), Qt::LeftButton);
+    });
+    QTimer::singleShot(2000, about, &QDialog::reject);  // never hang
+    result = about->exec();
+    QVERIFY(stayedOpen);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(runner_->detached.size(), 2);
+    QCOMPARE(runner_->detached[0].arguments, QStringList{lw::links::kWebsite});
+    QCOMPARE(runner_->detached[1].arguments, QStringList{lw::links::kFirefoxForAndroid});
+  }
+};
+
+QTEST_MAIN(ChooserTest)
+#include "test_chooser.moc"
