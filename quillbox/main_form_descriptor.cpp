@@ -222,7 +222,7 @@ bool TMainForm::loadDescriptorFile(const QString& path) {
   pugi::xml_document doc;
   QString error;
   if (!qb::xml::LoadFile(doc, path, &error)) {
-    qb::Dialogs::showError(QStringLiteral("This file is not a well-formed XML document:\r%1").arg(error), this);
+    qb::Dialogs::showError(QStringLiteral("The descriptor could not be loaded:\r%1").arg(error), this);
     return false;
   }
   LoadedDescriptorPath = path;

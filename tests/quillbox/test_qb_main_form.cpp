@@ -592,6 +592,20 @@ class TestMainForm : public QObject {
     QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
   }
 
+  // Entities declared in a document type are never fetched nor expanded.
+  void loadNeverExpandsEntities() {
+    make();
+    writeFile("secret.txt", "top secret");
+    writeFile("dtd.xml", QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE application [<!ENTITY x SYSTEM \"file://%1\">]>\n"
+                                        "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a&x;</id>"
+                                        "<filename>b</filename><name>c</name><android/></application>")
+                             .arg(prog("secret.txt"))
+                             .toUtf8());
+    load(prog("dtd.xml"));
+    QVERIFY(!form->IDEdit->text().contains(QStringLiteral("secret")));
+    QCOMPARE(form->AppFilename->text(), QStringLiteral("b"));
+  }
+
   void loadBadBoolean() {
     make();
     const QString before = box->text();
