@@ -36,8 +36,10 @@ class RecordingRunner : public qb::ProcessRunner {
  public:
   QList<qb::ProcessSpec> runs;
   QList<qb::ProcessSpec> detached;
+  std::function<void()> duringRun;
   qb::ProcessOutcome run(const qb::ProcessSpec& spec, const std::function<void(const QByteArray&)>& cb) override {
     runs << spec;
+    if (duringRun) duringRun();
     return qb::ProcessRunner::run(spec, cb);
   }
   bool startDetached(const qb::ProcessSpec& spec, QString*) override {
@@ -416,7 +418,12 @@ class QuillboxPages : public QObject {
     QVERIFY(runner->runs.isEmpty());
 
     form->AndroidSDK->setText(adb());
+    QString busy;
+    runner->duringRun = [&] { busy = form->BusyLabel->text(); };
     form->InstallAPK->click();
+    runner->duringRun = nullptr;
+    QVERIFY2(busy.startsWith("Running adb"), qPrintable(busy));
+    QVERIFY(form->BusyLabel->text().isEmpty());
     QCOMPARE(runner->runs.size(), 1);
     QCOMPARE(runner->runs[0].program, adb());
     QCOMPARE(memoLines(form->ADBMemo),
