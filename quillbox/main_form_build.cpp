@@ -39,12 +39,21 @@ void TMainForm::buildApkPage(QVBoxLayout* layout) {
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
   OpenContentBtn = pageButton(page, "OpenContentBtn", QStringLiteral("Open"));
-  // The main file's edit sits in the descriptor row above; its button goes
-  // on a row of its own here.
-  auto* mainRow = new QHBoxLayout;
-  mainRow->addStretch(1);
-  mainRow->addWidget(OpenContentBtn);
-  layout->addLayout(mainRow);
+  // The main file's edit ends the descriptor grid above: its button goes
+  // beside it there (or on a row of its own if that grid is not found).
+  QGridLayout* descriptorGrid = nullptr;
+  if (layout->count() > 0) descriptorGrid = qobject_cast<QGridLayout*>(layout->itemAt(layout->count() - 1)->layout());
+  const int mainRow = descriptorGrid ? descriptorGrid->indexOf(MainFile) : -1;
+  if (descriptorGrid && mainRow >= 0) {
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    descriptorGrid->getItemPosition(mainRow, &row, &column, &rowSpan, &columnSpan);
+    descriptorGrid->addWidget(OpenContentBtn, row, column + 1);
+  } else {
+    auto* ownRow = new QHBoxLayout;
+    ownRow->addStretch(1);
+    ownRow->addWidget(OpenContentBtn);
+    layout->addLayout(ownRow);
+  }
 
   APKFile = new QLineEdit(page);
   APKFile->setObjectName(QStringLiteral("APKFile"));
