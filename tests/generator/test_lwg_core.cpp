@@ -201,8 +201,9 @@ class TestLwgCore : public QObject {
     QFETCH(QString, key);
     QFETCH(QStringList, names);
     const auto env = SigningEnvironment(store, key);
-    QCOMPARE(env.keys(), names);
-    if (env.contains(kStorePasswordVariable)) QCOMPARE(env.value(kStorePasswordVariable), store);  // untrimmed
+    const QStringList set = env.keys();
+    QCOMPARE(set, names);
+    if (set.contains(kStorePasswordVariable)) QCOMPARE(env.value(kStorePasswordVariable), store);  // untrimmed
   }
 
   void antFolder_data() {
@@ -267,10 +268,8 @@ class TestLwgCore : public QObject {
       env.remove(kStorePasswordVariable);
       env.remove(kKeyPasswordVariable);
       env.insert("PATH", "/usr/bin:/bin");
-      if (withPasswords) {
-        const auto extra = SigningEnvironment("s p&$(id)'\"", "k`id`");
-        for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
-      }
+      const auto extra = withPasswords ? SigningEnvironment("s p&$(id)'\"", "k`id`") : SigningEnvironment(" ", "");
+      for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
       sh.setProcessEnvironment(env);
       sh.setWorkingDirectory(dir.path());
       sh.start("/bin/sh", {script});
