@@ -252,7 +252,10 @@ std::wstring MakeEnvironmentBlock(const std::vector<std::wstring>& base, const E
                                       [&](const auto& add) { return Upper(add.first) == name; });
     if (!replaced) entries.push_back(entry);
   }
-  for (const auto& [name, value] : additions) entries.push_back(name + L"=" + value);
+  // An empty value unsets, as cmd's "set NAME=" does: the name is dropped
+  // from the inherited entries above and not added again.
+  for (const auto& [name, value] : additions)
+    if (!value.empty()) entries.push_back(name + L"=" + value);
   std::stable_sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
     return Upper(NameOf(a)) < Upper(NameOf(b));
   });

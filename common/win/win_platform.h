@@ -67,7 +67,9 @@ std::string Base64DecodeLenient(const std::string& text);
 // The cmd console that runs a build script.
 
 // Name/value pairs added to (or replacing, names compared without regard to
-// letter case) the environment the console inherits.
+// letter case) the environment the console inherits. An empty value removes
+// the name instead, as cmd's "set NAME=" does, so that "if defined NAME"
+// is false in the console.
 using EnvironmentAdditions = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // Starts the command processor (cmd.exe of the system folder, never one

@@ -318,6 +318,7 @@ class WinBatchScripts : public QObject {
     checkNoInjection(caseDir);
 
     for (const QString& password : signing) {
+      if (password.isEmpty()) continue;
       QVERIFY(!bytes.contains(password.toUtf8()));
       QVERIFY(!parameters.contains(password));
     }

@@ -355,6 +355,9 @@ void TestEnvironmentBlock() {
                                 L"PATH=C:\\y" + L'\0' + L"zeta=1" + L'\0' + L'\0';
   Check(block == expected, "sorted without regard to case, PATH replaced, double NUL at the end");
   Check(MakeEnvironmentBlock({}, {}) == std::wstring(2, L'\0'), "empty block");
+  Check(MakeEnvironmentBlock({L"KEEP=1", L"Secret=old"}, {{L"SECRET", L""}, {L"NEW", L""}}) ==
+            std::wstring(L"KEEP=1") + L'\0' + L'\0',
+        "an empty value unsets the inherited variable and adds nothing");
 }
 
 void TestConsole() {
