@@ -541,6 +541,20 @@ class TestMainForm : public QObject {
     QCOMPARE(box->text(), templateAndroid());
   }
 
+  void loadWithoutFilename() {
+    make();
+    form->AppFilename->setText(QStringLiteral("kept"));
+    writeFile("nofile.xml", "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id><name>c</name>"
+                            "<android/></application>");
+    load(prog("nofile.xml"));
+    QCOMPARE(liveNotices(),
+             (QList<NoticeParams>{{QStringLiteral("I think we have a problem!"),
+                                   QStringLiteral("Your provided XML file doesn't\rhave a <filename> value! Please fix it."),
+                                   1, 2, 10, 61}}));
+    QCOMPARE(form->AppFilename->text(), QStringLiteral("kept"));
+    QCOMPARE(form->IDEdit->text(), QStringLiteral("a"));
+  }
+
   void loadOtherVersion() {
     make();
     writeFile("v5.xml", "<application xmlns=\"http://ns.adobe.com/air/application/5.0\"><id>a</id><filename>b</filename>"
