@@ -108,8 +108,9 @@ void TWizardBox::CreateAndBuildProject() {
       qb::win::EnvironmentAdditions additions;
       for (auto it = env.constBegin(); it != env.constEnd(); ++it)
         additions.emplace_back(it.key().toStdWString(), it.value().toStdWString());
-      std::wstring why;
-      started = qb::win::StartCmdConsole(lw::WindowsConsoleParameters(QDir::toNativeSeparators(p)).toStdWString(),
+      std::wstring why = lw::WindowsConsoleProblem(QDir::toNativeSeparators(p)).toStdWString();
+      if (why.empty())
+        started = qb::win::StartCmdConsole(lw::WindowsConsoleParameters(QDir::toNativeSeparators(p)).toStdWString(),
                                          std::wstring(), additions, &why);
       error = QString::fromStdWString(why);
     } else

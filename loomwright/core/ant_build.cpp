@@ -83,7 +83,11 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
             QStringLiteral("set \"LOOMWRIGHT_ANT=clean release\""),
             QStringLiteral("if defined %1 set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! \"-Dkey.store.password=!%1!\"").arg(store),
             QStringLiteral("if defined %1 set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! \"-Dkey.alias.password=!%1!\"").arg(key),
-            QStringLiteral("ant !LOOMWRIGHT_ANT!")};
+            // Ant's own batch file must not run with delayed expansion on, or
+            // it would read a '!' in a password as a variable: the list is
+            // expanded when the line is read, and endlocal has switched
+            // delayed expansion off again before ant starts.
+            QStringLiteral("endlocal & ant %LOOMWRIGHT_ANT%")};
   }
   return {QStringLiteral("#!/bin/sh"),
           QStringLiteral("# Loomwright v1.3.2"),
@@ -158,7 +162,20 @@ QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, 
 }
 
 QString WindowsConsoleParameters(const QString& projectFolder) {
-  return QStringLiteral("/k ") + QuoteText(QStringLiteral("cd /d ") + projectFolder + QStringLiteral(" & build.bat"));
+  // The folder stands in quotes of its own: cmd strips a pair of quotes
+  // around the whole command, which would leave an '&' in the folder free to
+  // start a command of its own.
+  return QStringLiteral("/k cd /d \"") + projectFolder + QStringLiteral("\" & build.bat");
+}
+
+QString WindowsConsoleProblem(const QString& projectFolder) {
+  // cmd expands %NAME% on its command line even inside quotes, and a quote
+  // cannot stand inside a quoted word.
+  if (!projectFolder.contains(QLatin1Char('%')) && !projectFolder.contains(QLatin1Char('"'))) return {};
+  return QStringLiteral("Can't start the build console: the project folder \"%1\" holds a '%' sign or a "
+                        "double quote,\rwhich the Windows console would read as part of its command.\r"
+                        "Run build.bat from that folder yourself, or choose another folder.")
+      .arg(projectFolder);
 }
 
 ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString& assetsFolder) {

@@ -75,6 +75,9 @@ QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, 
 // Windows console: parameters of "cmd" that run build.bat in {P} and keep
 // the window open.
 QString WindowsConsoleParameters(const QString& projectFolder);
+// Empty when the console can be started in `projectFolder`; else the message
+// that says why not (a '%' or a double quote in the folder).
+QString WindowsConsoleProblem(const QString& projectFolder);
 
 // The content address the app opens.
 struct ContentChoice {

@@ -297,7 +297,9 @@ class TestLwgCore : public QObject {
              QString("C:\\sdk\\tools\\android.bat -s create project --target android-19 --name LameX --path "
                      "\"C:\\work\\My \"\"X\"\"\" --activity LameX --package com.lame.app"));
     QCOMPARE(CreateProjectSpec(Flavour::Linux, "/sdk", 8, "A", "/w/A", "a.b").program, QString("/sdk/tools/android"));
-    QCOMPARE(WindowsConsoleParameters("C:\\work\\LameX"), QString("/k \"cd /d C:\\work\\LameX & build.bat\""));
+    QCOMPARE(WindowsConsoleParameters("C:\\work\\Tom & Jerry"), QString("/k cd /d \"C:\\work\\Tom & Jerry\" & build.bat"));
+    QVERIFY(WindowsConsoleProblem("C:\\work\\Tom & Jerry").isEmpty());
+    QVERIFY(!WindowsConsoleProblem("C:\\100%PATH%\\x").isEmpty());
   }
 
   // --- folders emptied before a build ---

@@ -296,15 +296,14 @@ class WinBatchScripts : public QObject {
     runConsole(caseDir, startInFolder ? projectFolder : QString(), parameters, env);
 
     const Record r = readRecord(unix(record));
-    QEXPECT_FAIL("hostile", "the console's cmd parameters leave the project folder unquoted after cd /d", Abort);
     QVERIFY2(r.present, "ant.bat was not reached");
     QStringList expected = {"clean", "release"};
     if (!storePassword.trimmed().isEmpty()) expected << "-Dkey.store.password=" + storePassword;
     if (!keyPassword.trimmed().isEmpty()) expected << "-Dkey.alias.password=" + keyPassword;
     QEXPECT_FAIL("percent", kWinePercent, Abort);
     QEXPECT_FAIL("bang in password",
-                 "build.bat starts ant with delayed expansion still on, so ant.bat reads '!OS!' in a password "
-                 "as a variable",
+                 "Wine's cmd still reads '!OS!' in a password as a variable after endlocal has switched "
+                 "delayed expansion off (the line was expanded before; Windows' cmd leaves it alone)",
                  Abort);
     QCOMPARE(r.args, expected);
     QCOMPARE(r.cwd, projectFolder);
