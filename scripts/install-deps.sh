@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpugixml-dev libsodium-dev libstb-dev
   # run: desktop integration and the Qt platform plugins
-  xdg-utils desktop-file-utils shared-mime-info qt6-qpa-plugins
+  xdg-utils desktop-file-utils shared-mime-info qt6-qpa-plugins xterm
   # test: real vendor tools where Debian has them
   default-jdk-headless ant aapt android-framework-res
   xvfb xauth
