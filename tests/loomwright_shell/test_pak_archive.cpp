@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -320,6 +321,43 @@ class PakArchiveTest : public QObject {
     QString error;
     QVERIFY(!TPakArchive::Build({{name, "x"}}, &out, &error));
     QVERIFY(!error.isEmpty());
+  }
+
+  void mutatedArchivesNeverReadOutOfBounds() {
+    // Random damage to a good archive (fixed seed): every open either fails
+    // or gives entries whose reads stay within the bytes given.
+    const QByteArray good = BuildOrDie({{QStringLiteral("/noads/main.xml"), QByteArray(40, 'm')},
+                                        {QStringLiteral("/res/values/strings.xml"), QByteArray(90, 's')},
+                                        {QStringLiteral("/e"), QByteArray()}});
+    QRandomGenerator rng(20261215);
+    for (int round = 0; round < 3000; ++round) {
+      QByteArray bytes = good;
+      const int edits = 1 + int(rng.bounded(6));
+      for (int e = 0; e < edits; ++e) {
+        const int at = int(rng.bounded(bytes.size()));
+        switch (rng.bounded(4)) {
+          case 0: bytes[at] = char(rng.bounded(256)); break;
+          case 1: bytes.truncate(at); break;
+          case 2:  // a huge offset or size somewhere
+            if (bytes.size() >= 4) std::memcpy(bytes.data() + rng.bounded(int(bytes.size()) - 3), "\xff\xff\xff\x7f", 4);
+            break;
+          default: bytes.insert(at, QByteArray(int(rng.bounded(300)), char(rng.bounded(256)))); break;
+        }
+        if (bytes.isEmpty()) break;
+      }
+      TPakArchive pak;
+      QString error;
+      if (!pak.OpenBytes(bytes, QStringLiteral("mutated"), &error)) {
+        QVERIFY(!error.isEmpty());
+        continue;
+      }
+      QVERIFY(qint64(pak.EntryCount()) * 128 <= bytes.size());
+      for (int i = 0; i < pak.EntryCount(); ++i) {
+        const auto data = pak.ReadEntry(i, &error);
+        if (data) QVERIFY(data->size() <= bytes.size());
+        else QVERIFY(error.startsWith(QLatin1String("mutated")));
+      }
+    }
   }
 
   void manyEntriesLookupIsFast() {
