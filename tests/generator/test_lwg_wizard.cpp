@@ -92,10 +92,10 @@ class TestLwgWizard : public QObject {
     for (const char* file : {"Res/Android.core", "Res/Kindle.core", "Res/EmptyProject.png"})
       QVERIFY2(QFile::copy(QStringLiteral(QB_PROGRAM_DIR "/") + file, program() + file), file);
     qb::SetProgramFolder(program());
-    // A terminal for the console (this machine may have none).
+    // A terminal for the console, found first whatever this machine has.
     const QString bin = root_.path() + "/bin";
     QDir().mkpath(bin);
-    QFile term(bin + "/xterm");
+    QFile term(bin + "/x-terminal-emulator");
     QVERIFY(term.open(QIODevice::WriteOnly));
     term.write("#!/bin/sh\n");
     term.close();
@@ -352,7 +352,7 @@ class TestLwgWizard : public QObject {
     // The console, then the project folder.
     QCOMPARE(runner_->detached.size(), 2);
     const qb::ProcessSpec console = runner_->detached.at(0);
-    QVERIFY(console.program.endsWith("/xterm"));
+    QVERIFY(console.program.endsWith("/x-terminal-emulator"));
     QCOMPARE(console.arguments, QStringList({"-e", "/bin/sh", p + "/build.sh"}));
     QCOMPARE(console.workingDirectory, p);
     QCOMPARE(console.environment.value(lw::kStorePasswordVariable), QString("store pass%"));
