@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -93,7 +92,7 @@ int pakExtract(const QString& archive, const QString& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QGuiApplication app(argc, argv);
+  QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   const QString task = args.value(1);
   if (task == QLatin1String("icons") && args.size() == 4) return icons(args[2], args[3]);

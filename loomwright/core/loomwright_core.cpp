@@ -1,1 +1,0 @@
-#include "loomwright_core.h"

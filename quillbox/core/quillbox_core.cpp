@@ -1,1 +1,0 @@
-#include "quillbox_core.h"
