@@ -27,6 +27,9 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error
   };
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
   if (file.write(data) != data.size()) return fail(file.errorString());
+  // commit() does not notice a failed final flush (a full disk): flushed
+  // here, so a cut-off file never replaces the old one.
+  if (!file.flush()) return fail(file.errorString());
   if (!file.commit()) return fail(file.errorString());
   return true;
 }

@@ -136,8 +136,6 @@ class TestRelWrites : public QObject {
       if (fullDisk) full = std::make_unique<FullDisk>(kRoom);
       message = act();
     }
-    if (fullDisk)
-      QEXPECT_FAIL("", "WriteFileAtomic: QSaveFile::commit() does not report a failed final flush", Abort);
     QCOMPARE(ReadAll(fullDisk ? target : blocker), old);
     QVERIFY2(!message.isEmpty(), "the failure was not reported");
     QVERIFY2(message.contains(target), qPrintable(QStringLiteral("the message does not name %1: %2").arg(target, message)));
@@ -228,7 +226,6 @@ class TestRelWrites : public QObject {
           return LastMessage();
         });
       }
-      if (fullDisk) QEXPECT_FAIL("", "WriteFileAtomic reports the cut-off script as written", Continue);
       QVERIFY2(runner_->detached.isEmpty(), "a console was started without its script");
     } else if (what == "loomwright settings") {
       loomwrightProgram();
