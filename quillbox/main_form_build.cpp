@@ -175,7 +175,11 @@ void TMainForm::AddFolderToPackage() {
   SelectDir.initialDir = qq::FolderPart(AppXML->text());
   if (!SelectDir.execute(this)) return;
   QString folder = SelectDir.fileName;
-  while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+  // A backslash separates folders on Windows only; elsewhere it is part of
+  // the name.
+  const bool backslashSeparates = qb::HostFlavour() == qb::Flavour::Windows;
+  while (folder.size() > 1 &&
+         (folder.endsWith(QLatin1Char('/')) || (backslashSeparates && folder.endsWith(QLatin1Char('\\')))))
     folder.chop(1);
   const QString name = qq::NamePart(folder);
   const QString refusal = qq::PackageFolderRefusal(name);

@@ -260,9 +260,6 @@ class TestRelHostile : public QObject {
                                   cert, QStringLiteral("-storepass"), password, apk,
                                   QStringLiteral("app ") + n + QStringLiteral(".xml"), mainName,
                                   QStringLiteral("dir") + nb, QStringLiteral("pkg") + nb + QStringLiteral(".dat")};
-    // The folder picker's answer loses a trailing backslash, which on Linux
-    // is part of the folder's name, not a separator.
-    QEXPECT_FAIL("glob and backslash", "AddFolderToPackage strips a trailing backslash of the folder name", Continue);
     QCOMPARE(RecordedArgs(rec), expected);
     const QMap<QString, QString> env = RecordedEnv(rec);
     QCOMPARE(env.value(QLatin1String(qb::quillbox::kPasswordVariable)), password);
