@@ -27,6 +27,26 @@ QString shQuote(const QString& text) {
   return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
+// A value in the syntax of a Java properties file, which Ant reads as
+// ISO-8859-1 with one property per line: backslashes doubled, line breaks
+// and tabs as escapes, a leading blank kept by a backslash, everything
+// outside printable ASCII as \uXXXX. Ordinary values stay as they are.
+QString propertiesValue(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    const ushort u = c.unicode();
+    if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
+    else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
+    else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
+    else if (c == QLatin1Char('\t')) out += QStringLiteral("\\t");
+    else if (c == QLatin1Char(' ') && i == 0) out += QStringLiteral("\\ ");
+    else if (u < 0x20 || u > 0x7e) out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 QString EscapeBackslashes(const QString& text) {
@@ -37,16 +57,16 @@ QString EscapeBackslashes(const QString& text) {
 
 QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,
                                const QString& storeFile, const QString& keyAlias) {
-  const QString outFile = flavour == qb::Flavour::Windows ? QStringLiteral("APK-Final\\\\") + project + QStringLiteral(".apk")
-                                                          : QStringLiteral("APK-Final/") + project + QStringLiteral(".apk");
+  const QString outFile = (flavour == qb::Flavour::Windows ? QStringLiteral("APK-Final\\\\") : QStringLiteral("APK-Final/")) +
+                          propertiesValue(project) + QStringLiteral(".apk");
   return {kind == WizardKind::Kindle ? QStringLiteral("# Overwritten by Loomwright v1.3.2")
                                      : QStringLiteral("# Overwritten by Loomwright v1.3"),
           QStringLiteral("# Do not edit manually unless you know about Ant scripts ;)"),
           QStringLiteral("# This file is used to override default values used by the Ant build system."),
           QStringLiteral("# This file is only used by the Ant script."),
           QStringLiteral("out.final.file=") + outFile,
-          QStringLiteral("key.store=") + EscapeBackslashes(storeFile),
-          QStringLiteral("key.alias=") + keyAlias};
+          QStringLiteral("key.store=") + propertiesValue(storeFile),
+          QStringLiteral("key.alias=") + propertiesValue(keyAlias)};
 }
 
 QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {

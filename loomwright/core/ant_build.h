@@ -20,7 +20,9 @@ extern const char* const kKeyPasswordVariable;
 // Every backslash doubled.
 QString EscapeBackslashes(const QString& text);
 
-// The lines of {P}/ant.properties. The passwords are not among them: the
+// The lines of {P}/ant.properties, each value in the properties file
+// syntax (so a backslash, a line break or a letter outside ASCII reaches Ant
+// as typed). The passwords are not among them: the
 // build script passes them to Ant (see SigningEnvironment), so a script run
 // by hand makes Ant ask for them.
 QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,

@@ -510,10 +510,6 @@ class TestRelHostile : public QObject {
     QVERIFY2(code == 0, qPrintable(out));
     // ant.properties is read as ISO-8859-1 with backslash escapes and one
     // property per line: the values must be written in that syntax.
-    QEXPECT_FAIL("newline", "ant.properties: a line break in the store path or alias starts a new property", Abort);
-    QEXPECT_FAIL("glob and backslash", "ant.properties: a backslash in the alias is read as an escape", Abort);
-    QEXPECT_FAIL("dutch", "ant.properties is written as UTF-8 but read as ISO-8859-1", Abort);
-    QEXPECT_FAIL("japanese", "ant.properties is written as UTF-8 but read as ISO-8859-1", Abort);
     QCOMPARE(QString::fromUtf8(ReadAll(probe + QStringLiteral("/out.txt"))),
              store + QLatin1Char('|') + alias + QStringLiteral("|APK-Final/LameX.apk"));
   }
