@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'kill ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 
 need=()
-for p in hyperfine:hyperfine xdotool:xdotool Xvfb:xvfb convert:imagemagick; do
+for p in hyperfine:hyperfine xdotool:xdotool Xvfb:xvfb /usr/bin/convert:imagemagick; do
   command -v "${p%%:*}" >/dev/null || need+=("${p##*:}")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -59,17 +59,18 @@ printf '%-34s %10s %10s %8s %8s\n' "Loomwright (goal 2x)" "$lw_ms" "$lw_kb" "$(r
 echo
 
 # ---- launcher icons from a 4096x4096 PNG, against ImageMagick
-convert -size 4096x4096 plasma:fractal -seed 7 "$work/big.png" 2>/dev/null || convert -size 4096x4096 gradient:red-blue "$work/big.png"
+IM=/usr/bin/convert  # the real ImageMagick, whatever stands first on the PATH
+$IM -size 4096x4096 plasma:fractal -seed 7 "$work/big.png" 2>/dev/null || $IM -size 4096x4096 gradient:red-blue "$work/big.png"
 mkdir -p "$work/ours" "$work/im"
 ours=$(hyper_median "$tasks icons $work/big.png $work/ours")
-im_cmd="convert $work/big.png -filter Mitchell"
+im_cmd="$IM $work/big.png -filter Mitchell"
 for s in 144 96 72 48 36; do im_cmd+=" ( +clone -resize ${s}x${s}! -write $work/im/icon_$s.png +delete )"; done
 im_cmd+=" null:"
 im=$(hyper_median "$im_cmd")
 printf '%-34s %10s %10s %8s\n' "icons (5 sizes)" "ours s" "IM s" "ratio"
 printf '%-34s %10.3f %10.3f %8s\n' "launcher icons (goal < 1)" "$ours" "$im" "$(ratio $ours $im)"
 for s in 144 96 72 48 36; do
-  mae=$(compare -metric MAE "$work/ours/icon_$s.png" "$work/im/icon_$s.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/')
+  mae=$(/usr/bin/compare -metric MAE "$work/ours/icon_$s.png" "$work/im/icon_$s.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/')
   printf '  icon %-4s mean abs difference %6.2f of 255 (goal <= 2)\n' "$s" "$(awk -v m="$mae" 'BEGIN {print m*255}')"
 done
 echo

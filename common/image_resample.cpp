@@ -12,10 +12,51 @@
 
 namespace qb {
 
+namespace {
+
+// Exact 2x2 averages, premultiplied, as RGBA bytes (a trailing odd row or
+// column is left out). The source is read as it is stored, so the first
+// halving also does the conversion: a large picture is walked once.
+QImage halve(const QImage& in) {
+  const int w = in.width() / 2, h = in.height() / 2;
+  QImage out(w, h, QImage::Format_RGBA8888_Premultiplied);
+  const bool rgba = in.format() == QImage::Format_RGBA8888_Premultiplied;
+  for (int y = 0; y < h; ++y) {
+    uchar* o = out.scanLine(y);
+    if (rgba) {
+      const uchar* a = in.constScanLine(2 * y);
+      const uchar* b = in.constScanLine(2 * y + 1);
+      for (int x = 0; x < w; ++x, a += 8, b += 8, o += 4)
+        for (int c = 0; c < 4; ++c) o[c] = uchar((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) >> 2);
+    } else {
+      const QRgb* a = reinterpret_cast<const QRgb*>(in.constScanLine(2 * y));
+      const QRgb* b = reinterpret_cast<const QRgb*>(in.constScanLine(2 * y + 1));
+      for (int x = 0; x < w; ++x, a += 2, b += 2, o += 4) {
+        const QRgb p[4] = {qPremultiply(a[0]), qPremultiply(a[1]), qPremultiply(b[0]), qPremultiply(b[1])};
+        o[0] = uchar((qRed(p[0]) + qRed(p[1]) + qRed(p[2]) + qRed(p[3]) + 2) >> 2);
+        o[1] = uchar((qGreen(p[0]) + qGreen(p[1]) + qGreen(p[2]) + qGreen(p[3]) + 2) >> 2);
+        o[2] = uchar((qBlue(p[0]) + qBlue(p[1]) + qBlue(p[2]) + qBlue(p[3]) + 2) >> 2);
+        o[3] = uchar((qAlpha(p[0]) + qAlpha(p[1]) + qAlpha(p[2]) + qAlpha(p[3]) + 2) >> 2);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 QImage ResampleImage(const QImage& source, int width, int height) {
   if (source.isNull() || width <= 0 || height <= 0) return {};
+  // A large reduction first halves the picture exactly while it stays at
+  // least four times the target: the kernel then works on far fewer pixels,
+  // and a kernel that spans four or more source pixels per target pixel
+  // gives the same picture to within a level.
+  QImage in = source;
+  if (in.format() != QImage::Format_RGBA8888_Premultiplied && in.format() != QImage::Format_ARGB32)
+    in = in.convertToFormat(QImage::Format_ARGB32);
+  while (in.width() / 2 >= 4 * width && in.height() / 2 >= 4 * height) in = halve(in);
   // RGBA8888_Premultiplied keeps bytes in R,G,B,A order for stb.
-  const QImage in = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+  in = in.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
   QImage out(width, height, QImage::Format_RGBA8888_Premultiplied);
   const bool shrinking = width * height < in.width() * in.height();
   const stbir_filter filter = shrinking ? STBIR_FILTER_MITCHELL : STBIR_FILTER_CATMULLROM;
