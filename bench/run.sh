@@ -40,7 +40,8 @@ startup() { # prints "<ms> <KiB>" medians for the program "$1"
     /usr/bin/time -f %M -o "$work/mem" "$1" >/dev/null 2>&1 &
     pid=$!
     while [ -z "${child:-}" ]; do child=$(pgrep -P "$pid" || true); done
-    xdotool search --sync --onlyvisible --pid "$child" >/dev/null 2>&1
+    # (xdotool's own --sync polls only twice a second)
+    until xdotool search --onlyvisible --pid "$child" >/dev/null 2>&1; do :; done
     t1=$(date +%s%N)
     kill "$child"; wait "$pid" 2>/dev/null || true
     times+=($(( (t1 - t0) / 1000000 ))); mems+=($(cat "$work/mem" | tail -1))
@@ -70,7 +71,7 @@ im=$(hyper_median "$im_cmd")
 printf '%-34s %10s %10s %8s\n' "icons (5 sizes)" "ours s" "IM s" "ratio"
 printf '%-34s %10.3f %10.3f %8s\n' "launcher icons (goal < 1)" "$ours" "$im" "$(ratio $ours $im)"
 for s in 144 96 72 48 36; do
-  mae=$(/usr/bin/compare -metric MAE "$work/ours/icon_$s.png" "$work/im/icon_$s.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/')
+  mae=$(/usr/bin/compare -metric MAE "$work/ours/icon_$s.png" "$work/im/icon_$s.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/' || true)
   printf '  icon %-4s mean abs difference %6.2f of 255 (goal <= 2)\n' "$s" "$(awk -v m="$mae" 'BEGIN {print m*255}')"
 done
 echo
