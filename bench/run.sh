@@ -24,7 +24,7 @@ tasks=$build/bench-bin/bench_tasks
 median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
 hyper_median() { # prints the median seconds of a hyperfine run of "$@"
-  hyperfine -N --style none --runs "$runs" --warmup 1 --export-json "$work/h.json" "$@" >/dev/null 2>&1
+  hyperfine --style none --runs "$runs" --warmup 1 --export-json "$work/h.json" "$@" >/dev/null 2>&1
   python3 -c "import json,sys; print(json.load(open('$work/h.json'))['results'][0]['median'])"
 }
 
@@ -88,7 +88,7 @@ for d in range(100):
         open(os.path.join(p, f"file{f:04d}.js"), "w").close()
 PY
 ours=$(hyper_median "$tasks list $tree")
-find_t=$(hyper_median --shell=bash "find $tree -type f | sort")
+find_t=$(hyper_median "find $tree -type f | sort")
 printf '%-34s %10s %10s %8s\n' "offline cache listing" "ours s" "find s" "ratio"
 printf '%-34s %10.3f %10.3f %8s\n' "100,000 files (goal 1.5x)" "$ours" "$find_t" "$(ratio $ours $find_t)"
 echo
@@ -99,7 +99,7 @@ open_t=$(hyper_median "$tasks pak-lookup $work/big.core")
 dir_t=$(hyper_median "$tasks pak-dir $work/big.core")
 mkdir -p "$work/x"
 extract_t=$(hyper_median --prepare "rm -rf $work/x && mkdir $work/x" "$tasks pak-extract $work/big.core $work/x")
-cat_t=$(hyper_median --shell=bash "cat $work/big.core > $work/cat.out")
+cat_t=$(hyper_median "cat $work/big.core > $work/cat.out")
 printf '%-34s %10s %10s %8s\n' "PACK, 100,000 entries" "ours s" "base s" "ratio"
 printf '%-34s %10.3f %10.3f %8s\n' "open + look up all (goal 2x)" "$open_t" "$dir_t" "$(ratio $open_t $dir_t)"
 printf '%-34s %10.3f %10.3f %8s\n' "extract all vs cat (goal 1.5x)" "$extract_t" "$cat_t" "$(ratio $extract_t $cat_t)"
