@@ -1,5 +1,7 @@
 #include "xml_doc.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QDir>
 #include <QRegularExpression>
@@ -164,9 +166,11 @@ class Writer {
     }
     // Text inside an element is written as it stands: indenting it would
     // add blanks to the text (elements holding text and other nodes alike).
+    // (A CDATA section holding a character the encoding lacks is written
+    // with a character reference between two sections: text as well.)
     bool hasText = false;
     for (auto c : n.children())
-      if (c.type() == pugi::node_pcdata) hasText = true;
+      if (c.type() == pugi::node_pcdata || (c.type() == pugi::node_cdata && exceedsLimit(c.value()))) hasText = true;
     bool inlineOnly = true;
     for (auto c : n.children())
       if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata) inlineOnly = false;
@@ -243,6 +247,11 @@ class Writer {
   }
 
   void name(const char* s) { text(s, Context::Name); }
+
+  bool exceedsLimit(const char* s) const {
+    const auto ucs4 = QString::fromUtf8(s).toUcs4();
+    return std::any_of(ucs4.cbegin(), ucs4.cend(), [this](char32_t c) { return c > limit_; });
+  }
 
   QByteArray take() { return std::move(out_); }
 
