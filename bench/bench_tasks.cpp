@@ -2,10 +2,7 @@
 // against a public tool doing the same work:
 //   icons <picture> <out folder>     the five launcher icons (144..36) as PNG
 //   list <folder>                    the offline cache listing, printed
-//   pak-make <archive> <count>       an archive of <count> small entries
-//   pak-lookup <archive>             open it and look every entry up by name
-//   pak-dir <archive>                read the directory bytes once (yardstick)
-//   pak-extract <archive> <folder>   extract every entry to its own file
+// (The PACK tasks are in bench_pak.cpp.)
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +11,6 @@
 
 #include "image_resample.h"
 #include "offline_cache.h"
-#include "pak_archive.h"
 #include "text_file.h"
 
 namespace {
@@ -45,50 +41,6 @@ int list(const QString& folder) {
   return 0;
 }
 
-int pakMake(const QString& archive, int count) {
-  QList<QPair<QString, QByteArray>> entries;
-  entries.reserve(count);
-  for (int i = 0; i < count; ++i)
-    entries.append({QStringLiteral("/assets/folder%1/file%2.txt").arg(i % 100).arg(i),
-                    QByteArray("entry ") + QByteArray::number(i) + QByteArray(200, 'x')});
-  QByteArray bytes;
-  QString error;
-  if (!TPakArchive::Build(entries, &bytes, &error)) return fail(error);
-  return qb::WriteFileAtomic(archive, bytes, &error) ? 0 : fail(error);
-}
-
-int pakLookup(const QString& archive) {
-  TPakArchive pak;
-  QString error;
-  if (!pak.OpenArchive(archive, QIODevice::ReadOnly, &error)) return fail(error);
-  const QStringList names = pak.EntryNames();
-  int found = 0;
-  for (const QString& name : names) found += pak.IndexOf(name.toUpper()) >= 0;
-  return found == names.size() ? 0 : fail(QStringLiteral("lookups failed"));
-}
-
-int pakDir(const QString& archive) {
-  QFile file(archive);
-  if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-  const QByteArray header = file.read(12);
-  if (header.size() != 12) return fail(QStringLiteral("short header"));
-  qint32 offset = 0, size = 0;
-  memcpy(&offset, header.constData() + 4, 4);
-  memcpy(&size, header.constData() + 8, 4);
-  file.seek(offset);
-  const QByteArray directory = file.read(size);
-  return directory.size() == size ? 0 : fail(QStringLiteral("short directory"));
-}
-
-int pakExtract(const QString& archive, const QString& folder) {
-  TPakArchive pak;
-  QString error;
-  if (!pak.OpenArchive(archive, QIODevice::ReadOnly, &error)) return fail(error);
-  for (int i = 0; i < pak.EntryCount(); ++i)
-    if (!pak.ExtractEntry(i, QDir(folder).filePath(QString::number(i)), &error)) return fail(error);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -97,9 +49,5 @@ int main(int argc, char* argv[]) {
   const QString task = args.value(1);
   if (task == QLatin1String("icons") && args.size() == 4) return icons(args[2], args[3]);
   if (task == QLatin1String("list") && args.size() == 3) return list(args[2]);
-  if (task == QLatin1String("pak-make") && args.size() == 4) return pakMake(args[2], args[3].toInt());
-  if (task == QLatin1String("pak-lookup") && args.size() == 3) return pakLookup(args[2]);
-  if (task == QLatin1String("pak-dir") && args.size() == 3) return pakDir(args[2]);
-  if (task == QLatin1String("pak-extract") && args.size() == 4) return pakExtract(args[2], args[3]);
-  return fail(QStringLiteral("usage: bench_tasks icons|list|pak-make|pak-lookup|pak-dir|pak-extract ..."));
+  return fail(QStringLiteral("usage: bench_tasks icons|list ..."));
 }

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Benchmarks, side by side in one run; prints medians and ratios.
-#   bench/run.sh [runs]        (default 10 runs each)
+#   bench/run.sh [runs] [part...]   (default 10 runs each; parts: startup
+#                                    icons listing pak, all when none given)
 # Needs the build (scripts/test.sh or scripts/start.sh make it) and installs
 # its own tools when missing: hyperfine, xdotool, Xvfb, ImageMagick.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 runs=${1:-10}
+shift || true
+parts=${*:-startup icons listing pak}
+want() { [[ " $parts " == *" $1 "* ]]; }
 work=$(mktemp -d)
 trap 'kill ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -18,7 +22,7 @@ if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
-cmake --build "$build" --target Quillbox Loomwright bench_bare_window bench_tasks program_data >/dev/null
+cmake --build "$build" --target Quillbox Loomwright bench_bare_window bench_tasks bench_pak program_data >/dev/null
 
 tasks=$build/bench-bin/bench_tasks
 median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
@@ -29,6 +33,7 @@ hyper_median() { # prints the median seconds of a hyperfine run of "$@"
 }
 
 # ---- start-up: process start until the main window is mapped, and peak memory
+if want startup; then
 Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb_pid=$!
 export DISPLAY=:97 QT_QPA_PLATFORM=xcb
 sleep 1
@@ -58,8 +63,10 @@ printf '%-34s %10s %10s %8s %8s\n' "bare Qt window" "$bare_ms" "$bare_kb" "1.00"
 printf '%-34s %10s %10s %8s %8s\n' "Quillbox (goal 1.5x)" "$qb_ms" "$qb_kb" "$(ratio $qb_ms $bare_ms)" "$(ratio $qb_kb $bare_kb)"
 printf '%-34s %10s %10s %8s %8s\n' "Loomwright (goal 2x)" "$lw_ms" "$lw_kb" "$(ratio $lw_ms $bare_ms)" "$(ratio $lw_kb $bare_kb)"
 echo
+fi
 
 # ---- launcher icons from a 4096x4096 PNG, against ImageMagick
+if want icons; then
 IM=/usr/bin/convert  # the real ImageMagick, whatever stands first on the PATH
 $IM -size 4096x4096 plasma:fractal -seed 7 "$work/big.png" 2>/dev/null || $IM -size 4096x4096 gradient:red-blue "$work/big.png"
 mkdir -p "$work/ours" "$work/im"
@@ -75,8 +82,10 @@ for s in 144 96 72 48 36; do
   printf '  icon %-4s mean abs difference %6.2f of 255 (goal <= 2)\n' "$s" "$(awk -v m="$mae" 'BEGIN {print m*255}')"
 done
 echo
+fi
 
 # ---- offline cache listing of a 100,000-file tree, against find | sort
+if want listing; then
 tree=$work/tree
 python3 - "$tree" <<'PY'
 import os, sys
@@ -92,14 +101,23 @@ find_t=$(hyper_median "find $tree -type f | sort")
 printf '%-34s %10s %10s %8s\n' "offline cache listing" "ours s" "find s" "ratio"
 printf '%-34s %10.3f %10.3f %8s\n' "100,000 files (goal 1.5x)" "$ours" "$find_t" "$(ratio $ours $find_t)"
 echo
+fi
 
-# ---- PACK archive of 100,000 entries
-"$tasks" pak-make "$work/big.core" 100000
-open_t=$(hyper_median "$tasks pak-lookup $work/big.core")
-dir_t=$(hyper_median "$tasks pak-dir $work/big.core")
-mkdir -p "$work/x"
-extract_t=$(hyper_median --prepare "rm -rf $work/x && mkdir $work/x" "$tasks pak-extract $work/big.core $work/x")
-cat_t=$(hyper_median "cat $work/big.core > $work/cat.out")
+# ---- PACK archive of 100,000 entries (the reader alone, on Qt Core only)
+if want pak; then
+pak=$build/bench-bin/bench_pak
+"$pak" make "$work/big.core" 100000
+open_t=$(hyper_median "$pak lookup $work/big.core")
+dir_t=$(hyper_median "$pak dir $work/big.core")
+# Every entry's bytes in directory order into one file, against cat copying
+# those very bytes (the first extraction's output) into a file.
+"$pak" extract "$work/big.core" "$work/entries"
+extract_t=$(hyper_median "$pak extract $work/big.core $work/entries.2")
+cmp -s "$work/entries" "$work/entries.2" || { echo "extraction differs between runs" >&2; exit 1; }
+cat_t=$(hyper_median "cat $work/entries > $work/cat.out")
+start_t=$(hyper_median "$pak start")
 printf '%-34s %10s %10s %8s\n' "PACK, 100,000 entries" "ours s" "base s" "ratio"
 printf '%-34s %10.3f %10.3f %8s\n' "open + look up all (goal 2x)" "$open_t" "$dir_t" "$(ratio $open_t $dir_t)"
 printf '%-34s %10.3f %10.3f %8s\n' "extract all vs cat (goal 1.5x)" "$extract_t" "$cat_t" "$(ratio $extract_t $cat_t)"
+printf '  (starting the program alone takes %.3f s of each)\n' "$start_t"
+fi

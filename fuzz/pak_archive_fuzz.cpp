@@ -19,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TPakEntry entry = pak.Entry(i);
     const int first = pak.IndexOf(entry.Name);
     if (first < 0 || first > i) abort();  // the first entry of that name wins
+    if (count <= 64) {
+      // Against the plain rule: the first entry equal once lower-cased.
+      const QString upper = entry.Name.toUpper();
+      int expected = -1;
+      for (int j = 0; j < count && expected < 0; ++j)
+        if (pak.Entry(j).Name.toLower() == upper.toLower()) expected = j;
+      if (pak.IndexOf(upper) != expected) abort();
+    }
     const auto content = pak.ReadEntry(i);
     // A size of zero or less reads as empty.
     if (content && content->size() != qMax(entry.DataSize, 0)) abort();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "text_file.h"
 
@@ -14,8 +15,26 @@ struct TPakArchive::Archive {
   QString fileName;  // as passed to the open, for messages
   std::unique_ptr<QIODevice> stream;
   qint64 size = 0;  // length of the archive when it was opened
-  std::vector<TPakEntry> entries;
-  QHash<QString, int> index;  // lower-cased name -> first entry of that name
+  // The directory, compacted: the names one after the other, and per entry
+  // where its name is and its data. Names are decoded when asked for, so
+  // opening a large archive allocates nothing per entry.
+  struct Record {
+    std::uint32_t nameStart = 0;
+    std::int32_t dataOffset = 0;
+    std::int32_t dataSize = 0;
+    std::uint8_t nameLength = 0;  // up to 120
+  };
+  std::vector<char> names;
+  std::vector<Record> records;
+  int count = 0;
+  const char* nameOf(const Record& r) const { return names.data() + r.nameStart; }
+  // Open-addressing table of entry numbers (-1: empty) keyed by the
+  // lower-cased name; holds the first entry of each name.
+  struct Bucket {
+    int entry = -1;
+    std::uint32_t hash = 0;  // of the entry's lower-cased name
+  };
+  std::vector<Bucket> buckets;
 };
 
 namespace {
@@ -35,7 +54,50 @@ void WriteInt32(char* p, std::int32_t value) {
   p[3] = char((v >> 24) & 0xFF);
 }
 
-QString LookupKey(const QString& name) { return name.toLower(); }
+// Lower case of a Latin-1 character as QString::toLower gives it: A-Z and
+// the accented capitals U+00C0-U+00DE (but U+00D7) move up by 32; every
+// other Latin-1 character stays. Entry names are Latin-1, so a name that is
+// not Latin-1 once lower-cased matches none.
+struct LowerTable {
+  char16_t of[256];
+  constexpr LowerTable() : of() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = char16_t(((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) ? c + 32 : c);
+  }
+};
+constexpr LowerTable kLower;
+
+// `c` is Latin-1.
+constexpr char16_t LowerLatin1(char16_t c) { return kLower.of[c & 0xFF]; }
+
+bool IsLatin1(QStringView name) {
+  for (QChar c : name)
+    if (c.unicode() > 0xFF) return false;
+  return true;
+}
+
+// Hash of a lower-cased name of at most 120 Latin-1 characters, seeded per
+// process like QHash so that crafted names cannot pile up in one chain.
+template <typename Char>
+std::uint32_t LowerHash(const Char* name, qsizetype size) {
+  char16_t folded[TPakArchive::kNameSize];
+  for (qsizetype i = 0; i < size; ++i) folded[i] = LowerLatin1(char16_t(static_cast<std::make_unsigned_t<Char>>(name[i])));
+  return std::uint32_t(qHash(QStringView(folded, size), QHashSeed::globalSeed()));
+}
+
+// Whether a stored name (Latin-1 bytes) and a Latin-1 key are equal once
+// lower-cased.
+template <typename Char>
+bool SameLower(const char* stored, qsizetype size, const Char* key, qsizetype keySize) {
+  if (size != keySize) return false;
+  for (qsizetype i = 0; i < size; ++i)
+    if (LowerLatin1(char16_t(static_cast<unsigned char>(stored[i]))) !=
+        LowerLatin1(char16_t(static_cast<std::make_unsigned_t<Char>>(key[i]))))
+      return false;
+  return true;
+}
+
+qsizetype NameLength(const char* entry) { return qsizetype(qstrnlen(entry, TPakArchive::kNameSize)); }
 
 bool Fail(QString* error, const QString& message) {
   if (error) *error = message;
@@ -144,21 +206,45 @@ bool TPakArchive::open(std::unique_ptr<QIODevice> device, const QString& fileNam
     if (!device->seek(h.DirectoryOffset)) {
       return Fail(error, ReadError(fileName, device->errorString()));
     }
-    archive->entries.reserve(size_t(count));
-    archive->index.reserve(int(count));
-    char entry[kEntrySize];
-    for (qint64 i = 0; i < count; ++i) {
-      if (device->read(entry, kEntrySize) != kEntrySize) {
+    // Read in pieces and compacted as it comes, while each piece is still
+    // in the cache: a 128-byte entry usually holds a name of a few dozen.
+    archive->records.resize(size_t(count));
+    archive->names.reserve(size_t(count) * 32);
+    size_t bucketCount = 16;
+    while (bucketCount < size_t(count) * 2) bucketCount *= 2;
+    archive->buckets.assign(bucketCount, Archive::Bucket());
+    const size_t mask = bucketCount - 1;
+    constexpr qint64 kPiece = 512;  // entries per read
+    std::vector<char> piece(size_t(kPiece * kEntrySize));
+    for (qint64 first = 0; first < count; first += kPiece) {
+      const qint64 n = qMin(kPiece, count - first);
+      if (device->read(piece.data(), n * kEntrySize) != n * kEntrySize) {
         return Fail(error, ReadError(fileName, QStringLiteral("the directory is shorter than its header says")));
       }
-      TPakEntry e;
-      e.Name = QString::fromLatin1(entry, int(qstrnlen(entry, kNameSize)));
-      e.DataOffset = ReadInt32(entry + kNameSize);
-      e.DataSize = ReadInt32(entry + kNameSize + 4);
-      const QString key = LookupKey(e.Name);
-      if (!archive->index.contains(key)) archive->index.insert(key, int(i));
-      archive->entries.push_back(std::move(e));
+      for (qint64 k = 0; k < n; ++k) {
+        const qint64 i = first + k;
+        const char* entry = piece.data() + k * kEntrySize;
+        const qsizetype length = NameLength(entry);
+        Archive::Record& r = archive->records[size_t(i)];
+        r.nameStart = std::uint32_t(archive->names.size());
+        r.nameLength = std::uint8_t(length);
+        r.dataOffset = ReadInt32(entry + kNameSize);
+        r.dataSize = ReadInt32(entry + kNameSize + 4);
+        archive->names.insert(archive->names.end(), entry, entry + length);
+        const std::uint32_t hash = LowerHash(entry, length);
+        for (size_t bucket = hash & mask;; bucket = (bucket + 1) & mask) {
+          Archive::Bucket& b = archive->buckets[bucket];
+          if (b.entry < 0) {
+            b = {int(i), hash};
+            break;
+          }
+          const Archive::Record& other = archive->records[size_t(b.entry)];
+          if (b.hash == hash && SameLower(archive->nameOf(other), other.nameLength, entry, length))
+            break;  // the first entry of a name wins
+        }
+      }
     }
+    archive->count = int(count);
   }
 
   archive->stream = std::move(device);
@@ -168,23 +254,52 @@ bool TPakArchive::open(std::unique_ptr<QIODevice> device, const QString& fileNam
   return true;
 }
 
-int TPakArchive::EntryCount() const { return static_cast<int>(current_->entries.size()); }
+int TPakArchive::EntryCount() const { return current_->count; }
 
 TPakEntry TPakArchive::Entry(int index) const {
   if (index < 0 || index >= EntryCount()) return {};
-  return current_->entries[size_t(index)];
+  const Archive::Record& r = current_->records[size_t(index)];
+  TPakEntry e;
+  e.Name = QString::fromLatin1(current_->nameOf(r), r.nameLength);
+  e.DataOffset = r.dataOffset;
+  e.DataSize = r.dataSize;
+  return e;
 }
 
 QStringList TPakArchive::EntryNames() const {
   QStringList names;
   names.reserve(EntryCount());
-  for (const TPakEntry& e : current_->entries) names.append(e.Name);
+  for (int i = 0; i < EntryCount(); ++i) {
+    const Archive::Record& r = current_->records[size_t(i)];
+    names.append(QString::fromLatin1(current_->nameOf(r), r.nameLength));
+  }
   return names;
 }
 
 const TPakHeader& TPakArchive::CurrentHeader() const { return current_->header; }
 
-int TPakArchive::IndexOf(const QString& name) const { return current_->index.value(LookupKey(name), -1); }
+int TPakArchive::IndexOf(const QString& name) const {
+  const Archive& a = *current_;
+  if (a.buckets.empty()) return -1;
+  QString lowered;
+  QStringView key = name;
+  if (!IsLatin1(key)) {
+    // A few other letters lower-case into Latin-1 (the Kelvin sign into k).
+    lowered = name.toLower();
+    if (!IsLatin1(lowered)) return -1;
+    key = lowered;
+  }
+  if (key.size() > kNameSize) return -1;
+  const std::uint32_t hash = LowerHash(key.utf16(), key.size());
+  const size_t mask = a.buckets.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Archive::Bucket& b = a.buckets[slot];
+    const int i = b.entry;
+    if (i < 0) return -1;
+    const Archive::Record& r = a.records[size_t(i)];
+    if (b.hash == hash && SameLower(a.nameOf(r), r.nameLength, key.utf16(), key.size())) return i;
+  }
+}
 
 bool TPakArchive::HasEntry(const QString& name) const { return IndexOf(name) >= 0; }
 
@@ -195,21 +310,27 @@ std::optional<QByteArray> TPakArchive::ReadEntry(int index, QString* error) {
     return std::nullopt;
   }
   const QString& fileName = current_->fileName;
-  const TPakEntry& e = current_->entries[size_t(index)];
-  if (e.DataSize <= 0) return QByteArray();
-  if (e.DataOffset < 0 || qint64(e.DataOffset) + e.DataSize > current_->size) {
-    if (error) *error = ReadError(fileName, QStringLiteral("the data of \"%1\" run past the end of the file").arg(e.Name));
+  const std::int32_t dataOffset = current_->records[size_t(index)].dataOffset;
+  const std::int32_t dataSize = current_->records[size_t(index)].dataSize;
+  const auto pastTheEnd = [&] {
+    return ReadError(fileName, QStringLiteral("the data of \"%1\" run past the end of the file").arg(Entry(index).Name));
+  };
+  if (dataSize <= 0) return QByteArray();
+  if (dataOffset < 0 || qint64(dataOffset) + dataSize > current_->size) {
+    if (error) *error = pastTheEnd();
     return std::nullopt;
   }
   QIODevice* stream = current_->stream.get();
-  if (!stream->seek(e.DataOffset)) {
+  // Entries read in file order follow each other: no seek, so the reads
+  // stay in the device's buffer.
+  if (stream->pos() != dataOffset && !stream->seek(dataOffset)) {
     if (error) *error = ReadError(fileName, stream->errorString());
     return std::nullopt;
   }
-  QByteArray data = stream->read(e.DataSize);
-  if (data.size() != e.DataSize) {
+  QByteArray data = stream->read(dataSize);
+  if (data.size() != dataSize) {
     // The file shrank since it was opened.
-    if (error) *error = ReadError(fileName, QStringLiteral("the data of \"%1\" run past the end of the file").arg(e.Name));
+    if (error) *error = pastTheEnd();
     return std::nullopt;
   }
   return data;

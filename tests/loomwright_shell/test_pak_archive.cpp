@@ -115,12 +115,18 @@ class PakArchiveTest : public QObject {
     QTest::newRow("backslashes") << "\\noads\\main.xml" << false;
     QTest::newRow("prefix only") << "/noads/main" << false;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("Latin-1 capitals") << QStringLiteral("/ÉTÉ/GRÜN.TXT") << true;
+    QTest::newRow("Kelvin sign for k") << QStringLiteral("/noads/\u212Aey") << true;
+    QTest::newRow("Greek letters") << QStringLiteral("/noads/κey") << false;
+    QTest::newRow("longer than any name") << QString(200, QLatin1Char('a')) << false;
   }
   void lookupRules() {
     QFETCH(QString, name);
     QFETCH(bool, found);
     TPakArchive pak;
-    QVERIFY(pak.OpenBytes(BuildOrDie({{QStringLiteral("/noads/main.xml"), "layout"}})));
+    QVERIFY(pak.OpenBytes(BuildOrDie({{QStringLiteral("/noads/main.xml"), "layout"},
+                                      {QStringLiteral("/été/grün.txt"), "layout"},
+                                      {QStringLiteral("/noads/key"), "layout"}})));
     QCOMPARE(pak.HasEntry(name), found);
     const QString target = dir_.filePath(QStringLiteral("lookup.out"));
     QFile::remove(target);
@@ -129,6 +135,24 @@ class PakArchiveTest : public QObject {
     QCOMPARE(QFile::exists(target), found);
     QVERIFY(error.isEmpty());
     QCOMPARE(pak.ReadEntry(name).has_value(), found);
+  }
+
+  void everyLatin1LetterMatchesItsOtherCase() {
+    // One entry per Latin-1 character, looked up under the name and its upper
+    // and lower case as QString gives them: the answer is the first entry
+    // equal to it once both are lower-cased, or none.
+    QList<QPair<QString, QByteArray>> entries;
+    for (int c = 1; c < 256; ++c) entries.append({QStringLiteral("/") + QChar(c), QByteArray::number(c)});
+    TPakArchive pak;
+    QVERIFY(pak.OpenBytes(BuildOrDie(entries)));
+    for (const auto& entry : entries) {
+      for (const QString& name : {entry.first, entry.first.toUpper(), entry.first.toLower()}) {
+        int expected = -1;
+        for (int i = 0; i < entries.size() && expected < 0; ++i)
+          if (entries[i].first.toLower() == name.toLower()) expected = i;
+        QVERIFY2(pak.IndexOf(name) == expected, qPrintable(name));
+      }
+    }
   }
 
   void firstOfEqualNamesWins() {
