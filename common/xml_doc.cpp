@@ -5,11 +5,19 @@
 #include <QFile>
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include "text_file.h"
 
 namespace qb::xml {
 namespace {
+
+// The parser's UTF-8 as text, every character kept: QString::fromUtf8 drops
+// a U+FEFF that stands first, and a value may well begin with one.
+QString FromUtf8(const char* s) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(s));
+}
 
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
                                  pugi::parse_cdata | pugi::parse_pi;
@@ -72,7 +80,7 @@ class Writer {
 
   // Writes UTF-8 text `s`, escaping for `context` and encoding for the limit.
   void text(const char* s, Context context) {
-    const QString str = QString::fromUtf8(s);
+    const QString str = FromUtf8(s);
     const auto ucs4 = str.toUcs4();
     for (char32_t c : ucs4) {
       if (context == Context::Text || context == Context::Attribute) {
@@ -249,7 +257,7 @@ class Writer {
   void name(const char* s) { text(s, Context::Name); }
 
   bool exceedsLimit(const char* s) const {
-    const auto ucs4 = QString::fromUtf8(s).toUcs4();
+    const auto ucs4 = FromUtf8(s).toUcs4();
     return std::any_of(ucs4.cbegin(), ucs4.cend(), [this](char32_t c) { return c > limit_; });
   }
 
@@ -258,10 +266,22 @@ class Writer {
  private:
   void charRef(char32_t c) { out_ += "&#" + QByteArray::number(uint(c)) + ";"; }
   void put(char32_t c) {
-    if (limit_ <= 0xFF) {
+    // Encoded here: QString::fromUcs4 would take a lone U+FEFF for a
+    // byte-order mark and drop it.
+    if (limit_ <= 0xFF || c < 0x80) {
       out_ += char(c);
+    } else if (c < 0x800) {
+      out_ += char(0xC0 | (c >> 6));
+      out_ += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out_ += char(0xE0 | (c >> 12));
+      out_ += char(0x80 | ((c >> 6) & 0x3F));
+      out_ += char(0x80 | (c & 0x3F));
     } else {
-      out_ += QString::fromUcs4(&c, 1).toUtf8();
+      out_ += char(0xF0 | (c >> 18));
+      out_ += char(0x80 | ((c >> 12) & 0x3F));
+      out_ += char(0x80 | ((c >> 6) & 0x3F));
+      out_ += char(0x80 | (c & 0x3F));
     }
   }
 
@@ -332,7 +352,7 @@ bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error
 QString ElementToText(const pugi::xml_node& element) {
   Writer w(0x10FFFF);
   w.node(element, 0);
-  return QString::fromUtf8(w.take());
+  return FromUtf8(w.take().constData());
 }
 
 bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error) {
@@ -376,7 +396,7 @@ bool ReadBool(const QString& text, bool* ok) {
   return false;
 }
 
-QString Text(const pugi::xml_node& node) { return QString::fromUtf8(node.text().get()); }
+QString Text(const pugi::xml_node& node) { return FromUtf8(node.text().get()); }
 
 void SetText(pugi::xml_node node, const QString& text) { node.text().set(text.toUtf8().constData()); }
 
@@ -393,7 +413,7 @@ void AddComment(pugi::xml_node parent, const QString& text) {
 }
 
 QString AttributeText(const pugi::xml_node& node, const char* name) {
-  return QString::fromUtf8(node.attribute(name).value());
+  return FromUtf8(node.attribute(name).value());
 }
 
 void Clear(pugi::xml_node node) {

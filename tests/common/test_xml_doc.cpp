@@ -54,6 +54,30 @@ class TestXmlDoc : public QObject {
     QCOMPARE(xml::ChildText(again.document_element(), "t"), text);
   }
 
+  void leadingZeroWidthNoBreakSpaceIsKept_data() {
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::newRow("latin1") << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
+    QTest::newRow("utf8") << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+  }
+  void leadingZeroWidthNoBreakSpaceIsKept() {
+    // U+FEFF opening a value is a character like any other, not a byte-order
+    // mark: it survives saving and loading, as text and as an attribute.
+    QFETCH(QByteArray, declaration);
+    const QString value = QChar(0xFEFF) + QStringLiteral("x");
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, declaration + "<r><t/></r>"));
+    auto t = doc.document_element().child("t");
+    xml::SetText(t, value);
+    t.append_attribute("a").set_value(value.toUtf8().constData());
+    doc.document_element().append_child(pugi::node_cdata).set_value(value.toUtf8().constData());
+    const QByteArray once = xml::Serialize(doc);
+    pugi::xml_document again;
+    QVERIFY(xml::LoadBytes(again, once));
+    QCOMPARE(xml::ChildText(again.document_element(), "t"), value);
+    QCOMPARE(xml::AttributeText(again.document_element().child("t"), "a"), value);
+    QCOMPARE(xml::Serialize(again), once);
+  }
+
   void cdataAndCommentsSurviveARoundTrip() {
     const QByteArray source =
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
