@@ -54,9 +54,20 @@ startup() { # prints "<ms> <KiB>" medians for the program "$1"
   done
   echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${mems[@]}" | median)"
 }
+# A set-up program folder, so that the first window is the main window and
+# not the message about missing tools: the programs, their data, a settings
+# file naming a stand-in AIR SDK, this machine's Java and a certificate file.
+prog=$work/prog
+mkdir -p "$prog/Certificate" "$work/air/bin"
+cp -r "$build/bin/." "$prog/"
+: > "$prog/Certificate/certificate.p12"
+: > "$work/air/bin/adt"; chmod +x "$work/air/bin/adt"
+java_bin=$(dirname "$(readlink -f "$(command -v java)")")/
+printf '<?xml version="1.0" encoding="iso-8859-1"?>\r\n<quillbox>\r\n  <setup>\r\n    <AIRPath>%s</AIRPath>\r\n    <AndroidSDK/>\r\n    <Java>%s</Java>\r\n    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n' \
+  "$work/air" "$java_bin" > "$prog/config.xml"
 read bare_ms bare_kb < <(startup "$build/bench-bin/bench_bare_window")
-read qb_ms qb_kb < <(startup "$build/bin/Quillbox")
-read lw_ms lw_kb < <(startup "$build/bin/Loomwright")
+read qb_ms qb_kb < <(startup "$prog/Quillbox")
+read lw_ms lw_kb < <(startup "$prog/Loomwright")
 kill $xvfb_pid 2>/dev/null || true; unset xvfb_pid
 printf '%-34s %10s %10s %8s %8s\n' "start-up" "ms" "peak KiB" "x time" "x mem"
 printf '%-34s %10s %10s %8s %8s\n' "bare Qt window" "$bare_ms" "$bare_kb" "1.00" "1.00"
