@@ -82,6 +82,13 @@ class Writer {
   void text(const char* s, Context context) {
     const QString str = FromUtf8(s);
     const auto ucs4 = str.toUcs4();
+    if (context == Context::Text && !ucs4.isEmpty() &&
+        std::all_of(ucs4.cbegin(), ucs4.cend(), [](char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
+      // Text of blanks alone would read back as no text at all (parsers drop
+      // it as layout): written as references, it stays.
+      for (char32_t c : ucs4) charRef(c);
+      return;
+    }
     for (char32_t c : ucs4) {
       if (context == Context::Text || context == Context::Attribute) {
         if (c == '&') { out_ += "&amp;"; continue; }

@@ -78,6 +78,20 @@ class TestXmlDoc : public QObject {
     QCOMPARE(xml::Serialize(again), once);
   }
 
+  void blankTextIsKept() {
+    // Text of blanks alone is written as references: a parser drops it as
+    // layout otherwise, and the value would read back empty.
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, "<r><t/><u>a</u></r>"));
+    xml::SetText(doc.document_element().child("t"), QStringLiteral(" \n\t"));
+    const QByteArray once = xml::Serialize(doc);
+    QVERIFY2(once.contains("<t>&#32;&#10;&#9;</t>"), once.constData());
+    pugi::xml_document again;
+    QVERIFY(xml::LoadBytes(again, once));
+    QCOMPARE(xml::ChildText(again.document_element(), "t"), QStringLiteral(" \n\t"));
+    QCOMPARE(xml::Serialize(again), once);
+  }
+
   void cdataAndCommentsSurviveARoundTrip() {
     const QByteArray source =
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
