@@ -173,8 +173,7 @@ class Writer {
     raw("<");
     name(n.name());
     attributes(n);
-    auto first = n.first_child();
-    if (!first) {
+    if (!hasContent(n)) {
       raw("/>");
       newline();
       return;
@@ -185,7 +184,8 @@ class Writer {
     // with a character reference between two sections: text as well.)
     bool hasText = false;
     for (auto c : n.children())
-      if (c.type() == pugi::node_pcdata || (c.type() == pugi::node_cdata && exceedsLimit(c.value()))) hasText = true;
+      if ((c.type() == pugi::node_pcdata && *c.value()) || (c.type() == pugi::node_cdata && exceedsLimit(c.value())))
+        hasText = true;
     bool inlineOnly = true;
     for (auto c : n.children())
       if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata) inlineOnly = false;
@@ -194,7 +194,8 @@ class Writer {
       for (auto c : n.children()) compact(c);
     } else {
       newline();
-      for (auto c : n.children()) node(c, depth + 1);
+      for (auto c : n.children())
+        if (!isEmptyText(c)) node(c, depth + 1);
       indent(depth);
     }
     raw("</");
@@ -230,7 +231,7 @@ class Writer {
         raw("<");
         name(n.name());
         attributes(n);
-        if (!n.first_child()) {
+        if (!hasContent(n)) {
           raw("/>");
           break;
         }
@@ -262,6 +263,15 @@ class Writer {
   }
 
   void name(const char* s) { text(s, Context::Name); }
+
+  // Text with nothing in it (a reference to character 0 reads as that)
+  // writes nothing and reads back as no node at all: it does not count.
+  static bool isEmptyText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata && !*n.value(); }
+  static bool hasContent(const pugi::xml_node& n) {
+    for (auto c : n.children())
+      if (!isEmptyText(c)) return true;
+    return false;
+  }
 
   bool exceedsLimit(const char* s) const {
     const auto ucs4 = FromUtf8(s).toUcs4();

@@ -92,6 +92,18 @@ class TestXmlDoc : public QObject {
     QCOMPARE(xml::Serialize(again), once);
   }
 
+  void emptyTextLeavesTheElementEmpty() {
+    // A reference to character 0 reads as empty text: nothing to write, and
+    // the element is written empty, as it reads back.
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, "<r><a>&#0;</a><b>&#0;<c/></b></r>"));
+    const QByteArray once = xml::Serialize(doc);
+    QVERIFY2(once.endsWith("<r>\r\n  <a/>\r\n  <b>\r\n    <c/>\r\n  </b>\r\n</r>\r\n"), once.constData());
+    pugi::xml_document again;
+    QVERIFY(xml::LoadBytes(again, once));
+    QCOMPARE(xml::Serialize(again), once);
+  }
+
   void cdataAndCommentsSurviveARoundTrip() {
     const QByteArray source =
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
