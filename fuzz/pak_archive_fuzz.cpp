@@ -15,17 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int count = pak.EntryCount();
   if (count < 0 || qsizetype(count) * TPakArchive::kEntrySize > bytes.size()) abort();
+  // For small archives, every lookup is checked against the plain rule: the
+  // first entry equal once lower-cased.
+  QStringList lowered;
+  if (count <= 64)
+    for (int j = 0; j < count; ++j) lowered.append(pak.Entry(j).Name.toLower());
   for (int i = 0; i < count; ++i) {
     const TPakEntry entry = pak.Entry(i);
     const int first = pak.IndexOf(entry.Name);
     if (first < 0 || first > i) abort();  // the first entry of that name wins
-    if (count <= 64) {
-      // Against the plain rule: the first entry equal once lower-cased.
+    if (!lowered.isEmpty()) {
       const QString upper = entry.Name.toUpper();
-      int expected = -1;
-      for (int j = 0; j < count && expected < 0; ++j)
-        if (pak.Entry(j).Name.toLower() == upper.toLower()) expected = j;
-      if (pak.IndexOf(upper) != expected) abort();
+      if (pak.IndexOf(upper) != int(lowered.indexOf(upper.toLower()))) abort();
     }
     const auto content = pak.ReadEntry(i);
     // A size of zero or less reads as empty.
