@@ -28,7 +28,7 @@ tasks=$build/bench-bin/bench_tasks
 median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
 hyper_median() { # prints the median seconds of a hyperfine run of "$@"
-  hyperfine --style none --runs "$runs" --warmup 1 --export-json "$work/h.json" "$@" >/dev/null 2>&1
+  hyperfine --style none --runs "$runs" --warmup 1 --export-json "$work/h.json" "$@" >/dev/null 2>"$work/h.err" || { cat "$work/h.err" >&2; exit 1; }
   python3 -c "import json,sys; print(json.load(open('$work/h.json'))['results'][0]['median'])"
 }
 
@@ -83,7 +83,7 @@ $IM -size 4096x4096 plasma:fractal -seed 7 "$work/big.png" 2>/dev/null || $IM -s
 mkdir -p "$work/ours" "$work/im"
 ours=$(hyper_median "$tasks icons $work/big.png $work/ours")
 im_cmd="$IM $work/big.png -filter Mitchell"
-for s in 144 96 72 48 36; do im_cmd+=" ( +clone -resize ${s}x${s}! -write $work/im/icon_$s.png +delete )"; done
+for s in 144 96 72 48 36; do im_cmd+=" \\( +clone -resize ${s}x${s}! -write $work/im/icon_$s.png +delete \\)"; done
 im_cmd+=" null:"
 im=$(hyper_median "$im_cmd")
 printf '%-34s %10s %10s %8s\n' "icons (5 sizes)" "ours s" "IM s" "ratio"
