@@ -1,6 +1,11 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "dialogs.h"
 #include "image_resample.h"
@@ -27,16 +32,70 @@ class TestCommonSeams : public QObject {
     QCOMPARE(f.readAll(), QByteArray("one\r\n\r\ncaf\xc3\xa9\r\n"));
   }
 
+  // A folder that refuses new files, holding a file the writer may change:
+  // here QSaveFile's direct-write fallback would truncate and rewrite the
+  // file in place. It must stay off, so the write fails and the old file
+  // stays whole. Root may add files to any folder, so as root the write runs
+  // in a child process that has become an ordinary user first.
   void failedWriteKeepsTheOldFile() {
-    if (geteuid() == 0) QSKIP("root writes into read-only folders");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/keep.txt");
     QVERIFY(WriteFileAtomic(path, "old"));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), open));
+    if (root) {
+      QCOMPARE(chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    } else {
+      QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+
+    // The write, as a user who may change the file but not add to its folder.
+    auto write = [&](QString* error) -> int {
+      if (access(QFile::encodeName(path).constData(), W_OK) != 0) return 3;  // the fixture is wrong
+      if (access(QFile::encodeName(folder).constData(), W_OK) == 0) return 3;
+      return WriteFileAtomic(path, "new", error) ? 1 : 0;
+    };
     QString error;
-    QVERIFY(!WriteFileAtomic(path, "new", &error));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(error.contains(QStringLiteral("keep.txt")));
+    int outcome = -1;
+    if (!root) {
+      outcome = write(&error);
+      QFile::setPermissions(folder, open);
+    } else {
+      int fds[2];
+      QCOMPARE(pipe(fds), 0);
+      const pid_t child = fork();
+      QVERIFY(child >= 0);
+      if (child == 0) {
+        close(fds[0]);
+        int code = 2;
+        if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0 && geteuid() != 0) {
+          QString childError;
+          code = write(&childError);
+          const QByteArray text = childError.toUtf8();
+          if (::write(fds[1], text.constData(), size_t(text.size())) < 0) code = 2;
+        }
+        _exit(code);
+      }
+      close(fds[1]);
+      QByteArray text;
+      char buffer[256];
+      for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+      close(fds[0]);
+      int status = 0;
+      QCOMPARE(waitpid(child, &status, 0), child);
+      QVERIFY(WIFEXITED(status));
+      outcome = WEXITSTATUS(status);
+      error = QString::fromUtf8(text);
+    }
+    QVERIFY2(outcome != 2, "could not become an ordinary user");
+    QVERIFY2(outcome != 3, "the file must be writable and its folder not");
+    QVERIFY2(outcome == 0, "the write went through although no new file could be made beside the old one");
+    QVERIFY2(error.contains(QStringLiteral("keep.txt")), qPrintable(error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old"));
