@@ -11,12 +11,11 @@
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "project_generator.h"
+#include "require_tool.h"
 
 using namespace lw;
 
 namespace {
-
-const char* const kFrameworkRes = "/usr/share/android-framework-res/framework-res.apk";
 
 QString Run(const QString& program, const QStringList& args, int* exitCode) {
   QProcess p;
@@ -39,11 +38,14 @@ QStringList JavaFiles(const QString& folder) {
 
 class TestLwgTools : public QObject {
   Q_OBJECT
+  QString frameworkRes_;
+
  private slots:
   void initTestCase() {
-    if (QStandardPaths::findExecutable("aapt").isEmpty() || QStandardPaths::findExecutable("javac").isEmpty() ||
-        !QFileInfo::exists(kFrameworkRes))
-      QSKIP("aapt, javac and android-framework-res are needed");
+    QB_REQUIRE_TOOL("aapt");
+    QB_REQUIRE_TOOL("javac");
+    frameworkRes_ = qbtest::FrameworkResources();
+    QB_REQUIRE(!frameworkRes_.isEmpty(), "the Android framework resources (android-framework-res)");
   }
 
   void projectCompiles_data() {
@@ -95,7 +97,7 @@ class TestLwgTools : public QObject {
     QDir().mkpath(gen);
     int code = 0;
     QString out = Run("aapt", {"package", "-f", "-m", "-J", gen, "-M", p + "/AndroidManifest.xml", "-S", p + "/res",
-                               "-I", kFrameworkRes, "-F", apk},
+                               "-I", frameworkRes_, "-F", apk},
                       &code);
     QVERIFY2(code == 0, qPrintable(out));
     out = Run("aapt", {"dump", "--values", "resources", apk}, &code);

@@ -15,6 +15,7 @@
 #include "lwg_fixtures.h"
 #include "process.h"
 #include "program_folder.h"
+#include "require_tool.h"
 
 using qb::DialogRequest;
 using qb::Dialogs;
@@ -306,7 +307,7 @@ class TestLwgWizard : public QObject {
   void buildRunSignsTheApp() {
     QFETCH(bool, kindle);
     for (const char* tool : {"ant", "keytool", "jarsigner"})
-      if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("the JDK and Ant are needed");
+      QB_REQUIRE(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
     QTemporaryDir work;
     const QString keystore = work.path() + "/app.keystore";
     Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=T, c=LV", "-alias", "lame",

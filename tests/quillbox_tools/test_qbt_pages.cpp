@@ -20,6 +20,7 @@
 #include "notice.h"
 #include "pad_form.h"
 #include "process.h"
+#include "require_tool.h"
 #include "program_folder.h"
 #include "shell_menu.h"
 #include "text_file.h"
@@ -238,7 +239,7 @@ class QuillboxPages : public QObject {
 
   void createCertificate() {
     const QString keytool = qb::FindOnPath({"keytool"});
-    if (keytool.isEmpty()) QSKIP("keytool is not installed");
+    QB_REQUIRE(!keytool.isEmpty(), "keytool");
     allTools();
     QFile::remove(cert());
     make();

@@ -8,6 +8,7 @@
 #include "icon_maker.h"
 #include "image_resample.h"
 #include "process.h"
+#include "require_tool.h"
 #include "shell_menu.h"
 #include "text_file.h"
 #include "tool_paths.h"
@@ -100,7 +101,7 @@ void QuillboxToolsReal::linuxScriptRunsPackagerWithExactArguments() {
 }
 
 void QuillboxToolsReal::certificateOpensWithItsPassword() {
-  if (keytool().isEmpty()) QSKIP("keytool is not installed");
+  QB_REQUIRE(!keytool().isEmpty(), "keytool");
   const QString javaFolder = QFileInfo(keytool()).absolutePath() + "/";
   QTemporaryDir tmp;
   const QString cert = tmp.path() + "/Certificate/certificate.p12";
@@ -147,15 +148,17 @@ void QuillboxToolsReal::shellMenuFreedesktop() {
   auto query = [] {
     return runText({"xdg-mime", {"query", "default", kApkMimeType}, {}, {{"XDG_CURRENT_DESKTOP", ""}}}).trimmed();
   };
-  if (!FindOnPath({"xdg-mime"}).isEmpty()) QCOMPARE(query(), QString::fromLatin1(kInstallDesktopFile));
-  if (!FindOnPath({"update-mime-database"}).isEmpty()) QVERIFY(QFileInfo::exists(data + "/mime/mime.cache"));
+  QB_REQUIRE(!FindOnPath({"xdg-mime"}).isEmpty(), "xdg-mime");
+  QB_REQUIRE(!FindOnPath({"update-mime-database"}).isEmpty(), "update-mime-database");
+  QCOMPARE(query(), QString::fromLatin1(kInstallDesktopFile));
+  QVERIFY(QFileInfo::exists(data + "/mime/mime.cache"));
 
   RemoveShellMenuFreedesktop();
   for (const QString& f : ShellMenuFiles()) QVERIFY2(!QFileInfo::exists(data + "/" + f), qPrintable(f));
   QByteArray after;
   QVERIFY(ReadFile(config + "/mimeapps.list", &after));
   QCOMPARE(after, before);
-  if (!FindOnPath({"xdg-mime"}).isEmpty()) QVERIFY(query() != QString::fromLatin1(kInstallDesktopFile));
+  QVERIFY(query() != QString::fromLatin1(kInstallDesktopFile));
 }
 
 void QuillboxToolsReal::iconSources() {

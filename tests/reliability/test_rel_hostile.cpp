@@ -19,6 +19,7 @@
 #include "main_form.h"
 #include "program_folder.h"
 #include "rel_fixtures.h"
+#include "require_tool.h"
 #include "shell_menu.h"
 #include "tool_paths.h"
 
@@ -399,7 +400,7 @@ class TestRelHostile : public QObject {
 
     // The real keytool makes the store, which opens with those values.
     const QString keytool = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("keytool"))).canonicalFilePath();
-    if (keytool.isEmpty()) QSKIP("the JDK's keytool is needed");
+    QB_REQUIRE(!keytool.isEmpty(), "keytool");
     QFile::remove(jdk + QStringLiteral("/bin/keytool"));
     QVERIFY(QFile::link(keytool, jdk + QStringLiteral("/bin/keytool")));
     QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
@@ -496,8 +497,7 @@ class TestRelHostile : public QObject {
     verifyNoCanary();
 
     // What Ant itself reads from ant.properties.
-    if (QStandardPaths::findExecutable(QStringLiteral("ant"), {QStringLiteral("/usr/bin")}).isEmpty())
-      QSKIP("Ant is needed");
+    QB_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ant"), {QStringLiteral("/usr/bin")}).isEmpty(), "ant");
     const QString probe = base_ + QStringLiteral("/probe");
     QDir().mkpath(probe);
     QVERIFY(QFile::copy(p + QStringLiteral("/ant.properties"), probe + QStringLiteral("/ant.properties")));
@@ -549,11 +549,10 @@ class TestRelHostile : public QObject {
       QCOMPARE(execs.size(), 1);
       QCOMPARE(ExecArguments(DesktopValue(execs.first()), picked), entry.second);
       const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-      if (!validator.isEmpty()) {
-        int code = -1;
-        const QString out = RunLikeConsole(validator, {file}, base_, {}, &code);
-        QVERIFY2(code == 0 && !out.contains(QLatin1String("error:")), qPrintable(out));
-      }
+      QB_REQUIRE(!validator.isEmpty(), "desktop-file-validate");
+      int code = -1;
+      const QString out = RunLikeConsole(validator, {file}, base_, {}, &code);
+      QVERIFY2(code == 0 && !out.contains(QLatin1String("error:")), qPrintable(out));
     }
     verifyNoCanary();
   }

@@ -25,6 +25,7 @@
 #include "main_form.h"
 #include "program_folder.h"
 #include "rel_fixtures.h"
+#include "require_tool.h"
 #include "secret_store.h"
 #include "xml_doc.h"
 
@@ -125,7 +126,7 @@ class TestRelSecrets : public QObject {
  private slots:
   void passwordsLeaveNoTrace() {
     const QString keytool = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("keytool"))).canonicalFilePath();
-    if (keytool.isEmpty()) QSKIP("the JDK's keytool is needed");
+    QB_REQUIRE(!keytool.isEmpty(), "keytool");
     QTemporaryDir tmp;
     const QString t = tmp.path();
     Dialogs::setTestMode(true);

@@ -11,11 +11,10 @@
 #include <QtTest>
 
 #include "pak_archive.h"
+#include "require_tool.h"
 #include "template_lines.h"
 
 namespace {
-
-const QString kFramework = QStringLiteral("/usr/share/android-framework-res/framework-res.apk");
 
 struct Run {
   int exitCode = -1;
@@ -58,13 +57,16 @@ class ToolsTest : public QObject {
 
   QString aapt_;
   QString javac_;
+  QString framework_;
 
  private slots:
   void initTestCase() {
     aapt_ = QStandardPaths::findExecutable(QStringLiteral("aapt"));
     javac_ = QStandardPaths::findExecutable(QStringLiteral("javac"));
-    if (aapt_.isEmpty() || javac_.isEmpty() || !QFile::exists(kFramework))
-      QSKIP("aapt, javac or the framework resources are not installed");
+    framework_ = qbtest::FrameworkResources();
+    QB_REQUIRE(!aapt_.isEmpty(), "aapt");
+    QB_REQUIRE(!javac_.isEmpty(), "javac");
+    QB_REQUIRE(!framework_.isEmpty(), "the Android framework resources (android-framework-res)");
   }
 
   void filledTemplatesBuild_data() {
@@ -175,7 +177,7 @@ class ToolsTest : public QObject {
     QVERIFY(p.mkpath(QStringLiteral("gen")));
     const Run packaged = RunTool(aapt_, {QStringLiteral("package"), QStringLiteral("-f"), QStringLiteral("-M"),
                                          p.filePath(QStringLiteral("AndroidManifest.xml")), QStringLiteral("-S"),
-                                         p.filePath(QStringLiteral("res")), QStringLiteral("-I"), kFramework,
+                                         p.filePath(QStringLiteral("res")), QStringLiteral("-I"), framework_,
                                          QStringLiteral("-F"), p.filePath(QStringLiteral("resources.ap_")),
                                          QStringLiteral("-J"), p.filePath(QStringLiteral("gen"))});
     QVERIFY2(packaged.exitCode == 0, qPrintable(packaged.output));

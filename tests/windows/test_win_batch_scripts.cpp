@@ -19,6 +19,7 @@
 #include "ant_build.h"
 #include "build_script.h"
 #include "text_file.h"
+#include "require_tool.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ class WinBatchScripts : public QObject {
     wine_ = qEnvironmentVariable("QB_WINE");
     prefix_ = qEnvironmentVariable("QB_WINEPREFIX");
     exe_ = qEnvironmentVariable("QB_WIN_PLATFORM_EXE");
-    if (wine_.isEmpty() || prefix_.isEmpty() || exe_.isEmpty() || !QFileInfo::exists(prefix_ + "/system.reg"))
-      QSKIP("needs the Wine prefix of test_win_prefix (run through ctest)");
+    QB_REQUIRE(!wine_.isEmpty() && !prefix_.isEmpty() && !exe_.isEmpty() && QFileInfo::exists(prefix_ + "/system.reg"),
+               "the Wine prefix of test_win_prefix (run through ctest)");
     QVERIFY(QFileInfo::exists(exe_));
     drive_ = prefix_ + QStringLiteral("/drive_c");
     base_ = drive_ + QStringLiteral("/qbw");

@@ -10,6 +10,7 @@
 
 #include "keystore.h"
 #include "process.h"
+#include "require_tool.h"
 
 using namespace lw;
 
@@ -38,7 +39,7 @@ class TestLwwKeytool : public QObject {
  private slots:
   void createdKeySignsWithTheCarriedAliasAndPasswords() {
     const QString jdk = JdkHome();
-    if (jdk.isEmpty()) QSKIP("no JDK on this machine");
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool, jarsigner)");
     QTemporaryDir dir;
     KeyRequest r;
     r.alias = QStringLiteral("my key & $x");
@@ -92,7 +93,7 @@ class TestLwwKeytool : public QObject {
 
   void anUnwritableFolderMakesNoStore() {
     const QString jdk = JdkHome();
-    if (jdk.isEmpty()) QSKIP("no JDK on this machine");
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool, jarsigner)");
     KeyRequest r;
     r.alias = QStringLiteral("a");
     r.keyPassword = r.storePassword = QStringLiteral("secret");

@@ -12,6 +12,7 @@
 
 #include "android_form.h"
 #include "kindle_form.h"
+#include "require_tool.h"
 #include "secret_store.h"
 #include "wizard_fixture.h"
 #include "text_file.h"
@@ -479,7 +480,7 @@ class TestLwwWindow : public QObject {
 
   void keyCreationWithTheRealKeytool() {
     const QString jdk = JdkHome();
-    if (jdk.isEmpty()) QSKIP("no JDK on this machine");
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool)");
     Installation in;
     in.makeProgramFolder();
     qb::SetProcessRunner(nullptr);
