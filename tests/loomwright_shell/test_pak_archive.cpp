@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <cstring>
 
@@ -331,6 +332,79 @@ class PakArchiveTest : public QObject {
     QCOMPARE(pak.ArchiveCount(), 2);
     QVERIFY(!pak.HasEntry(QStringLiteral("/a")));
     QCOMPARE(*pak.ReadEntry(QStringLiteral("/b")), QByteArray("two"));
+  }
+
+  // The name field holds 120 bytes; a name that fills it has no terminator.
+  // The builder takes names up to that length and the reader gives them back
+  // whole, found and extracted by the whole name.
+  void nameLengthEdges_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("119 characters") << 119 << true;
+    QTest::newRow("120 characters") << 120 << true;
+    QTest::newRow("121 characters") << 121 << false;
+  }
+  void nameLengthEdges() {
+    QFETCH(int, length);
+    QFETCH(bool, fits);
+    const QString name = QLatin1Char('/') + QString(length - 1, QLatin1Char('n'));
+    QByteArray bytes;
+    QString error;
+    QCOMPARE(TPakArchive::Build({{name, "data"}, {QStringLiteral("/next"), "more"}}, &bytes, &error), fits);
+    if (!fits) {
+      QVERIFY2(error.contains(QLatin1String("120")), qPrintable(error));
+      return;
+    }
+    // The name runs up to the entry's offset field, which follows at once.
+    const qint32 directory = qFromLittleEndian<qint32>(bytes.constData() + 4);
+    QCOMPARE(bytes.mid(directory, 120).indexOf('\0'), length == 120 ? -1 : length);
+    const QString path = write(QStringLiteral("names.core"), bytes);
+    TPakArchive pak;
+    QVERIFY2(pak.OpenArchive(path, QIODevice::ReadOnly, &error), qPrintable(error));
+    QCOMPARE(pak.EntryNames(), QStringList({name, QStringLiteral("/next")}));
+    QVERIFY(pak.HasEntry(name.toUpper()));
+    QVERIFY(!pak.HasEntry(name + QLatin1Char('n')));
+    QVERIFY(!pak.HasEntry(name.chopped(1)));
+    const QString target = dir_.filePath(QStringLiteral("names.out"));
+    QFile::remove(target);
+    QVERIFY2(pak.ExtractEntry(name, target, &error), qPrintable(error));
+    QFile out(target);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("data"));
+    QCOMPARE(*pak.ReadEntry(QStringLiteral("/next")), QByteArray("more"));
+  }
+
+  // Data may lie after the directory, up to the last byte of the file: an
+  // entry that ends exactly at the end reads whole, one byte more fails.
+  void dataUpToTheEndOfTheFile_data() {
+    QTest::addColumn<qint32>("size");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("ends at the last byte") << qint32(5) << true;
+    QTest::newRow("one byte short of the end") << qint32(4) << true;
+    QTest::newRow("one byte past the end") << qint32(6) << false;
+  }
+  void dataUpToTheEndOfTheFile() {
+    QFETCH(qint32, size);
+    QFETCH(bool, reads);
+    // Header, the directory at 12, then "hello" as the file's last bytes.
+    const QByteArray bytes = Header("PACK", 12, 128) + EntryBytes("/a", 140, size) + QByteArray("hello");
+    QCOMPARE(bytes.size(), 145);
+    const QString path = write(QStringLiteral("tail.core"), bytes);
+    const QString target = dir_.filePath(QStringLiteral("tail.out"));
+    QFile::remove(target);
+    TPakArchive pak;
+    QString error;
+    QVERIFY2(pak.OpenArchive(path, QIODevice::ReadOnly, &error), qPrintable(error));
+    const auto data = pak.ReadEntry(QStringLiteral("/a"), &error);
+    QCOMPARE(data.has_value(), reads);
+    QCOMPARE(pak.ExtractEntry(QStringLiteral("/a"), target, &error), reads);
+    QCOMPARE(QFile::exists(target), reads);
+    TPakArchive mem;
+    QVERIFY(mem.OpenBytes(bytes));
+    QCOMPARE(mem.ReadEntry(QStringLiteral("/a")).has_value(), reads);
+    if (!reads) return;
+    QCOMPARE(*data, QByteArray("hello").left(size));
+    QCOMPARE(*mem.ReadEntry(QStringLiteral("/a")), QByteArray("hello").left(size));
   }
 
   void buildRefusesBadNames_data() {

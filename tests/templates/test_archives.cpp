@@ -200,6 +200,28 @@ class ArchivesTest : public QObject {
     QCOMPARE(FileBytes(again), raw);
   }
 
+  // A name that fills the whole 120-byte field ("/" and 119 characters).
+  void pakpackTakesANameOfExactly120Characters() {
+    QTemporaryDir dir;
+    const QDir base(dir.path());
+    const QString relative = QString(60, QLatin1Char('a')) + QLatin1Char('/') + QString(58, QLatin1Char('b'));
+    QVERIFY(base.mkpath(QStringLiteral("src/") + QString(60, QLatin1Char('a'))));
+    QFile f(base.filePath(QStringLiteral("src/") + relative));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("full name");
+    f.close();
+    const QString archive = base.filePath(QStringLiteral("out.core"));
+    QString output;
+    QCOMPARE(RunPakpack({archive, base.filePath(QStringLiteral("src"))}, &output), 0);
+    TPakArchive pak;
+    QString error;
+    QVERIFY2(pak.OpenArchive(archive, QIODevice::ReadOnly, &error), qPrintable(error));
+    const QString name = QLatin1Char('/') + relative;
+    QCOMPARE(name.size(), 120);
+    QCOMPARE(pak.EntryNames(), QStringList{name});
+    QCOMPARE(*pak.ReadEntry(name), QByteArray("full name"));
+  }
+
   void pakpackRefusesANameTooLong() {
     QTemporaryDir dir;
     const QDir base(dir.path());
