@@ -13,6 +13,7 @@
 #include "process.h"
 #include "project_folders.h"
 #include "project_generator.h"
+#include "require_tool.h"
 
 using namespace lw;
 
@@ -47,7 +48,59 @@ class TestLwgAntBuild : public QObject {
  private slots:
   void initTestCase() {
     for (const char* tool : {"ant", "keytool", "jarsigner", "javac"})
-      if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("the JDK and Ant are needed");
+      QB_REQUIRE(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
+  }
+
+  // What the real Ant reads from the written ant.properties: each value as
+  // it was given. Ant reads the file as ISO-8859-1 with backslash escapes
+  // and drops the blanks in front of a value unless they are escaped.
+  void antReadsThePropertiesAsGiven_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("storeFile");
+    QTest::addColumn<QString>("keyAlias");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("outFile");  // out.final.file as Ant reads it
+    const int linux = int(qb::Flavour::Linux), windows = int(qb::Flavour::Windows);
+    QTest::newRow("leading blank") << linux << "/keys/app.keystore" << " my key" << "LameX" << "APK-Final/LameX.apk";
+    QTest::newRow("leading blanks and tab") << linux << "/keys/app.keystore" << "  \tkey" << "LameX"
+                                            << "APK-Final/LameX.apk";
+    QTest::newRow("trailing blank") << linux << "/keys/app.keystore" << "key " << "LameX" << "APK-Final/LameX.apk";
+    QTest::newRow("Latin-1 letters") << linux << QStringLiteral("/home/J\u00fcrgen/\u00e9t\u00e9.keystore")
+                                     << QStringLiteral("cl\u00e9 \u00d8") << QStringLiteral("Caf\u00e9")
+                                     << QStringLiteral("APK-Final/Caf\u00e9.apk");
+    QTest::newRow("letters beyond Latin-1") << linux << QStringLiteral("/home/\u65e5\u672c/\u0132.keystore")
+                                            << QStringLiteral("\u041a\u043b\u044e\u0447 \u20ac \U0001F600")
+                                            << "LameX" << "APK-Final/LameX.apk";
+    QTest::newRow("comment marks and separators") << linux << "/keys/#1 !x=y:z.keystore" << "#alias = a:b !"
+                                                  << "LameX" << "APK-Final/LameX.apk";
+    QTest::newRow("Windows path") << windows << "C:\\Users\\J\u00fcrgen\\my app.keystore" << " key\\x"
+                                  << "LameX" << "APK-Final\\LameX.apk";
+  }
+  void antReadsThePropertiesAsGiven() {
+    QFETCH(int, flavour);
+    QFETCH(QString, storeFile);
+    QFETCH(QString, keyAlias);
+    QFETCH(QString, project);
+    QFETCH(QString, outFile);
+    QTemporaryDir dir;
+    AntFilesInput in;
+    in.flavour = qb::Flavour(flavour);
+    in.projectFolder = dir.path();
+    in.project = project;
+    in.storeFile = storeFile;
+    in.keyAlias = keyAlias;
+    QString error;
+    QVERIFY2(WriteAntPropertiesFile(in, &error), qPrintable(error));
+    QVERIFY(qb::WriteFileAtomic(dir.filePath("build.xml"),
+                                "<project default=\"p\"><property file=\"ant.properties\"/><target name=\"p\">"
+                                "<echo file=\"out.txt\" encoding=\"UTF-8\" message=\"[${key.store}][${key.alias}]"
+                                "[${out.final.file}]\"/></target></project>"));
+    int code = -1;
+    const QString out = Run("ant", {"-q"}, dir.path(), {}, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    QCOMPARE(QString::fromUtf8(lwg::ReadAll(dir.filePath("out.txt"))),
+             QLatin1Char('[') + storeFile + QStringLiteral("][") + keyAlias + QStringLiteral("][") + outFile +
+                 QLatin1Char(']'));
   }
 
   void buildsAndSignsBothWizards_data() {
