@@ -124,25 +124,34 @@ inline QString RunLikeConsole(const QString& program, const QStringList& args, c
 
 // Hostile texts: shell and cmd syntax, each trying to create the canary,
 // line breaks, and letters outside Latin-1.
+// Each row says which steps refuse it (a message, nothing run or written);
+// every other step must take it through. A step that starts refusing an
+// ordinary value fails as surely as one that lets a hostile one run.
+enum Refusal : int {
+  kGoesThrough = 0,
+  kRefusedByShellMenu = 1,  // a .desktop Exec line cannot hold a line break
+};
+
 inline void AddHostileRows() {
   QTest::addColumn<QString>("value");
-  QTest::newRow("blanks") << QStringLiteral("two  words ");
-  QTest::newRow("double quotes") << QStringLiteral("say \"hi\" \"; touch pwned; \"");
-  QTest::newRow("single quotes") << QStringLiteral("it's '; touch pwned; '");
-  QTest::newRow("backquotes") << QStringLiteral("`touch pwned`");
-  QTest::newRow("command substitution") << QStringLiteral("$(touch pwned)");
-  QTest::newRow("variables") << QStringLiteral("$HOME ${PATH} $1");
-  QTest::newRow("ampersand") << QStringLiteral("a & touch pwned &");
-  QTest::newRow("pipe") << QStringLiteral("a | touch pwned");
-  QTest::newRow("semicolon") << QStringLiteral("a; touch pwned;");
-  QTest::newRow("percent") << QStringLiteral("100% %PATH% %%");
-  QTest::newRow("bang and caret") << QStringLiteral("hi!! !PATH! ^& touch pwned");
-  QTest::newRow("parentheses") << QStringLiteral("(touch pwned)");
-  QTest::newRow("redirections") << QStringLiteral("a <x >pwned");
-  QTest::newRow("newline") << QStringLiteral("a\ntouch pwned\n");
-  QTest::newRow("glob and backslash") << QStringLiteral("*?[ab] back\\slash\\");
-  QTest::newRow("dutch") << QStringLiteral("\u0132sselmeer");
-  QTest::newRow("japanese") << QStringLiteral("\u65e5\u672c\u8a9e");
+  QTest::addColumn<int>("refusedBy");  // Refusal flags
+  QTest::newRow("blanks") << QStringLiteral("two  words ") << int(kGoesThrough);
+  QTest::newRow("double quotes") << QStringLiteral("say \"hi\" \"; touch pwned; \"") << int(kGoesThrough);
+  QTest::newRow("single quotes") << QStringLiteral("it's '; touch pwned; '") << int(kGoesThrough);
+  QTest::newRow("backquotes") << QStringLiteral("`touch pwned`") << int(kGoesThrough);
+  QTest::newRow("command substitution") << QStringLiteral("$(touch pwned)") << int(kGoesThrough);
+  QTest::newRow("variables") << QStringLiteral("$HOME ${PATH} $1") << int(kGoesThrough);
+  QTest::newRow("ampersand") << QStringLiteral("a & touch pwned &") << int(kGoesThrough);
+  QTest::newRow("pipe") << QStringLiteral("a | touch pwned") << int(kGoesThrough);
+  QTest::newRow("semicolon") << QStringLiteral("a; touch pwned;") << int(kGoesThrough);
+  QTest::newRow("percent") << QStringLiteral("100% %PATH% %%") << int(kGoesThrough);
+  QTest::newRow("bang and caret") << QStringLiteral("hi!! !PATH! ^& touch pwned") << int(kGoesThrough);
+  QTest::newRow("parentheses") << QStringLiteral("(touch pwned)") << int(kGoesThrough);
+  QTest::newRow("redirections") << QStringLiteral("a <x >pwned") << int(kGoesThrough);
+  QTest::newRow("newline") << QStringLiteral("a\ntouch pwned\n") << int(kRefusedByShellMenu);
+  QTest::newRow("glob and backslash") << QStringLiteral("*?[ab] back\\slash\\") << int(kGoesThrough);
+  QTest::newRow("dutch") << QStringLiteral("\u0132sselmeer") << int(kGoesThrough);
+  QTest::newRow("japanese") << QStringLiteral("\u65e5\u672c\u8a9e") << int(kGoesThrough);
 }
 
 // The text as a file name part: no '/' (a file name cannot hold one).

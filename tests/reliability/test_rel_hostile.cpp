@@ -449,13 +449,9 @@ class TestRelHostile : public QObject {
     box.MyTabs->setCurrentIndex(3);
     Dialogs::clearAsked();
     QVERIFY(QMetaObject::invokeMethod(&box, "NextTab4Click"));
-    if (box.MyTabs->currentIndex() != 4) {
-      // Refused with a message: acceptable, as long as nothing ran.
-      QVERIFY(!Dialogs::asked().isEmpty());
-      QVERIFY(runner_->runs.isEmpty());
-      verifyNoCanary();
-      return;
-    }
+    QVERIFY2(box.MyTabs->currentIndex() == 4,
+             qPrintable(QStringLiteral("the project page refused it: ") +
+                        (Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text)));
     const QString p = workspace + QStringLiteral("/LameX");
     QVERIFY(qb::WriteFileAtomic(p + QStringLiteral("/assets/index.html"), "<html/>"));
     box.DroidSDK->setText(sdk);
@@ -520,6 +516,7 @@ class TestRelHostile : public QObject {
   void shellMenuEntries_data() { AddHostileRows(); }
   void shellMenuEntries() {
     QFETCH(QString, value);
+    QFETCH(int, refusedBy);
     namespace qq = qb::quillbox;
     const QString adb = base_ + QStringLiteral("/adb ") + NamePart(value) + QStringLiteral("/adb");
     const QString picked = base_ + QStringLiteral("/picked ") + NamePart(value) + QStringLiteral(".apk");
@@ -527,9 +524,7 @@ class TestRelHostile : public QObject {
     const bool registered = qq::RegisterShellMenuFreedesktop(adb, QStringLiteral(QB_SOURCE_DIR "/res/Res/Android.ico"), &error);
     const QString data = qq::UserDataFolder();
     const auto cleanupMenu = qScopeGuard([] { qq::RemoveShellMenuFreedesktop(); });
-    bool control = false;
-    for (QChar c : adb) control |= c.unicode() < 32;
-    if (control) {
+    if (refusedBy & kRefusedByShellMenu) {
       QVERIFY2(!registered && !error.isEmpty(), "a line break in the adb path was accepted");
       QVERIFY(!QFileInfo::exists(data + QLatin1Char('/') + qq::ShellMenuFiles().first()));
       return;
