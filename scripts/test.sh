@@ -4,7 +4,7 @@
 #   scripts/test.sh --sanitize   the same tests built with AddressSanitizer and
 #                                UndefinedBehaviorSanitizer (build-asan/); any
 #                                report fails the run
-# Further arguments go to ctest (e.g. -R test_qb_).
+# Further arguments go to ctest (e.g. -R "^test_qbt?_"; README.md has each program's filter).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=0
