@@ -770,6 +770,33 @@ class TestMainForm : public QObject {
     QCOMPARE(form->MyTabs->currentIndex(), 1);
   }
 
+  // "application" typed over an existing application.xml: the question
+  // comes for application.xml, and "No" leaves it as it was.
+  void generateAsksBeforeReplacing_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("keep") << int(QMessageBox::No) << false;
+    QTest::newRow("replace") << int(QMessageBox::Yes) << true;
+  }
+  void generateAsksBeforeReplacing() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    make();
+    writeFile(QStringLiteral("application.xml"), "mine");
+    Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+    generate(prog("application"));
+    QList<DialogRequest> questions;
+    for (const DialogRequest& r : Dialogs::asked())
+      if (r.kind == DialogRequest::Kind::Question) questions << r;
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().text, QStringLiteral("application.xml already exists.\rDo you want to replace it?"));
+    QVERIFY(!QFile::exists(prog("application")));
+    QByteArray now;
+    QVERIFY(qb::ReadFile(prog("application.xml"), &now));
+    QCOMPARE(now != "mine", replaced);
+    QCOMPARE(form->AppXML->text(), replaced ? prog("application.xml") : QString());
+  }
+
   // Generated descriptors load back into the same fields, and a standard
   // parser reads them.
   void generateRoundTrip() {
