@@ -168,6 +168,24 @@ class TestCommonSeams : public QObject {
     QCOMPARE(Dialogs::lastAsked().openAt, dialog.startPath());
   }
 
+  // Outside Windows a backslash is part of a name, never a separator.
+  void nativePathKeepsNames_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("linux backslash in a folder name") << int(Flavour::Linux) << "/home/u/a\\b/adb"
+                                                      << "/home/u/a\\b/adb";
+    QTest::newRow("linux trailing backslash") << int(Flavour::Linux) << "/home/u/dir\\" << "/home/u/dir\\";
+    QTest::newRow("linux plain") << int(Flavour::Linux) << "/opt/sdk/adb" << "/opt/sdk/adb";
+    QTest::newRow("windows slashes") << int(Flavour::Windows) << "C:/SDK/bin/adb.exe" << "C:\\SDK\\bin\\adb.exe";
+    QTest::newRow("windows mixed") << int(Flavour::Windows) << "C:\\SDK/bin" << "C:\\SDK\\bin";
+  }
+  void nativePathKeepsNames() {
+    QFETCH(int, flavour);
+    QFETCH(QString, path);
+    QTEST(NativePath(Flavour(flavour), path), "expected");
+  }
+
   void lclFiltersBecomeQtFilters() {
     QCOMPARE(Dialogs::qtFilter(QStringLiteral("Adobe Flash File (*.swf)|*.swf|HTML5 File (*.html)|*.html;*.htm")),
              QStringLiteral("Adobe Flash File (*.swf);;HTML5 File (*.html *.htm)"));

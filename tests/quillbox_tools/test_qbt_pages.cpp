@@ -214,6 +214,14 @@ class QuillboxPages : public QObject {
     QCOMPARE(form->AndroidSDK->text(), dir->path() + "/x/adb");
     QCOMPARE(Dialogs::lastAsked().caption, QStringLiteral("Select a Android ADB tool"));
     QCOMPARE(memoLines(form->CMemo).size(), 4);
+
+    // A backslash is part of a Linux folder's name and stays in the path.
+    Dialogs::setNextFileName(dir->path() + "/a\\b/adb");
+    form->OpenADB->click();
+    QCOMPARE(form->AndroidSDK->text(), dir->path() + "/a\\b/adb");
+    Dialogs::setNextFileName(dir->path() + "/j\\re/bin/java");
+    form->OpenADB1->click();
+    QCOMPARE(form->Java->text(), dir->path() + "/j\\re/bin/");
   }
 
   void shellMenuFollowsTheCheckBox() {
