@@ -327,6 +327,13 @@ class QuillboxPages : public QObject {
     Dialogs::setNextFileName(root + "my icons");
     form->AddFolder->click();
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
+    // The root folder has no name to list.
+    for (const QString& rootFolder : {QStringLiteral("/"), QStringLiteral("//")}) {
+      Dialogs::clearAsked();
+      Dialogs::setNextFileName(rootFolder);
+      form->AddFolder->click();
+      QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
+    }
     QStringList items;
     for (int i = 0; i < form->FileBox->count(); ++i) items << form->FileBox->item(i)->text();
     QCOMPARE(items, (QStringList{"a.swf", "b.swf", "Icons", "key.P12"}));
