@@ -44,8 +44,10 @@ QStringList InstallDesktopLines(const QString& adbPath);
 QStringList PushDesktopLines(const QString& adbPath);
 QStringList MimePackageLines();
 
-// mimeapps.list text with `desktopFile` made the default of `mimeType` /
-// with that default taken out again (only while it still names ours).
+// mimeapps.list text with `desktopFile` made the default of `mimeType` where
+// no default is named for it (a default already named, ours or the user's
+// own choice, is kept) / with that default taken out again (only while it
+// still names ours).
 QString WithDefaultApplication(const QString& mimeApps, const QString& mimeType, const QString& desktopFile);
 QString WithoutDefaultApplication(const QString& mimeApps, const QString& mimeType, const QString& desktopFile);
 
@@ -53,7 +55,9 @@ QString WithoutDefaultApplication(const QString& mimeApps, const QString& mimeTy
 QStringList ShellMenuFiles();
 
 // Writes the entries and the default; `iconSource` is a picture file
-// (e.g. Res/Android.ico). False with `error` when a file cannot be written.
+// (e.g. Res/Android.ico). Only files that are missing or differ are written,
+// and only then are the desktop databases updated, by their tools started
+// without waiting. False with `error` when a file cannot be written.
 bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSource, QString* error = nullptr);
 // Deletes exactly what registration made.
 void RemoveShellMenuFreedesktop();

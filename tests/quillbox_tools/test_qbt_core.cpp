@@ -491,6 +491,14 @@ void QuillboxToolsCore::mimeAppsEditing() {
   // Someone else's default is left alone by the removal.
   const QString other = WithDefaultApplication(before, mime, "other.desktop");
   QCOMPARE(WithoutDefaultApplication(other, mime, ours), other);
+  // Registering again changes nothing, and never replaces a default the
+  // user chose; an empty default counts as none.
+  QCOMPARE(WithDefaultApplication(with, mime, ours), with);
+  QCOMPARE(WithDefaultApplication(other, mime, ours), other);
+  const QString chosen = "[Default Applications]\n" + mime + "=org.gnome.FileRoller.desktop;" + ours + ";\n";
+  QCOMPARE(WithDefaultApplication(chosen, mime, ours), chosen);
+  QCOMPARE(WithDefaultApplication("[Default Applications]\n" + mime + "=\n", mime, ours),
+           "[Default Applications]\n" + mime + "=" + ours + ";\n");
 }
 
 QTEST_GUILESS_MAIN(QuillboxToolsCore)

@@ -244,6 +244,62 @@ class QuillboxPages : public QObject {
     form->Deploy->setChecked(false);
   }
 
+  // With the option on, every start registers again: the first start makes
+  // the entries (database tools started, not waited for), later starts
+  // change nothing and start nothing, and the user's own default for .apk
+  // files is never replaced.
+  void shellMenuAtStartup() {
+    QTemporaryDir home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    const auto restore = qScopeGuard([&] {
+      form.reset();
+      qputenv("XDG_DATA_HOME", oldData);
+      qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString list = home.path() + "/config/mimeapps.list";
+    const QByteArray chosen = "[Default Applications]\n" + QByteArray(qq::kApkMimeType) + "=org.example.Archive.desktop;\n";
+    QDir().mkpath(home.path() + "/config");
+    QVERIFY(qb::WriteFileAtomic(list, chosen));
+    allTools();
+    writeConfig(true);
+    make();
+    const QString entry = home.path() + "/data/applications/" + qq::kInstallDesktopFile;
+    QVERIFY(QFileInfo::exists(entry));
+    QByteArray now;
+    QVERIFY(qb::ReadFile(list, &now));
+    QCOMPARE(now, chosen);
+    auto databaseTools = [](const QList<qb::ProcessSpec>& specs) {
+      QStringList names;
+      for (const qb::ProcessSpec& s : specs)
+        if (QFileInfo(s.program).fileName().startsWith("update-")) names << QFileInfo(s.program).fileName();
+      return names;
+    };
+    QVERIFY(databaseTools(runner->runs).isEmpty());  // the window never waits for them
+    QStringList expected;
+    if (!qb::FindOnPath({"update-desktop-database"}).isEmpty()) expected << "update-desktop-database";
+    if (!qb::FindOnPath({"update-mime-database"}).isEmpty()) expected << "update-mime-database";
+    QCOMPARE(databaseTools(runner->detached), expected);
+
+    // The next start: nothing rewritten, nothing started.
+    form.reset();
+    runner->detached.clear();
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    QStringList files{list};
+    for (const QString& f : qq::ShellMenuFiles()) files << home.path() + "/data/" + f;
+    for (const QString& f : files) {
+      QFile file(f);
+      QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(f));
+      QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    make();
+    QVERIFY(form->Deploy->isChecked());
+    for (const QString& f : files) QVERIFY2(QFileInfo(f).lastModified().secsTo(old) == 0, qPrintable(f));
+    QVERIFY(databaseTools(runner->detached).isEmpty());
+    QVERIFY(databaseTools(runner->runs).isEmpty());
+  }
+
   void createCertificate() {
     const QString keytool = qb::FindOnPath({"keytool"});
     if (keytool.isEmpty()) QSKIP("keytool is not installed");
