@@ -13,34 +13,6 @@
 
 namespace qb::quillbox {
 
-// ---- Windows ----
-
-QList<RegistryValue> ShellMenuRegistryValues(const QString& adbPath, const QString& programFolder) {
-  QString adb = adbPath;
-  adb.replace(QLatin1String("\""), QLatin1String("\"\""));
-  const QString quotedAdb = QLatin1Char('"') + adb + QLatin1Char('"');
-  return {
-      {QStringLiteral(".apk"), QStringLiteral("AndroidApplication"), false},
-      {QStringLiteral("AndroidApplication"), QString(), true},
-      {QStringLiteral("AndroidApplication\\DefaultIcon"), programFolder + QStringLiteral("Res\\Android.ico"), false},
-      {QStringLiteral("AndroidApplication\\shell\\Install Application\\command"),
-       quotedAdb + QStringLiteral(" install -r \"%1\""), false},
-      {QStringLiteral("*\\shell\\Push to Android SD Card\\command"),
-       quotedAdb + QStringLiteral(" push \"%1\" /mnt/sdcard"), false},
-  };
-}
-
-QStringList ShellMenuRegistryRemovalOrder() {
-  return {QStringLiteral("*\\shell\\Push to Android SD Card\\command"),
-          QStringLiteral("*\\shell\\Push to Android SD Card"),
-          QStringLiteral("AndroidApplication\\shell\\Install Application\\command"),
-          QStringLiteral("AndroidApplication\\shell\\Install Application"),
-          QStringLiteral("AndroidApplication\\shell"),
-          QStringLiteral("AndroidApplication\\DefaultIcon"),
-          QStringLiteral("AndroidApplication"),
-          QStringLiteral(".apk")};
-}
-
 // ---- Linux ----
 
 QString UserDataFolder() {

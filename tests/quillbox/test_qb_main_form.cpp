@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -212,7 +213,6 @@ class TestMainForm : public QObject {
     QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
     QCOMPARE(form->AppVersion->text(), QStringLiteral("1.0.0"));
     QCOMPARE(form->PassEdit->echoMode(), QLineEdit::Password);
-    QCOMPARE(form->NoticeIcons.size(), 3);
     QVERIFY(!box->ReloadManifes->isEnabled());
     QVERIFY(!box->ManifestAccepted);
     QCOMPARE(box->text(), lf(QString::fromUtf8([&] {
@@ -231,6 +231,11 @@ class TestMainForm : public QObject {
                                    QStringLiteral("Not Adobe AIR mobile developer?\rCheckout Loomwright app builder "
                                                   "for HTML5/Flash apps development. It's included with Quillbox."),
                                    2, 2, 10, 10}}));
+    // At its left, the picture of its icon index (the orange cube).
+    const auto* picture = qb::Notice::live().first()->findChild<QLabel*>(QStringLiteral("NoticeIcon"));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixmap().toImage(), qb::NoticeIcon(2, 50).toImage());
+    QVERIFY(picture->pixmap().toImage() != qb::NoticeIcon(0, 50).toImage());
   }
 
   void pageButtons() {
