@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -29,7 +30,19 @@ TestState& state() {
 FileDialog::FileDialog(FileDialogKind kind, const QString& title_, const QString& filter_, const QString& defaultExt_)
     : title(title_), filter(filter_), defaultExt(defaultExt_), kind_(kind) {}
 
-bool FileDialog::execute(QWidget* parent) {
+QString FileDialog::startPath() const {
+  if (kind_ == FileDialogKind::Folder || fileName.isEmpty()) return initialDir;
+  if (initialDir.isEmpty()) return fileName;
+  return QDir(initialDir).filePath(QFileInfo(fileName).fileName());
+}
+
+QString FileDialog::withDefaultExt(const QString& path) const {
+  if (kind_ != FileDialogKind::Save || defaultExt.isEmpty() || path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+    return path;
+  return path + (defaultExt.startsWith(QLatin1Char('.')) ? defaultExt : QLatin1Char('.') + defaultExt);
+}
+
+bool FileDialog::pick(QWidget* parent, const QString& start, QString* picked) {
   if (state().on) {
     DialogRequest r;
     r.kind = kind_ == FileDialogKind::Open   ? DialogRequest::Kind::OpenFile
@@ -40,37 +53,57 @@ bool FileDialog::execute(QWidget* parent) {
     r.defaultExt = defaultExt;
     r.fileName = fileName;
     r.initialDir = initialDir;
+    r.openAt = start;
     state().asked.append(r);
     if (state().fileNames.isEmpty()) return false;
-    const QString answer = state().fileNames.dequeue();
-    if (answer.isEmpty()) return false;
-    fileName = answer;
-    return true;
+    *picked = state().fileNames.dequeue();
+    return !picked->isEmpty();
   }
 
-  QString start = initialDir;
-  if (!fileName.isEmpty()) start = initialDir.isEmpty() ? fileName : QDir(initialDir).filePath(fileName);
-  QString picked;
   QString selectedFilter;
   switch (kind_) {
     case FileDialogKind::Open:
-      picked = QFileDialog::getOpenFileName(parent, title, start, Dialogs::qtFilter(filter), &selectedFilter);
+      *picked = QFileDialog::getOpenFileName(parent, title, start, Dialogs::qtFilter(filter), &selectedFilter);
       break;
-    case FileDialogKind::Save: {
-      QFileDialog::Options options;
-      if (!overwritePrompt) options |= QFileDialog::DontConfirmOverwrite;
-      picked = QFileDialog::getSaveFileName(parent, title, start, Dialogs::qtFilter(filter), &selectedFilter, options);
-      if (!picked.isEmpty() && !defaultExt.isEmpty() && QFileInfo(picked).suffix().isEmpty())
-        picked += defaultExt.startsWith(QLatin1Char('.')) ? defaultExt : QLatin1Char('.') + defaultExt;
+    case FileDialogKind::Save:
+      // The question about replacing a file is asked by execute(), once the
+      // default extension is on the name.
+      *picked = QFileDialog::getSaveFileName(parent, title, start, Dialogs::qtFilter(filter), &selectedFilter,
+                                             QFileDialog::DontConfirmOverwrite);
       break;
-    }
     case FileDialogKind::Folder:
-      picked = QFileDialog::getExistingDirectory(parent, title, initialDir);
+      *picked = QFileDialog::getExistingDirectory(parent, title, start);
       break;
   }
-  if (picked.isEmpty()) return false;
-  fileName = picked;
-  return true;
+  return !picked->isEmpty();
+}
+
+bool FileDialog::confirmReplace(QWidget* parent, const QString& path) const {
+  const QString caption = title.isEmpty() ? Dialogs::applicationTitle() : title;
+  const QString text = Dialogs::replaceQuestion(path);
+  if (state().on)
+    return Dialogs::messageDlg(caption, text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, parent) ==
+           QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Warning, caption, Dialogs::displayText(text), QMessageBox::Yes | QMessageBox::No,
+                  parent);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool FileDialog::execute(QWidget* parent) {
+  QString start = startPath();
+  for (;;) {
+    QString picked;
+    if (!pick(parent, start, &picked)) return false;
+    picked = withDefaultExt(picked);
+    if (kind_ == FileDialogKind::Save && overwritePrompt && QFileInfo::exists(picked) &&
+        !confirmReplace(parent, picked)) {
+      start = picked;  // back to the dialog, on the name given
+      continue;
+    }
+    fileName = picked;
+    return true;
+  }
 }
 
 bool ColorDialog::execute(QWidget* parent) {
@@ -115,6 +148,10 @@ QString Dialogs::qtFilter(const QString& lclFilter) {
     out << QStringLiteral("%1 (%2)").arg(desc, patterns);
   }
   return out.join(QLatin1String(";;"));
+}
+
+QString Dialogs::replaceQuestion(const QString& path) {
+  return QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(QFileInfo(path).fileName());
 }
 
 static QMessageBox::StandardButton record(DialogRequest::Kind kind, const QString& caption, const QString& text,

@@ -35,10 +35,29 @@ class FileDialog {
   bool overwritePrompt = false;
 
   // Shows the dialog; true when the user picked something (then fileName
-  // holds the full path).
+  // holds the full path). A save dialog adds the default extension to a
+  // name typed without one before it asks about replacing a file, so the
+  // question is about the file that will be written; "No" goes back to the
+  // dialog.
   bool execute(QWidget* parent = nullptr);
 
+  // Where the dialog opens: the start folder, with the name part of the
+  // proposed name (a path remembered from the last pick does not lead it
+  // elsewhere); without a start folder, the proposed name as it is.
+  // Folder dialogs open at the start folder.
+  QString startPath() const;
+
+  // `path` with the default extension added when its name has none (save
+  // dialogs only).
+  QString withDefaultExt(const QString& path) const;
+
  private:
+  // Shows the dialog once at `start` (or, in test mode, takes the next
+  // queued answer); false when cancelled.
+  bool pick(QWidget* parent, const QString& start, QString* picked);
+  // Asks whether the existing file `path` may be replaced.
+  bool confirmReplace(QWidget* parent, const QString& path) const;
+
   FileDialogKind kind_;
 };
 
@@ -59,6 +78,7 @@ struct DialogRequest {
   QString defaultExt;
   QString fileName;
   QString initialDir;
+  QString openAt;  // file dialogs: where the dialog opened (see startPath())
 };
 
 class Dialogs {
@@ -95,6 +115,8 @@ class Dialogs {
   static QString displayText(const QString& text);
   // "Desc|*.a;*.b|Desc2|*.c" -> Qt's "Desc (*.a *.b);;Desc2 (*.c)"
   static QString qtFilter(const QString& lclFilter);
+  // The question a save dialog asks before replacing the file `path`.
+  static QString replaceQuestion(const QString& path);
 
  private:
   friend class FileDialog;

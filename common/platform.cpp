@@ -5,11 +5,10 @@ namespace qb {
 QChar Separator(Flavour flavour) { return flavour == Flavour::Windows ? QLatin1Char('\\') : QLatin1Char('/'); }
 
 QString NativePath(Flavour flavour, const QString& path) {
+  // Outside Windows a backslash is an ordinary letter of a name.
+  if (flavour != Flavour::Windows) return path;
   QString out = path;
-  if (flavour == Flavour::Windows)
-    out.replace(QLatin1Char('/'), QLatin1Char('\\'));
-  else
-    out.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  out.replace(QLatin1Char('/'), QLatin1Char('\\'));
   return out;
 }
 

@@ -25,7 +25,8 @@ QChar Separator(Flavour flavour);
 // (e.g. "C:\SDK" + "bin/adt.bat" -> "C:\SDK\bin\adt.bat").
 QString JoinPath(Flavour flavour, const QString& folder, const QString& relative);
 
-// The path written the flavour's way.
+// The path written the flavour's way: on Windows every '/' becomes '\';
+// elsewhere the path is kept as it is ('\' is part of a name there).
 QString NativePath(Flavour flavour, const QString& path);
 
 // Suffix of executables ("" on Linux, ".exe" on Windows).

@@ -188,8 +188,6 @@ void TMainForm::buildWindow() {
 
 void TMainForm::FormCreate() {
   ToolCheckMessages.clear();
-  NoticeIcons.clear();
-  for (int i = 0; i < 3; ++i) NoticeIcons << qb::NoticeIcon(i, 50);
   if (PassEdit) PassEdit->setEchoMode(QLineEdit::Password);
   FindJava();
   DescriptorDoc.reset();

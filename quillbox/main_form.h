@@ -84,9 +84,6 @@ class TMainForm : public QWidget {
                          QStringLiteral(".png")};
   qb::ColorDialog PickColor;
 
-  // The three pictures shown at the left of the notices.
-  QList<QPixmap> NoticeIcons;
-
   // ---- Application XML page and descriptor row of the Build APK page ----
   QLineEdit* AppXML = nullptr;
   QPushButton* BGRAButton1 = nullptr;

@@ -1,5 +1,6 @@
 // Build APK page: the output package, the password, the package list and
 // the build script run in a console.
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -182,7 +183,10 @@ void TMainForm::AddFolderToPackage() {
          (folder.endsWith(QLatin1Char('/')) || (backslashSeparates && folder.endsWith(QLatin1Char('\\')))))
     folder.chop(1);
   const QString name = qq::NamePart(folder);
-  const QString refusal = qq::PackageFolderRefusal(name);
+  // A root folder ("/", "C:\") has no name to list: the packager would get
+  // an empty entry.
+  QString refusal = qq::PackageFolderRefusal(name);
+  if (name.isEmpty() || QDir(SelectDir.fileName).isRoot()) refusal = QLatin1String(qq::kUnsafeFolderName);
   if (!refusal.isEmpty()) {
     qb::Dialogs::showMessage(refusal, this);
     return;

@@ -1,5 +1,6 @@
 #include "shell_menu.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,34 +12,6 @@
 #include "text_file.h"
 
 namespace qb::quillbox {
-
-// ---- Windows ----
-
-QList<RegistryValue> ShellMenuRegistryValues(const QString& adbPath, const QString& programFolder) {
-  QString adb = adbPath;
-  adb.replace(QLatin1String("\""), QLatin1String("\"\""));
-  const QString quotedAdb = QLatin1Char('"') + adb + QLatin1Char('"');
-  return {
-      {QStringLiteral(".apk"), QStringLiteral("AndroidApplication"), false},
-      {QStringLiteral("AndroidApplication"), QString(), true},
-      {QStringLiteral("AndroidApplication\\DefaultIcon"), programFolder + QStringLiteral("Res\\Android.ico"), false},
-      {QStringLiteral("AndroidApplication\\shell\\Install Application\\command"),
-       quotedAdb + QStringLiteral(" install -r \"%1\""), false},
-      {QStringLiteral("*\\shell\\Push to Android SD Card\\command"),
-       quotedAdb + QStringLiteral(" push \"%1\" /mnt/sdcard"), false},
-  };
-}
-
-QStringList ShellMenuRegistryRemovalOrder() {
-  return {QStringLiteral("*\\shell\\Push to Android SD Card\\command"),
-          QStringLiteral("*\\shell\\Push to Android SD Card"),
-          QStringLiteral("AndroidApplication\\shell\\Install Application\\command"),
-          QStringLiteral("AndroidApplication\\shell\\Install Application"),
-          QStringLiteral("AndroidApplication\\shell"),
-          QStringLiteral("AndroidApplication\\DefaultIcon"),
-          QStringLiteral("AndroidApplication"),
-          QStringLiteral(".apk")};
-}
 
 // ---- Linux ----
 
@@ -131,13 +104,27 @@ QStringList splitLines(const QString& text) {
 
 QString joinLines(const QStringList& lines) { return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
 
-void refreshDatabases(const QString& dataFolder) {
+// The desktop and MIME databases are brought up to date by their tools,
+// started and left alone: the window does not wait for them.
+void refreshDatabases(const QString& dataFolder, bool applications, bool mime) {
   const QString desktopDb = FindOnPath({QStringLiteral("update-desktop-database")});
-  if (!desktopDb.isEmpty())
-    Processes().run({desktopDb, {QStringLiteral("-q"), dataFolder + QStringLiteral("/applications")}, {}, {}});
+  if (applications && !desktopDb.isEmpty())
+    Processes().startDetached({desktopDb, {QStringLiteral("-q"), dataFolder + QStringLiteral("/applications")}, {}, {}});
   const QString mimeDb = FindOnPath({QStringLiteral("update-mime-database")});
-  if (!mimeDb.isEmpty() && QFileInfo::exists(dataFolder + QStringLiteral("/mime")))
-    Processes().run({mimeDb, {dataFolder + QStringLiteral("/mime")}, {}, {}});
+  if (mime && !mimeDb.isEmpty() && QFileInfo::exists(dataFolder + QStringLiteral("/mime")))
+    Processes().startDetached({mimeDb, {dataFolder + QStringLiteral("/mime")}, {}, {}});
+}
+
+// Writes `bytes` to `path` unless the file holds them already; `changed`
+// tells whether it was written.
+bool writeWhenDifferent(const QString& path, const QByteArray& bytes, bool* changed, QString* error) {
+  *changed = false;
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes) return true;
+  file.close();
+  if (!WriteFileAtomic(path, bytes, error)) return false;
+  *changed = true;
+  return true;
 }
 
 }  // namespace
@@ -176,10 +163,13 @@ QString WithDefaultApplication(const QString& mimeApps, const QString& mimeType,
     return joinLines(lines);
   }
   const int at = findKey(lines, r, mimeType);
-  if (at >= 0)
+  if (at >= 0) {
+    // A default already named (ours, or the user's own choice) stays.
+    if (!lines[at].mid(lines[at].indexOf(QLatin1Char('=')) + 1).trimmed().isEmpty()) return mimeApps;
     lines[at] = entry;
-  else
+  } else {
     lines.insert(r.header + 1, entry);
+  }
   return joinLines(lines);
 }
 
@@ -214,29 +204,47 @@ bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSou
   const QString data = UserDataFolder();
   const QStringList files = ShellMenuFiles();
   for (const QString& f : files) QDir().mkpath(QFileInfo(data + QLatin1Char('/') + f).absolutePath());
-  if (!WriteFileAtomic(data + QLatin1Char('/') + files[0], unixLines(InstallDesktopLines(adbPath)), error) ||
-      !WriteFileAtomic(data + QLatin1Char('/') + files[1], unixLines(PushDesktopLines(adbPath)), error) ||
-      !WriteFileAtomic(data + QLatin1Char('/') + files[2], unixLines(MimePackageLines()), error))
+  // Only what is missing or differs is written, so a registration made at
+  // every start changes nothing once it is in place.
+  bool install = false, push = false, mime = false, icon = false;
+  if (!writeWhenDifferent(data + QLatin1Char('/') + files[0], unixLines(InstallDesktopLines(adbPath)), &install,
+                          error) ||
+      !writeWhenDifferent(data + QLatin1Char('/') + files[1], unixLines(PushDesktopLines(adbPath)), &push, error) ||
+      !writeWhenDifferent(data + QLatin1Char('/') + files[2], unixLines(MimePackageLines()), &mime, error))
     return false;
-  const QImage icon = LoadPicture(iconSource);
-  if (!icon.isNull() && !SavePng(ResampleImage(icon, 48, 48), data + QLatin1Char('/') + files[3], error))
-    return false;
+  const QImage picture = LoadPicture(iconSource);
+  if (!picture.isNull()) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ResampleImage(picture, 48, 48).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) {
+      if (error) *error = QStringLiteral("Cannot encode \"%1\" as PNG").arg(iconSource);
+      return false;
+    }
+    if (!writeWhenDifferent(data + QLatin1Char('/') + files[3], png, &icon, error)) return false;
+  }
 
+  // The default for .apk files is set only where none is named; one the
+  // user chose is never replaced.
   const QString config = UserConfigFolder();
   QDir().mkpath(config);
   const QString listPath = config + QStringLiteral("/mimeapps.list");
   QByteArray old;
   if (QFileInfo::exists(listPath) && !ReadFile(listPath, &old, error)) return false;
-  const QString updated = WithDefaultApplication(QString::fromUtf8(old), QLatin1String(kApkMimeType),
-                                                 QLatin1String(kInstallDesktopFile));
-  if (!WriteFileAtomic(listPath, updated.toUtf8(), error)) return false;
-  refreshDatabases(data);
+  const QString text = QString::fromUtf8(old);
+  const QString updated =
+      WithDefaultApplication(text, QLatin1String(kApkMimeType), QLatin1String(kInstallDesktopFile));
+  if (updated != text && !WriteFileAtomic(listPath, updated.toUtf8(), error)) return false;
+  refreshDatabases(data, install || push, mime || icon);
   return true;
 }
 
 void RemoveShellMenuFreedesktop() {
   const QString data = UserDataFolder();
-  for (const QString& f : ShellMenuFiles()) QFile::remove(data + QLatin1Char('/') + f);
+  const QStringList files = ShellMenuFiles();
+  bool applications = false, mime = false;
+  for (int i = 0; i < files.size(); ++i)
+    if (QFile::remove(data + QLatin1Char('/') + files[i])) (i < 2 ? applications : mime) = true;
   const QString listPath = UserConfigFolder() + QStringLiteral("/mimeapps.list");
   QByteArray old;
   if (QFileInfo::exists(listPath) && ReadFile(listPath, &old)) {
@@ -245,7 +253,7 @@ void RemoveShellMenuFreedesktop() {
         WithoutDefaultApplication(text, QLatin1String(kApkMimeType), QLatin1String(kInstallDesktopFile));
     if (updated != text) WriteFileAtomic(listPath, updated.toUtf8());
   }
-  refreshDatabases(data);
+  refreshDatabases(data, applications, mime);
 }
 
 }  // namespace qb::quillbox

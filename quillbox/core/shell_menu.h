@@ -7,8 +7,8 @@
 // File manager commands for .apk files: "Install Application" as the
 // default action of Android packages (with our icon) and "Push to Android
 // SD Card" for every file, both running adb.
-//  - Windows: keys below HKEY_CLASSES_ROOT (the values are built here, the
-//    registry calls live in the Windows layer);
+//  - Windows: keys below HKEY_CLASSES_ROOT, written by the Windows layer
+//    from its table (common/win/shell_menu_table.h);
 //  - Linux: freedesktop entries in the user's data folder, the default in
 //    the user's mimeapps.list.
 namespace qb::quillbox {
@@ -19,17 +19,6 @@ inline constexpr const char* kPushDesktopFile = "quillbox-push-sdcard.desktop";
 inline constexpr const char* kMimePackageFile = "quillbox-apk.xml";
 inline constexpr const char* kApkIconName = "quillbox-android-package";
 inline constexpr const char* kMissingAdb = "Can't find the Android ADB tool.\rPlease check the path and try again.";
-
-// ---- Windows ----
-struct RegistryValue {
-  QString key;    // below HKEY_CLASSES_ROOT
-  QString value;  // default (unnamed) REG_SZ value; empty for a key only
-  bool keyOnly = false;
-};
-// In the order they are written. `programFolder` has a trailing separator.
-QList<RegistryValue> ShellMenuRegistryValues(const QString& adbPath, const QString& programFolder);
-// In the order they are deleted, children before parents.
-QStringList ShellMenuRegistryRemovalOrder();
 
 // ---- Linux ----
 // $XDG_DATA_HOME or ~/.local/share; $XDG_CONFIG_HOME or ~/.config.
@@ -44,8 +33,10 @@ QStringList InstallDesktopLines(const QString& adbPath);
 QStringList PushDesktopLines(const QString& adbPath);
 QStringList MimePackageLines();
 
-// mimeapps.list text with `desktopFile` made the default of `mimeType` /
-// with that default taken out again (only while it still names ours).
+// mimeapps.list text with `desktopFile` made the default of `mimeType` where
+// no default is named for it (a default already named, ours or the user's
+// own choice, is kept) / with that default taken out again (only while it
+// still names ours).
 QString WithDefaultApplication(const QString& mimeApps, const QString& mimeType, const QString& desktopFile);
 QString WithoutDefaultApplication(const QString& mimeApps, const QString& mimeType, const QString& desktopFile);
 
@@ -53,7 +44,9 @@ QString WithoutDefaultApplication(const QString& mimeApps, const QString& mimeTy
 QStringList ShellMenuFiles();
 
 // Writes the entries and the default; `iconSource` is a picture file
-// (e.g. Res/Android.ico). False with `error` when a file cannot be written.
+// (e.g. Res/Android.ico). Only files that are missing or differ are written,
+// and only then are the desktop databases updated, by their tools started
+// without waiting. False with `error` when a file cannot be written.
 bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSource, QString* error = nullptr);
 // Deletes exactly what registration made.
 void RemoveShellMenuFreedesktop();

@@ -131,6 +131,120 @@ class TestCommonSeams : public QObject {
     QCOMPARE(Dialogs::displayText(QStringLiteral("a\rb\r\nc")), QStringLiteral("a\nb\nc"));
   }
 
+  // A save dialog's question about replacing a file is about the name that
+  // will be written: the typed name with the default extension added.
+  void saveAsksAboutTheFileItWillWrite_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("defaultExt");
+    QTest::addColumn<QList<int>>("answers");  // to the questions, in order
+    QTest::addColumn<QString>("secondTyped");  // typed after a "No"; "" cancels
+    QTest::addColumn<QString>("expected");     // "" = cancelled
+    QTest::addColumn<int>("questions");
+    const QList<int> none;
+    const QList<int> yes{QMessageBox::Yes};
+    const QList<int> no{QMessageBox::No};
+    QTest::newRow("typed without extension, file exists, replace") << "application" << ".xml" << yes << ""
+                                                                   << "application.xml" << 1;
+    QTest::newRow("typed without extension, file exists, keep") << "application" << ".xml" << no << ""
+                                                                << "" << 1;
+    QTest::newRow("keep, then another name") << "application" << ".xml" << no << "other" << "other.xml" << 1;
+    QTest::newRow("typed with extension, file exists") << "application.xml" << ".xml" << yes << ""
+                                                       << "application.xml" << 1;
+    QTest::newRow("new name") << "fresh" << ".xml" << none << "" << "fresh.xml" << 0;
+    QTest::newRow("default extension without dot") << "store" << "keystore" << yes << ""
+                                                   << "store.keystore" << 1;
+    QTest::newRow("other extension kept") << "store.jks" << ".keystore" << none << "" << "store.jks" << 0;
+  }
+  void saveAsksAboutTheFileItWillWrite() {
+    QFETCH(QString, typed);
+    QFETCH(QString, defaultExt);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, secondTyped);
+    QFETCH(QString, expected);
+    QFETCH(int, questions);
+    QTemporaryDir dir;
+    for (const char* name : {"application.xml", "store.keystore"}) QVERIFY(WriteFileAtomic(dir.filePath(name), "old"));
+    FileDialog save(FileDialogKind::Save, QStringLiteral("Save as"), QStringLiteral("Any|*"), defaultExt);
+    save.overwritePrompt = true;
+    save.initialDir = dir.path();
+    Dialogs::setNextFileName(dir.filePath(typed));
+    if (!secondTyped.isEmpty()) Dialogs::setNextFileName(dir.filePath(secondTyped));
+    for (int a : answers) Dialogs::setNextAnswer(QMessageBox::StandardButton(a));
+    QCOMPARE(save.execute(), !expected.isEmpty());
+    if (!expected.isEmpty()) QCOMPARE(save.fileName, dir.filePath(expected));
+    QList<DialogRequest> asked;
+    for (const DialogRequest& r : Dialogs::asked())
+      if (r.kind == DialogRequest::Kind::Question) asked << r;
+    QCOMPARE(asked.size(), questions);
+    if (questions) {
+      // About the file that exists: the name with its extension.
+      QCOMPARE(asked.first().caption, QStringLiteral("Save as"));
+      QCOMPARE(asked.first().icon, QMessageBox::Warning);
+      const QString existing = typed.startsWith("store") ? "store.keystore" : "application.xml";
+      QCOMPARE(asked.first().text, Dialogs::replaceQuestion(dir.filePath(existing)));
+      QCOMPARE(asked.first().text, existing + " already exists.\rDo you want to replace it?");
+    }
+    // After "No" the dialog is shown again, on the name the user gave.
+    if (answers == QList<int>{QMessageBox::No}) {
+      QVERIFY(Dialogs::asked().size() >= 3);
+      QCOMPARE(Dialogs::asked().at(2).kind, DialogRequest::Kind::SaveFile);
+      QCOMPARE(Dialogs::asked().at(2).openAt, dir.filePath(QStringLiteral("application.xml")));
+    }
+    QFile old(dir.filePath(QStringLiteral("application.xml")));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));  // the dialog itself writes nothing
+  }
+
+  // Where a file dialog opens: the start folder a handler sets wins over a
+  // path remembered from the last pick; the remembered name is kept.
+  void fileDialogOpensAtTheStartFolder_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("initialDir");
+    QTest::addColumn<QString>("openAt");
+    QTest::newRow("open, remembered path, start folder") << int(FileDialogKind::Open) << "/last/pick/adb"
+                                                         << "/game/root" << "/game/root/adb";
+    QTest::newRow("save, remembered path, start folder") << int(FileDialogKind::Save) << "/last/pick/out.apk"
+                                                         << "/game/root/" << "/game/root/out.apk";
+    QTest::newRow("name only, start folder") << int(FileDialogKind::Save) << "application.xml" << "/game/root"
+                                             << "/game/root/application.xml";
+    QTest::newRow("no name, start folder") << int(FileDialogKind::Open) << "" << "/game/root" << "/game/root";
+    QTest::newRow("remembered path, no start folder") << int(FileDialogKind::Open) << "/last/pick/adb" << ""
+                                                      << "/last/pick/adb";
+    QTest::newRow("folder, remembered folder, start folder") << int(FileDialogKind::Folder) << "/last/pick"
+                                                             << "/game/root" << "/game/root";
+  }
+  void fileDialogOpensAtTheStartFolder() {
+    QFETCH(int, kind);
+    QFETCH(QString, fileName);
+    QFETCH(QString, initialDir);
+    QFETCH(QString, openAt);
+    FileDialog dialog{FileDialogKind(kind)};
+    dialog.fileName = fileName;
+    dialog.initialDir = initialDir;
+    QCOMPARE(QDir::cleanPath(dialog.startPath()), QDir::cleanPath(openAt));
+    QVERIFY(!dialog.execute());
+    QCOMPARE(Dialogs::lastAsked().openAt, dialog.startPath());
+  }
+
+  // Outside Windows a backslash is part of a name, never a separator.
+  void nativePathKeepsNames_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("linux backslash in a folder name") << int(Flavour::Linux) << "/home/u/a\\b/adb"
+                                                      << "/home/u/a\\b/adb";
+    QTest::newRow("linux trailing backslash") << int(Flavour::Linux) << "/home/u/dir\\" << "/home/u/dir\\";
+    QTest::newRow("linux plain") << int(Flavour::Linux) << "/opt/sdk/adb" << "/opt/sdk/adb";
+    QTest::newRow("windows slashes") << int(Flavour::Windows) << "C:/SDK/bin/adb.exe" << "C:\\SDK\\bin\\adb.exe";
+    QTest::newRow("windows mixed") << int(Flavour::Windows) << "C:\\SDK/bin" << "C:\\SDK\\bin";
+  }
+  void nativePathKeepsNames() {
+    QFETCH(int, flavour);
+    QFETCH(QString, path);
+    QTEST(NativePath(Flavour(flavour), path), "expected");
+  }
+
   void lclFiltersBecomeQtFilters() {
     QCOMPARE(Dialogs::qtFilter(QStringLiteral("Adobe Flash File (*.swf)|*.swf|HTML5 File (*.html)|*.html;*.htm")),
              QStringLiteral("Adobe Flash File (*.swf);;HTML5 File (*.html *.htm)"));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -212,7 +213,6 @@ class TestMainForm : public QObject {
     QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
     QCOMPARE(form->AppVersion->text(), QStringLiteral("1.0.0"));
     QCOMPARE(form->PassEdit->echoMode(), QLineEdit::Password);
-    QCOMPARE(form->NoticeIcons.size(), 3);
     QVERIFY(!box->ReloadManifes->isEnabled());
     QVERIFY(!box->ManifestAccepted);
     QCOMPARE(box->text(), lf(QString::fromUtf8([&] {
@@ -231,6 +231,11 @@ class TestMainForm : public QObject {
                                    QStringLiteral("Not Adobe AIR mobile developer?\rCheckout Loomwright app builder "
                                                   "for HTML5/Flash apps development. It's included with Quillbox."),
                                    2, 2, 10, 10}}));
+    // At its left, the picture of its icon index (the orange cube).
+    const auto* picture = qb::Notice::live().first()->findChild<QLabel*>(QStringLiteral("NoticeIcon"));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixmap().toImage(), qb::NoticeIcon(2, 50).toImage());
+    QVERIFY(picture->pixmap().toImage() != qb::NoticeIcon(0, 50).toImage());
   }
 
   void pageButtons() {
@@ -768,6 +773,33 @@ class TestMainForm : public QObject {
     QVERIFY(form->SaveFile.overwritePrompt);
     QVERIFY(form->AppXML->text().isEmpty());
     QCOMPARE(form->MyTabs->currentIndex(), 1);
+  }
+
+  // "application" typed over an existing application.xml: the question
+  // comes for application.xml, and "No" leaves it as it was.
+  void generateAsksBeforeReplacing_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("keep") << int(QMessageBox::No) << false;
+    QTest::newRow("replace") << int(QMessageBox::Yes) << true;
+  }
+  void generateAsksBeforeReplacing() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    make();
+    writeFile(QStringLiteral("application.xml"), "mine");
+    Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+    generate(prog("application"));
+    QList<DialogRequest> questions;
+    for (const DialogRequest& r : Dialogs::asked())
+      if (r.kind == DialogRequest::Kind::Question) questions << r;
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first().text, QStringLiteral("application.xml already exists.\rDo you want to replace it?"));
+    QVERIFY(!QFile::exists(prog("application")));
+    QByteArray now;
+    QVERIFY(qb::ReadFile(prog("application.xml"), &now));
+    QCOMPARE(now != "mine", replaced);
+    QCOMPARE(form->AppXML->text(), replaced ? prog("application.xml") : QString());
   }
 
   // Generated descriptors load back into the same fields, and a standard

@@ -7,6 +7,7 @@
 #include "device_commands.h"
 #include "shell_menu.h"
 #include "tool_paths.h"
+#include "win/shell_menu_table.h"
 #include "xml_doc.h"
 
 using namespace qb;
@@ -457,20 +458,29 @@ void QuillboxToolsCore::deviceCommands() {
 }
 
 void QuillboxToolsCore::shellMenuValues() {
-  const QList<RegistryValue> values = ShellMenuRegistryValues("C:\\sdk\\adb.exe", "C:\\Q\\");
-  QCOMPARE(values.size(), 5);
-  QCOMPARE(values[0].key, QStringLiteral(".apk"));
-  QCOMPARE(values[0].value, QStringLiteral("AndroidApplication"));
-  QVERIFY(values[1].keyOnly);
-  QCOMPARE(values[2].value, QStringLiteral("C:\\Q\\Res\\Android.ico"));
-  QCOMPARE(values[3].key, QStringLiteral("AndroidApplication\\shell\\Install Application\\command"));
-  QCOMPARE(values[3].value, QStringLiteral("\"C:\\sdk\\adb.exe\" install -r \"%1\""));
-  QCOMPARE(values[4].key, QStringLiteral("*\\shell\\Push to Android SD Card\\command"));
-  QCOMPARE(values[4].value, QStringLiteral("\"C:\\sdk\\adb.exe\" push \"%1\" /mnt/sdcard"));
-  QCOMPARE(ShellMenuRegistryValues("C:\\a\"b\\adb.exe", "C:\\Q\\")[3].value,
+  // The registry table the Windows layer writes and deletes.
+  using namespace qb::win;
+  const std::wstring adb = L"C:\\sdk\\adb.exe", icon = L"C:\\Q\\Res\\Android.ico";
+  QStringList keys, values;
+  for (const ShellMenuKey& k : kShellMenuKeys) {
+    keys << QString::fromStdWString(k.path);
+    values << (k.value == ShellMenuValue::KeyOnly ? QStringLiteral("<key only>")
+                                                  : QString::fromStdWString(ShellMenuValueText(k.value, adb, icon)));
+  }
+  QCOMPARE(keys, (QStringList{".apk", "AndroidApplication", "AndroidApplication\\DefaultIcon",
+                              "AndroidApplication\\shell\\Install Application\\command",
+                              "*\\shell\\Push to Android SD Card\\command"}));
+  QCOMPARE(values, (QStringList{"AndroidApplication", "<key only>", "C:\\Q\\Res\\Android.ico",
+                                "\"C:\\sdk\\adb.exe\" install -r \"%1\"",
+                                "\"C:\\sdk\\adb.exe\" push \"%1\" /mnt/sdcard"}));
+  QCOMPARE(QString::fromStdWString(ShellMenuValueText(ShellMenuValue::InstallCommand, L"C:\\a\"b\\adb.exe", icon)),
            QStringLiteral("\"C:\\a\"\"b\\adb.exe\" install -r \"%1\""));
-  QCOMPARE(ShellMenuRegistryRemovalOrder().first(), QStringLiteral("*\\shell\\Push to Android SD Card\\command"));
-  QCOMPARE(ShellMenuRegistryRemovalOrder().last(), QStringLiteral(".apk"));
+  QStringList removal;
+  for (const wchar_t* k : kShellMenuRemovalOrder) removal << QString::fromWCharArray(k);
+  QCOMPARE(removal, (QStringList{"*\\shell\\Push to Android SD Card\\command", "*\\shell\\Push to Android SD Card",
+                                 "AndroidApplication\\shell\\Install Application\\command",
+                                 "AndroidApplication\\shell\\Install Application", "AndroidApplication\\shell",
+                                 "AndroidApplication\\DefaultIcon", "AndroidApplication", ".apk"}));
 
   // Desktop entry quoting: reserved characters escaped, then the value's
   // own backslash escaping, and '%' doubled.
@@ -491,6 +501,14 @@ void QuillboxToolsCore::mimeAppsEditing() {
   // Someone else's default is left alone by the removal.
   const QString other = WithDefaultApplication(before, mime, "other.desktop");
   QCOMPARE(WithoutDefaultApplication(other, mime, ours), other);
+  // Registering again changes nothing, and never replaces a default the
+  // user chose; an empty default counts as none.
+  QCOMPARE(WithDefaultApplication(with, mime, ours), with);
+  QCOMPARE(WithDefaultApplication(other, mime, ours), other);
+  const QString chosen = "[Default Applications]\n" + mime + "=org.gnome.FileRoller.desktop;" + ours + ";\n";
+  QCOMPARE(WithDefaultApplication(chosen, mime, ours), chosen);
+  QCOMPARE(WithDefaultApplication("[Default Applications]\n" + mime + "=\n", mime, ours),
+           "[Default Applications]\n" + mime + "=" + ours + ";\n");
 }
 
 QTEST_GUILESS_MAIN(QuillboxToolsCore)

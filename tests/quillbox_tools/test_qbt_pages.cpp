@@ -215,6 +215,14 @@ class QuillboxPages : public QObject {
     QCOMPARE(form->AndroidSDK->text(), dir->path() + "/x/adb");
     QCOMPARE(Dialogs::lastAsked().caption, QStringLiteral("Select a Android ADB tool"));
     QCOMPARE(memoLines(form->CMemo).size(), 4);
+
+    // A backslash is part of a Linux folder's name and stays in the path.
+    Dialogs::setNextFileName(dir->path() + "/a\\b/adb");
+    form->OpenADB->click();
+    QCOMPARE(form->AndroidSDK->text(), dir->path() + "/a\\b/adb");
+    Dialogs::setNextFileName(dir->path() + "/j\\re/bin/java");
+    form->OpenADB1->click();
+    QCOMPARE(form->Java->text(), dir->path() + "/j\\re/bin/");
   }
 
   void shellMenuFollowsTheCheckBox() {
@@ -235,6 +243,62 @@ class QuillboxPages : public QObject {
     QVERIFY(form->Deploy->isChecked());
     QVERIFY(!QFileInfo::exists(entry));
     form->Deploy->setChecked(false);
+  }
+
+  // With the option on, every start registers again: the first start makes
+  // the entries (database tools started, not waited for), later starts
+  // change nothing and start nothing, and the user's own default for .apk
+  // files is never replaced.
+  void shellMenuAtStartup() {
+    QTemporaryDir home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    const auto restore = qScopeGuard([&] {
+      form.reset();
+      qputenv("XDG_DATA_HOME", oldData);
+      qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString list = home.path() + "/config/mimeapps.list";
+    const QByteArray chosen = "[Default Applications]\n" + QByteArray(qq::kApkMimeType) + "=org.example.Archive.desktop;\n";
+    QDir().mkpath(home.path() + "/config");
+    QVERIFY(qb::WriteFileAtomic(list, chosen));
+    allTools();
+    writeConfig(true);
+    make();
+    const QString entry = home.path() + "/data/applications/" + qq::kInstallDesktopFile;
+    QVERIFY(QFileInfo::exists(entry));
+    QByteArray now;
+    QVERIFY(qb::ReadFile(list, &now));
+    QCOMPARE(now, chosen);
+    auto databaseTools = [](const QList<qb::ProcessSpec>& specs) {
+      QStringList names;
+      for (const qb::ProcessSpec& s : specs)
+        if (QFileInfo(s.program).fileName().startsWith("update-")) names << QFileInfo(s.program).fileName();
+      return names;
+    };
+    QVERIFY(databaseTools(runner->runs).isEmpty());  // the window never waits for them
+    QStringList expected;
+    if (!qb::FindOnPath({"update-desktop-database"}).isEmpty()) expected << "update-desktop-database";
+    if (!qb::FindOnPath({"update-mime-database"}).isEmpty()) expected << "update-mime-database";
+    QCOMPARE(databaseTools(runner->detached), expected);
+
+    // The next start: nothing rewritten, nothing started.
+    form.reset();
+    runner->detached.clear();
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    QStringList files{list};
+    for (const QString& f : qq::ShellMenuFiles()) files << home.path() + "/data/" + f;
+    for (const QString& f : files) {
+      QFile file(f);
+      QVERIFY2(file.open(QIODevice::ReadWrite), qPrintable(f));
+      QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    make();
+    QVERIFY(form->Deploy->isChecked());
+    for (const QString& f : files) QVERIFY2(QFileInfo(f).lastModified().secsTo(old) == 0, qPrintable(f));
+    QVERIFY(databaseTools(runner->detached).isEmpty());
+    QVERIFY(databaseTools(runner->runs).isEmpty());
   }
 
   void createCertificate() {
@@ -320,6 +384,13 @@ class QuillboxPages : public QObject {
     Dialogs::setNextFileName(root + "my icons");
     form->AddFolder->click();
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
+    // The root folder has no name to list.
+    for (const QString& rootFolder : {QStringLiteral("/"), QStringLiteral("//")}) {
+      Dialogs::clearAsked();
+      Dialogs::setNextFileName(rootFolder);
+      form->AddFolder->click();
+      QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
+    }
     QStringList items;
     for (int i = 0; i < form->FileBox->count(); ++i) items << form->FileBox->item(i)->text();
     QCOMPARE(items, (QStringList{"a.swf", "b.swf", "Icons", "key.P12"}));

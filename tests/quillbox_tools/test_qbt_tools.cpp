@@ -32,6 +32,21 @@ QString runText(const ProcessSpec& spec, int* exitCode = nullptr) {
 
 QString keytool() { return FindOnPath({QStringLiteral("keytool")}); }
 
+// Runs everything as the real runner does and keeps what it was asked.
+class StartRecorder : public ProcessRunner {
+ public:
+  QList<ProcessSpec> runs;
+  QList<ProcessSpec> detached;
+  ProcessOutcome run(const ProcessSpec& spec, const std::function<void(const QByteArray&)>& onOutput) override {
+    runs << spec;
+    return ProcessRunner::run(spec, onOutput);
+  }
+  bool startDetached(const ProcessSpec& spec, QString* error) override {
+    detached << spec;
+    return ProcessRunner::startDetached(spec, error);
+  }
+};
+
 }  // namespace
 
 class QuillboxToolsReal : public QObject {
@@ -129,36 +144,88 @@ void QuillboxToolsReal::certificateOpensWithItsPassword() {
 }
 
 void QuillboxToolsReal::shellMenuFreedesktop() {
-  // The harness gives this test its own XDG folders.
+  // Its own XDG folders, whatever the environment it runs in.
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+  const auto restore = qScopeGuard([&] {
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    SetProcessRunner(nullptr);
+  });
   const QString data = UserDataFolder();
   const QString config = UserConfigFolder();
-  QVERIFY(data.contains("test-home"));
+  QCOMPARE(data, home.path() + "/data");
+  QCOMPARE(config, home.path() + "/config");
   QDir().mkpath(config);
   const QByteArray before = "[Default Applications]\ntext/html=web.desktop;\n";
   QVERIFY(WriteFileAtomic(config + "/mimeapps.list", before));
+  auto runner = std::make_shared<StartRecorder>();
+  SetProcessRunner(runner);
 
   const QString adb = "/opt/my sdk/adb";
+  const QString icon = QB_SOURCE_DIR "/res/Res/Android.ico";
+  QB_REQUIRE(!FindOnPath({"xdg-mime"}).isEmpty(), "xdg-mime");
+  QB_REQUIRE(!FindOnPath({"update-mime-database"}).isEmpty(), "update-mime-database");
+  QB_REQUIRE(!FindOnPath({"update-desktop-database"}).isEmpty(), "update-desktop-database");
   QString error;
-  QVERIFY2(RegisterShellMenuFreedesktop(adb, QB_SOURCE_DIR "/res/Res/Android.ico", &error), qPrintable(error));
+  QVERIFY2(RegisterShellMenuFreedesktop(adb, icon, &error), qPrintable(error));
   for (const QString& f : ShellMenuFiles()) QVERIFY2(QFileInfo::exists(data + "/" + f), qPrintable(f));
   QByteArray entry;
   QVERIFY(ReadFile(data + "/applications/" + kInstallDesktopFile, &entry));
   QVERIFY(entry.contains("Exec=\"/opt/my sdk/adb\" install -r %f\n"));
+  // The database tools are started, not waited for.
+  QVERIFY(runner->runs.isEmpty());
+  QCOMPARE(runner->detached.size(), 2);
 
   auto query = [] {
     return runText({"xdg-mime", {"query", "default", kApkMimeType}, {}, {{"XDG_CURRENT_DESKTOP", ""}}}).trimmed();
   };
-  QB_REQUIRE(!FindOnPath({"xdg-mime"}).isEmpty(), "xdg-mime");
-  QB_REQUIRE(!FindOnPath({"update-mime-database"}).isEmpty(), "update-mime-database");
+  auto cacheNamesApk = [&] {
+    QByteArray cache;
+    return ReadFile(data + "/mime/mime.cache", &cache) && cache.contains(kApkMimeType);
+  };
   QCOMPARE(query(), QString::fromLatin1(kInstallDesktopFile));
-  QVERIFY(QFileInfo::exists(data + "/mime/mime.cache"));
+  QTRY_VERIFY_WITH_TIMEOUT(cacheNamesApk(), 20000);
 
+  // Registering again (every start with the option on) writes nothing and
+  // starts nothing.
+  const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+  QStringList written = ShellMenuFiles();
+  for (QString& f : written) f = data + "/" + f;
+  written << config + "/mimeapps.list";
+  for (const QString& f : written) {
+    QFile file(f);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  QByteArray list;
+  QVERIFY(ReadFile(config + "/mimeapps.list", &list));
+  const qsizetype startsSoFar = runner->detached.size();
+  QVERIFY2(RegisterShellMenuFreedesktop(adb, icon, &error), qPrintable(error));
+  for (const QString& f : written)
+    QVERIFY2(QFileInfo(f).lastModified().secsTo(old) == 0, qPrintable(f + " was rewritten"));
+  QCOMPARE(runner->detached.size(), startsSoFar);
+
+  // A default the user chose since is kept.
+  const QByteArray chosen = "[Default Applications]\n" + QByteArray(kApkMimeType) + "=org.example.Archive.desktop;\n";
+  QVERIFY(WriteFileAtomic(config + "/mimeapps.list", chosen));
+  QVERIFY2(RegisterShellMenuFreedesktop(adb, icon, &error), qPrintable(error));
+  QVERIFY(ReadFile(config + "/mimeapps.list", &list));
+  QCOMPARE(list, chosen);
+
+  // Removal takes out exactly what registration made.
+  QVERIFY(WriteFileAtomic(config + "/mimeapps.list", before));
+  QVERIFY2(RegisterShellMenuFreedesktop(adb, icon, &error), qPrintable(error));
   RemoveShellMenuFreedesktop();
   for (const QString& f : ShellMenuFiles()) QVERIFY2(!QFileInfo::exists(data + "/" + f), qPrintable(f));
   QByteArray after;
   QVERIFY(ReadFile(config + "/mimeapps.list", &after));
   QCOMPARE(after, before);
   QVERIFY(query() != QString::fromLatin1(kInstallDesktopFile));
+  QTRY_VERIFY_WITH_TIMEOUT(!cacheNamesApk(), 20000);
 }
 
 void QuillboxToolsReal::iconSources() {

@@ -269,6 +269,26 @@ class TestLwwWindow : public QObject {
     QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks"));
     QCOMPARE(box.storefile->text(), QStringLiteral("/tmp/new.keystore"));
     QVERIFY(box.SettingsChanged);
+
+    // A name typed without ".keystore" over an existing store: the question
+    // is about that store; "No" keeps it out of the field.
+    const QString existing = in.root.path() + "/release.keystore";
+    QVERIFY(qb::WriteFileAtomic(existing, "store"));
+    box.storefile->clear();
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(in.root.path() + "/release");
+    Dialogs::setNextAnswer(QMessageBox::No);
+    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));
+    QCOMPARE(Dialogs::asked().size(), 3);  // dialog, question, dialog again (cancelled)
+    QCOMPARE(Dialogs::asked().at(1).kind, DialogRequest::Kind::Question);
+    QCOMPARE(Dialogs::asked().at(1).text, QStringLiteral("release.keystore already exists.\rDo you want to replace it?"));
+    QCOMPARE(Dialogs::asked().at(2).openAt, existing);
+    QVERIFY(box.storefile->text().isEmpty());
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(in.root.path() + "/release");
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));
+    QCOMPARE(box.storefile->text(), existing);
   }
 
   void characterFilters() {
