@@ -45,6 +45,14 @@ void TWizardBox::OpenAssetsClick() {
 }
 
 void TWizardBox::BuildAppBtnClick() {
+  // Nothing is touched (not even the assets folder) before the project
+  // folder is known to be the project's own and the archive is usable.
+  QString problem = lw::ProjectFolderProblem(APKPath->text(), APKProject->text());
+  if (problem.isEmpty()) TemplateArchiveReady(&problem);
+  if (!problem.isEmpty()) {
+    Dialogs::showError(problem, this);
+    return;
+  }
   const QString p = ProjectPath(*this);
   ContentURL = AppURL->text();
   const lw::ContentChoice content =
@@ -61,7 +69,10 @@ void TWizardBox::BuildAppBtnClick() {
   ContentURL = content.contentUrl;
   if (AppURL->text() != content.appUrl) AppURL->setText(content.appUrl);
 
-  lw::EmptyBuildFolders(p);
+  if (!lw::EmptyProjectBuildFolders(APKPath->text(), APKProject->text(), &problem)) {
+    Dialogs::showError(problem, this);
+    return;
+  }
   CreateAndBuildProject();
 }
 

@@ -11,13 +11,13 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "image_resample.h"
 #include "pak_archive.h"
 #include "process.h"
 #include "program_folder.h"
+#include "web_links.h"
 #include "xml_doc.h"
 
 using qb::Dialogs;
@@ -85,7 +85,13 @@ void TWizardBox::BuildWindow() {
     move(area.center() - QPoint(width() / 2, height() / 2));
   }
   auto* outer = new QVBoxLayout(this);
-  MyTabs = Named(new QTabWidget(this), "MyTabs");
+  MyTabs = Named(new QStackedWidget(this), "MyTabs");
+  MyTabs->setFrameShape(QFrame::StyledPanel);
+  // Each page keeps its caption as its title; the stack shows no captions.
+  auto addPage = [this](QWidget* page, const QString& caption) {
+    page->setWindowTitle(caption);
+    MyTabs->addWidget(page);
+  };
   outer->addWidget(MyTabs, 1);
   CMemo = Named(new QPlainTextEdit(this), "CMemo");
   CMemo->setReadOnly(true);
@@ -128,7 +134,7 @@ void TWizardBox::BuildWindow() {
     buttons->addWidget(NextTab1);
     form->addRow(buttons);
   }
-  MyTabs->addTab(ConfigTab, QStringLiteral("Config"));
+  addPage(ConfigTab, QStringLiteral("Config"));
 
   // --- page 1: Keystore ---
   Keystore = Named(new QWidget, "Keystore");
@@ -159,7 +165,7 @@ void TWizardBox::BuildWindow() {
     grid->setRowStretch(5, 1);
     grid->addWidget(NextTab2, 6, 2);
   }
-  MyTabs->addTab(Keystore, QStringLiteral("Keystore"));
+  addPage(Keystore, QStringLiteral("Keystore"));
 
   // --- page 2: Certificate ---
   TabSheet1 = Named(new QWidget, "TabSheet1");
@@ -197,7 +203,7 @@ void TWizardBox::BuildWindow() {
     buttons->addWidget(NextTab3);
     form->addRow(buttons);
   }
-  MyTabs->addTab(TabSheet1, QStringLiteral("Certificate"));
+  addPage(TabSheet1, QStringLiteral("Certificate"));
 
   // --- page 3: project properties ---
   AndroidTab = Named(new QWidget, "AndroidTab");
@@ -243,7 +249,7 @@ void TWizardBox::BuildWindow() {
     grid->addWidget(Image3, 2, 0, Qt::AlignLeft);
     grid->addWidget(NextTab4, 2, 2);
   }
-  MyTabs->addTab(AndroidTab, QStringLiteral("AndroidTab"));
+  addPage(AndroidTab, QStringLiteral("AndroidTab"));
 
   // --- page 4: content, signing, version, build ---
   FinalTab = Named(new QWidget, "FinalTab");
@@ -308,7 +314,7 @@ void TWizardBox::BuildWindow() {
     buttons->addWidget(BuildAppBtn);
     v->addLayout(buttons);
   }
-  MyTabs->addTab(FinalTab, QStringLiteral("FinalTab"));
+  addPage(FinalTab, QStringLiteral("FinalTab"));
 
   SaveD.overwritePrompt = true;
 
@@ -366,14 +372,22 @@ void TWizardBox::BuildWindow() {
     }
   });
   for (QLineEdit* e : {APKID, APKProject, VName}) e->installEventFilter(this);
+  // The page's Next is its default button, so Enter in a field goes forward
+  // through the page's checks and never presses the first button of the
+  // page (a folder or file dialog). The last page has none: the build
+  // starts only from its own button.
+  connect(MyTabs, &QStackedWidget::currentChanged, this, [this](int index) {
+    const QList<QPushButton*> forward{NextTab1, NextTab2, NextTab3, NextTab4};
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setDefault(index < forward.size() && b == forward.at(index));
+  });
 }
 
 // ---------------------------------------------------------------------------
 // Start-up, show and close-down
 
 void TWizardBox::FormCreate() {
-  MyTabs->tabBar()->hide();
   MyTabs->setCurrentIndex(0);
+  NextTab1->setDefault(true);
   for (QLineEdit* e : {storepass1, storepass2, keypass1, PassEdit, keypass2}) Mask(e);
 
   // Each start-up step that fails is reported once; the steps after it
@@ -567,21 +581,49 @@ void TWizardBox::VNameKeyPress(QChar& key) {
   if (!((c >= '0' && c <= '9') || c == '.')) key = QChar();
 }
 
+bool TWizardBox::TypesText(Qt::KeyboardModifiers modifiers, const QString& text) {
+  if (text.isEmpty()) return false;
+  const QChar first = text.at(0);
+  // Formatting characters are typed even with Ctrl+Shift on Windows.
+  if (first.category() == QChar::Other_Format) return true;
+  const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+  if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+  return first.unicode() >= 32 && first.unicode() != 127;
+}
+
+void TWizardBox::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && held == Qt::NoModifier) {
+    const QList<QPushButton*> forward{NextTab1, NextTab2, NextTab3, NextTab4};
+    const int page = MyTabs->currentIndex();
+    if (page >= 0 && page < forward.size() && forward.at(page)->isEnabled()) forward.at(page)->click();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && held == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 bool TWizardBox::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == APKID || watched == APKProject || watched == VName)) {
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     // Only typed characters are filtered; editing and navigation keys
-    // (which type nothing, or a control character) pass.
-    if (text.size() == 1 && text.at(0).unicode() >= 32 && !(key->modifiers() & Qt::ControlModifier)) {
-      QChar c = text.at(0);
-      if (watched == APKID)
-        APKIDKeyPress(c);
-      else if (watched == APKProject)
-        APKProjectKeyPress(c);
-      else
-        VNameKeyPress(c);
-      if (c.isNull()) return true;
+    // (which type nothing, or a control character) and shortcuts pass.
+    // Every character of the text is checked: one refused drops the key.
+    if (TypesText(key->modifiers(), text)) {
+      for (QChar c : text) {
+        if (watched == APKID)
+          APKIDKeyPress(c);
+        else if (watched == APKProject)
+          APKProjectKeyPress(c);
+        else
+          VNameKeyPress(c);
+        if (c.isNull()) return true;
+      }
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -633,13 +675,11 @@ void TWizardBox::FillSampleValues() {
 // Help, download and information buttons
 
 void TWizardBox::ShowHelperClick() {
-  const QString help = qb::ProgramFile(QStringLiteral("Loomwright.chm"));
-  if (QFileInfo::exists(help)) {
+  const QString help = qb::ProgramFile(lw::links::HelpFileName(qb::HostFlavour()));
+  if (QFileInfo::exists(help))
     qb::OpenWithDefault(help);
-  } else {
-    Dialogs::showMessage(
-        QStringLiteral("Can't find the Loomwright help file.\rPlease reinstall the application and try again."), this);
-  }
+  else
+    Dialogs::showMessage(lw::links::MissingHelpMessage(), this);
 }
 
 void TWizardBox::DownloadDroidClick() {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <pugixml.hpp>
 
@@ -42,7 +42,9 @@ class TWizardBox : public QDialog {
   qb::Flavour flavour = qb::HostFlavour();
 
   // --- window ---
-  QTabWidget* MyTabs = nullptr;
+  // The pages; they change only through the pages' own buttons (a stack
+  // has no keys or tabs of its own that switch it).
+  QStackedWidget* MyTabs = nullptr;
   QPlainTextEdit* CMemo = nullptr;
 
   // page 0: Config
@@ -165,6 +167,10 @@ class TWizardBox : public QDialog {
   void APKIDKeyPress(QChar& key);
   void APKProjectKeyPress(QChar& key);
   void VNameKeyPress(QChar& key);
+  // True when a key press with these modifiers and text would put the text
+  // into a line edit, so the character filters must see it. Ctrl and
+  // Ctrl+Shift alone are shortcuts; Ctrl+Alt is AltGr on Windows and types.
+  static bool TypesText(Qt::KeyboardModifiers modifiers, const QString& text);
 
   // Routines shared by the handlers.
   void CheckToolChain();
@@ -180,6 +186,9 @@ class TWizardBox : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter and Return press the current page's Next (nothing on the last
+  // page); Escape does not close the wizard.
+  void keyPressEvent(QKeyEvent* event) override;
   // Sample values of the project page (the Kindle window has none).
   virtual void FillSampleValues();
 
@@ -223,6 +232,10 @@ class TWizardBox : public QDialog {
   void BuildWindow();
   void BuildPlaceholderIcons();
   bool OpenTemplateArchive(const QString& path, QString* error);
+  // The template archive is open (opened again when start-up failed) and
+  // holds every entry the generator reads; else false with a message that
+  // names the archive.
+  bool TemplateArchiveReady(QString* error);
   void SetIconPreview(const QImage& picture);
   void MakeLauncherIcons(const QImage& picture);
 

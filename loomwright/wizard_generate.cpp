@@ -91,6 +91,29 @@ void TWizardBox::ValidateProjectProperties() {
   }
 }
 
+bool TWizardBox::TemplateArchiveReady(QString* error) {
+  const QString archive = qb::ProgramFile(Variant.archiveFile);
+  QString why;
+  if (!TemplatePak) TemplatePak = new TPakArchive(this);
+  // A failed start-up open leaves no archive held: try again, the file
+  // may have been put back since.
+  if (TemplatePak->ArchiveCount() == 0 && !TemplatePak->OpenArchive(archive, QIODevice::ReadOnly, &why)) {
+    if (why.isEmpty()) why = QStringLiteral("it can't be opened");
+  } else {
+    for (const QString& entry : lw::RequiredTemplateEntries(KindOf(Variant))) {
+      if (TemplatePak->ReadEntry(entry, &why)) continue;
+      if (why.isEmpty()) why = QStringLiteral("it has no entry \"%1\"").arg(entry);
+      break;
+    }
+  }
+  if (why.isEmpty()) return true;
+  if (error)
+    *error = QStringLiteral("The template archive \"%1\" can't be used: %2\rPlease reinstall the application and try "
+                            "again.")
+                 .arg(QDir::toNativeSeparators(archive), why);
+  return false;
+}
+
 void TWizardBox::GenerateProject() {
   lw::GeneratorInput in;
   in.kind = KindOf(Variant);
@@ -110,9 +133,8 @@ void TWizardBox::GenerateProject() {
   f.noCache = NoCache->isChecked();
   f.contentUrl = ContentURL;
 
-  if (!TemplatePak)
-    throw lw::GenerationError(QStringLiteral("The template archive \"%1\" is not open: the project can't be generated.")
-                                  .arg(qb::ProgramFile(Variant.archiveFile)));
+  QString problem;
+  if (!TemplateArchiveReady(&problem)) throw lw::GenerationError(problem);
   TPakArchive* pak = TemplatePak;
   const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
     return pak->ExtractEntry(entry, target, error);

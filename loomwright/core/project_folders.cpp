@@ -43,4 +43,29 @@ void EmptyBuildFolders(const QString& projectFolder) {
   EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("libs")));
 }
 
+QString ProjectFolderProblem(const QString& workspace, const QString& project) {
+  bool nameOk = !project.isEmpty() && project != QLatin1String(".") && project != QLatin1String("..") &&
+                !project.front().isSpace() && !project.back().isSpace();
+  for (const QChar c : project)
+    if (c.unicode() < 32 || c.unicode() == 127 || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+        c == QLatin1Char(':'))
+      nameOk = false;
+  const QFileInfo folder(workspace);
+  const bool workspaceOk = !workspace.trimmed().isEmpty() && folder.isAbsolute() && folder.isDir();
+  if (nameOk && workspaceOk) return QString();
+  return QStringLiteral("The project folder \"%1\" is not a folder of its own inside the output folder \"%2\".\r"
+                        "Nothing was emptied or built: check the project name and the output path.")
+      .arg(QDir::toNativeSeparators(workspace + QLatin1Char('/') + project), QDir::toNativeSeparators(workspace));
+}
+
+bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, QString* error) {
+  const QString problem = ProjectFolderProblem(workspace, project);
+  if (!problem.isEmpty()) {
+    if (error) *error = problem;
+    return false;
+  }
+  EmptyBuildFolders(QDir(workspace).filePath(project));
+  return true;
+}
+
 }  // namespace lw

@@ -15,4 +15,16 @@ bool EmptyFolder(const QString& folder);
 // Empties {P}/src, then {P}/libs, as a build starts.
 void EmptyBuildFolders(const QString& projectFolder);
 
+// Empty when `project` names a folder of its own directly inside the
+// existing output folder `workspace` (an absolute path); otherwise the
+// message that refuses it. A name that is empty, blank at either end, "."
+// or "..", or holds a path separator, a drive colon or a control character
+// would put {P} on the output folder itself or outside it.
+QString ProjectFolderProblem(const QString& workspace, const QString& project);
+
+// The build's emptying of {P}/src and {P}/libs, with {P} the folder
+// `project` inside `workspace`: refused (false, `error` set, nothing
+// touched) unless ProjectFolderProblem finds nothing.
+bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, QString* error);
+
 }  // namespace lw

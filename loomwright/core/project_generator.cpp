@@ -272,6 +272,14 @@ QList<QPair<QString, QString>> NavigationPictures() {
   return out;
 }
 
+QStringList RequiredTemplateEntries(WizardKind kind) {
+  QStringList entries{QStringLiteral("/noads/AndroidManifest.xml"), QStringLiteral("/noads/main.xml"),
+                      ActivityTemplateEntry(kind), QStringLiteral("/res/layout/menu.xml"),
+                      QStringLiteral("/res/values/strings.xml")};
+  for (const auto& picture : NavigationPictures()) entries << picture.first;
+  return entries;
+}
+
 QList<QPair<int, QString>> LauncherDensities() {
   return {{144, QStringLiteral("drawable-xxhdpi")},
           {96, QStringLiteral("drawable-xhdpi")},

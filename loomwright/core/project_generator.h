@@ -84,6 +84,9 @@ bool EditStringsLines(const ProjectFields& fields, QStringList* lines, const QSt
 QString ActivityTemplateEntry(WizardKind kind);
 // The 18 navigation pictures: pairs of archive entry and path under {P}.
 QList<QPair<QString, QString>> NavigationPictures();
+// Every archive entry GenerateProjectFiles reads for the wizard, so a build
+// can check the archive before it touches the project.
+QStringList RequiredTemplateEntries(WizardKind kind);
 // Launcher icon sizes and their density folders, layer by layer.
 QList<QPair<int, QString>> LauncherDensities();
 

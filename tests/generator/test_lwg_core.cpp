@@ -349,6 +349,60 @@ class TestLwgCore : public QObject {
     EmptyBuildFolders(dir.filePath("missing"));  // nothing to do, no failure
   }
 
+  // The build empties only {P}/src and {P}/libs of a folder of the
+  // project's own inside the output folder; any other project name or
+  // output folder is refused before anything is deleted.
+  void buildFoldersOnlyOfTheProjectsOwnFolder_data() {
+    QTest::addColumn<QString>("workspace");  // "@" is the temporary output folder
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("named project") << "@" << "LameX" << true;
+    QTest::newRow("name with a dot") << "@" << "Lame.X" << true;
+    QTest::newRow("empty name") << "@" << "" << false;
+    QTest::newRow("dot") << "@" << "." << false;
+    QTest::newRow("dot dot") << "@" << ".." << false;
+    QTest::newRow("blank") << "@" << " " << false;
+    QTest::newRow("leading blank") << "@" << " LameX" << false;
+    QTest::newRow("trailing blank") << "@" << "LameX " << false;
+    QTest::newRow("tab") << "@" << "\t" << false;
+    QTest::newRow("slash") << "@" << "a/b" << false;
+    QTest::newRow("up and out") << "@" << "../out" << false;
+    QTest::newRow("backslash") << "@" << "a\\b" << false;
+    QTest::newRow("drive colon") << "@" << "C:x" << false;
+    QTest::newRow("line break") << "@" << "Lame\nX" << false;
+    QTest::newRow("no output folder") << "" << "LameX" << false;
+    QTest::newRow("relative output folder") << "work" << "LameX" << false;
+    QTest::newRow("missing output folder") << "@/missing" << "LameX" << false;
+  }
+  void buildFoldersOnlyOfTheProjectsOwnFolder() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, project);
+    QFETCH(bool, allowed);
+    QTemporaryDir dir;
+    workspace.replace("@", dir.path());
+    // The user's own files beside the project, and in the project.
+    for (const char* sub : {"src", "libs", "LameX/src", "Lame.X/libs"}) QVERIFY(QDir(dir.path()).mkpath(sub));
+    QVERIFY(qb::WriteFileAtomic(dir.path() + "/src/user.txt", "mine"));
+    QVERIFY(qb::WriteFileAtomic(dir.path() + "/libs/user.jar", "mine"));
+    QVERIFY(qb::WriteFileAtomic(dir.path() + "/LameX/src/Old.java", "old"));
+    QVERIFY(qb::WriteFileAtomic(dir.path() + "/Lame.X/libs/old.jar", "old"));
+    QString error;
+    QCOMPARE(ProjectFolderProblem(workspace, project).isEmpty(), allowed);
+    QCOMPARE(EmptyProjectBuildFolders(workspace, project, &error), allowed);
+    QCOMPARE(lwg::ReadAll(dir.path() + "/src/user.txt"), QByteArray("mine"));
+    QCOMPARE(lwg::ReadAll(dir.path() + "/libs/user.jar"), QByteArray("mine"));
+    if (allowed) {
+      QVERIFY(error.isEmpty());
+      QVERIFY(QDir(dir.path() + "/" + project + "/src").isEmpty());
+      QVERIFY(QDir(dir.path() + "/" + project + "/libs").isEmpty());
+    } else {
+      QVERIFY(error.startsWith("The project folder \""));
+      QVERIFY(error.contains("Nothing was emptied or built"));
+      QCOMPARE(lwg::ReadAll(dir.path() + "/LameX/src/Old.java"), QByteArray("old"));
+      QCOMPARE(lwg::ReadAll(dir.path() + "/Lame.X/libs/old.jar"), QByteArray("old"));
+    }
+  }
+
   // --- Kindle libraries ---
   void kindleJarsKeepTheirTimes() {
     QTemporaryDir dir;

@@ -117,6 +117,42 @@ class TestLwgGenerate : public QObject {
     QCOMPARE(Snapshot(p), first);
   }
 
+  // The build checks the archive for RequiredTemplateEntries before it
+  // touches the project: the generator must read no entry beyond them.
+  void generatorReadsOnlyTheRequiredEntries_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("apiLevel");
+    QTest::newRow("android api8") << int(WizardKind::Android) << 8;
+    QTest::newRow("android api19") << int(WizardKind::Android) << 19;
+    QTest::newRow("kindle api17") << int(WizardKind::Kindle) << 17;
+  }
+  void generatorReadsOnlyTheRequiredEntries() {
+    QFETCH(int, kind);
+    QFETCH(int, apiLevel);
+    QTemporaryDir dir;
+    const QString p = dir.filePath("LameX");
+    GeneratorInput in = Input(WizardKind(kind), p, MakeWebView(dir.path()));
+    in.fields.apiLevel = apiLevel;
+    MakeSkeleton(p, in.fields);
+    TPakArchive pak;
+    QVERIFY(pak.OpenBytes(archive_));
+    QStringList read;
+    const ExtractEntryFn extract = lwg::ExtractFrom(pak);
+    QString error;
+    QVERIFY2(GenerateProjectFiles(in,
+                                  [&](const QString& entry, const QString& target, QString* e) {
+                                    read << entry;
+                                    return extract(entry, target, e);
+                                  },
+                                  &error),
+             qPrintable(error));
+    const QStringList required = RequiredTemplateEntries(WizardKind(kind));
+    QVERIFY(!read.isEmpty());
+    for (const QString& entry : read) QVERIFY2(required.contains(entry), qPrintable(entry));
+    QCOMPARE(required.contains(ActivityTemplateEntry(WizardKind::Android)), kind == int(WizardKind::Android));
+    QCOMPARE(required.contains(ActivityTemplateEntry(WizardKind::Kindle)), kind == int(WizardKind::Kindle));
+  }
+
   void copiedEntriesPicturesAndFolders() {
     for (WizardKind kind : {WizardKind::Android, WizardKind::Kindle}) {
       QTemporaryDir dir;

@@ -13,6 +13,7 @@
 #include "dialogs.h"
 #include "kindle_form.h"
 #include "lwg_fixtures.h"
+#include "pak_archive.h"
 #include "process.h"
 #include "program_folder.h"
 #include "require_tool.h"
@@ -244,6 +245,115 @@ class TestLwgWizard : public QObject {
     box.call("BuildAppBtnClick");
     QVERIFY(Dialogs::lastAsked().text.startsWith("You didn't specified correct URL.\r"));
     QCOMPARE(runner_->runs.size(), 0);
+  }
+
+  // A project name that does not make a folder of its own (reached in the
+  // past by switching pages with the keyboard) stops the build before the
+  // output folder's own src, libs or assets are touched.
+  void buildRefusesAFolderThatIsNotTheProjectsOwn_data() {
+    QTest::addColumn<QString>("project");
+    QTest::newRow("empty") << "";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("blank") << " ";
+  }
+  void buildRefusesAFolderThatIsNotTheProjectsOwn() {
+    QFETCH(QString, project);
+    Box box(false);
+    QTemporaryDir work;
+    const QString out = work.path() + "/out";
+    fillProject(box.box.get(), out, "android-19");
+    box->APKProject->setText(project);
+    box->APILevel = 19;
+    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
+    QVERIFY(QDir().mkpath(out + "/src") && QDir().mkpath(out + "/assets") && QDir().mkpath(work.path() + "/src"));
+    QVERIFY(qb::WriteFileAtomic(out + "/src/user.txt", "mine"));
+    QVERIFY(qb::WriteFileAtomic(out + "/assets/index.html", "<html/>"));
+    QVERIFY(qb::WriteFileAtomic(work.path() + "/src/user.txt", "mine"));
+    box->MyTabs->setCurrentIndex(4);
+    box->LocalApp->setChecked(true);
+    box->AppURL->setText("index.html");
+    Dialogs::clearAsked();
+    box.call("BuildAppBtnClick");
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY2(Dialogs::lastAsked().text.contains("is not a folder of its own inside the output folder \"" + out + "\""),
+             qPrintable(Dialogs::lastAsked().text));
+    QCOMPARE(lwg::ReadAll(out + "/src/user.txt"), QByteArray("mine"));
+    QCOMPARE(lwg::ReadAll(work.path() + "/src/user.txt"), QByteArray("mine"));
+    QCOMPARE(runner_->runs.size(), 0);
+    QCOMPARE(runner_->detached.size(), 0);
+  }
+
+  // A template archive that is missing, not an archive, or lacks an entry
+  // the generator reads is reported, naming the archive, before anything of
+  // the project is emptied or the SDK tool runs; one put back since start-up
+  // is opened again.
+  void brokenTemplateArchiveStopsTheBuildFirst_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QString>("damage");  // "missing", "garbage", "restored" or the entry left out
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << false << "missing" << "";
+    QTest::newRow("not an archive") << false << "garbage" << "";
+    QTest::newRow("no strings") << false << "/res/values/strings.xml" << "no entry \"/res/values/strings.xml\"";
+    QTest::newRow("no manifest") << false << "/noads/AndroidManifest.xml" << "no entry \"/noads/AndroidManifest.xml\"";
+    QTest::newRow("no picture") << false << "/res/drawable-ldpi/icon_stop.png"
+                                << "no entry \"/res/drawable-ldpi/icon_stop.png\"";
+    QTest::newRow("kindle, no activity") << true << "/noads/AmazonNoAds.java" << "no entry \"/noads/AmazonNoAds.java\"";
+    QTest::newRow("kindle, missing") << true << "missing" << "";
+    QTest::newRow("put back after start-up") << false << "restored" << "";
+  }
+  void brokenTemplateArchiveStopsTheBuildFirst() {
+    QFETCH(bool, kindle);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    const QString archive = program() + (kindle ? "Res/Kindle.core" : "Res/Android.core");
+    const QByteArray original = lwg::ReadAll(archive);
+    QVERIFY(!original.isEmpty());
+    auto restore = qScopeGuard([&] { qb::WriteFileAtomic(archive, original); });
+    if (damage == "missing" || damage == "restored") {
+      QVERIFY(QFile::remove(archive));
+    } else if (damage == "garbage") {
+      QVERIFY(qb::WriteFileAtomic(archive, "this is not an archive"));
+    } else {
+      TPakArchive pak;
+      QVERIFY(pak.OpenBytes(original));
+      QList<QPair<QString, QByteArray>> entries;
+      for (int i = 0; i < pak.EntryCount(); ++i)
+        if (pak.Entry(i).Name.compare(damage, Qt::CaseInsensitive) != 0) entries.append({pak.Entry(i).Name, *pak.ReadEntry(i)});
+      QCOMPARE(entries.size(), pak.EntryCount() - 1);
+      QByteArray bytes;
+      QVERIFY(TPakArchive::Build(entries, &bytes));
+      QVERIFY(qb::WriteFileAtomic(archive, bytes));
+    }
+    Box box(kindle);
+    if (damage == "restored") QVERIFY(qb::WriteFileAtomic(archive, original));
+    QTemporaryDir work;
+    fillProject(box.box.get(), work.path(), kindle ? "android-17" : "android-19");
+    box->APILevel = kindle ? 17 : 19;
+    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
+    const QString p = work.path() + "/LameX";
+    QVERIFY(QDir().mkpath(p + "/src") && QDir().mkpath(p + "/libs"));
+    QVERIFY(qb::WriteFileAtomic(p + "/src/Old.java", "old"));
+    QVERIFY(qb::WriteFileAtomic(p + "/libs/old.jar", "old"));
+    box->MyTabs->setCurrentIndex(4);
+    box->OnlineApp->setChecked(true);
+    box->AppURL->setText("https://example.com");
+    Dialogs::clearAsked();
+    box.call("BuildAppBtnClick");
+    if (damage == "restored") {
+      for (const DialogRequest& r : Dialogs::asked()) QVERIFY2(!r.text.contains("template archive"), qPrintable(r.text));
+      QCOMPARE(runner_->runs.size(), 1);
+      return;
+    }
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    const QString text = Dialogs::lastAsked().text;
+    QVERIFY2(text.startsWith("The template archive \"" + archive + "\" can't be used: "), qPrintable(text));
+    if (!reason.isEmpty()) QVERIFY2(text.contains(reason), qPrintable(text));
+    QCOMPARE(runner_->runs.size(), 0);
+    QCOMPARE(runner_->detached.size(), 0);
+    QCOMPARE(lwg::ReadAll(p + "/src/Old.java"), QByteArray("old"));
+    QCOMPARE(lwg::ReadAll(p + "/libs/old.jar"), QByteArray("old"));
   }
 
   // The SDK tool that cannot be started: the error names the command line,

@@ -16,6 +16,7 @@
 #include "secret_store.h"
 #include "wizard_fixture.h"
 #include "text_file.h"
+#include "web_links.h"
 #include "xml_doc.h"
 
 using qb::Dialogs;
@@ -90,7 +91,7 @@ class TestLwwWindow : public QObject {
     QCOMPARE(box.LauncherIcons.size(), 5);
     for (int i = 0; i < 5; ++i) QCOMPARE(box.LauncherIcons[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
     QCOMPARE(box.MyTabs->currentIndex(), 0);
-    QVERIFY(box.MyTabs->tabBar()->isHidden());
+    QVERIFY(!box.findChild<QTabBar*>());  // no tab headers, hidden or not
     QCOMPARE(box.windowTitle(), QStringLiteral("Android Packager for HTML5/Websites"));
   }
 
@@ -143,7 +144,7 @@ class TestLwwWindow : public QObject {
     auto box = MakeBox(kindle);
     SetTools(*box, in);
     Dialogs::clearAsked();
-    QMetaObject::invokeMethod(box.get(), "NextTab1Click");
+    QVERIFY(QMetaObject::invokeMethod(box.get(), "NextTab1Click"));
     QCOMPARE(box->ToolsReady, message.isEmpty());
     QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(box->MyTabs->currentIndex(), message.isEmpty() ? 1 : 0);
@@ -188,13 +189,13 @@ class TestLwwWindow : public QObject {
     // Load existing -> project page, with the log lines.
     box.storefile->setText(in.root.path() + "/a.b/release.JKS");
     box.storepass1->setText("x");
-    QMetaObject::invokeMethod(&box, "NextTab2Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab2Click"));
     QCOMPARE(box.MyTabs->currentIndex(), 3);
     QCOMPARE(MemoLines(box).mid(MemoLines(box).size() - 2),
              (QStringList{"***", "Keystore loaded:\"release.JKS\" and we are ready to rock!"}));
     // Final page Back -> project page.
     box.MyTabs->setCurrentIndex(4);
-    QMetaObject::invokeMethod(&box, "BackTab2Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "BackTab2Click"));
     QCOMPARE(box.MyTabs->currentIndex(), 3);
     // New keystore -> Certificate page; Back -> Keystore page.
     box.MyTabs->setCurrentIndex(1);
@@ -202,13 +203,97 @@ class TestLwwWindow : public QObject {
     QVERIFY(box.storepass2->isEnabled());
     box.storepass1->setText("secret");
     box.storepass2->setText("secret");
-    QMetaObject::invokeMethod(&box, "NextTab2Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab2Click"));
     QCOMPARE(box.MyTabs->currentIndex(), 2);
-    QMetaObject::invokeMethod(&box, "BackTab1Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "BackTab1Click"));
     QCOMPARE(box.MyTabs->currentIndex(), 1);
     box.HaveStore->setChecked(true);
     QVERIFY(!box.storepass2->isEnabled());
     QVERIFY(Dialogs::asked().isEmpty());
+  }
+
+  // The keyboard reaches no page past a failed check: page-switching keys
+  // of tab controls do nothing, Enter and Return in a field press the page's
+  // Next (whose checks then refuse), Escape leaves the wizard open, and no
+  // key opens a file or folder dialog.
+  void keysReachNoPagePastAFailedCheck_data() {
+    QTest::addColumn<int>("page");         // 0: tools missing; 1: no keystore; 3: empty project; 4: last page
+    QTest::addColumn<QString>("target");   // widget the keys go to
+    QTest::addColumn<QStringList>("keys");
+    const QStringList switching{"Ctrl+Tab", "Ctrl+Tab", "Ctrl+Shift+Backtab", "Ctrl+Shift+Tab", "Ctrl+PgDown",
+                                "Ctrl+PgDown", "Ctrl+PgUp", "Alt+Right", "Alt+PgDown", "Ctrl+Right", "Tab",
+                                "Ctrl+Tab", "Meta+Tab", "Ctrl+Alt+Tab", "Ctrl+4", "Alt+4", "F6", "Ctrl+F6"};
+    const QStringList confirming{"Return", "Enter", "Ctrl+Return", "Ctrl+Tab", "Return", "Escape", "Ctrl+Tab"};
+    for (int page : {0, 1, 3, 4}) {
+      const QString field = page == 0 ? "DroidSDK" : page == 1 ? "storepass1" : page == 3 ? "APKProject" : "VName";
+      const QString button = page == 0 ? "PickDroidFolder" : page == 1 ? "ShowPass" : page == 3 ? "ReloadAPIS"
+                                                                                                 : "BackTab2";
+      for (const QString& target : {field, QString("MyTabs"), QString("wizard"), button}) {
+        QTest::addRow("page %d, %s, switching keys", page, qPrintable(target)) << page << target << switching;
+        if (target != button)
+          QTest::addRow("page %d, %s, Enter and Escape", page, qPrintable(target)) << page << target << confirming;
+      }
+    }
+  }
+  void keysReachNoPagePastAFailedCheck() {
+    QFETCH(int, page);
+    QFETCH(QString, target);
+    QFETCH(QStringList, keys);
+    Installation in;
+    in.makeProgramFolder();
+    if (page > 0) {
+      in.makeSdk();
+      in.makeJdk();
+      in.makeAnt();
+    }
+    TAndroidBox box;
+    if (page > 0) SetTools(box, in);
+    box.show();  // the show sequence: page 0 without tools, page 1 with them
+    QCOMPARE(box.MyTabs->currentIndex(), page > 0 ? 1 : 0);
+    if (page >= 3) {
+      box.APKProject->clear();
+      box.MyTabs->setCurrentIndex(page);
+    }
+    QWidget* widget = target == "wizard" ? static_cast<QWidget*>(&box) : box.findChild<QWidget*>(target);
+    QVERIFY(widget);
+    for (const QString& key : keys) {
+      const QKeyCombination combination = QKeySequence(key)[0];
+      QVERIFY2(combination.key() != Qt::Key_unknown, qPrintable(key));
+      Dialogs::clearAsked();
+      QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
+      QVERIFY2(box.MyTabs->currentIndex() == page, qPrintable(key + " changed the page"));
+      QVERIFY2(box.isVisible(), qPrintable(key + " closed the wizard"));
+      for (const DialogRequest& r : Dialogs::asked())
+        QVERIFY2(r.kind != DialogRequest::Kind::Folder && r.kind != DialogRequest::Kind::OpenFile &&
+                     r.kind != DialogRequest::Kind::SaveFile,
+                 qPrintable(key + " opened a dialog: " + r.caption));
+      // Enter in a field or on the wizard goes through the page's checks.
+      const bool enter = combination.keyboardModifiers() == Qt::NoModifier &&
+                         (combination.key() == Qt::Key_Return || combination.key() == Qt::Key_Enter);
+      if (enter && page < 4) QVERIFY2(!Dialogs::asked().isEmpty(), "the page's checks did not run");
+      if (enter && page == 4) QVERIFY(Dialogs::asked().isEmpty());
+    }
+    QVERIFY(runner->detached.isEmpty() || page == 3);  // only the SDK manager, for the missing target
+  }
+
+  // Enter in a field of a page whose checks pass is the page's Next.
+  void enterGoesForwardWhenTheChecksPass() {
+    Installation in;
+    in.makeAll();
+    TAndroidBox box;
+    SetTools(box, in);
+    box.show();
+    QCOMPARE(box.MyTabs->currentIndex(), 1);
+    box.storefile->setText(in.root.path() + "/release.jks");
+    box.storepass1->setText("secret");
+    QTest::keyClick(box.storepass1, Qt::Key_Return);
+    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    QVERIFY(Dialogs::asked().isEmpty());
+    QVERIFY(box.NextTab4->isDefault());
+    // A focused button still answers Enter itself, like Space.
+    box.MyTabs->setCurrentIndex(4);
+    QTest::keyClick(box.BackTab2, Qt::Key_Return);
+    QCOMPARE(box.MyTabs->currentIndex(), 3);
   }
 
   void keystorePageChecks_data() {
@@ -247,7 +332,7 @@ class TestLwwWindow : public QObject {
     box.storefile->setText(file);
     box.storepass1->setText(pass1);
     box.storepass2->setText(pass2);
-    QMetaObject::invokeMethod(&box, "NextTab2Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab2Click"));
     QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(box.MyTabs->currentIndex(), message.isEmpty() ? (newStore ? 2 : 3) : 1);
   }
@@ -256,7 +341,7 @@ class TestLwwWindow : public QObject {
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    QMetaObject::invokeMethod(&box, "OpenKeystoreClick");  // cancelled
+    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));  // cancelled
     QVERIFY(box.storefile->text().isEmpty());
     QVERIFY(!box.SettingsChanged);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::OpenFile);
@@ -264,7 +349,7 @@ class TestLwwWindow : public QObject {
     QCOMPARE(Dialogs::lastAsked().defaultExt, QStringLiteral(".keystore"));
     box.NewStore->setChecked(true);
     Dialogs::setNextFileName("/tmp/new.keystore");
-    QMetaObject::invokeMethod(&box, "OpenKeystoreClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::SaveFile);
     QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks"));
     QCOMPARE(box.storefile->text(), QStringLiteral("/tmp/new.keystore"));
@@ -316,6 +401,75 @@ class TestLwwWindow : public QObject {
     QCOMPARE(box.yearsvalue->value(), 25);
   }
 
+  // Which key presses the character filters look at: everything a line
+  // edit would insert, including AltGr, which Windows delivers as Ctrl+Alt.
+  void typedTextRule_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("types");
+    QTest::newRow("plain") << int(Qt::NoModifier) << "@" << true;
+    QTest::newRow("shift") << int(Qt::ShiftModifier) << "A" << true;
+    QTest::newRow("AltGr as Ctrl+Alt") << int(Qt::ControlModifier | Qt::AltModifier) << "@" << true;
+    QTest::newRow("AltGr+Shift") << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << "\\" << true;
+    QTest::newRow("alt") << int(Qt::AltModifier) << "x" << true;
+    QTest::newRow("keypad") << int(Qt::KeypadModifier) << "5" << true;
+    QTest::newRow("two characters") << int(Qt::NoModifier) << "a@" << true;
+    QTest::newRow("ctrl shortcut") << int(Qt::ControlModifier) << "a" << false;
+    QTest::newRow("ctrl+shift shortcut") << int(Qt::ControlModifier | Qt::ShiftModifier) << "Z" << false;
+    QTest::newRow("ctrl on the keypad") << int(Qt::ControlModifier | Qt::KeypadModifier) << "5" << false;
+    QTest::newRow("ctrl+shift format character")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << QString(QChar(0x200C)) << true;
+    QTest::newRow("backspace") << int(Qt::NoModifier) << "\b" << false;
+    QTest::newRow("delete") << int(Qt::NoModifier) << QString(QChar(127)) << false;
+    QTest::newRow("no text") << int(Qt::NoModifier) << "" << false;
+  }
+  void typedTextRule() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, types);
+    QCOMPARE(TWizardBox::TypesText(Qt::KeyboardModifiers(modifiers), text), types);
+  }
+
+  void altGrCharactersAreFiltered_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("package") << "APKID";
+    QTest::newRow("project") << "APKProject";
+    QTest::newRow("version") << "VName";
+  }
+  void altGrCharactersAreFiltered() {
+    QFETCH(QString, field);
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    auto* edit = box.findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->setText("1");
+    edit->end(false);
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    for (char c : {'@', '\\', '{', '|', '~', '$'}) QTest::keyClick(edit, c, altGr);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8("\xC3\xA9"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("2@"), Qt::NoModifier);
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    QTest::keyClick(edit, '2', altGr);  // an accepted character typed with AltGr still goes in
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    // Ctrl shortcuts still reach the field: select all, then delete.
+    QTest::keyClick(edit, 'a', Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+  }
+
+  void helpOpensThePlatformsHelpFile() {
+    Installation in;
+    in.makeProgramFolder();
+    const QString help = qb::ProgramFile(lw::links::HelpFileName(qb::HostFlavour()));
+    QVERIFY(Touch(help, "<html></html>"));
+    TAndroidBox box;
+    QVERIFY(QMetaObject::invokeMethod(&box, "ShowHelperClick"));
+    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(runner->detached.size(), 1);
+    QCOMPARE(runner->detached.first().arguments.last(), help);
+  }
+
   void iconPicking_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("message");
@@ -334,7 +488,7 @@ class TestLwwWindow : public QObject {
     const QString picked = in.root.path() + "/icon.png";
     QVERIFY(qb::SavePng(Picture(size.width(), size.height(), QColor(0, 200, 0)), picked));
     Dialogs::setNextFileName(picked);
-    QMetaObject::invokeMethod(&box, "SelectIconBtnClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "SelectIconBtnClick"));
     QCOMPARE(Dialogs::asked().first().filter, QStringLiteral("Portable Network Graphic (*.png)|*.png"));
     QCOMPARE(box.IconPicture.size(), size);  // the preview shows it anyway
     if (!message.isEmpty()) {
@@ -361,7 +515,7 @@ class TestLwwWindow : public QObject {
     // SDK folder without tools/android but with adb.
     QFile::remove(in.sdk() + "/tools/android");
     Dialogs::setNextFileName(in.sdk());
-    QMetaObject::invokeMethod(&box, "PickDroidFolderClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "PickDroidFolderClick"));
     QStringList lines = MemoLines(box);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].contains(stamp) && lines[0].endsWith(": /tools/android was not found. Check the path!"),
@@ -370,13 +524,13 @@ class TestLwwWindow : public QObject {
     QVERIFY(box.DroidSDK->text().isEmpty());
     QVERIFY(!box.SettingsChanged);
     // Cancelled: nothing logged.
-    QMetaObject::invokeMethod(&box, "PickDroidFolderClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "PickDroidFolderClick"));
     QCOMPARE(MemoLines(box).size(), 2);
     // JDK without jarsigner: two lines, JDK set.
     box.CMemo->clear();
     QFile::remove(in.jdk() + "/bin/jarsigner");
     Dialogs::setNextFileName(in.jdk());
-    QMetaObject::invokeMethod(&box, "PickJDKFolderClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "PickJDKFolderClick"));
     lines = MemoLines(box);
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].contains(stamp) && lines[0].endsWith(": /bin/javac Java compiler found"));
@@ -387,7 +541,7 @@ class TestLwwWindow : public QObject {
     box.CMemo->clear();
     QFile::remove(in.webView() + "/awv_android_factory.jar");
     Dialogs::setNextFileName(in.webView());
-    QMetaObject::invokeMethod(&box, "OpenWebJarClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "OpenWebJarClick"));
     lines = MemoLines(box);
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].endsWith(":\"awv_interface.jar\" Amazon Web View API Found"));
@@ -398,7 +552,7 @@ class TestLwwWindow : public QObject {
     // Ant.
     box.CMemo->clear();
     Dialogs::setNextFileName(in.ant());
-    QMetaObject::invokeMethod(&box, "OpenANTClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "OpenANTClick"));
     QCOMPARE(Dialogs::lastAsked().fileName, QStringLiteral("ant"));
     QVERIFY(MemoLines(box).first().endsWith(": Ant build tool added"));
     QCOMPARE(box.ANT->text(), in.ant());
@@ -411,14 +565,14 @@ class TestLwwWindow : public QObject {
     TAndroidBox box;
     SetTools(box, in);
     box.Log(QStringLiteral("old line"));
-    QMetaObject::invokeMethod(&box, "ReloadAPISClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "ReloadAPISClick"));
     QCOMPARE(MemoLines(box), (QStringList{"Installed platforms:", "android-8", "android-10", "android-17"}));
     QCOMPARE(box.APIBox->currentText(), QStringLiteral("android-10"));
 
     // Empty platforms folder: the notice lines are replaced by the listing.
     QDir(in.sdk() + "/platforms").removeRecursively();
     QDir().mkpath(in.sdk() + "/platforms");
-    QMetaObject::invokeMethod(&box, "ReloadAPISClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "ReloadAPISClick"));
     QCOMPARE(box.APIBox->count(), 0);
     QCOMPARE(MemoLines(box).first(), QStringLiteral("Installed platforms:"));
     QVERIFY(!box.CMemo->toPlainText().contains("No Android platform images installed!"));
@@ -427,7 +581,7 @@ class TestLwwWindow : public QObject {
     QFile::remove(in.sdk() + "/tools/android");
     box.CMemo->clear();
     Dialogs::clearAsked();
-    QMetaObject::invokeMethod(&box, "ReloadAPISClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "ReloadAPISClick"));
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY(Dialogs::lastAsked().text.contains(in.sdk() + "/tools/android"));
@@ -443,7 +597,7 @@ class TestLwwWindow : public QObject {
       auto box = MakeBox(true);
       SetTools(*box, in);
       Dialogs::setNextFileName(in.webView());
-      QMetaObject::invokeMethod(box.get(), "OpenWebJarClick");  // marks the settings changed
+      QVERIFY(QMetaObject::invokeMethod(box.get(), "OpenWebJarClick"));  // marks the settings changed
       box->storefile->setText("/k/store.jks");
       box->storepass1->setText(" my store & pass ");
       box->DefStore->setChecked(true);
@@ -520,14 +674,14 @@ class TestLwwWindow : public QObject {
 
     // A failing check changes nothing.
     box.country->setText("U");
-    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Please specify country code!\rThis is required field."));
     QCOMPARE(box.MyTabs->currentIndex(), 2);
     QVERIFY(box.KeyAlias->text().isEmpty());
     QVERIFY(!QFileInfo::exists(box.storefile->text()));
 
     box.country->setText("US");
-    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
     QCOMPARE(MemoLines(box), QStringList{"New keystore created sucessfully!"});
     QCOMPARE(box.KeyAlias->text(), QStringLiteral("my alias"));
     QCOMPARE(box.PassEdit->text(), QStringLiteral("key %pass%"));
@@ -537,7 +691,7 @@ class TestLwwWindow : public QObject {
 
     // Again with the same alias: keytool refuses, the store is unchanged,
     // and that is not reported as success.
-    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
     QCOMPARE(MemoLines(box), (QStringList{"Can not create keystore!",
                                           "Make sure your password doesn't contain illegal symbols",
                                           "Also make sure keystore directory is not \"read-only\""}));
@@ -545,7 +699,7 @@ class TestLwwWindow : public QObject {
     // No keytool at all: an error naming it; the log stays as it was.
     box.JDK->setText(in.root.path() + "/nojdk");
     Dialogs::clearAsked();
-    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY(Dialogs::lastAsked().text.contains(in.root.path() + "/nojdk/bin/keytool"));
     QCOMPARE(MemoLines(box).first(), QStringLiteral("Can not create keystore!"));
@@ -611,7 +765,7 @@ class TestLwwWindow : public QObject {
     Installation in;
     in.makeProgramFolder();
     TAndroidBox android;
-    QMetaObject::invokeMethod(&android, "Image3Click");
+    QVERIFY(QMetaObject::invokeMethod(&android, "Image3Click"));
     QCOMPARE(android.APKProject->text(), QStringLiteral("LameX"));
     QCOMPARE(android.APKID->text(), QStringLiteral("com.lame.app"));
     QVERIFY(android.OMenu->isChecked());
@@ -620,7 +774,7 @@ class TestLwwWindow : public QObject {
     android.OnlineApp->setChecked(true);
     QCOMPARE(android.AppURL->text(), QStringLiteral("http://"));
     TKindleBox kindle;
-    QMetaObject::invokeMethod(&kindle, "Image3Click");
+    QVERIFY(QMetaObject::invokeMethod(&kindle, "Image3Click"));
     QVERIFY(kindle.APKProject->text().isEmpty());
     QCOMPARE(kindle.windowTitle(), QStringLiteral("Kindle FireOS Packager for HTML5/Websites"));
     QVERIFY(kindle.findChild<QLineEdit*>("WebView"));
@@ -632,7 +786,7 @@ class TestLwwWindow : public QObject {
     in.makeAll();
     TAndroidBox box;
     SetTools(box, in);
-    QMetaObject::invokeMethod(&box, "ManageAPISClick");
+    QVERIFY(QMetaObject::invokeMethod(&box, "ManageAPISClick"));
     QCOMPARE(runner->detached.size(), 1);
     QCOMPARE(runner->detached.first().program, in.sdk() + "/tools/android");
     QVERIFY(runner->detached.first().arguments.isEmpty());
