@@ -314,6 +314,24 @@ class TestDescriptor : public QObject {
       QVERIFY2(error.contains(errorPart, Qt::CaseInsensitive), qPrintable(error));
     }
   }
+
+  // The editor's block sits one level below the root: a block as deep as
+  // it may be gives a descriptor that reads back, one level more is refused.
+  void androidBlockDepth() {
+    auto nested = [](int levels) {
+      return QStringLiteral("<android>") + QStringLiteral("<a>").repeated(levels - 1) +
+             QStringLiteral("</a>").repeated(levels - 1) + QStringLiteral("</android>");
+    };
+    pugi::xml_document block;
+    QString error;
+    QVERIFY(!ParseAndroidBlock(block, nested(qb::xml::kMaxDepth), &error));
+    QVERIFY2(error.contains(QStringLiteral("nested"), Qt::CaseInsensitive), qPrintable(error));
+    QVERIFY2(ParseAndroidBlock(block, nested(qb::xml::kMaxDepth - 1), &error), qPrintable(error));
+    pugi::xml_document doc;
+    BuildDescriptorDocument(doc, DescriptorValues{}, block.document_element());
+    pugi::xml_document again;
+    QVERIFY2(qb::xml::LoadBytes(again, qb::xml::Serialize(doc), &error), qPrintable(error));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestDescriptor)
