@@ -56,7 +56,7 @@ pugi::xml_node tooDeep(const pugi::xml_node& top, int limit) {
 // from a second parse that leaves line ends alone, whose tree has the same
 // shape. Walks without recursion.
 void keepCDataLineEnds(pugi::xml_document& doc, const QByteArray& bytes, unsigned flags, pugi::xml_encoding encoding) {
-  if (!bytes.contains('\r') || !bytes.contains("<![CDATA[")) return;
+  if (!bytes.contains('\r')) return;  // (UTF-16 and UTF-32 hold the byte as well)
   pugi::xml_document raw;
   if (!raw.load_buffer(bytes.constData(), size_t(bytes.size()), flags & ~pugi::parse_eol, encoding)) return;
   pugi::xml_node a = doc.first_child(), b = raw.first_child();

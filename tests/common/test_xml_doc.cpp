@@ -131,6 +131,10 @@ class TestXmlDoc : public QObject {
     QCOMPARE(QByteArray(doc.document_element().child("m").text().get()), QByteArray("\r\na\rb\nc\r\n"));
     QCOMPARE(QByteArray(doc.document_element().child("t").text().get()), QByteArray("x\ny"));
     QVERIFY(xml::Serialize(doc).contains("<![CDATA[\r\na\rb\nc\r\n]]>"));
+    // In a UTF-16 file too.
+    const QString utf16 = QStringLiteral("\uFEFF<r><![CDATA[a\r\nb]]></r>");
+    QVERIFY(xml::LoadBytes(doc, QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)));
+    QCOMPARE(QByteArray(doc.document_element().text().get()), QByteArray("a\r\nb"));
     pugi::xml_document parsed;
     QVERIFY(xml::ParseElementText(parsed, QStringLiteral("<m><![CDATA[\r\na\rb\nc\r\n]]></m>")));
     QCOMPARE(xml::ElementToText(parsed.document_element()), QStringLiteral("<m><![CDATA[\r\na\rb\nc\r\n]]></m>\r\n"));
