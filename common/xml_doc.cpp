@@ -28,6 +28,58 @@ int lineOfOffset(const QByteArray& bytes, ptrdiff_t offset) {
   return int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n')) + 1;
 }
 
+// The first element nested deeper than `limit` levels below `top` (its
+// children are level 1), or a null node. Walks without recursion.
+pugi::xml_node tooDeep(const pugi::xml_node& top, int limit) {
+  int depth = 1;
+  pugi::xml_node n = top.first_child();
+  while (n) {
+    if (depth > limit && n.type() == pugi::node_element) return n;
+    if (n.first_child()) {
+      n = n.first_child();
+      ++depth;
+      continue;
+    }
+    while (!n.next_sibling()) {
+      n = n.parent();
+      --depth;
+      if (n == top) return {};
+    }
+    n = n.next_sibling();
+  }
+  return {};
+}
+
+// The parser reads CR LF and a lone CR as LF everywhere, as XML says.
+// CDATA sections are kept byte for byte instead (a descriptor's manifest
+// block is handed on as it stands, CR LF included): their values are taken
+// from a second parse that leaves line ends alone, whose tree has the same
+// shape. Walks without recursion.
+void keepCDataLineEnds(pugi::xml_document& doc, const QByteArray& bytes, unsigned flags, pugi::xml_encoding encoding) {
+  if (!bytes.contains('\r')) return;  // (UTF-16 and UTF-32 hold the byte as well)
+  pugi::xml_document raw;
+  if (!raw.load_buffer(bytes.constData(), size_t(bytes.size()), flags & ~pugi::parse_eol, encoding)) return;
+  pugi::xml_node a = doc.first_child(), b = raw.first_child();
+  while (a && b) {
+    if (a.type() == pugi::node_cdata && b.type() == pugi::node_cdata) a.set_value(b.value());
+    if (a.first_child() && b.first_child()) {
+      a = a.first_child();
+      b = b.first_child();
+      continue;
+    }
+    while (a && b && !a.next_sibling()) {
+      a = a.parent();
+      b = b.parent();
+      if (a == doc) return;
+    }
+    if (!a || !b) return;
+    a = a.next_sibling();
+    b = b.next_sibling();
+  }
+}
+
+QString tooDeepMessage(int limit) { return QStringLiteral("Elements nested more than %1 levels deep").arg(limit); }
+
 enum class Charset { Utf8, Ascii, Latin1 };
 
 // How a declared encoding name is read and written: UTF-8 (also when none is
@@ -315,11 +367,12 @@ pugi::xml_node Declaration(const pugi::xml_document& doc) {
 
 bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error, const QString& sourceName) {
   doc.reset();
-  const pugi::xml_parse_result result =
-      doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, encodingToParse(bytes));
+  const pugi::xml_encoding encoding = encodingToParse(bytes);
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, encoding);
   // The parser is lenient about what stands outside the root; XML is not:
   // one element, with only comments and processing instructions beside it.
   QString outside;
+  ptrdiff_t offset = result.offset;
   if (result) {
     int elements = 0;
     for (auto n : doc.children()) {
@@ -330,16 +383,21 @@ bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error,
     }
     if (elements == 0) outside = QStringLiteral("No document element");
     else if (elements > 1) outside = QStringLiteral("More than one document element");
+    else if (const pugi::xml_node deep = tooDeep(doc, kMaxDepth)) {
+      outside = tooDeepMessage(kMaxDepth);
+      offset = deep.offset_debug();
+    }
   }
   if (!result || !outside.isEmpty()) {
     if (error) {
       const QString what = result ? outside : QString::fromUtf8(result.description());
       const QString where = sourceName.isEmpty() ? QString() : QStringLiteral("\"%1\": ").arg(sourceName);
-      *error = QStringLiteral("%1%2 (line %3)").arg(where, what).arg(lineOfOffset(bytes, result.offset));
+      *error = QStringLiteral("%1%2 (line %3)").arg(where, what).arg(lineOfOffset(bytes, offset));
     }
     doc.reset();
     return false;
   }
+  keepCDataLineEnds(doc, bytes, kParseFlags, encoding);
   return true;
 }
 
@@ -372,12 +430,11 @@ QString ElementToText(const pugi::xml_node& element) {
   return FromUtf8(w.take().constData());
 }
 
-bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error) {
+bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error, int maxDepth) {
   const QByteArray bytes = text.toUtf8();
   doc.reset();
-  const pugi::xml_parse_result result =
-      doc.load_buffer(bytes.constData(), size_t(bytes.size()), (kParseFlags & ~pugi::parse_declaration) | pugi::parse_fragment,
-                      pugi::encoding_utf8);
+  const unsigned flags = (kParseFlags & ~pugi::parse_declaration) | pugi::parse_fragment;
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags, pugi::encoding_utf8);
   if (!result) {
     if (error)
       *error = QStringLiteral("%1 (line %2)").arg(QString::fromUtf8(result.description())).arg(lineOfOffset(bytes, result.offset));
@@ -396,6 +453,12 @@ bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* err
     doc.reset();
     return false;
   }
+  if (const pugi::xml_node deep = tooDeep(doc, maxDepth)) {
+    if (error) *error = QStringLiteral("%1 (line %2)").arg(tooDeepMessage(maxDepth)).arg(lineOfOffset(bytes, deep.offset_debug()));
+    doc.reset();
+    return false;
+  }
+  keepCDataLineEnds(doc, bytes, flags, pugi::encoding_utf8);
   return true;
 }
 

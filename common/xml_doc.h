@@ -15,8 +15,15 @@
 //    text in the encoding the declaration names; a character that encoding
 //    cannot hold becomes a numeric character reference;
 //  - booleans are written "-1"/"0" and read as true for any non-zero number
-//    or the word true in any letter case.
+//    or the word true in any letter case;
+//  - a text whose elements nest deeper than kMaxDepth levels is refused when
+//    it is read, so no tree held here is deeper (the writer and pugixml's
+//    node removal walk a tree level by level on the stack, and every level
+//    is indented on its own line).
 namespace qb::xml {
+
+// Deepest element nesting read (the document element is level 1).
+inline constexpr int kMaxDepth = 256;
 
 inline constexpr const char* kDefaultDeclaration = R"(<?xml version="1.0" encoding="iso-8859-1"?>)";
 
@@ -38,7 +45,9 @@ QString ElementToText(const pugi::xml_node& element);
 
 // Parses a text that holds exactly one element (comments and blanks around
 // it allowed) into `doc`. False with a message naming the problem otherwise.
-bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error = nullptr);
+// `maxDepth` is the deepest nesting accepted, the element being level 1.
+bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error = nullptr,
+                      int maxDepth = kMaxDepth);
 
 // Declaration node of a document, if any.
 pugi::xml_node Declaration(const pugi::xml_document& doc);

@@ -17,7 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)FirstIconFolder(root);
   if (!parsed.isDescriptor) return 0;
 
+  // The page's values after the load: an SDK version the list lacks leaves
+  // the default selected.
   DescriptorValues values;
+  if (const int index = AirVersions().indexOf(parsed.sdkVersion); index >= 0) {
+    values.sdkIndex = index;
+    values.sdkVersion = parsed.sdkVersion;
+  }
   values.id = parsed.id.value_or(QString());
   values.filename = parsed.filename.value_or(QString());
   values.name = parsed.name.value_or(QString());
@@ -30,23 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   values.autoOrients = parsed.autoOrients;
   values.fullScreen = parsed.fullScreen;
 
+  const pugi::xml_node android = root.child("android");
   pugi::xml_document out;
-  BuildDescriptorDocument(out, values, root.child("android"));
+  BuildDescriptorDocument(out, values, android);
   pugi::xml_document again;
   if (!qb::xml::LoadBytes(again, qb::xml::Serialize(out))) abort();
   const ParsedDescriptor back = ReadDescriptor(again.document_element());
-  // Texts are compared as XML hands them back: the parser keeps them, but
-  // line ends inside them are normalised.
-  auto same = [](const QString& a, const QString& b) {
-    QString x = a, y = b;
-    x.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    y.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return x == y;
-  };
-  if (!back.isDescriptor || !same(back.id.value_or(QString()), values.id) ||
-      !same(back.filename.value_or(QString()), values.filename) || !same(back.content, values.content) ||
-      !same(back.description, values.description) || back.autoOrients != values.autoOrients ||
-      back.fullScreen != values.fullScreen)
+  // Every field reads back as it was written (texts exactly: the writer
+  // keeps a carriage return as a reference); the aspect ratio is written
+  // for SDK 3.7 and older only.
+  const std::optional<QString> aspectRatio =
+      WritesAspectRatio(values.sdkIndex) ? std::optional<QString>(values.aspectRatio) : std::nullopt;
+  if (!back.isDescriptor || back.sdkVersion != values.sdkVersion || back.id != values.id ||
+      back.filename != values.filename || back.name != values.name || back.versionNumber != values.versionNumber ||
+      back.description != values.description || back.copyright != values.copyright || back.content != values.content ||
+      back.aspectRatio != aspectRatio || back.renderMode != values.renderMode ||
+      back.autoOrients != values.autoOrients || back.fullScreen != values.fullScreen || back.booleansRead != 2 ||
+      !back.booleanError.isEmpty() || bool(again.document_element().child("android")) != bool(android))
     abort();
   return 0;
 }

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <optional>
+
 #include "builder_settings.h"
 #include "config_file.h"
+#include "wizard_variant.h"
 #include "xml_doc.h"
 
 namespace {
@@ -22,7 +25,10 @@ void quillboxSettings(pugi::xml_document& doc) {
   pugi::xml_document again;
   if (!qb::xml::LoadBytes(again, qb::xml::Serialize(out))) abort();
   const auto back = qb::quillbox::ReadConfigDoc(again);
-  if (back.deploy.value_or(false) != values.deploy) abort();
+  // Every field is written, so every field reads back as it was.
+  if (back.airPath != values.airPath || back.androidSdk != values.androidSdk || back.java != values.java ||
+      back.deploy != values.deploy)
+    abort();
 }
 
 void builderSettings(pugi::xml_document& doc, bool kindle) {
@@ -38,12 +44,27 @@ void builderSettings(pugi::xml_document& doc, bool kindle) {
   values.workspace = read.workspace.value_or(QString());
   values.savedPass = read.savedPass.value_or(false);
   values.defaultStore = read.defaultStore.value_or(false);
+  values.storePass = read.storePass.value_or(QString());
+  values.keyAlias = read.keyAlias.value_or(QString());
+  values.keyPass = read.keyPass.value_or(QString());
   pugi::xml_document out;
   lw::WriteBuilderSettings(out, values, kindle, [](const QString& s) { return std::optional<QString>(s); });
   pugi::xml_document again;
   if (!qb::xml::LoadBytes(again, qb::xml::Serialize(out))) abort();
   const auto back = lw::ReadBuilderSettings(again, kindle, plain);
-  if (back.savedPass.value_or(false) != values.savedPass || back.defaultStore.value_or(false) != values.defaultStore)
+  // Every field reads back as it was; the store password is written when
+  // not blank, the key alias and password when saved and not blank, the
+  // web view folder for the Kindle only.
+  const bool storePassKept = !lw::TrimBlanks(values.storePass).isEmpty();
+  const bool keyKept = values.savedPass && !lw::TrimBlanks(values.keyPass).isEmpty();
+  const auto kept = [](bool written, const QString& value) {
+    return written ? std::optional<QString>(value) : std::optional<QString>();
+  };
+  if (back.androidSdk != values.androidSdk || back.jdk != values.jdk || back.ant != values.ant ||
+      back.keystore != values.keystore || back.workspace != values.workspace ||
+      back.webView != kept(kindle, values.webView) || back.storePass != kept(storePassKept, values.storePass) ||
+      back.keyAlias != kept(keyKept, values.keyAlias) || back.keyPass != kept(keyKept, values.keyPass) ||
+      back.savedPass != values.savedPass || back.defaultStore != values.defaultStore)
     abort();
 }
 

@@ -92,7 +92,11 @@ TManifestBox::TManifestBox(QWidget* parent) : QDialog(parent) {
 
 QString TManifestBox::DefaultManifestPath() { return qb::ProgramFile(QStringLiteral("Res/DefaultAndroid.xml")); }
 
-QString TManifestBox::text() const { return CodePad->toPlainText(); }
+QString TManifestBox::text() const {
+  // The editor keeps LF alone; the text carries the CR LF line ends the
+  // descriptor is written with, into CDATA sections too.
+  return CodePad->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
 
 void TManifestBox::setText(const QString& text) {
   QString t = text;

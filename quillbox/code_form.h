@@ -23,7 +23,8 @@ class TManifestBox : public QDialog {
   // the built-in template's).
   void setRestoreSource(std::function<QString()> source) { restoreSource_ = std::move(source); }
 
-  // The whole text, and replacing it (line ends CR LF or LF).
+  // The whole text, every line ending with CR LF, and replacing it (line
+  // ends CR LF, CR or LF).
   QString text() const;
   void setText(const QString& text);
 

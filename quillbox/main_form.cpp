@@ -137,8 +137,8 @@ void TMainForm::buildWindow() {
   HelpButton1->setToolTip(QStringLiteral("Loomwright: HTML5 app builder"));
   for (QToolButton* b : {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton}) bar->addWidget(b);
   bar->addStretch(1);
-  bar->addWidget(HelpButton1);
   bar->addWidget(HelpButton);
+  bar->addWidget(HelpButton1);
   outer->addWidget(MainBar);
 
   connect(APKTabButton, &QToolButton::clicked, this, &TMainForm::APKTabButtonClick);
@@ -188,7 +188,17 @@ void TMainForm::buildWindow() {
 
 void TMainForm::FormCreate() {
   ToolCheckMessages.clear();
-  if (PassEdit) PassEdit->setEchoMode(QLineEdit::Password);
+  if (PassEdit) {
+    // "*" for every character, not the platform's own bullet.
+    PassEdit->setEchoMode(QLineEdit::Password);
+    PassEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    // The line edit takes its password character from the style only at a
+    // style change, and inside the styled window its own style sheet makes
+    // none: apply the sheet and send it.
+    PassEdit->ensurePolished();
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(PassEdit, &styleChange);
+  }
   FindJava();
   DescriptorDoc.reset();
   TemplateDoc.reset();

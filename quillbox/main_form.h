@@ -120,8 +120,9 @@ class TMainForm : public QWidget {
   QStringList RenderListShort;
   QStringList RenderListFull;
 
-  // Fills the page from DescriptorDoc.
-  void ParseDescriptor();
+  // Fills the page from DescriptorDoc. False when it stopped at an error
+  // (a text that is no boolean), which it has shown.
+  bool ParseDescriptor();
   // Sets DescriptorValid and ValidationMessages.
   void ValidateDescriptorFields();
   // Rebuilds DescriptorDoc from the page. False (with `error`) when the

@@ -1,6 +1,8 @@
 // The Application XML page: the descriptor's fields, loading a descriptor
 // into them, the SDK version rules, generating application.xml, and the
 // descriptor row ("Open", "Check") of the Build APK page.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +28,8 @@ namespace {
 
 const QString kDescriptorFilter = QStringLiteral("XML Descriptor (*.xml)|*.xml");
 const QString kProblemTitle = QStringLiteral("I think we have a problem!");
+// Characters that can be typed into the version field.
+constexpr int kVersionMaxLength = 11;
 
 QLineEdit* edit(QWidget* parent, const char* name, const QString& placeholder) {
   auto* e = new QLineEdit(parent);
@@ -127,7 +131,7 @@ void TMainForm::buildXmlPage(QWidget* page) {
   NameField = edit(page, "NameField", QStringLiteral("You can add  it for each language by editing XML"));
   AppVersion = edit(page, "AppVersion", QStringLiteral(" <0-999>.<0-999>.<0-999>"));
   AppVersion->setText(QStringLiteral("1.0.0"));
-  AppVersion->setMaxLength(11);
+  AppVersion->setMaxLength(kVersionMaxLength);
   AppVersion->setToolTip(QStringLiteral("Type major version, minor version , build number eg. 1.0.320"));
   ContentField = edit(page, "ContentField", QStringLiteral("Main SWF or HTML file."));
   OpenContent = button(page, "OpenContent", QStringLiteral("Open SWF"));
@@ -236,7 +240,8 @@ void TMainForm::LoadXMLClick() {
   const QString path = OpenFile.fileName;
   if (!loadDescriptorFile(path)) return;
   AppXML->setText(path);
-  ParseDescriptor();
+  // A load that stopped at an error stops this handler there too.
+  if (!ParseDescriptor()) return;
   ValidateXML->setEnabled(true);
   DroidInfo->setEnabled(true);
 }
@@ -251,7 +256,7 @@ void TMainForm::BGRAButton1Click() {
   ParseDescriptor();
 }
 
-void TMainForm::ParseDescriptor() {
+bool TMainForm::ParseDescriptor() {
   const pugi::xml_node root = DescriptorDoc.document_element();
   const qb::quillbox::ParsedDescriptor d = qb::quillbox::ReadDescriptor(root);
   if (!d.isDescriptor) {
@@ -259,7 +264,7 @@ void TMainForm::ParseDescriptor() {
                QStringLiteral("Your provided XML file doesn't\rseems to be correct Adobe AIR application descriptor! "
                               "Please provide the correct file."),
                1, 2, 10, 61);
-    return;
+    return true;
   }
   selectEntry(AirBox, d.sdkVersion);
 
@@ -279,6 +284,8 @@ void TMainForm::ParseDescriptor() {
                  1, 2, 10, 61);
     }
   }
+  // The length limit is for typing: a longer loaded version stays whole.
+  AppVersion->setMaxLength(std::max(kVersionMaxLength, int(d.versionNumber.size())));
   AppVersion->setText(d.versionNumber);
   DescEdit->setText(d.description);
   CopyEdit->setText(d.copyright);
@@ -290,7 +297,7 @@ void TMainForm::ParseDescriptor() {
   if (d.booleansRead >= 2) Fullscreen->setChecked(d.fullScreen);
   if (!d.booleanError.isEmpty()) {
     qb::Dialogs::showError(d.booleanError, this);
-    return;
+    return false;
   }
 
   // The Android block comes from the file as loaded.
@@ -315,6 +322,7 @@ void TMainForm::ParseDescriptor() {
     ManifestBox->ReloadManifes->setEnabled(true);
     ManifestBox->setText(DescriptorAndroidText());
   }
+  return true;
 }
 
 QString TMainForm::DescriptorAndroidText() {

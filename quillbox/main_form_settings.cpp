@@ -56,7 +56,7 @@ void TMainForm::buildConfigPage(QWidget* page) {
                           QStringLiteral("You don't need whole big SDK just a ADB program from it."));
   AndroidSDK->setReadOnly(true);
   OpenADB = configButton(page, "OpenADB", QStringLiteral("Open"));
-  Java = configEdit(page, "Java", QStringLiteral("Java runtime path"));
+  Java = configEdit(page, "Java", QStringLiteral("Java Runtime path"));
   Java->setReadOnly(true);
   OpenADB1 = configButton(page, "OpenADB1", QStringLiteral("Open"));
   Certificate = configEdit(page, "Certificate", QStringLiteral("Required to sign APK"));

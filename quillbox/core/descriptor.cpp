@@ -103,7 +103,9 @@ void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v,
 
 bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* error) {
   QString why;
-  if (!ParseElementText(block, text, &why)) {
+  // The block goes one level below the descriptor's root, whose file must
+  // read back.
+  if (!ParseElementText(block, text, &why, kMaxDepth - 1)) {
     if (error) *error = QStringLiteral("The Android manifest text is not one well-formed <android> element: %1").arg(why);
     return false;
   }

@@ -119,10 +119,63 @@ class TestXmlDoc : public QObject {
         "</application>\r\n";
     pugi::xml_document doc;
     QVERIFY(xml::LoadBytes(doc, source));
-    QByteArray expected = source;
-    // pugixml reads CR LF as LF, like every XML parser; we write it back as LF inside CDATA.
-    expected.replace("[CDATA[\r\n\t<manifest>\r\n\t</manifest>\r\n]]", "[CDATA[\n\t<manifest>\n\t</manifest>\n]]");
-    QCOMPARE(xml::Serialize(doc), expected);
+    // Byte for byte: CR LF inside the CDATA section too.
+    QCOMPARE(xml::Serialize(doc), source);
+  }
+
+  // CDATA keeps its line ends as they stand (CR LF, CR, LF), in files and
+  // in element texts alike; text outside CDATA reads CR LF as LF.
+  void cdataLineEndsAreKept() {
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, "<r><m><![CDATA[\r\na\rb\nc\r\n]]></m><t>x\r\ny</t></r>"));
+    QCOMPARE(QByteArray(doc.document_element().child("m").text().get()), QByteArray("\r\na\rb\nc\r\n"));
+    QCOMPARE(QByteArray(doc.document_element().child("t").text().get()), QByteArray("x\ny"));
+    QVERIFY(xml::Serialize(doc).contains("<![CDATA[\r\na\rb\nc\r\n]]>"));
+    // In a UTF-16 file too.
+    const QString utf16 = QStringLiteral("\uFEFF<r><![CDATA[a\r\nb]]></r>");
+    QVERIFY(xml::LoadBytes(doc, QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2)));
+    QCOMPARE(QByteArray(doc.document_element().text().get()), QByteArray("a\r\nb"));
+    pugi::xml_document parsed;
+    QVERIFY(xml::ParseElementText(parsed, QStringLiteral("<m><![CDATA[\r\na\rb\nc\r\n]]></m>")));
+    QCOMPARE(xml::ElementToText(parsed.document_element()), QStringLiteral("<m><![CDATA[\r\na\rb\nc\r\n]]></m>\r\n"));
+  }
+
+  // Up to kMaxDepth levels read and write back; a deeper text, at any
+  // depth, is refused with the file and the line, and nothing crashes.
+  void nestingDepth_data() {
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("at the limit") << xml::kMaxDepth << true;
+    QTest::newRow("one more") << xml::kMaxDepth + 1 << false;
+    QTest::newRow("200000") << 200000 << false;
+  }
+  void nestingDepth() {
+    QFETCH(int, levels);
+    QFETCH(bool, loads);
+    const QByteArray element = QByteArray("<a>\n").repeated(levels) + "<![CDATA[x]]>" + QByteArray("</a>").repeated(levels);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.xml"));
+    QVERIFY(WriteFileAtomic(path, "<?xml version=\"1.0\"?>\n" + element));
+    pugi::xml_document doc;
+    QString error;
+    QCOMPARE(xml::LoadFile(doc, path, &error), loads);
+    if (loads) {
+      const QByteArray once = xml::Serialize(doc);
+      pugi::xml_document again;
+      QVERIFY2(xml::LoadBytes(again, once, &error), qPrintable(error));
+      QCOMPARE(xml::Serialize(again), once);
+      QVERIFY2(xml::ParseElementText(again, xml::ElementToText(doc.document_element()), &error), qPrintable(error));
+    } else {
+      QVERIFY(!doc.first_child());
+      QVERIFY2(error.contains(QStringLiteral("deep.xml")) && error.contains(QStringLiteral("nested")) &&
+                   error.contains(QStringLiteral("line %1").arg(xml::kMaxDepth + 2)),
+               qPrintable(error));
+    }
+    pugi::xml_document parsed;
+    QCOMPARE(xml::ParseElementText(parsed, QString::fromLatin1(element), &error), loads);
+    if (!loads)
+      QVERIFY2(error.contains(QStringLiteral("nested")) && error.contains(QStringLiteral("line %1").arg(xml::kMaxDepth + 1)),
+               qPrintable(error));
   }
 
   void elementTextRoundTrip() {

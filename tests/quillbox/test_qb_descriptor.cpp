@@ -1,6 +1,7 @@
 // The descriptor rules: file names, SDK options, required fields, building
 // the descriptor and reading it back.
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "descriptor.h"
@@ -213,6 +214,44 @@ class TestDescriptor : public QObject {
     QCOMPARE(FirstIconFolder(doc.document_element()), QStringLiteral("icons"));
   }
 
+  // A descriptor file nested as deep as a file may be is read, rebuilt in
+  // place with its own Android block and written; any deeper one, to
+  // 200000 levels, is refused by name when read.
+  void readNestedFile_data() {
+    QTest::addColumn<int>("levels");  // of the Android block, below the root
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("deepest allowed") << qb::xml::kMaxDepth - 1 << true;
+    QTest::newRow("200000") << 200000 << false;
+  }
+  void readNestedFile() {
+    QFETCH(int, levels);
+    QFETCH(bool, loads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nested.xml"));
+    QVERIFY(qb::WriteFileAtomic(path, "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>n</id>"
+                                          "<android>" + QByteArray("<a>").repeated(levels - 1) +
+                                          QByteArray("</a>").repeated(levels - 1) + "</android></application>"));
+    pugi::xml_document doc;
+    QString error;
+    QCOMPARE(qb::xml::LoadFile(doc, path, &error), loads);
+    if (!loads) {
+      QVERIFY2(error.contains(QStringLiteral("nested.xml")) && error.contains(QStringLiteral("nested more than")),
+               qPrintable(error));
+      return;
+    }
+    const ParsedDescriptor d = ReadDescriptor(doc.document_element());
+    QCOMPARE(d.id, std::optional<QString>(QStringLiteral("n")));
+    pugi::xml_document block;
+    block.reset(doc);
+    DescriptorValues v;
+    v.id = *d.id;
+    BuildDescriptorDocument(doc, v, block.document_element().child("android"));
+    pugi::xml_document again;
+    QVERIFY2(qb::xml::LoadBytes(again, qb::xml::Serialize(doc), &error), qPrintable(error));
+    QCOMPARE(qb::xml::ElementToText(again.document_element().child("android")),
+             qb::xml::ElementToText(block.document_element().child("android")));
+  }
+
   void readMissingParts_data() {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<bool>("isDescriptor");
@@ -313,6 +352,24 @@ class TestDescriptor : public QObject {
       QVERIFY(!error.isEmpty());
       QVERIFY2(error.contains(errorPart, Qt::CaseInsensitive), qPrintable(error));
     }
+  }
+
+  // The editor's block sits one level below the root: a block as deep as
+  // it may be gives a descriptor that reads back, one level more is refused.
+  void androidBlockDepth() {
+    auto nested = [](int levels) {
+      return QStringLiteral("<android>") + QStringLiteral("<a>").repeated(levels - 1) +
+             QStringLiteral("</a>").repeated(levels - 1) + QStringLiteral("</android>");
+    };
+    pugi::xml_document block;
+    QString error;
+    QVERIFY(!ParseAndroidBlock(block, nested(qb::xml::kMaxDepth), &error));
+    QVERIFY2(error.contains(QStringLiteral("nested"), Qt::CaseInsensitive), qPrintable(error));
+    QVERIFY2(ParseAndroidBlock(block, nested(qb::xml::kMaxDepth - 1), &error), qPrintable(error));
+    pugi::xml_document doc;
+    BuildDescriptorDocument(doc, DescriptorValues{}, block.document_element());
+    pugi::xml_document again;
+    QVERIFY2(qb::xml::LoadBytes(again, qb::xml::Serialize(doc), &error), qPrintable(error));
   }
 };
 

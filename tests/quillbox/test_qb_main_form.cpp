@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -68,13 +69,11 @@ QList<NoticeParams> liveNotices() {
   return list;
 }
 
-QString lf(QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
-
 // The text of the <android> element of a descriptor file.
 QString androidOf(const QString& path) {
   pugi::xml_document doc;
   if (!qb::xml::LoadFile(doc, path)) return QStringLiteral("<unreadable>");
-  return lf(qb::xml::ElementToText(doc.document_element().child("android")));
+  return qb::xml::ElementToText(doc.document_element().child("android"));
 }
 
 const NoticeParams kNoAndroid{QStringLiteral("Android options missing"),
@@ -156,7 +155,7 @@ class TestMainForm : public QObject {
     f.open(QIODevice::ReadOnly);
     pugi::xml_document doc;
     qb::xml::LoadBytes(doc, f.readAll());
-    return lf(qb::xml::ElementToText(doc.document_element().child("android")));
+    return qb::xml::ElementToText(doc.document_element().child("android"));
   }
 
  private slots:
@@ -213,13 +212,26 @@ class TestMainForm : public QObject {
     QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
     QCOMPARE(form->AppVersion->text(), QStringLiteral("1.0.0"));
     QCOMPARE(form->PassEdit->echoMode(), QLineEdit::Password);
+    form->PassEdit->setText(QStringLiteral("pw"));
+    QCOMPARE(form->PassEdit->displayText(), QStringLiteral("**"));
+    form->PassEdit->clear();
+    QCOMPARE(form->Java->placeholderText(), QStringLiteral("Java Runtime path"));
+    // Help, then the sister program, at the toolbar's right.
+    QLayout* bar = form->MainBar->layout();
+    QCOMPARE(bar->indexOf(form->HelpButton1), bar->indexOf(form->HelpButton) + 1);
+    QCOMPARE(bar->indexOf(form->HelpButton1), bar->count() - 1);
     QVERIFY(!box->ReloadManifes->isEnabled());
     QVERIFY(!box->ManifestAccepted);
-    QCOMPARE(box->text(), lf(QString::fromUtf8([&] {
+    QCOMPARE(box->text(), (QString::fromUtf8([&] {
                QByteArray b;
                qb::ReadFile(prog("Res/DefaultAndroid.xml"), &b);
                return b;
              }())));
+    // Still "*" once shown on its page.
+    form->show();
+    form->APKTabButton->click();
+    form->PassEdit->setText(QStringLiteral("pw"));
+    QCOMPARE(form->PassEdit->displayText(), QStringLiteral("**"));
   }
 
   void showRaisesLoomwrightNotice() {
@@ -428,7 +440,7 @@ class TestMainForm : public QObject {
     } else {
       pugi::xml_document doc;
       QVERIFY(qb::xml::ParseElementText(doc, texts.value(expected)));
-      want = lf(qb::xml::ElementToText(doc.document_element()));
+      want = qb::xml::ElementToText(doc.document_element());
     }
     QCOMPARE(androidOf(prog("out.xml")), want);
   }
@@ -449,6 +461,9 @@ class TestMainForm : public QObject {
   void badEditorTextWritesNothing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("problem");
+    QTest::newRow("nested 200000 deep") << QStringLiteral("<android>\n") + QStringLiteral("<a>\n").repeated(200000) +
+                                                   QStringLiteral("</a>\n").repeated(200000) + QStringLiteral("</android>")
+                                            << "nested";
     QTest::newRow("not well-formed") << "<android><manifestAdditions></android>" << "mismatch";
     QTest::newRow("other element") << "<manifest/>" << "<manifest>";
     QTest::newRow("two elements") << "<android/><android/>" << "more than one";
@@ -611,6 +626,88 @@ class TestMainForm : public QObject {
     QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
   }
 
+  // A descriptor nested to any depth is refused with a message that names
+  // it; the page and the Android block stay those of the last good file.
+  void loadDeepDescriptor_data() {
+    QTest::addColumn<bool>("viaOpen");
+    QTest::newRow("Load From File") << false;
+    QTest::newRow("Open") << true;
+  }
+  void loadDeepDescriptor() {
+    QFETCH(bool, viaOpen);
+    make();
+    copyData("epic_game.xml", "epic.xml");
+    load(prog("epic.xml"));
+    constexpr int kLevels = 200000;
+    writeFile("deep.xml", "<?xml version=\"1.0\"?>\r\n<application xmlns=\"http://ns.adobe.com/air/application/3.7\">"
+                          "<id>deep</id><filename>d</filename><name>d</name><android>" +
+                              QByteArray("<a>").repeated(kLevels) + QByteArray("</a>").repeated(kLevels) +
+                              "</android></application>\r\n");
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(prog("deep.xml"));
+    (viaOpen ? form->BGRAButton1 : form->LoadXML)->click();
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    const QString message = Dialogs::lastAsked().text;
+    QVERIFY2(message.contains(QStringLiteral("deep.xml")) && message.contains(QStringLiteral("nested")), qPrintable(message));
+    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
+    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    QCOMPARE(box->text(), androidOf(prog("epic.xml")));
+    generate(prog("out.xml"));
+    QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
+  }
+
+  // The typing limit of the version field does not cut a loaded version.
+  void loadKeepsLongVersion() {
+    make();
+    writeFile("long.xml", "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id>"
+                          "<filename>b</filename><name>c</name><versionNumber>100.200.3000</versionNumber>"
+                          "<initialWindow><content>g.swf</content></initialWindow><android/></application>");
+    load(prog("long.xml"));
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("100.200.3000"));
+    generate(prog("out.xml"));
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(prog("out.xml"), &bytes));
+    QVERIFY2(bytes.contains("<versionNumber>100.200.3000</versionNumber>"), bytes.constData());
+    // After a short one, typing stops at 11 characters again.
+    copyData("epic_game.xml", "epic.xml");
+    load(prog("epic.xml"));
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("2.0.15"));
+    form->AppVersion->end(false);
+    QTest::keyClicks(form->AppVersion, QStringLiteral("1234567"));
+    QCOMPARE(form->AppVersion->text(), QStringLiteral("2.0.1512345"));
+  }
+
+  // The manifest block's CDATA keeps its CR LF line ends byte for byte, from
+  // the loaded file and through the editor, and the generated file has no
+  // line feed without its carriage return.
+  void manifestLineEndsKept_data() {
+    QTest::addColumn<bool>("viaEditor");
+    QTest::newRow("loaded block") << false;
+    QTest::newRow("accepted editor text") << true;
+  }
+  void manifestLineEndsKept() {
+    QFETCH(bool, viaEditor);
+    make();
+    const QByteArray additions =
+        "<manifestAdditions><![CDATA[\r\n\t\t<manifest android:installLocation=\"auto\">\r\n"
+        "\t\t\t<uses-permission android:name=\"android.permission.INTERNET\"/>\r\n\t\t</manifest>\r\n\t]]>"
+        "</manifestAdditions>\r\n";
+    writeFile("crlf.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                          "<application xmlns=\"http://ns.adobe.com/air/application/3.7\">\r\n  <id>a</id>\r\n"
+                          "  <filename>b</filename>\r\n  <name>c</name>\r\n  <initialWindow>\r\n"
+                          "    <content>g.swf</content>\r\n  </initialWindow>\r\n  <android>\r\n    " +
+                              additions + "  </android>\r\n</application>\r\n");
+    load(prog("crlf.xml"));
+    if (viaEditor) editManifest([&] { box->OKBtn->click(); });
+    QCOMPARE(box->ManifestAccepted, viaEditor);
+    generate(prog("out.xml"));
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(prog("out.xml"), &bytes));
+    QVERIFY2(bytes.contains("  <android>\r\n    " + additions + "  </android>\r\n"), bytes.constData());
+    for (qsizetype i = bytes.indexOf('\n'); i >= 0; i = bytes.indexOf('\n', i + 1))
+      QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QStringLiteral("line feed alone at byte %1").arg(i)));
+  }
+
   // Entities declared in a document type are never fetched nor expanded.
   void loadNeverExpandsEntities() {
     make();
@@ -636,6 +733,8 @@ class TestMainForm : public QObject {
     load(prog("bool.xml"));
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("\"yes\" is not a valid boolean."));
+    // The load stopped there: "Check" stays disabled.
+    QVERIFY(!form->ValidateXML->isEnabled());
     QVERIFY(form->AOrients->isChecked());
     QCOMPARE(form->ContentField->text(), QStringLiteral("g.swf"));
     // Stopped there: neither the package list nor the editor changed.
