@@ -2,12 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace qb {
 namespace {
 QString& overrideFolder() {
   static QString folder;
   return folder;
+}
+
+std::function<bool(const QString&)>& writeCheck() {
+  static std::function<bool(const QString&)> check;
+  return check;
 }
 
 QString withSlash(QString folder) {
@@ -26,5 +34,37 @@ void SetProgramFolder(const QString& folder) {
 }
 
 QString ProgramFile(const QString& relative) { return ProgramFolder() + relative; }
+
+QString UserSettingsFile(const QString& program, const QString& relative) {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return QDir::cleanPath(base + QLatin1Char('/') + program) + QLatin1Char('/') + QFileInfo(relative).fileName();
+}
+
+QString SettingsReadPath(const QString& program, const QString& relative) {
+  const QString user = UserSettingsFile(program, relative);
+  return QFileInfo(user).isFile() ? user : ProgramFile(relative);
+}
+
+QString SettingsWritePath(const QString& program, const QString& relative) {
+  const QString user = UserSettingsFile(program, relative);
+  if (QFileInfo(user).isFile()) return user;
+  const QString beside = ProgramFile(relative);
+  if (writeCheck() ? writeCheck()(beside) : CanWriteFile(beside)) return beside;
+  QDir().mkpath(QFileInfo(user).absolutePath());
+  return user;
+}
+
+bool CanWriteFile(const QString& file) {
+  const QFileInfo info(file);
+  const QString folder = info.absolutePath();
+  if (!QDir().mkpath(folder)) return false;
+  {
+    QTemporaryFile probe(folder + QStringLiteral("/.write-test-XXXXXX"));
+    if (!probe.open()) return false;
+  }
+  return !info.exists() || (info.isFile() && info.isWritable());
+}
+
+void SetWriteCheck(std::function<bool(const QString& file)> check) { writeCheck() = std::move(check); }
 
 }  // namespace qb

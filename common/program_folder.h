@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace qb {
 
@@ -14,5 +15,29 @@ void SetProgramFolder(const QString& folder);
 
 // ProgramFolder() + relative, where relative uses '/' between parts.
 QString ProgramFile(const QString& relative);
+
+// Settings files live in the program folder while it can be written there.
+// A program installed for all users in a folder its users cannot write
+// keeps them in the user's configuration folder instead, under the file's
+// own name: <configuration folder>/<program>/<file name> (XDG_CONFIG_HOME or
+// ~/.config on Linux). Once the user's copy exists it is read first and
+// written from then on; a writable program folder without such a copy
+// works as ever.
+QString UserSettingsFile(const QString& program, const QString& relative);
+// The file to read: the user's copy when it exists, else the program
+// folder's file (which may not exist either).
+QString SettingsReadPath(const QString& program, const QString& relative);
+// The file to write: the user's copy when it exists; else the program
+// folder's file when a file can be written there; else the user's copy,
+// with its folder made.
+QString SettingsWritePath(const QString& program, const QString& relative);
+// Whether `file` can be replaced: its folder exists or can be made, a new
+// file can be created in it (tried, not guessed from the rights), and an
+// existing file is writable.
+bool CanWriteFile(const QString& file);
+// Replaces the check SettingsWritePath makes on the program folder's file
+// (tests: root can write into read-only folders); nullptr restores
+// CanWriteFile.
+void SetWriteCheck(std::function<bool(const QString& file)> check);
 
 }  // namespace qb

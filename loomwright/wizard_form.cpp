@@ -466,7 +466,7 @@ void TWizardBox::FormDestroy() {
   if (SettingsChanged) {
     SaveSettings();
     QString error;
-    if (!qb::xml::SaveFile(SettingsDoc, SettingsPath(), &error)) Dialogs::showError(error, this);
+    if (!qb::xml::SaveFile(SettingsDoc, SettingsWritePath(), &error)) Dialogs::showError(error, this);
   }
   SettingsDoc.reset();
   if (TemplatePak) TemplatePak->CloseAll();
@@ -474,7 +474,11 @@ void TWizardBox::FormDestroy() {
   TemplatePak = nullptr;
 }
 
-QString TWizardBox::SettingsPath() const { return qb::ProgramFile(Variant.settingsFile); }
+QString TWizardBox::SettingsPath() const { return qb::SettingsReadPath(QStringLiteral("Loomwright"), Variant.settingsFile); }
+
+QString TWizardBox::SettingsWritePath() const {
+  return qb::SettingsWritePath(QStringLiteral("Loomwright"), Variant.settingsFile);
+}
 
 void TWizardBox::Log(const QString& line) { CMemo->appendPlainText(line); }
 

@@ -154,7 +154,8 @@ class TWizardBox : public QDialog {
   void Log(const QString& line);
   void Log(const lw::LogLine& line);
 
-  QString SettingsPath() const;
+  QString SettingsPath() const;       // the settings file to read
+  QString SettingsWritePath() const;  // and the one to write
   lw::ToolLocations Locations() const;
 
   // Start-up, show and close-down sequences.

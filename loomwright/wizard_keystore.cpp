@@ -52,7 +52,8 @@ void TWizardBox::CreateKeystore() {
   const qb::ProcessSpec spec = lw::KeytoolSpec(flavour, JDK->text(), r);
   const qb::ProcessOutcome outcome = qb::Processes().run(spec);
   if (!outcome.started) {
-    Dialogs::showError(QStringLiteral("Cannot run \"%1\": %2").arg(spec.program, outcome.errorText), this);
+    Dialogs::showError(lw::KeytoolStartError(spec.program, outcome.errorText, lw::StartFailureCode(spec.program)),
+                       this);
     return;
   }
   const bool created = QFileInfo(r.storeFile).isFile() && (!existed || FileBytes(r.storeFile) != before);

@@ -10,7 +10,7 @@ void TWizardBox::LoadSettings(const QString& path) {
     qb::Dialogs::showError(error, this);
     return;
   }
-  const lw::LoadedSettings s = lw::ReadBuilderSettings(SettingsDoc, Variant.kindle, lw::UnprotectPassword);
+  const lw::LoadedSettings s = lw::ReadBuilderSettings(SettingsDoc, Variant.kindle, lw::ReadStoredPassword);
   // What loading puts into the fields is not a change of the settings.
   Loading = true;
   if (s.androidSdk) DroidSDK->setText(*s.androidSdk);
@@ -27,6 +27,7 @@ void TWizardBox::LoadSettings(const QString& path) {
     PassEdit->setText(s.keyPass.value_or(QString()));
   }
   Loading = false;
+  for (const QString& line : s.lockedPasswords) Log(line);
 }
 
 void TWizardBox::SaveSettings() {

@@ -80,7 +80,7 @@ void TWizardBox::CheckToolChain() {
 
 void TWizardBox::FillTargetList() {
   APIBox->clear();
-  APIBox->addItems(lw::SortTargets(lw::ListSubfolders(DroidSDK->text() + lw::ToolFileNames(flavour).platforms)));
+  APIBox->addItems(lw::SortTargets(lw::ListPlatformTargets(DroidSDK->text() + lw::ToolFileNames(flavour).platforms)));
   if (APIBox->count() > 0) APIBox->setCurrentIndex(0);
 }
 

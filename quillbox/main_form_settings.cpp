@@ -113,7 +113,7 @@ void TMainForm::AddLog(const QString& line) { CMemo->appendPlainText(line); }
 void TMainForm::FindJava() { Java->setText(qq::FindJavaFolder(qb::HostFlavour())); }
 
 bool TMainForm::LoadConfig() {
-  const QString path = qb::ProgramFile(QLatin1String(qq::kConfigFileName));
+  const QString path = qq::ConfigReadPath();
   if (!QFileInfo(path).isFile()) return false;
   QString error;
   if (!qb::xml::LoadFile(ConfigDoc, path, &error)) {
@@ -153,7 +153,7 @@ void TMainForm::SaveConfigClick() {
   }
   qq::BuildConfigDoc(ConfigDoc, {AirSDK->text(), AndroidSDK->text(), Java->text(), Deploy->isChecked()});
   QString error;
-  if (!qb::xml::SaveFile(ConfigDoc, qb::ProgramFile(QLatin1String(qq::kConfigFileName)), &error)) {
+  if (!qb::xml::SaveFile(ConfigDoc, qq::ConfigWritePath(), &error)) {
     qb::Dialogs::showError(error, this);
     return;
   }

@@ -1,5 +1,7 @@
 #include "win_platform.h"
 
+#include "protected_blob.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -198,8 +200,9 @@ bool ProtectForUser(const std::string& plain, std::string* base64, std::wstring*
   return true;
 }
 
-std::string ReadStoredPassword(const std::string& base64, bool* wasProtected) {
+std::string ReadStoredPassword(const std::string& base64, bool* wasProtected, std::wstring* lockedError) {
   std::string bytes = Base64DecodeLenient(base64);
+  if (lockedError != nullptr) lockedError->clear();
   DATA_BLOB in{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
   DATA_BLOB out{};
   if (!bytes.empty() && CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
@@ -209,7 +212,15 @@ std::string ReadStoredPassword(const std::string& base64, bool* wasProtected) {
     if (wasProtected != nullptr) *wasProtected = true;
     return plain;
   }
+  const DWORD failure = GetLastError();
   if (wasProtected != nullptr) *wasProtected = false;
+  if (IsProtectedBlob(bytes.data(), bytes.size())) {
+    // Ours, but not for this user or machine: its bytes are no password.
+    std::wstring reason;
+    SetError(&reason, L"CryptUnprotectData", failure);
+    if (lockedError != nullptr) *lockedError = reason.empty() ? L"CryptUnprotectData failed" : reason;
+    return std::string();
+  }
   return bytes;
 }
 

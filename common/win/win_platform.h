@@ -51,11 +51,14 @@ void SetAssociationNotifier(std::function<void()> notifier);
 bool ProtectForUser(const std::string& plain, std::string* base64, std::wstring* error = nullptr);
 
 // Reads a stored value: decodes the Base64 (characters outside the alphabet
-// are skipped) and unprotects it for the current user. A value that does not
-// unprotect (written without protection, or protected for another user or
-// machine) is taken as the Base64 of the plain text: the decoded bytes are
-// returned and `wasProtected`, when given, is set false.
-std::string ReadStoredPassword(const std::string& base64, bool* wasProtected = nullptr);
+// are skipped) and unprotects it for the current user. A protected value
+// (protected_blob.h) that does not unprotect (protected for another user or
+// machine, or damaged) gives an empty text and, in `lockedError`, the
+// system's reason. Any other value was written without protection and is
+// the Base64 of the plain text: the decoded bytes are returned. In both
+// cases `wasProtected`, when given, is set false.
+std::string ReadStoredPassword(const std::string& base64, bool* wasProtected = nullptr,
+                               std::wstring* lockedError = nullptr);
 
 // Base64 with the standard alphabet and '=' padding.
 std::string Base64Encode(const std::string& bytes);

@@ -19,7 +19,24 @@ std::optional<bool> ElementBool(const pugi::xml_node& section, const char* name)
   return qb::xml::ReadBool(*text);
 }
 
+// The stored password of `element`; a locked one gives an empty text and
+// a log line.
+QString ReadPassword(const PasswordReader& unprotect, const QString& stored, const char* element,
+                     LoadedSettings* s) {
+  const StoredPassword p = unprotect(stored);
+  if (p.locked) {
+    s->lockedPasswords << LockedPasswordLine(element, p.reason);
+    return QString();
+  }
+  return p.text;
+}
+
 }  // namespace
+
+QString LockedPasswordLine(const char* element, const QString& reason) {
+  const QString which = qstrcmp(element, "KeyPass") == 0 ? QStringLiteral("key") : QStringLiteral("keystore");
+  return QStringLiteral("Can't unlock the saved %1 password: %2. Please type it again.").arg(which, reason);
+}
 
 LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect) {
   LoadedSettings s;
@@ -36,10 +53,10 @@ LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const P
   s.defaultStore = ElementBool(section, "DefaultStore");
   s.savedPass = ElementBool(section, "SavedPass");
   if (kindle) s.webView = ElementText(section, "API");
-  if (const auto stored = ElementText(section, "StorePass")) s.storePass = unprotect(*stored);
+  if (const auto stored = ElementText(section, "StorePass")) s.storePass = ReadPassword(unprotect, *stored, "StorePass", &s);
   if (const auto alias = ElementText(section, "KeyAlias")) {
     s.keyAlias = *alias;
-    s.keyPass = unprotect(ElementText(section, "KeyPass").value_or(QString()));
+    s.keyPass = ReadPassword(unprotect, ElementText(section, "KeyPass").value_or(QString()), "KeyPass", &s);
   }
   return s;
 }

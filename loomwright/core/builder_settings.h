@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <pugixml.hpp>
+
+#include "secret_store.h"
 
 // The builder settings file of a wizard (Res/Android.xml, Res/Kindle.xml):
 //
@@ -37,10 +40,16 @@ struct LoadedSettings {
   std::optional<QString> androidSdk, jdk, ant, keystore, webView, workspace, storePass;
   std::optional<QString> keyAlias, keyPass;  // keyPass only together with keyAlias
   std::optional<bool> savedPass, defaultStore;
+  // A stored password that is ours but cannot be unlocked leaves its field
+  // empty; these log lines say which one and why.
+  QStringList lockedPasswords;
 };
 
 using PasswordProtector = std::function<std::optional<QString>(const QString&)>;
-using PasswordReader = std::function<QString(const QString&)>;
+using PasswordReader = std::function<StoredPassword(const QString&)>;
+
+// The log line for a stored password that cannot be unlocked.
+QString LockedPasswordLine(const char* element, const QString& reason);
 
 // Renames the root to Loomwright and reads its first Android child.
 LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect);

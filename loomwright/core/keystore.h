@@ -52,4 +52,15 @@ QString KeyFieldsError(const QString& keyPass1, const QString& keyPass2, const Q
 // Log lines after the creation attempt.
 QStringList KeystoreResultLines(bool created);
 
+// The system's error code for a program that could not be started, found
+// the way the system's start call fails on the path: a missing file or
+// folder, a folder or a file without the right to run it. 0 when the path
+// itself is sound (the cause lies in the file's content).
+int StartFailureCode(const QString& program);
+
+// The error shown when keytool cannot be started: the program, the reason
+// and, when known, the system's error code (never the arguments, which
+// name the key and the store).
+QString KeytoolStartError(const QString& program, const QString& reason, int systemCode);
+
 }  // namespace lw

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 
 #include "image_resample.h"
 #include "kindle_libs.h"
@@ -22,19 +25,27 @@ const QSet<QString>& javaReserved() {
       "import",   "instanceof", "int",     "interface",  "long",      "native",     "new",      "package",
       "private",  "protected", "public",   "return",     "short",     "static",     "strictfp", "super",
       "switch",   "synchronized", "this",  "throw",      "throws",    "transient",  "try",      "void",
-      "volatile", "while",     "true",     "false",      "null",      "var",        "record",   "yield",
-      "_"};
+      "volatile", "while",     "true",     "false",      "null",      "_"};
+  return words;
+}
+
+// Contextual keywords that Java refuses as the name of a class, while they
+// stay ordinary identifiers everywhere else (package names included).
+const QSet<QString>& javaTypeRestricted() {
+  static const QSet<QString> words = {"var", "yield", "record", "sealed", "permits"};
   return words;
 }
 
 // A text of ASCII letters, digits and '_' that starts with a letter (or '_'
-// when `underscoreFirst`) and is no reserved word.
-bool isIdentifier(const QString& text, bool underscoreFirst) {
+// when `className`) and is no reserved word; a class name is no restricted
+// type name either.
+bool isIdentifier(const QString& text, bool className) {
   if (text.isEmpty()) return false;
   const QChar first = text.at(0);
-  if (!isAsciiLetter(first) && !(underscoreFirst && first == QLatin1Char('_'))) return false;
+  if (!isAsciiLetter(first) && !(className && first == QLatin1Char('_'))) return false;
   for (QChar c : text)
     if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('_')) return false;
+  if (className && javaTypeRestricted().contains(text)) return false;
   return !javaReserved().contains(text);
 }
 
@@ -231,6 +242,35 @@ bool EditActivityLines(WizardKind kind, const ProjectFields& f, QStringList* lin
   return ReplaceLine(lines, kindle ? 190 : 167, clearCache, what, error);
 }
 
+void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
+  struct Since {
+    const char* name;
+    int level;
+  };
+  static const Since attributes[] = {{"hardwareAccelerated", 11}};
+  static const Since configChanges[] = {{"screenSize", 13}, {"smallestScreenSize", 13}};
+  static const QRegularExpression changesValue(QStringLiteral("(android:configChanges\\s*=\\s*\")([^\"]*)\""));
+  for (QString& line : *lines) {
+    const QString before = line;
+    for (const Since& a : attributes) {
+      if (apiLevel >= a.level) continue;
+      const QRegularExpression attribute(QStringLiteral("\\s*android:%1\\s*=\\s*\"[^\"]*\"").arg(QLatin1String(a.name)));
+      line.remove(attribute);
+    }
+    if (line != before && line.trimmed().isEmpty()) line.clear();
+    const QRegularExpressionMatch m = changesValue.match(line);
+    if (!m.hasMatch()) continue;
+    QStringList kept;
+    for (const QString& value : m.captured(2).split(QLatin1Char('|'))) {
+      const bool known = std::none_of(std::begin(configChanges), std::end(configChanges), [&](const Since& c) {
+        return apiLevel < c.level && value.trimmed() == QLatin1String(c.name);
+      });
+      if (known) kept << value;
+    }
+    line.replace(m.capturedStart(2), m.capturedLength(2), kept.join(QLatin1Char('|')));
+  }
+}
+
 bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
   const QString theme = f.fullScreen
                             ? QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar.Fullscreen\"> ")
@@ -243,7 +283,8 @@ bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString
          ReplaceLine(lines, 5,
                      QStringLiteral("      android:versionName=") + QuoteText(XmlAttributeText(f.versionName)) +
                          QLatin1Char('>'),
-                     what, error);
+                     what, error) &&
+         (FitManifestToApiLevel(f.apiLevel, lines), true);
 }
 
 bool EditStringsLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {

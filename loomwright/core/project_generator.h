@@ -78,6 +78,12 @@ bool ReplaceLine(QStringList* lines, int number, const QString& text, const QStr
 bool EditActivityLines(WizardKind kind, const ProjectFields& fields, QStringList* lines, const QString& what,
                        QString* error);
 bool EditManifestLines(const ProjectFields& fields, QStringList* lines, const QString& what, QString* error);
+// Takes out of the manifest what the target platform does not know, so the
+// resource compiler of that platform accepts it: android:hardwareAccelerated
+// below API 11, and the configChanges values screenSize and
+// smallestScreenSize below API 13. Lines stay where they are (a line left
+// without text stays, empty). Part of EditManifestLines.
+void FitManifestToApiLevel(int apiLevel, QStringList* lines);
 bool EditStringsLines(const ProjectFields& fields, QStringList* lines, const QString& what, QString* error);
 
 // Archive entry of the activity source for the wizard.

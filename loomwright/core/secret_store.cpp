@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "win/protected_blob.h"
+
 #ifdef Q_OS_WIN
 #include "win/win_platform.h"  // per-user data protection of the system
 #else
@@ -16,6 +18,29 @@
 #endif
 
 namespace lw {
+
+namespace {
+
+// First bytes of a value protected with the user's secret key (below).
+const QByteArray& SecretBoxMarker() {
+  static const QByteArray marker("\0LWSB\1", 6);
+  return marker;
+}
+
+StoredPassword Locked(const QString& reason) {
+  StoredPassword p;
+  p.locked = true;
+  p.reason = reason;
+  return p;
+}
+
+StoredPassword Plain(const QByteArray& bytes) {
+  StoredPassword p;
+  p.text = QString::fromUtf8(bytes);
+  return p;
+}
+
+}  // namespace
 
 QByteArray LenientBase64(const QString& text) {
   QByteArray clean;
@@ -90,8 +115,11 @@ std::optional<QString> ProtectPassword(const QString& password) {
   if (!SodiumReady()) return std::nullopt;
   unsigned char key[crypto_secretbox_KEYBYTES];
   if (!LoadOrCreateKey(key)) return std::nullopt;
-  QByteArray box(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), '\0');
-  auto* nonce = reinterpret_cast<unsigned char*>(box.data());
+  // marker, nonce, then the sealed password with its authentication tag
+  const QByteArray& marker = SecretBoxMarker();
+  QByteArray box(marker.size() + int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(), '\0');
+  std::memcpy(box.data(), marker.constData(), size_t(marker.size()));
+  auto* nonce = reinterpret_cast<unsigned char*>(box.data() + marker.size());
   randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
   crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
                         plain.size(), nonce, key);
@@ -100,26 +128,66 @@ std::optional<QString> ProtectPassword(const QString& password) {
 #endif
 }
 
-QString UnprotectPassword(const QString& stored) {
-#ifdef Q_OS_WIN
-  // Unprotects, or falls back to the plain Base64 reading itself.
-  return QString::fromStdString(qb::win::ReadStoredPassword(stored.toStdString()));
-#else
-  const QByteArray data = LenientBase64(stored);
+#ifndef Q_OS_WIN
+namespace {
+
+// Opens nonce + sealed bytes with the user's key; nothing when it does not
+// open (no key, another key, damaged).
+std::optional<QByteArray> OpenBox(const QByteArray& data, bool* keyMissing) {
   const int overhead = int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
   unsigned char key[crypto_secretbox_KEYBYTES];
-  if (data.size() >= overhead && SodiumReady() && ReadKey(key)) {
-    QByteArray plain(data.size() - overhead, '\0');
-    const auto* nonce = reinterpret_cast<const unsigned char*>(data.constData());
-    const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                                  nonce + crypto_secretbox_NONCEBYTES,
-                                                  data.size() - crypto_secretbox_NONCEBYTES, nonce, key);
-    sodium_memzero(key, sizeof key);
-    if (failed == 0) return QString::fromUtf8(plain);
+  *keyMissing = false;
+  if (!SodiumReady()) return std::nullopt;
+  if (!ReadKey(key)) {
+    *keyMissing = true;
+    return std::nullopt;
   }
-  // Not protected by us: the plain Base64 encoding of the password.
-  return QString::fromUtf8(data);
+  if (data.size() < overhead) {
+    sodium_memzero(key, sizeof key);
+    return std::nullopt;
+  }
+  QByteArray plain(data.size() - overhead, '\0');
+  const auto* nonce = reinterpret_cast<const unsigned char*>(data.constData());
+  const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                                nonce + crypto_secretbox_NONCEBYTES,
+                                                data.size() - crypto_secretbox_NONCEBYTES, nonce, key);
+  sodium_memzero(key, sizeof key);
+  if (failed != 0) return std::nullopt;
+  return plain;
+}
+
+}  // namespace
+#endif
+
+StoredPassword ReadStoredPassword(const QString& stored) {
+  const QByteArray data = LenientBase64(stored);
+  const bool ours = data.startsWith(SecretBoxMarker());
+#ifdef Q_OS_WIN
+  if (ours) return Locked(QStringLiteral("it was protected on another system"));
+  std::wstring lockedError;
+  const std::string plain = qb::win::ReadStoredPassword(stored.toStdString(), nullptr, &lockedError);
+  if (!lockedError.empty())
+    return Locked(QStringLiteral("it was protected for another user or computer (%1)")
+                      .arg(QString::fromStdWString(lockedError)));
+  return Plain(QByteArray::fromStdString(plain));
+#else
+  if (qb::win::IsProtectedBlob(data.constData(), size_t(data.size())))
+    return Locked(QStringLiteral("it was protected by Windows for a user there, which only that user can unlock"));
+  bool keyMissing = false;
+  if (ours) {
+    if (const auto plain = OpenBox(data.mid(SecretBoxMarker().size()), &keyMissing)) return Plain(*plain);
+    if (keyMissing)
+      return Locked(QStringLiteral("the key that protected it is not in \"%1\"").arg(SecretKeyPath()));
+    return Locked(QStringLiteral("it was protected with another key than \"%1\" (another user or computer)")
+                      .arg(SecretKeyPath()));
+  }
+  // Values sealed before the marker existed still open with the key.
+  if (const auto plain = OpenBox(data, &keyMissing)) return Plain(*plain);
+  // Not protected: the plain Base64 encoding of the password.
+  return Plain(data);
 #endif
 }
+
+QString UnprotectPassword(const QString& stored) { return ReadStoredPassword(stored).text; }
 
 }  // namespace lw

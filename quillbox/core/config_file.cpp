@@ -1,5 +1,6 @@
 #include "config_file.h"
 
+#include "program_folder.h"
 #include "xml_doc.h"
 
 namespace qb::quillbox {
@@ -35,5 +36,9 @@ ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
   if (auto n = setup.child("deploy")) read.deploy = xml::ReadBool(xml::Text(n));
   return read;
 }
+
+QString ConfigReadPath() { return qb::SettingsReadPath(QStringLiteral("Quillbox"), QLatin1String(kConfigFileName)); }
+
+QString ConfigWritePath() { return qb::SettingsWritePath(QStringLiteral("Quillbox"), QLatin1String(kConfigFileName)); }
 
 }  // namespace qb::quillbox

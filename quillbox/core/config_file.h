@@ -26,6 +26,12 @@ struct ConfigRead {
 // File name below the program folder.
 inline constexpr const char* kConfigFileName = "config.xml";
 
+// Where config.xml is read and written: beside the program, or in the
+// user's configuration folder when the program folder cannot be written
+// (common/program_folder.h).
+QString ConfigReadPath();
+QString ConfigWritePath();
+
 // Replaces the document's root with the settings in the order of the file
 // (the declaration of a loaded file stays as it was).
 void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values);

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include "image_resample.h"
 #include "platform.h"
 #include "process.h"
+#include "program_folder.h"
 #include "text_file.h"
 
 using namespace qb;
@@ -21,6 +23,51 @@ class TestCommonSeams : public QObject {
   void init() {
     Dialogs::setTestMode(true);
     Dialogs::clearAsked();
+  }
+
+  void settingsLeaveAProgramFolderThatCannotBeWritten() {
+    QTemporaryDir dir;
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QbTest/app.xml";
+    QVERIFY(user.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    QFile::remove(user);
+    QCOMPARE(UserSettingsFile("QbTest", "Res/app.xml"), user);
+
+    // A writable program folder: read and written there, as ever.
+    SetProgramFolder(dir.filePath("prog"));
+    QVERIFY(CanWriteFile(ProgramFile("Res/app.xml")));
+    QCOMPARE(SettingsReadPath("QbTest", "Res/app.xml"), ProgramFile("Res/app.xml"));
+    QCOMPARE(SettingsWritePath("QbTest", "Res/app.xml"), ProgramFile("Res/app.xml"));
+    QVERIFY(!QFileInfo::exists(user));
+    QVERIFY(QDir(dir.filePath("prog/Res")).entryList(QDir::Files | QDir::Hidden).isEmpty());  // the probe is gone
+
+    // A program folder nobody can write, not even root (it lies below a
+    // regular file): the user's copy is written, then read first.
+    QVERIFY(WriteFileAtomic(dir.filePath("file"), "x"));
+    SetProgramFolder(dir.filePath("file/prog"));
+    QVERIFY(!CanWriteFile(ProgramFile("Res/app.xml")));
+    QCOMPARE(SettingsWritePath("QbTest", "Res/app.xml"), user);
+    QVERIFY(QFileInfo(QFileInfo(user).path()).isDir());
+    QCOMPARE(SettingsReadPath("QbTest", "Res/app.xml"), ProgramFile("Res/app.xml"));  // no copy yet
+    QVERIFY(WriteFileAtomic(user, "<mine/>"));
+    QCOMPARE(SettingsReadPath("QbTest", "Res/app.xml"), user);
+
+    // Once there, the user's copy stays the one read and written, even
+    // where the program folder can be written.
+    SetProgramFolder(dir.filePath("prog"));
+    QCOMPARE(SettingsReadPath("QbTest", "Res/app.xml"), user);
+    QCOMPARE(SettingsWritePath("QbTest", "Res/app.xml"), user);
+
+    // The seam decides instead of the probe.
+    QVERIFY(QFile::remove(user));
+    SetWriteCheck([](const QString&) { return false; });
+    QCOMPARE(SettingsWritePath("QbTest", "Res/app.xml"), user);
+    SetWriteCheck(nullptr);
+    QCOMPARE(SettingsWritePath("QbTest", "Res/app.xml"), ProgramFile("Res/app.xml"));
+
+    // An existing file that is a folder cannot be replaced.
+    QVERIFY(QDir().mkpath(ProgramFile("Res/app.xml")));
+    QVERIFY(!CanWriteFile(ProgramFile("Res/app.xml")));
+    SetProgramFolder(QString());
   }
 
   void linesEndWithCrLfAndNoBom() {

@@ -55,6 +55,18 @@ class TestLwgCore : public QObject {
     QTest::newRow("empty part") << "com..app" << false << false;
     QTest::newRow("digit part") << "com.1x.app" << false << false;
     QTest::newRow("underscore") << "_Game_2" << true << false;
+    QTest::newRow("underscore alone") << "_" << false << false;
+    QTest::newRow("underscore part") << "com._.app" << false << false;
+    // Contextual keywords: ordinary package parts, but no class names.
+    for (const char* word : {"var", "record", "yield", "sealed", "permits"}) {
+      QTest::addRow("contextual part %s", word) << QStringLiteral("com.%1.app").arg(word) << false << true;
+      QTest::addRow("contextual class %s", word) << QString::fromLatin1(word) << false << false;
+    }
+    for (const char* word : {"module", "open", "exports", "requires", "to", "with", "when"})
+      QTest::addRow("module word %s", word) << QString::fromLatin1(word) << true << false;
+    QTest::newRow("module words as parts") << "org.module.open.to.with" << false << true;
+    QTest::newRow("non-sealed part") << "com.non-sealed.app" << false << false;
+    QTest::newRow("literal part") << "com.true.app" << false << false;
   }
   void javaNames() {
     QFETCH(QString, text);
@@ -82,6 +94,47 @@ class TestLwgCore : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, written);
     QCOMPARE(AndroidResourceText(typed), written);
+  }
+
+  void manifestKeepsOnlyWhatTheTargetKnows_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<QString>("changes");
+    const QString accelerated = "        android:hardwareAccelerated=\"true\"";
+    const QString all = "            android:configChanges=\"orientation|keyboardHidden|screenSize\">";
+    const QString older = "            android:configChanges=\"orientation|keyboardHidden\">";
+    QTest::newRow("8") << 8 << QString() << older;
+    QTest::newRow("10") << 10 << QString() << older;
+    QTest::newRow("11") << 11 << accelerated << older;
+    QTest::newRow("12") << 12 << accelerated << older;
+    QTest::newRow("13") << 13 << accelerated << all;
+    QTest::newRow("17") << 17 << accelerated << all;
+  }
+  void manifestKeepsOnlyWhatTheTargetKnows() {
+    QFETCH(int, level);
+    QFETCH(QString, application);
+    QFETCH(QString, changes);
+    QStringList lines = SplitLines(lwg::ReadAll(QStringLiteral(QB_SOURCE_DIR "/res/templates/android/noads/AndroidManifest.xml")));
+    const int count = lines.size();
+    QCOMPARE(lines.at(10), QStringLiteral("        android:hardwareAccelerated=\"true\""));
+    ProjectFields f;
+    f.project = "LameX";
+    f.packageId = "com.lame.app";
+    f.apiLevel = level;
+    QVERIFY(EditManifestLines(f, &lines, "AndroidManifest.xml", nullptr));
+    QCOMPARE(lines.size(), count);
+    QCOMPARE(lines.at(10), application);
+    QCOMPARE(lines.at(14), changes);
+    QCOMPARE(lines.at(12), QStringLiteral("         <activity android:name=\"LameX\""));
+
+    // Attributes on a line with others, and every spelling of the list.
+    QStringList mixed{"<application android:hardwareAccelerated = \"false\" android:label=\"x\">",
+                      "<activity android:configChanges=\"screenSize|orientation|smallestScreenSize\" />"};
+    FitManifestToApiLevel(level, &mixed);
+    QCOMPARE(mixed.at(0), level < 11 ? QStringLiteral("<application android:label=\"x\">")
+                                     : QStringLiteral("<application android:hardwareAccelerated = \"false\" android:label=\"x\">"));
+    QCOMPARE(mixed.at(1), level < 13 ? QStringLiteral("<activity android:configChanges=\"orientation\" />")
+                                     : QStringLiteral("<activity android:configChanges=\"screenSize|orientation|smallestScreenSize\" />"));
   }
 
   void splitLinesAcceptsEveryEnding() {

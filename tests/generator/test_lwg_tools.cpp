@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +35,46 @@ QStringList JavaFiles(const QString& folder) {
   return files;
 }
 
+// Copies `from` into `to`, leaving out every line marked "API n" with n
+// above `level`: the stand-ins of that platform level.
+void CopyForLevel(const QString& from, const QString& to, int level) {
+  static const QRegularExpression marker(QStringLiteral("\\bAPI (\\d+)\\b"));
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = to + "/" + QDir(from).relativeFilePath(file);
+    QDir().mkpath(QFileInfo(target).path());
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray out;
+    for (const QByteArray& line : in.readAll().split('\n')) {
+      const QRegularExpressionMatch m = marker.match(QString::fromUtf8(line));
+      if (!m.hasMatch() || m.captured(1).toInt() <= level) out += line + '\n';
+    }
+    QVERIFY(qb::WriteFileAtomic(target, out));
+  }
+}
+
+// The resources of platform `level` (tests/data/android-framework), built
+// into `apk`; an empty text on success, else aapt's output.
+QString BuildFramework(const QString& work, int level, const QString& apk) {
+  const QString source = work + "/framework-" + QString::number(level);
+  CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-framework"), source, level);
+  int code = 0;
+  const QString out =
+      Run("aapt", {"package", "-f", "-x", "-M", source + "/AndroidManifest.xml", "-S", source + "/res", "-F", apk}, &code);
+  return code == 0 ? QString() : out;
+}
+
+bool CompileManifest(const QString& manifest, const QString& res, const QString& framework, const QString& apk,
+                     QString* out) {
+  int code = 0;
+  QStringList args{"package", "-f", "-M", manifest, "-I", framework, "-F", apk};
+  if (!res.isEmpty()) args << "-S" << res;
+  *out = Run("aapt", args, &code);
+  return code == 0;
+}
+
 }  // namespace
 
 class TestLwgTools : public QObject {
@@ -46,6 +87,94 @@ class TestLwgTools : public QObject {
     QB_REQUIRE_TOOL("javac");
     frameworkRes_ = qbtest::FrameworkResources();
     QB_REQUIRE(!frameworkRes_.isEmpty(), "the Android framework resources (android-framework-res)");
+  }
+
+  // The stand-in resources of old platforms behave as those platforms do:
+  // same IDs and values as the real resources where they have an entry, and
+  // the resource compiler refuses what the level lacks.
+  void oldPlatformResourcesAreFaithful() {
+    QTemporaryDir dir;
+    const QString manifest = dir.filePath("AndroidManifest.xml");
+    QVERIFY(qb::WriteFileAtomic(
+        manifest,
+        "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" package=\"com.lame.app\"\n"
+        "    android:versionCode=\"3\" android:versionName=\"1.0\">\n"
+        "  <uses-sdk android:minSdkVersion=\"8\" />\n"
+        "  <application android:icon=\"@android:style/Theme\" android:label=\"x\" android:hardwareAccelerated=\"true\"\n"
+        "      android:theme=\"@android:style/Theme.NoTitleBar.Fullscreen\">\n"
+        "    <activity android:name=\"A\" android:configChanges=\"orientation|keyboardHidden|screenSize\" />\n"
+        "  </application>\n</manifest>\n"));
+    const QString level13 = dir.filePath("fw13.apk");
+    QCOMPARE(BuildFramework(dir.path(), 13, level13), QString());
+    QString out;
+    int code = 0;
+    QVERIFY2(CompileManifest(manifest, QString(), level13, dir.filePath("mini.apk"), &out), qPrintable(out));
+    QVERIFY2(CompileManifest(manifest, QString(), frameworkRes_, dir.filePath("real.apk"), &out), qPrintable(out));
+    const QString mini = Run("aapt", {"dump", "xmltree", dir.filePath("mini.apk"), "AndroidManifest.xml"}, &code);
+    QString real = Run("aapt", {"dump", "xmltree", dir.filePath("real.apk"), "AndroidManifest.xml"}, &code);
+    // The full platform adds its build version attributes to the manifest.
+    const QRegularExpression buildVersion(
+        QStringLiteral("\\n\\s*A: (android:)?(compileSdkVersion|platformBuildVersion)\\w*(\\(0x[0-9a-f]+\\))?=[^\\n]*"));
+    real.remove(buildVersion);
+    QString miniClean = mini;
+    miniClean.remove(buildVersion);
+    QVERIFY2(miniClean.contains("0x010102d3") && miniClean.contains("(type 0x11)0x4a0"), qPrintable(miniClean));
+    QCOMPARE(miniClean, real);
+
+    const QString level12 = dir.filePath("fw12.apk");
+    const QString level10 = dir.filePath("fw10.apk");
+    QCOMPARE(BuildFramework(dir.path(), 12, level12), QString());
+    QCOMPARE(BuildFramework(dir.path(), 10, level10), QString());
+    QVERIFY(!CompileManifest(manifest, QString(), level12, dir.filePath("x.apk"), &out));
+    QVERIFY2(out.contains("screenSize") && !out.contains("hardwareAccelerated"), qPrintable(out));
+    QVERIFY(!CompileManifest(manifest, QString(), level10, dir.filePath("x.apk"), &out));
+    QVERIFY2(out.contains("'hardwareAccelerated'"), qPrintable(out));
+  }
+
+  // Every level the Android wizard accepts gives a project that the
+  // platform's resource compiler and class library accept.
+  void everyAcceptedLevelBuilds_data() {
+    QTest::addColumn<int>("apiLevel");
+    for (int level : {8, 10, 11, 12, 13, 17}) QTest::addRow("android %d", level) << level;
+  }
+  void everyAcceptedLevelBuilds() {
+    QFETCH(int, apiLevel);
+    TPakArchive pak;
+    QString error;
+    QVERIFY2(pak.OpenArchive(QStringLiteral(QB_PROGRAM_DIR "/Res/Android.core"), QIODevice::ReadOnly, &error),
+             qPrintable(error));
+    QTemporaryDir dir;
+    const QString p = dir.filePath("LameX");
+    GeneratorInput in;
+    in.projectFolder = p;
+    in.launcherIcons = lwg::LauncherIcons();
+    in.fields.project = "LameX";
+    in.fields.packageId = "com.lame.app";
+    in.fields.appName = "Lame";
+    in.fields.apiLevel = apiLevel;
+    in.fields.contentUrl = "file:///android_asset/index.html";
+    QDir().mkpath(p + "/src/com/lame/app");
+    QDir().mkpath(p + "/res/layout");
+    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+
+    const QString framework = dir.filePath("framework.apk");
+    QCOMPARE(BuildFramework(dir.path(), apiLevel, framework), QString());
+    const QString gen = dir.filePath("gen");
+    QDir().mkpath(gen);
+    int code = 0;
+    QString out = Run("aapt", {"package", "-f", "-m", "-J", gen, "-M", p + "/AndroidManifest.xml", "-S", p + "/res",
+                               "-I", framework, "-F", dir.filePath("res.ap_")},
+                      &code);
+    QVERIFY2(code == 0, qPrintable(out));
+
+    const QString stubs = dir.filePath("stubs");
+    CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"), stubs, apiLevel);
+    QCOMPARE(QFileInfo(stubs + "/android/webkit/WebView.java").size() < 
+                 QFileInfo(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs/android/webkit/WebView.java")).size(),
+             apiLevel < 11);
+    const QStringList sources = JavaFiles(p + "/src") + JavaFiles(gen) + JavaFiles(stubs);
+    out = Run("javac", QStringList{"-nowarn", "-encoding", "UTF-8", "-d", dir.filePath("classes")} + sources, &code);
+    QVERIFY2(code == 0, qPrintable(out));
   }
 
   void projectCompiles_data() {

@@ -120,7 +120,36 @@ class QuillboxPages : public QObject {
     qDeleteAll(qb::Notice::live());
     qb::SetProcessRunner(nullptr);
     qb::SetProgramFolder(QString());
+    qb::SetWriteCheck(nullptr);
+    QFile::remove(qb::UserSettingsFile("Quillbox", "config.xml"));
     dir.reset();
+  }
+
+  void settingsGoToTheUserFolderWhenTheProgramFolderCannotBeWritten() {
+    const QString user = qb::UserSettingsFile("Quillbox", "config.xml");
+    QVERIFY(user.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quillbox/"));
+    allTools();
+    writeConfig(false);
+    QByteArray installed;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &installed));
+    // An installation for all users: its folder is not theirs to write.
+    qb::SetWriteCheck([](const QString&) { return false; });
+    make();
+    QCOMPARE(form->AndroidSDK->text(), adb());
+    form->AndroidSDK->setText(dir->path() + "/other/adb");
+    form->SaveConfig->click();
+    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("New configuration saved"));
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &bytes));
+    QCOMPARE(bytes, installed);
+    QVERIFY(qb::ReadFile(user, &bytes));
+    QVERIFY(bytes.contains("<AndroidSDK>" + dir->path().toUtf8() + "/other/adb</AndroidSDK>"));
+    // The next start reads the user's copy first.
+    qb::SetWriteCheck(nullptr);
+    make();
+    QCOMPARE(form->AndroidSDK->text(), dir->path() + "/other/adb");
+    QCOMPARE(form->MyTabs->currentIndex(), 1);
   }
 
   void firstRunThenSave() {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "protected_blob.h"
 #include "win_platform.h"
 
 using namespace qb::win;
@@ -277,6 +278,10 @@ void TestProtection() {
   Section("password protection");
   const std::string passwords[] = {"secret", "two  blanks ", "a&b%PATH%^\"q(x)|<>", "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC",
                                    std::string(300, 'k')};
+  // Windows' own blob header (version 1, the provider's identifier).
+  const std::string windowsBlob("\x01\0\0\0\xd0\x8c\x9d\xdf\x01\x15\xd1\x11\x8c\x7a\x00\xc0\x4f\xc2\x97\xeb\x01", 21);
+  Check(IsProtectedBlob(windowsBlob.data(), windowsBlob.size()), "the Windows blob header is recognised");
+  Check(!IsProtectedBlob(windowsBlob.data(), 19), "a cut header is not");
   for (const std::string& plain : passwords) {
     std::string stored;
     std::wstring error;
@@ -307,16 +312,24 @@ void TestProtection() {
     Check(ReadStoredPassword(Base64Encode(plain), &wasProtected) == plain && !wasProtected,
           "plain Base64 fallback for [" + plain + "]");
 
+    Check(IsProtectedBlob(blob.data(), blob.size()), "a protected value carries the blob header");
+    Check(!IsProtectedBlob(plain.data(), plain.size()), "a password does not");
+
     // A damaged value (cipher text or signature near the end of the blob)
-    // does not unprotect and does not read as the password.
+    // does not unprotect; it is still ours, so it reads as nothing (not as
+    // its bytes) and the reason is given.
     for (size_t back : {1, 30}) {
       std::string damaged = blob;
       damaged[damaged.size() - back] = static_cast<char>(damaged[damaged.size() - back] ^ 0x5A);
       wasProtected = true;
-      const std::string read = ReadStoredPassword(Base64Encode(damaged), &wasProtected);
-      Check(!wasProtected && read.find(plain) == std::string::npos,
-            "damaged value is not the password (byte " + std::to_string(back) + " from the end)");
+      std::wstring locked;
+      const std::string read = ReadStoredPassword(Base64Encode(damaged), &wasProtected, &locked);
+      Check(!wasProtected && read.empty() && locked.find(L"CryptUnprotectData") == 0,
+            "damaged value reads as nothing, with the reason (byte " + std::to_string(back) + " from the end)");
     }
+    std::wstring locked = L"x";
+    Check(ReadStoredPassword(Base64Encode(plain), nullptr, &locked) == plain && locked.empty(),
+          "plain Base64 is no locked value");
   }
 }
 

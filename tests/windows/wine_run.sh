@@ -36,8 +36,8 @@ case "$mode" in
     "$WINE" "$exe" </dev/null
     # A password protected for one user does not unprotect for another:
     # Wine derives the user's key from the user name, which it takes from
-    # USER/LOGNAME. The other user reads the value as plain Base64, and
-    # that is not the password.
+    # USER/LOGNAME. The value is still recognised as a protected one, so the
+    # other user reads no password at all (not its bytes as plain Base64).
     plain='pass word&%PATH%^'
     plain64=$(printf '%s' "$plain" | base64 -w0)
     stored=$("$WINE" "$exe" --protect "$plain" </dev/null | tr -d '\r')
@@ -47,10 +47,9 @@ case "$mode" in
     if [ "$same" != "protected:$plain64" ]; then
       echo "FAIL [other user] same user reads [$same], want [protected:$plain64]"; status=1
     fi
-    case "$other" in
-      plain:*) ;;
-      *) echo "FAIL [other user] another user unprotected the value: [$other]"; status=1 ;;
-    esac
+    if [ "$other" != "plain:" ]; then
+      echo "FAIL [other user] another user reads [$other], want nothing [plain:]"; status=1
+    fi
     if [ "$other" = "plain:$plain64" ] || printf '%s' "${other#plain:}" | base64 -d 2>/dev/null | grep -qF "$plain"; then
       echo "FAIL [other user] another user reads the password"; status=1
     fi

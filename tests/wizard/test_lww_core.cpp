@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "builder_settings.h"
 #include "keystore.h"
 #include "secret_store.h"
@@ -19,7 +21,10 @@ using qb::Flavour;
 namespace {
 
 std::optional<QString> FakeProtect(const QString& s) { return QStringLiteral("P[") + s + QStringLiteral("]"); }
-QString FakeUnprotect(const QString& s) { return s.mid(2, s.size() - 3); }
+StoredPassword FakeUnprotect(const QString& s) {
+  if (s.startsWith(QStringLiteral("LOCKED"))) return {QString(), true, s.mid(6)};
+  return {s.mid(2, s.size() - 3)};
+}
 
 BuilderSettings Sample() {
   BuilderSettings v;
@@ -148,21 +153,90 @@ class TestLwwCore : public QObject {
     // Plain Base64 (written without protection), with stray characters.
     QCOMPARE(UnprotectPassword(QStringLiteral("c2Vj\r\ncmV0*MTIz")), QStringLiteral("secret123"));
 
-    // A lost key: the value reads as plain Base64 (garbage, no crash), and a
-    // new key is made for the next protection.
+    QVERIFY(!ReadStoredPassword(*stored).locked);
+    QVERIFY(!ReadStoredPassword(QStringLiteral("c2VjcmV0MTIz")).locked);
+
+    // A lost key: the value is ours but cannot be unlocked, so it gives no
+    // password (not its bytes read as Base64) and says why. A new key is
+    // made for the next protection.
     QVERIFY(QFile::remove(SecretKeyPath()));
-    QVERIFY(UnprotectPassword(*stored) != password);
+    StoredPassword lost = ReadStoredPassword(*stored);
+    QVERIFY(lost.locked);
+    QVERIFY(lost.text.isEmpty());
+    QVERIFY2(lost.reason.contains(SecretKeyPath()) && lost.reason.contains("not in"), qPrintable(lost.reason));
+    QCOMPARE(UnprotectPassword(*stored), QString());
     const auto again = ProtectPassword(QStringLiteral("new"));
     QCOMPARE(UnprotectPassword(*again), QStringLiteral("new"));
+    // Protected with another key (another user or computer).
+    lost = ReadStoredPassword(*stored);
+    QVERIFY(lost.locked && lost.text.isEmpty());
+    QVERIFY2(lost.reason.contains("another key"), qPrintable(lost.reason));
     // A spoilt key file is replaced, not trusted.
     QFile f(SecretKeyPath());
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("short");
     f.close();
-    QVERIFY(UnprotectPassword(*again) != QStringLiteral("new"));
+    QVERIFY(ReadStoredPassword(*again).locked);
     const auto third = ProtectPassword(QStringLiteral("third"));
     QVERIFY(third.has_value());
     QCOMPARE(UnprotectPassword(*third), QStringLiteral("third"));
+  }
+
+  void storedValuesAreToldApart_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("text");
+    // A value protected by Windows for its user, copied here: the blob
+    // header (version 1 and the provider's identifier) marks it.
+    const QByteArray windows =
+        QByteArray::fromHex("01000000d08c9ddf0115d1118c7a00c04fc297eb01000000") + QByteArray(120, '\x5a');
+    QTest::newRow("windows blob") << windows << true << QString();
+    QTest::newRow("wine blob") << QByteArray("\1\0\0\0Wine Crypt32 ok\0\1\0\0\0", 24) + QByteArray(80, 'w') << true
+                               << QString();
+    QTest::newRow("version only") << QByteArray("\1\0\0\0abcdefghijklmnop", 20) << false
+                                  << QString::fromLatin1(QByteArray("\1\0\0\0abcdefghijklmnop", 20));
+    QTest::newRow("our marker, damaged") << QByteArray("\0LWSB\1", 6) + QByteArray(60, '\x11') << true << QString();
+    QTest::newRow("our marker, short") << QByteArray("\0LWSB\1", 6) << true << QString();
+    QTest::newRow("plain") << QByteArray("secret1") << false << "secret1";
+    QTest::newRow("plain, long") << QByteArray(64, 'k') << false << QString(64, 'k');
+    QTest::newRow("plain, marker letters") << QByteArray("LWSB1pass") << false << "LWSB1pass";
+    QTest::newRow("plain, empty") << QByteArray() << false << QString();
+  }
+  void storedValuesAreToldApart() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, locked);
+    QFETCH(QString, text);
+    QVERIFY(ProtectPassword(QStringLiteral("make sure a key exists")).has_value());
+    const StoredPassword p = ReadStoredPassword(QString::fromLatin1(bytes.toBase64()));
+    QCOMPARE(p.locked, locked);
+    QCOMPARE(p.text, text);
+    QCOMPARE(p.reason.isEmpty(), !locked);
+  }
+
+  void valuesSealedWithoutTheMarkerStillOpen() {
+    // Values written before the marker: nonce and sealed bytes only.
+    QVERIFY(ProtectPassword(QStringLiteral("x")).has_value());
+    const QByteArray marked = LenientBase64(*ProtectPassword(QStringLiteral("older value")));
+    QVERIFY(marked.startsWith(QByteArray("\0LWSB\1", 6)));
+    const QString unmarked = QString::fromLatin1(marked.mid(6).toBase64());
+    const StoredPassword p = ReadStoredPassword(unmarked);
+    QVERIFY(!p.locked);
+    QCOMPARE(p.text, QStringLiteral("older value"));
+  }
+
+  void lockedPasswordsLeaveTheFieldEmptyAndSayWhy() {
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadBytes(doc, "<Loomwright><Android><StorePass>LOCKED(a)</StorePass><KeyAlias>k</KeyAlias>"
+                                    "<KeyPass>LOCKED(b)</KeyPass></Android></Loomwright>"));
+    const LoadedSettings s = ReadBuilderSettings(doc, false, FakeUnprotect);
+    QCOMPARE(*s.storePass, QString());
+    QCOMPARE(*s.keyPass, QString());
+    QCOMPARE(*s.keyAlias, QStringLiteral("k"));
+    QCOMPARE(s.lockedPasswords,
+             (QStringList{"Can't unlock the saved keystore password: (a). Please type it again.",
+                          "Can't unlock the saved key password: (b). Please type it again."}));
+    QVERIFY(qb::xml::LoadBytes(doc, "<Loomwright><Android><StorePass>P[x]</StorePass></Android></Loomwright>"));
+    QVERIFY(ReadBuilderSettings(doc, false, FakeUnprotect).lockedPasswords.isEmpty());
   }
 
   void toolChainOrderAndMessages_data() {
@@ -211,6 +285,29 @@ class TestLwwCore : public QObject {
              (QStringList{"android-10", "android-17", "android-8"}));
   }
 
+  void onlyPlatformImagesAreTargets() {
+    QTemporaryDir dir;
+    const QString platforms = dir.filePath("platforms");
+    const auto make = [&](const QString& name, bool jar) {
+      QVERIFY(QDir().mkpath(platforms + "/" + name));
+      if (jar) {
+        QFile f(platforms + "/" + name + "/android.jar");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+      }
+    };
+    make("android-17", true);
+    make("android-8", true);
+    make(".temp", true);         // the SDK manager's work folder
+    make(".android-19", true);   // hidden
+    make("android-21", false);   // half installed: no platform image
+    make("backup", false);
+    QVERIFY(QDir().mkpath(platforms + "/android-23"));
+    QFile jarFolder(platforms + "/android-23/android.jar");  // a folder of that name is no image
+    QVERIFY(QDir().mkpath(jarFolder.fileName()));
+    QCOMPARE(SortTargets(ListPlatformTargets(platforms)), (QStringList{"android-17", "android-8"}));
+    QCOMPARE(ListPlatformTargets(dir.filePath("none")), QStringList());
+  }
+
   void outputLinesSplitAnyEnding() {
     QCOMPARE(OutputLines("a\r\nb\nc\rd\n"), (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(OutputLines(""), QStringList());
@@ -237,6 +334,31 @@ class TestLwwCore : public QObject {
     r.state = fields[4];
     r.country = fields[5];
     QCOMPARE(DistinguishedName(r), dn);
+  }
+
+  void keytoolStartFailureNamesTheSystemCode_data() {
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<int>("code");
+    QTest::newRow("missing") << "jdk/bin/keytool" << ENOENT;
+    QTest::newRow("under a file") << "file/bin/keytool" << ENOTDIR;
+    QTest::newRow("a folder") << "folder" << EACCES;
+    QTest::newRow("not executable") << "plain" << EACCES;
+    QTest::newRow("executable") << "tool" << 0;
+  }
+  void keytoolStartFailureNamesTheSystemCode() {
+    QFETCH(QString, relative);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    for (const char* name : {"file", "plain", "tool"}) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(dir.filePath("tool"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QCOMPARE(StartFailureCode(dir.filePath(relative)), code);
+    const QString text = KeytoolStartError("/j/bin/keytool", "execvp: reason", code);
+    QCOMPARE(text, code ? QStringLiteral("Cannot run \"/j/bin/keytool\": execvp: reason (system error %1)").arg(code)
+                        : QStringLiteral("Cannot run \"/j/bin/keytool\": execvp: reason"));
   }
 
   void keytoolGetsPasswordsOnlyThroughItsEnvironment() {

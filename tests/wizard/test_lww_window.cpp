@@ -2,6 +2,7 @@
 // filters, icons, tool pickers and check, target list, settings file and
 // keystore creation (with the real JDK keytool).
 #include <QApplication>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -74,7 +75,11 @@ class TestLwwWindow : public QObject {
     runner = std::make_shared<RecordingRunner>();
     qb::SetProcessRunner(runner);
   }
-  void cleanup() { qb::SetProcessRunner(nullptr); }
+  void cleanup() {
+    qb::SetProcessRunner(nullptr);
+    qb::SetWriteCheck(nullptr);
+    for (const char* file : {"Res/Android.xml", "Res/Kindle.xml"}) QFile::remove(qb::UserSettingsFile("Loomwright", file));
+  }
 
   void startUpFailuresAreReportedOnceAndTheWindowWorks() {
     Installation in;
@@ -155,6 +160,10 @@ class TestLwwWindow : public QObject {
     in.makeAll();
     const QString store = in.root.path() + "/my.keystore";
     Touch(store, "store");
+    // Left-overs of the SDK manager and stray folders are no targets.
+    Touch(in.sdk() + "/platforms/.temp/android.jar", "PK");
+    QDir().mkpath(in.sdk() + "/platforms/android-99");
+    QDir().mkpath(in.sdk() + "/platforms/Backup");
     {
       TAndroidBox box;
       SetTools(box, in);
@@ -629,6 +638,44 @@ class TestLwwWindow : public QObject {
     QCOMPARE(again, written);
   }
 
+  void settingsGoToTheUserFolderWhenTheProgramFolderCannotBeWritten() {
+    Installation in;
+    in.makeAll();
+    const QString shipped = in.program() + "Res/Android.xml";
+    const QString user = qb::UserSettingsFile("Loomwright", "Res/Android.xml");
+    QVERIFY(user.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Loomwright/"));
+    const QByteArray installed = "<Loomwright><Android><AndroidSDK>/shipped/sdk</AndroidSDK></Android></Loomwright>";
+    Touch(shipped, installed);
+    // An installation for all users: its folder is not theirs to write.
+    qb::SetWriteCheck([](const QString&) { return false; });
+    {
+      TAndroidBox box;
+      QCOMPARE(box.DroidSDK->text(), QStringLiteral("/shipped/sdk"));
+      Dialogs::setNextFileName(in.sdk());
+      QMetaObject::invokeMethod(&box, "PickDroidFolderClick");
+      QVERIFY(box.SettingsChanged);
+    }
+    for (const DialogRequest& r : Dialogs::asked())  // no write error at the end
+      QVERIFY2(r.kind != DialogRequest::Kind::Error, qPrintable(r.text));
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(shipped, &bytes));
+    QCOMPARE(bytes, installed);
+    QVERIFY(qb::ReadFile(user, &bytes));
+    QVERIFY(bytes.contains("<AndroidSDK>" + in.sdk().toUtf8() + "</AndroidSDK>"));
+    // The next run reads the user's copy first, and keeps writing it even
+    // where the program folder could be written.
+    qb::SetWriteCheck(nullptr);
+    {
+      TAndroidBox box;
+      QCOMPARE(box.DroidSDK->text(), in.sdk());
+      box.SavePass->setChecked(true);
+    }
+    QVERIFY(qb::ReadFile(shipped, &bytes));
+    QCOMPARE(bytes, installed);
+    QVERIFY(qb::ReadFile(user, &bytes));
+    QVERIFY(bytes.contains("<SavedPass>-1</SavedPass>"));
+  }
+
   void plainBase64PasswordAndUnknownElements() {
     Installation in;
     in.makeProgramFolder();
@@ -650,6 +697,36 @@ class TestLwwWindow : public QObject {
     QVERIFY(!written.contains("c2VjcmV0MQ=="));  // now protected
     TAndroidBox reloaded;
     QCOMPARE(reloaded.storepass1->text(), QStringLiteral("secret1"));
+  }
+
+  void passwordsThatCannotBeUnlockedAreNotFilledIn() {
+    Installation in;
+    in.makeProgramFolder();
+    const auto store = lw::ProtectPassword(QStringLiteral("store secret"));
+    const auto key = lw::ProtectPassword(QStringLiteral("key secret"));
+    QVERIFY(store && key);
+    const QString path = in.program() + "Res/Android.xml";
+    Touch(path, "<Loomwright><Android><StorePass>" + store->toLatin1() + "</StorePass><SavedPass>-1</SavedPass>"
+                "<KeyAlias>k</KeyAlias><KeyPass>" + key->toLatin1() + "</KeyPass></Android></Loomwright>");
+    {
+      TAndroidBox box;
+      QCOMPARE(box.storepass1->text(), QStringLiteral("store secret"));
+      QCOMPARE(box.PassEdit->text(), QStringLiteral("key secret"));
+      QCOMPARE(MemoLines(box), QStringList());
+    }
+    // The user's key is gone (another user, another computer): the fields
+    // stay empty and the log says why.
+    QVERIFY(QFile::remove(lw::SecretKeyPath()));
+    TAndroidBox box;
+    QCOMPARE(box.storepass1->text(), QString());
+    QCOMPARE(box.PassEdit->text(), QString());
+    QCOMPARE(box.KeyAlias->text(), QStringLiteral("k"));
+    const QStringList lines = MemoLines(box);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith("Can't unlock the saved keystore password: ") && lines[0].contains(lw::SecretKeyPath()),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith("Can't unlock the saved key password: "), qPrintable(lines[1]));
+    QVERIFY(Dialogs::asked().isEmpty());
   }
 
   void keyCreationWithTheRealKeytool() {
@@ -702,7 +779,16 @@ class TestLwwWindow : public QObject {
     QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY(Dialogs::lastAsked().text.contains(in.root.path() + "/nojdk/bin/keytool"));
+    QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(ENOENT)),
+             qPrintable(Dialogs::lastAsked().text));
+    QVERIFY(!Dialogs::lastAsked().text.contains("key %pass%"));
     QCOMPARE(MemoLines(box).first(), QStringLiteral("Can not create keystore!"));
+    // A keytool that may not be run.
+    Touch(in.root.path() + "/badjdk/bin/keytool", "#!/bin/sh\n", false);
+    box.JDK->setText(in.root.path() + "/badjdk");
+    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(EACCES)),
+             qPrintable(Dialogs::lastAsked().text));
   }
 
   void messagesAndButtons_data() {

@@ -50,14 +50,14 @@ struct Installation {
   }
 
   // SDK with tools/android (prints `listing`), adb, build-tools and the
-  // given platform folders.
+  // given platform folders (each with its android.jar).
   void makeSdk(const QStringList& platforms = {"android-8", "android-17", "android-10"},
                const QByteArray& listing = "android-8\nandroid-10\nandroid-17\n") {
     Touch(sdk() + "/tools/android", "#!/bin/sh\nprintf '%s' '" + listing + "'\n", true);
     Touch(sdk() + "/platform-tools/adb", "", true);
     QDir().mkpath(sdk() + "/build-tools/19.1.0");
     QDir().mkpath(sdk() + "/platforms");
-    for (const QString& p : platforms) QDir().mkpath(sdk() + "/platforms/" + p);
+    for (const QString& p : platforms) Touch(sdk() + "/platforms/" + p + "/android.jar", "PK");
   }
   void makeJdk(bool jarsigner = true) {
     Touch(jdk() + "/bin/javac", "", true);

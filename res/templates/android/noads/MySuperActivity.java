@@ -155,17 +155,31 @@ public class MySuperActivity extends Activity{
     @Override
     protected void onPause() {
         super.onPause();
-        webView.onPause();
+        callWebView("onPause");
     }
     @Override
     protected void onResume() {
         super.onResume();
-        webView.onResume();
+        callWebView("onResume");
     }
     @Override
     protected void onDestroy() {
     webView.clearCache(true);
         webView.destroy();
         super.onDestroy();
+    }
+
+    // WebView.onPause() and onResume() came with Android 3.0 (API 11): they
+    // are called where the device has them, and looked up by name so that
+    // the source also builds for the older targets (API 8 to 10).
+    private void callWebView(String method) {
+        if (android.os.Build.VERSION.SDK_INT < 11) {
+            return;
+        }
+        try {
+            WebView.class.getMethod(method).invoke(webView);
+        } catch (Exception e) {
+            // Not there: nothing to pause or resume.
+        }
     }
 }

@@ -17,8 +17,8 @@ public class WebView extends View {
     public void stopLoading() {}
     public void clearCache(boolean includeDiskFiles) {}
     public void destroy() {}
-    public void onPause() {}
-    public void onResume() {}
+    public void onPause() {}  // API 11
+    public void onResume() {}  // API 11
     public Object saveState(Bundle outState) { return null; }
     public Object restoreState(Bundle inState) { return null; }
 }
