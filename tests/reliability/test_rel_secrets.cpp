@@ -174,9 +174,9 @@ class TestRelSecrets : public QObject {
         Dialogs::setNextText(QStringLiteral("Jane Doe"));
         Dialogs::setNextText(kCertPass);
         Dialogs::setNextText(kCertPass);
-        QMetaObject::invokeMethod(&form, "CreateCertificateClick");
+        QVERIFY(QMetaObject::invokeMethod(&form, "CreateCertificateClick"));
         form.AirSDK->setText(air);
-        QMetaObject::invokeMethod(&form, "SaveConfigClick");
+        QVERIFY(QMetaObject::invokeMethod(&form, "SaveConfigClick"));
 
         const QString root = t + QStringLiteral("/game/");
         QDir().mkpath(root);
@@ -186,7 +186,7 @@ class TestRelSecrets : public QObject {
         form.MainFile->setText(QStringLiteral("Game.swf"));
         form.APKFile->setText(t + QStringLiteral("/Game.apk"));
         form.PassEdit->setText(kBuildPass);
-        QMetaObject::invokeMethod(&form, "BuildAPKClick");
+        QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
         logs << form.CMemo->toPlainText() << form.ADBMemo->toPlainText();
       }
 
@@ -207,7 +207,7 @@ class TestRelSecrets : public QObject {
         box.keypass2->setText(kKeyPass);
         box.fullname->setText(QStringLiteral("Jane Doe"));
         box.country->setText(QStringLiteral("LV"));
-        QMetaObject::invokeMethod(&box, "NextTab3Click");
+        QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
         box.SavePass->setChecked(true);
         box.DefStore->setChecked(true);
 
@@ -220,11 +220,11 @@ class TestRelSecrets : public QObject {
         box.APIBox->clear();
         box.APIBox->addItem(QStringLiteral("android-19"));
         box.MyTabs->setCurrentIndex(3);
-        QMetaObject::invokeMethod(&box, "NextTab4Click");
+        QVERIFY(QMetaObject::invokeMethod(&box, "NextTab4Click"));
         QVERIFY(qb::WriteFileAtomic(workspace + QStringLiteral("/LameX/assets/index.html"), "<html/>"));
         box.LocalApp->setChecked(true);
         box.AppURL->setText(QStringLiteral("index.html"));
-        QMetaObject::invokeMethod(&box, "BuildAppBtnClick");
+        QVERIFY(QMetaObject::invokeMethod(&box, "BuildAppBtnClick"));
         logs << box.CMemo->toPlainText();
         box.SettingsChanged = true;
         box.FormDestroy();

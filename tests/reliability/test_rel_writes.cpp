@@ -184,7 +184,7 @@ class TestRelWrites : public QObject {
       TMainForm form;
       Dialogs::clearAsked();
       runCase(prog_ + "config.xml", fullDisk, [&] {
-        QMetaObject::invokeMethod(&form, "SaveConfigClick");
+        if (!QMetaObject::invokeMethod(&form, "SaveConfigClick")) return QStringLiteral("no slot SaveConfigClick");
         return LastMessage();
       });
     } else if (what == "descriptor") {
@@ -198,7 +198,7 @@ class TestRelWrites : public QObject {
       QDir().mkpath(path("out"));
       runCase(target, fullDisk, [&] {
         Dialogs::setNextFileName(target);
-        QMetaObject::invokeMethod(&form, "GenXMLClick");
+        if (!QMetaObject::invokeMethod(&form, "GenXMLClick")) return QStringLiteral("no slot GenXMLClick");
         return LastMessage();
       });
     } else if (what == "MakeAPK") {
@@ -217,12 +217,12 @@ class TestRelWrites : public QObject {
         // The descriptor's folder must exist; refuse the script itself by
         // holding its name with a folder.
         QDir().mkpath(target);
-        QMetaObject::invokeMethod(&form, "BuildAPKClick");
+        QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
         QVERIFY2(LastMessage().contains(target), qPrintable(LastMessage()));
         QVERIFY(QFileInfo(target).isDir());
       } else {
         runCase(target, true, [&] {
-          QMetaObject::invokeMethod(&form, "BuildAPKClick");
+          if (!QMetaObject::invokeMethod(&form, "BuildAPKClick")) return QStringLiteral("no slot BuildAPKClick");
           return LastMessage();
         });
       }

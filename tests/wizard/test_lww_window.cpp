@@ -652,7 +652,7 @@ class TestLwwWindow : public QObject {
       TAndroidBox box;
       QCOMPARE(box.DroidSDK->text(), QStringLiteral("/shipped/sdk"));
       Dialogs::setNextFileName(in.sdk());
-      QMetaObject::invokeMethod(&box, "PickDroidFolderClick");
+      QVERIFY(QMetaObject::invokeMethod(&box, "PickDroidFolderClick"));
       QVERIFY(box.SettingsChanged);
     }
     for (const DialogRequest& r : Dialogs::asked())  // no write error at the end
@@ -786,7 +786,7 @@ class TestLwwWindow : public QObject {
     // A keytool that may not be run.
     Touch(in.root.path() + "/badjdk/bin/keytool", "#!/bin/sh\n", false);
     box.JDK->setText(in.root.path() + "/badjdk");
-    QMetaObject::invokeMethod(&box, "NextTab3Click");
+    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(EACCES)),
              qPrintable(Dialogs::lastAsked().text));
   }
