@@ -247,10 +247,6 @@ class WinBatchScripts : public QObject {
     const QByteArray bytes = qb::quillbox::BuildScriptBytes(
         qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in), oemCodePage_);
     writeFile(unix(script), bytes);
-    if (QByteArray(QTest::currentDataTag()) == "non-ASCII")
-      QVERIFY(bytes.startsWith("ECHO OFF\r\nchcp " + QByteArray::number(oemCodePage_) + " >nul\r\n"));
-    if (QByteArray(QTest::currentDataTag()) == "outside the code page")
-      QVERIFY(bytes.startsWith("ECHO OFF\r\nchcp 65001 >nul\r\n"));
     if (apk.contains(QLatin1Char('%'))) {
       QString doubled = in.apkFile;
       QVERIFY(bytes.contains(doubled.replace(QLatin1String("%"), QLatin1String("%%")).toUtf8()));
@@ -286,6 +282,12 @@ class WinBatchScripts : public QObject {
     } else {
       QVERIFY(!r.env.contains(QLatin1String(qb::quillbox::kPasswordVariable)));
     }
+
+    // The script selects the code page it is written in.
+    if (QByteArray(QTest::currentDataTag()) == "non-ASCII")
+      QVERIFY(bytes.startsWith("ECHO OFF\r\nchcp " + QByteArray::number(oemCodePage_) + " >nul\r\n"));
+    if (QByteArray(QTest::currentDataTag()) == "outside the code page")
+      QVERIFY(bytes.startsWith("ECHO OFF\r\nchcp 65001 >nul\r\n"));
   }
 
   void buildBat_data() {
