@@ -2,6 +2,7 @@
 // skeleton, the generated files, ant.properties and the build script, and
 // the console that runs Ant.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "ant_build.h"
@@ -109,10 +110,15 @@ void TWizardBox::CreateAndBuildProject() {
   }
 
   if (QFileInfo(QDir(p).filePath(QStringLiteral("build.xml"))).isFile()) {
-    // The passwords go to this console's environment only; the script hands
-    // them to Ant.
-    const QMap<QString, QString> env = lw::SigningEnvironment(storepass1->text(), PassEdit->text());
-    QString error;
+    // The passwords go to a private file that only the script hands to Ant;
+    // the console learns its name.
+    QString signingFile, error;
+    if (!lw::WriteSigningFile(storepass1->text(), PassEdit->text(), &signingFile, &error)) {
+      Dialogs::showError(error, this);
+      qb::OpenWithDefault(p);
+      return;
+    }
+    const QMap<QString, QString> env = lw::SigningEnvironment(signingFile);
     bool started = false;
 #ifdef Q_OS_WIN
     if (flavour == qb::Flavour::Windows) {
@@ -129,7 +135,11 @@ void TWizardBox::CreateAndBuildProject() {
     {
       started = qb::StartConsole(p, QDir(p).filePath(lw::BuildScriptName(flavour)), env, &error);
     }
-    if (!started) Dialogs::showError(error, this);
+    if (!started) {
+      // No script will remove it.
+      if (!signingFile.isEmpty()) QFile::remove(signingFile);
+      Dialogs::showError(error, this);
+    }
   }
   qb::OpenWithDefault(p);
 }

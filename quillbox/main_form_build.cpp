@@ -268,7 +268,7 @@ void TMainForm::WriteBuildScript() {
   }
   // The password goes to the console's environment only.
   QMap<QString, QString> env;
-  if (in.withPassword) env.insert(QLatin1String(qq::kPasswordVariable), PassEdit->text());
+  if (in.withPassword) env.insert(QLatin1String(qq::kPasswordVariable), qq::ConsolePassword(f, PassEdit->text()));
 #ifdef Q_OS_WIN
   qb::win::EnvironmentAdditions additions;
   for (auto it = env.constBegin(); it != env.constEnd(); ++it)

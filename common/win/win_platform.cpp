@@ -49,6 +49,31 @@ std::string WideToUtf8(const std::wstring& text) {
   return out;
 }
 
+unsigned OemCodePage() { return GetOEMCP(); }
+
+bool EncodeInCodePage(unsigned codePage, const std::wstring& text, std::string* bytes) {
+  bytes->clear();
+  if (text.empty()) return true;
+  const int length = static_cast<int>(text.size());
+  // UTF-8 and UTF-7 take neither flags nor a default character.
+  const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
+  BOOL usedDefault = FALSE;
+  const DWORD flags = utf ? 0 : WC_NO_BEST_FIT_CHARS;
+  const int n = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr,
+                                    utf ? nullptr : &usedDefault);
+  if (n <= 0 || usedDefault) return false;
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), n, nullptr, utf ? nullptr : &usedDefault);
+  if (usedDefault) return false;
+  // Read back: what the console will see must be the text itself.
+  const int back = MultiByteToWideChar(codePage, 0, out.data(), n, nullptr, 0);
+  std::wstring check(static_cast<size_t>(back > 0 ? back : 0), L'\0');
+  if (back > 0) MultiByteToWideChar(codePage, 0, out.data(), n, check.data(), back);
+  if (check != text) return false;
+  *bytes = std::move(out);
+  return true;
+}
+
 namespace {
 
 void SetError(std::wstring* error, const std::wstring& what, unsigned long code) {

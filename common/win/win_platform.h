@@ -106,6 +106,12 @@ bool ShellOpen(const std::wstring& pathOrUrl, std::wstring* error = nullptr);
 std::wstring SystemMessage(unsigned long code);
 
 std::wstring Utf8ToWide(const std::string& text);
+
+// The OEM code page, in which a new console reads batch files.
+unsigned OemCodePage();
+// `text` in the code page `codePage`; false when a character has no place
+// in it (no best-fit look-alikes).
+bool EncodeInCodePage(unsigned codePage, const std::wstring& text, std::string* bytes);
 std::string WideToUtf8(const std::wstring& text);
 
 }  // namespace qb::win

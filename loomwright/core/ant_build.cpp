@@ -3,13 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
+#include "batch_file.h"
 #include "text_file.h"
 
 namespace lw {
 
-const char* const kStorePasswordVariable = "LOOMWRIGHT_KEY_STORE_PASSWORD";
-const char* const kKeyPasswordVariable = "LOOMWRIGHT_KEY_ALIAS_PASSWORD";
+const char* const kSigningFileVariable = "LOOMWRIGHT_SIGNING_FILE";
 
 namespace {
 
@@ -69,10 +70,42 @@ QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QStri
           QStringLiteral("key.alias=") + propertiesValue(keyAlias)};
 }
 
-QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {
+QStringList SigningPropertiesLines(const QString& storePassword, const QString& keyPassword) {
+  QStringList lines;
+  if (!TrimText(keyPassword).isEmpty()) lines << QStringLiteral("key.alias.password=") + propertiesValue(keyPassword);
+  if (!TrimText(storePassword).isEmpty())
+    lines << QStringLiteral("key.store.password=") + propertiesValue(storePassword);
+  return lines;
+}
+
+bool WriteSigningFile(const QString& storePassword, const QString& keyPassword, QString* path, QString* error) {
+  path->clear();
+  const QStringList lines = SigningPropertiesLines(storePassword, keyPassword);
+  if (lines.isEmpty()) return true;
+  // A new file of a random name in the user's temporary folder, readable
+  // and writable by its owner only (QTemporaryFile makes it so).
+  QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("loomwright-signing-XXXXXX.properties")));
+  file.setAutoRemove(false);
+  if (!file.open()) {
+    if (error) *error = QStringLiteral("Can't create a file in %1: %2").arg(QDir::tempPath(), file.errorString());
+    return false;
+  }
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const QByteArray data = qb::JoinLines(lines, qb::TextEncoding::Latin1);
+  if (file.write(data) != data.size() || !file.flush()) {
+    if (error) *error = QStringLiteral("Can't write %1: %2").arg(file.fileName(), file.errorString());
+    file.close();
+    QFile::remove(file.fileName());
+    return false;
+  }
+  file.close();
+  *path = QDir::toNativeSeparators(file.fileName());
+  return true;
+}
+
+QMap<QString, QString> SigningEnvironment(const QString& signingFile) {
   QMap<QString, QString> env;
-  if (!TrimText(keyPassword).isEmpty()) env.insert(QLatin1String(kKeyPasswordVariable), keyPassword);
-  if (!TrimText(storePassword).isEmpty()) env.insert(QLatin1String(kStorePasswordVariable), storePassword);
+  if (!signingFile.isEmpty()) env.insert(QLatin1String(kSigningFileVariable), signingFile);
   return env;
 }
 
@@ -89,25 +122,24 @@ QString BuildScriptName(qb::Flavour flavour) {
 }
 
 QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath) {
-  const QString store = QLatin1String(kStorePasswordVariable);
-  const QString key = QLatin1String(kKeyPasswordVariable);
+  const QString file = QLatin1String(kSigningFileVariable);
   if (flavour == qb::Flavour::Windows) {
-    // Delayed expansion reads the passwords after the line was parsed, so
-    // no character in them can act as cmd syntax.
+    // Ant reads the passwords from the file the console names, which is
+    // removed when Ant has finished; "call" comes back for that, and its
+    // second expansion reads the doubled '%' as the variable. Without the
+    // file (the script run by hand) Ant asks for the passwords.
     return {QStringLiteral("@echo off"),
             QStringLiteral("rem Loomwright v1.3.2"),
             QStringLiteral("rem This script will build unsigned Android app"),
             QStringLiteral("set \"JAVA_HOME=") + cmdText(jdkFolder) + QStringLiteral("\\\""),
             QStringLiteral("set \"path=%path%;") + cmdText(AntFolder(antPath)) + QLatin1Char('"'),
-            QStringLiteral("setlocal EnableDelayedExpansion"),
-            QStringLiteral("set \"LOOMWRIGHT_ANT=clean release\""),
-            QStringLiteral("if defined %1 set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! \"-Dkey.store.password=!%1!\"").arg(store),
-            QStringLiteral("if defined %1 set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! \"-Dkey.alias.password=!%1!\"").arg(key),
-            // Ant's own batch file must not run with delayed expansion on, or
-            // it would read a '!' in a password as a variable: the list is
-            // expanded when the line is read, and endlocal has switched
-            // delayed expansion off again before ant starts.
-            QStringLiteral("endlocal & ant %LOOMWRIGHT_ANT%")};
+            QStringLiteral("if not defined %1 goto build").arg(file),
+            QStringLiteral("call ant -propertyfile \"%%%1%%\" clean release").arg(file),
+            QStringLiteral("del \"%%1%\"").arg(file),
+            QStringLiteral("set %1=").arg(file),
+            QStringLiteral("goto :eof"),
+            QStringLiteral(":build"),
+            QStringLiteral("ant clean release")};
   }
   return {QStringLiteral("#!/bin/sh"),
           QStringLiteral("# Loomwright v1.3.2"),
@@ -118,16 +150,21 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
           QStringLiteral("PATH=") + shQuote(AntFolder(antPath)) + QStringLiteral(":\"$PATH\""),
           QStringLiteral("export PATH"),
           QStringLiteral("set -- clean release"),
-          QStringLiteral("if [ -n \"${%1:-}\" ]; then set -- \"$@\" \"-Dkey.store.password=$%1\"; fi").arg(store),
-          QStringLiteral("if [ -n \"${%1:-}\" ]; then set -- \"$@\" \"-Dkey.alias.password=$%1\"; fi").arg(key),
+          // Ant reads the passwords from the file the console names; it is
+          // removed when Ant has finished or the window is closed.
+          QStringLiteral("if [ -n \"${%1:-}\" ]; then set -- -propertyfile \"$%1\" \"$@\"; "
+                         "trap 'rm -f -- \"$%1\"; exit 129' HUP INT TERM; fi")
+              .arg(file),
           QStringLiteral("ant \"$@\""),
           QStringLiteral("status=$?"),
+          QStringLiteral("if [ -n \"${%1:-}\" ]; then rm -f -- \"$%1\"; fi").arg(file),
+          QStringLiteral("unset %1").arg(file),
           QStringLiteral("if [ -t 0 ]; then printf '%s' 'Press Enter to close this window. '; read -r answer; fi"),
           QStringLiteral("exit $status")};
 }
 
-QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines) {
-  if (flavour == qb::Flavour::Windows) return qb::JoinLines(lines);
+QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines, unsigned consoleCodePage) {
+  if (flavour == qb::Flavour::Windows) return qb::BatchFileBytes(lines, consoleCodePage);
   QByteArray out;
   for (const QString& line : lines) out += line.toUtf8() + '\n';
   return out;
@@ -185,7 +222,9 @@ QString WindowsConsoleParameters(const QString& projectFolder) {
   // The folder stands in quotes of its own: cmd strips a pair of quotes
   // around the whole command, which would leave an '&' in the folder free to
   // start a command of its own.
-  return QStringLiteral("/k cd /d \"") + projectFolder + QStringLiteral("\" & build.bat");
+  // Delayed expansion is off whatever the registry says, so a '!' in a
+  // folder is text.
+  return QStringLiteral("/v:off /k cd /d \"") + projectFolder + QStringLiteral("\" & build.bat");
 }
 
 QString WindowsConsoleProblem(const QString& projectFolder) {

@@ -1,5 +1,6 @@
 #include "build_script.h"
 
+#include "batch_file.h"
 #include "text_file.h"
 #include "tool_paths.h"
 
@@ -117,19 +118,33 @@ QString ScriptWord(Flavour f, const QString& text) {
 QString PackagerCommand(Flavour f, const BuildScriptInput& in) {
   const bool w = f == Flavour::Windows;
   auto quoted = [&](const QString& s) { return w ? BatQuoted(s) : ShQuoted(s); };
-  QString cmd = quoted(AdtPath(f, in.airSdk)) + QLatin1Char(' ');
-  cmd += QStringLiteral("-package -target apk -storetype pkcs12 -keystore ");
-  cmd += quoted(in.certificate);
-  if (in.withPassword) {
-    const QString var = QLatin1String(kPasswordVariable);
-    cmd += QStringLiteral(" -storepass ") +
-           (w ? QLatin1String("\"%") + var + QLatin1String("%\"") : QLatin1String("\"$") + var + QLatin1String("\""));
-  }
-  cmd += QLatin1Char(' ') + quoted(in.apkFile);
-  cmd += QLatin1Char(' ') + ScriptWord(f, in.descriptorName);
-  cmd += QLatin1Char(' ') + ScriptWord(f, in.mainFile);
-  for (const QString& entry : in.packageEntries) cmd += QLatin1Char(' ') + ScriptWord(f, entry) + QLatin1Char(' ');
-  return cmd;
+  QString head = quoted(AdtPath(f, in.airSdk)) + QLatin1Char(' ');
+  head += QStringLiteral("-package -target apk -storetype pkcs12 -keystore ");
+  head += quoted(in.certificate);
+  QString tail = QLatin1Char(' ') + quoted(in.apkFile);
+  tail += QLatin1Char(' ') + ScriptWord(f, in.descriptorName);
+  tail += QLatin1Char(' ') + ScriptWord(f, in.mainFile);
+  for (const QString& entry : in.packageEntries) tail += QLatin1Char(' ') + ScriptWord(f, entry) + QLatin1Char(' ');
+  if (!in.withPassword) return head + tail;
+  // The password comes from the console's environment. The script run again
+  // by hand, without it, leaves -storepass out, so the packager asks.
+  const QString var = QLatin1String(kPasswordVariable);
+  if (w)
+    return QStringLiteral("if defined ") + var + QStringLiteral(" (") + head + QStringLiteral(" -storepass \"%") + var +
+           QStringLiteral("%\"") + tail + QStringLiteral(") else ") + head + tail;
+  return QStringLiteral("if [ -n \"${") + var + QStringLiteral(":-}\" ]; then ") + head +
+         QStringLiteral(" -storepass \"$") + var + QStringLiteral("\"") + tail + QStringLiteral("; else ") + head + tail +
+         QStringLiteral("; fi");
+}
+
+QString ConsolePassword(Flavour f, const QString& password) {
+  if (f != Flavour::Windows) return password;
+  // The packager's launcher splits its command line by the C runtime's rules,
+  // where backslashes just before the closing quote escape it: doubled
+  // there, they stand for themselves.
+  int trailing = 0;
+  while (trailing < password.size() && password.at(password.size() - 1 - trailing) == QLatin1Char('\\')) ++trailing;
+  return password + QString(trailing, QLatin1Char('\\'));
 }
 
 QStringList BuildScriptLines(Flavour f, const BuildScriptInput& in) {
@@ -174,15 +189,17 @@ QStringList BuildScriptLines(Flavour f, const BuildScriptInput& in) {
   return lines;
 }
 
-QByteArray BuildScriptBytes(Flavour f, const QStringList& lines) {
-  if (f == Flavour::Windows) return JoinLines(lines);
+QByteArray BuildScriptBytes(Flavour f, const QStringList& lines, unsigned consoleCodePage) {
+  if (f == Flavour::Windows) return BatchFileBytes(lines, consoleCodePage);
   QByteArray out;
   for (const QString& line : lines) out += line.toUtf8() + '\n';
   return out;
 }
 
 QString WindowsConsoleParameters(const QString& rootFolder, const QString& scriptPath) {
-  return QStringLiteral("/k cd ") + QLatin1Char('"') + rootFolder + QLatin1Char('"') + QStringLiteral(" && ") +
+  // Delayed expansion off, whatever the registry says: a '!' in a path or
+  // the password is text.
+  return QStringLiteral("/v:off /k cd ") + QLatin1Char('"') + rootFolder + QLatin1Char('"') + QStringLiteral(" && ") +
          QLatin1Char('"') + scriptPath + QLatin1Char('"');
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "batch_file.h"
 #include "platform.h"
 
 // The Build APK page's rules: the package list, its refusals, and the build
@@ -65,10 +66,19 @@ QString PasswordRefusal(Flavour flavour, const QString& password);
 // The fifteen lines of the script.
 QStringList BuildScriptLines(Flavour flavour, const BuildScriptInput& input);
 // The script file's bytes: CR LF lines for cmd, LF lines for the POSIX
-// shell (a CR there would become part of the last argument).
-QByteArray BuildScriptBytes(Flavour flavour, const QStringList& lines);
-// Line 13: the packager command.
+// shell (a CR there would become part of the last argument). A Windows
+// script that holds letters outside ASCII is written in the code page of
+// the console (see BatchFileBytes) and selects it itself.
+QByteArray BuildScriptBytes(Flavour flavour, const QStringList& lines,
+                            unsigned consoleCodePage = qb::ConsoleCodePage());
+// Line 13: the packager command. With a password it runs the packager with
+// -storepass only when the console's variable is set, and without it
+// otherwise (the script run again by hand: the packager asks).
 QString PackagerCommand(Flavour flavour, const BuildScriptInput& input);
+// The value of the console's password variable for `password`: on Windows
+// trailing backslashes doubled, so the packager's launcher reads them as
+// typed before the closing quote.
+QString ConsolePassword(Flavour flavour, const QString& password);
 
 // One argument of a .bat file line: in double quotes, '%' written "%%".
 QString BatQuoted(const QString& text);
@@ -79,7 +89,7 @@ QString ScriptWord(Flavour flavour, const QString& text);
 QString ShQuoted(const QString& text);
 
 // Windows: the parameters for "cmd" that open the console in the root
-// folder and run the script there.
+// folder, delayed expansion off, and run the script there.
 QString WindowsConsoleParameters(const QString& rootFolder, const QString& scriptPath);
 
 }  // namespace qb::quillbox

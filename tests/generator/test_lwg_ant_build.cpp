@@ -1,6 +1,6 @@
 // End to end with the real tool chain of this machine: a stand-in "android"
 // makes the skeleton, the generator fills it, the generated build script
-// runs the real Ant with the passwords of the console's environment, and
+// runs the real Ant with the passwords of the private file the console names, and
 // the real jarsigner signs with a keystore made by the real keytool.
 #include <QDir>
 #include <QProcess>
@@ -23,8 +23,7 @@ QString Run(const QString& program, const QStringList& args, const QString& dir 
             const QMap<QString, QString>& env = {}, int* exitCode = nullptr) {
   QProcess p;
   QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  e.remove(kStorePasswordVariable);
-  e.remove(kKeyPasswordVariable);
+  e.remove(kSigningFileVariable);
   for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
   p.setProcessEnvironment(e);
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -111,8 +110,10 @@ class TestLwgAntBuild : public QObject {
   void buildsAndSignsBothWizards() {
     QFETCH(int, kind);
     QTemporaryDir dir;
-    const QString storePassword = "store pass $1";
-    const QString keyPassword = "key&pass'\"2";
+    // Characters of cmd, sh and the properties file syntax, a leading blank
+    // and a trailing backslash (keytool takes only ASCII for PKCS12).
+    const QString storePassword = " store \"pass\"& $1 !x! %PATH% \\";
+    const QString keyPassword = "key&pass'\"2=#:\\";
     const QString keystore = dir.filePath("keys/my app.keystore");
     QDir().mkpath(dir.filePath("keys"));
     Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Tester, c=LV", "-alias",
@@ -183,8 +184,11 @@ class TestLwgAntBuild : public QObject {
     QVERIFY(!QFileInfo::exists(p + "/APK-Final/LameX.apk"));
 
     // As the console runs it, with the environment the program gives it.
-    out = Run("/bin/sh", {"build.sh"}, p, SigningEnvironment(storePassword, keyPassword), &code);
+    QString signingFile;
+    QVERIFY2(WriteSigningFile(storePassword, keyPassword, &signingFile, &error), qPrintable(error));
+    out = Run("/bin/sh", {"build.sh"}, p, SigningEnvironment(signingFile), &code);
     QVERIFY2(code == 0 && out.contains("BUILD SUCCESSFUL"), qPrintable(out));
+    QVERIFY2(!QFileInfo::exists(signingFile), "the signing file outlived Ant");
     const QString apk = p + "/APK-Final/LameX.apk";
     QVERIFY2(QFileInfo::exists(apk), qPrintable(out));
     const QString verify = Run("jarsigner", {"-verify", apk});

@@ -240,23 +240,43 @@ class TestLwgCore : public QObject {
     QCOMPARE(EscapeBackslashes("C:\\keys\\app.keystore"), QString("C:\\\\keys\\\\app.keystore"));
   }
 
-  void passwordsGoToTheConsoleOnlyWhenSet_data() {
+  // The passwords go to a private file, each only when set, written so
+  // that Ant's properties reader gives them back as typed.
+  void signingFileHoldsThePasswordsOnlyWhenSet_data() {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QStringList>("names");
-    QTest::newRow("both") << " store pw " << "key pw" << QStringList{kKeyPasswordVariable, kStorePasswordVariable};
-    QTest::newRow("key blank") << "secret" << "   " << QStringList{kStorePasswordVariable};
-    QTest::newRow("store blank") << "\t" << "k" << QStringList{kKeyPasswordVariable};
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("both") << " store pw " << "key pw"
+                          << QStringList{"key.alias.password=key pw", "key.store.password=\\ store pw "};
+    QTest::newRow("key blank") << "secret" << "   " << QStringList{"key.store.password=secret"};
+    QTest::newRow("store blank") << "\t" << "k" << QStringList{"key.alias.password=k"};
     QTest::newRow("none") << "" << "" << QStringList{};
+    QTest::newRow("cmd and properties syntax")
+        << "a\"b&c\\" << "x=y:z#!%\u00e9\\\\"
+        << QStringList{"key.alias.password=x=y:z#!%\\u00e9\\\\\\\\", "key.store.password=a\"b&c\\\\"};
   }
-  void passwordsGoToTheConsoleOnlyWhenSet() {
+  void signingFileHoldsThePasswordsOnlyWhenSet() {
     QFETCH(QString, store);
     QFETCH(QString, key);
-    QFETCH(QStringList, names);
-    const auto env = SigningEnvironment(store, key);
-    const QStringList set = env.keys();
-    QCOMPARE(set, names);
-    if (set.contains(kStorePasswordVariable)) QCOMPARE(env.value(kStorePasswordVariable), store);  // untrimmed
+    QFETCH(QStringList, lines);
+    QCOMPARE(SigningPropertiesLines(store, key), lines);
+    QString path, error;
+    QVERIFY2(WriteSigningFile(store, key, &path, &error), qPrintable(error));
+    if (lines.isEmpty()) {
+      QVERIFY(path.isEmpty());
+      QVERIFY(SigningEnvironment(path).isEmpty());
+      return;
+    }
+    QVERIFY(QFileInfo(path).absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QCOMPARE(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser);
+    QCOMPARE(lwg::ReadAll(path), qb::JoinLines(lines));
+    QCOMPARE(SigningEnvironment(path), (QMap<QString, QString>{{kSigningFileVariable, path}}));
+    // A second build gets a file of its own.
+    QString second;
+    QVERIFY(WriteSigningFile(store, key, &second, &error));
+    QVERIFY(second != path);
+    QVERIFY(QFile::remove(path) && QFile::remove(second));
   }
 
   void antFolder_data() {
@@ -303,25 +323,31 @@ class TestLwgCore : public QObject {
     }
   }
 
-  // The Linux script as sh runs it: the folders arrive literally and Ant gets
-  // the passwords as properties only when they are set.
+  // The Linux script as sh runs it: the folders arrive literally; Ant gets
+  // the signing file the console names and no password on its command line,
+  // and the file is gone when Ant has finished.
   void linuxScriptRunsUnderSh() {
     QTemporaryDir dir;
     const QString bin = dir.filePath("it's $HOME `x`");
     QVERIFY(QDir().mkpath(bin));
     const QString fakeAnt = bin + "/ant";
     QVERIFY(qb::WriteFileAtomic(fakeAnt, "#!/bin/sh\necho \"JAVA_HOME=$JAVA_HOME\"\n"
-                                         "for a in \"$@\"; do echo \"arg=$a\"; done\n"));
+                                         "for a in \"$@\"; do echo \"arg=$a\"; done\n"
+                                         "if [ \"$1\" = -propertyfile ]; then cat \"$2\"; fi\n"
+                                         "env | grep -i password\n"));
     QFile::setPermissions(fakeAnt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString script = dir.filePath("build.sh");
     QVERIFY(qb::WriteFileAtomic(script, ScriptFileContent(Flavour::Linux, BuildScriptLines(Flavour::Linux, "/jdk $(x)", fakeAnt))));
     for (bool withPasswords : {false, true}) {
       QProcess sh;
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.remove(kStorePasswordVariable);
-      env.remove(kKeyPasswordVariable);
+      env.remove(kSigningFileVariable);
       env.insert("PATH", "/usr/bin:/bin");
-      const auto extra = withPasswords ? SigningEnvironment("s p&$(id)'\"", "k`id`") : SigningEnvironment(" ", "");
+      QString signingFile, error;
+      QVERIFY2(withPasswords ? WriteSigningFile("s p&$(id)'\"", "k`id`", &signingFile, &error)
+                             : WriteSigningFile(" ", "", &signingFile, &error),
+               qPrintable(error));
+      const auto extra = SigningEnvironment(signingFile);
       for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
       sh.setProcessEnvironment(env);
       sh.setWorkingDirectory(dir.path());
@@ -330,11 +356,14 @@ class TestLwgCore : public QObject {
       QVERIFY(sh.waitForFinished(20000));
       const QString out = QString::fromUtf8(sh.readAllStandardOutput());
       QVERIFY2(out.contains("JAVA_HOME=/jdk $(x)/\n"), qPrintable(out));
-      QVERIFY(out.contains("arg=clean\narg=release\n"));
       if (withPasswords) {
-        QVERIFY2(out.contains("arg=-Dkey.store.password=s p&$(id)'\"\n"), qPrintable(out));
-        QVERIFY(out.contains("arg=-Dkey.alias.password=k`id`\n"));
+        QVERIFY2(out.contains("arg=-propertyfile\narg=" + signingFile + "\narg=clean\narg=release\n"), qPrintable(out));
+        QVERIFY2(out.contains("key.alias.password=k`id`\r\nkey.store.password=s p&$(id)'\"\r\n"), qPrintable(out));
+        QVERIFY2(!QFileInfo::exists(signingFile), "the signing file outlived Ant");
+        QVERIFY2(!out.contains("arg=-D"), qPrintable(out));
       } else {
+        QVERIFY(signingFile.isEmpty());
+        QVERIFY2(out.contains("arg=clean\narg=release\n") && !out.contains("arg=-"), qPrintable(out));
         QVERIFY2(!out.contains("password"), qPrintable(out));
       }
     }
@@ -350,7 +379,7 @@ class TestLwgCore : public QObject {
              QString("C:\\sdk\\tools\\android.bat -s create project --target android-19 --name LameX --path "
                      "\"C:\\work\\My \"\"X\"\"\" --activity LameX --package com.lame.app"));
     QCOMPARE(CreateProjectSpec(Flavour::Linux, "/sdk", 8, "A", "/w/A", "a.b").program, QString("/sdk/tools/android"));
-    QCOMPARE(WindowsConsoleParameters("C:\\work\\Tom & Jerry"), QString("/k cd /d \"C:\\work\\Tom & Jerry\" & build.bat"));
+    QCOMPARE(WindowsConsoleParameters("C:\\work\\Tom & Jerry"), QString("/v:off /k cd /d \"C:\\work\\Tom & Jerry\" & build.bat"));
     QVERIFY(WindowsConsoleProblem("C:\\work\\Tom & Jerry").isEmpty());
     QVERIFY(!WindowsConsoleProblem("C:\\100%PATH%\\x").isEmpty());
   }

@@ -112,6 +112,8 @@ class QuillboxToolsCore : public QObject {
   void scriptPasswordAndEntries();
   void linuxScriptLines();
   void windowsQuotingUnderCmdRules();
+  void consolePassword_data();
+  void consolePassword();
   void windowsRefusals();
   void packageList();
   void packageRefusals_data();
@@ -293,7 +295,7 @@ void QuillboxToolsCore::windowsScriptLines() {
   QCOMPARE(lines, expected);
   QCOMPARE(BuildScriptName(Flavour::Windows), QStringLiteral("MakeAPK.bat"));
   QCOMPARE(WindowsConsoleParameters("D:\\game\\", "D:\\game\\MakeAPK.bat"),
-           QStringLiteral("/k cd \"D:\\game\\\" && \"D:\\game\\MakeAPK.bat\""));
+           QStringLiteral("/v:off /k cd \"D:\\game\\\" && \"D:\\game\\MakeAPK.bat\""));
 }
 
 void QuillboxToolsCore::scriptPasswordAndEntries_data() {
@@ -325,13 +327,23 @@ void QuillboxToolsCore::scriptPasswordAndEntries() {
   in.apkFile = apk;
   const QStringList lines = BuildScriptLines(Flavour::Windows, in);
   QCOMPARE(lines.size(), 15);
-  QCOMPARE(lines[12], "\"C:\\AIRSDK\\bin\\adt.bat\" -package -target apk -storetype pkcs12 -keystore " + tail);
+  const QString head = "\"C:\\AIRSDK\\bin\\adt.bat\" -package -target apk -storetype pkcs12 -keystore ";
+  if (in.withPassword) {
+    // -storepass only when the console's variable is set; the script run by
+    // hand without it lets the packager ask.
+    QString without = tail;
+    without.remove(" -storepass \"%QUILLBOX_STOREPASS%\"");
+    QCOMPARE(lines[12], "if defined QUILLBOX_STOREPASS (" + head + tail + ") else " + head + without);
+  } else {
+    QCOMPARE(lines[12], head + tail);
+  }
   if (!password.trimmed().isEmpty()) QVERIFY(!lines.join('\n').contains(password));
   // The same run on Linux: every argument in single quotes.
   in.airSdk = "/opt/air";
   const QString linux = BuildScriptLines(Flavour::Linux, in)[12];
-  QVERIFY(linux.startsWith("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore 'C:\\c.p12'"));
+  QVERIFY(linux.contains("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore 'C:\\c.p12'"));
   QCOMPARE(linux.contains(" -storepass \"$QUILLBOX_STOREPASS\" "), in.withPassword);
+  QCOMPARE(linux.startsWith("if [ -n \"${QUILLBOX_STOREPASS:-}\" ]; then '/opt/air/bin/adt' "), in.withPassword);
 }
 
 void QuillboxToolsCore::linuxScriptLines() {
@@ -366,19 +378,68 @@ void QuillboxToolsCore::windowsQuotingUnderCmdRules() {
   in.packageEntries = {"a&b", "c|d", "%x%", "$y", "e;f", "(g)", "!h!", "^i", "`j`", "k'l", "m,n=o", "plain-1.swf"};
   const QStringList lines = BuildScriptLines(Flavour::Windows, in);
   const QMap<QString, QString> env = {{kPasswordVariable, "p&|<>^%x% !"}};
+  // if defined QUILLBOX_STOREPASS (<with the password>) else <without>
+  const QString line = lines[12];
+  const QString opening = QStringLiteral("if defined QUILLBOX_STOREPASS (");
+  QVERIFY2(line.startsWith(opening), qPrintable(line));
+  const int elseAt = line.lastIndexOf(QStringLiteral(") else "));
+  QVERIFY(elseAt > 0);
+  const QStringList common = {AdtPath(Flavour::Windows, in.airSdk), "-package", "-target", "apk", "-storetype",
+                              "pkcs12", "-keystore", in.certificate};
+  const QStringList rest = QStringList{in.apkFile, in.descriptorName, in.mainFile} + in.packageEntries;
   QStringList args;
   QString problem;
-  QVERIFY2(cmdArguments(lines[12], env, &args, &problem), qPrintable(problem + ": " + lines[12]));
-  const QStringList expected = QStringList{AdtPath(Flavour::Windows, in.airSdk), "-package", "-target", "apk",
-                                           "-storetype", "pkcs12", "-keystore", in.certificate, "-storepass",
-                                           env.first(), in.apkFile, in.descriptorName, in.mainFile} +
-                               in.packageEntries;
-  QCOMPARE(args, expected);
+  const QString with = line.mid(opening.size(), elseAt - opening.size());
+  QVERIFY2(cmdArguments(with, env, &args, &problem), qPrintable(problem + ": " + with));
+  QCOMPARE(args, common + QStringList({"-storepass", env.first()}) + rest);
+  args.clear();
+  const QString without = line.mid(elseAt + 7);
+  QVERIFY2(cmdArguments(without, {}, &args, &problem), qPrintable(problem + ": " + without));
+  QCOMPARE(args, common + rest);
   QVERIFY(lines[12].endsWith(" plain-1.swf "));
 
   // The Java folder: plain form for ordinary folders, quoted set otherwise.
   in.java = "C:\\J&K%\\bin\\";
   QCOMPARE(BuildScriptLines(Flavour::Windows, in)[11], QStringLiteral("set \"path=%path%;C:\\J&K%%\\bin\\\""));
+}
+
+// The value of the console's variable, and what the packager's launcher
+// makes of it inside "..." by the C runtime's rules.
+void QuillboxToolsCore::consolePassword_data() {
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("windows");
+  QTest::newRow("plain") << "secret" << "secret";
+  QTest::newRow("inner backslashes") << "a\\b\\\\c" << "a\\b\\\\c";
+  QTest::newRow("trailing backslash") << "abc\\" << "abc\\\\";
+  QTest::newRow("two trailing") << "abc\\\\" << "abc\\\\\\\\";
+  QTest::newRow("only backslashes") << "\\\\\\" << QString(6, '\\');
+}
+
+void QuillboxToolsCore::consolePassword() {
+  QFETCH(QString, password);
+  QFETCH(QString, windows);
+  QCOMPARE(ConsolePassword(Flavour::Windows, password), windows);
+  QCOMPARE(ConsolePassword(Flavour::Linux, password), password);
+  // "value" split as the launcher does: 2n backslashes before a quote give
+  // n, and the quote closes.
+  const QString quoted = "\"" + windows + "\"";
+  QString arg;
+  int backslashes = 0;
+  for (int i = 1; i < quoted.size(); ++i) {
+    if (quoted[i] == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (quoted[i] == '"') {
+      QCOMPARE(backslashes % 2, 0);  // the closing quote stays a quote
+      arg += QString(backslashes / 2, '\\');
+      QCOMPARE(i, quoted.size() - 1);
+    } else {
+      arg += QString(backslashes, '\\') + quoted[i];
+    }
+    backslashes = 0;
+  }
+  QCOMPARE(arg, password);
 }
 
 void QuillboxToolsCore::windowsRefusals() {

@@ -483,7 +483,7 @@ class QuillboxPages : public QObject {
     QByteArray script;
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
     QVERIFY(!script.contains("s3cret"));
-    QVERIFY(script.contains("'game.swf' 'icons'  'levels' \n"));
+    QVERIFY(script.contains("'game.swf' 'icons'  'levels' ; fi\n"));
     QCOMPARE(runner->detached.size(), 1);
     const qb::ProcessSpec console = runner->detached.first();
     QCOMPARE(console.program, bin + "/x-terminal-emulator");

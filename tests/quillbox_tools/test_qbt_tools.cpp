@@ -109,6 +109,19 @@ void QuillboxToolsReal::linuxScriptRunsPackagerWithExactArguments() {
   QVERIFY2(got.startsWith(want), qPrintable(got));
   QVERIFY(got.contains(":" + in.java + "\n"));  // Java folder at the end of PATH
 
+  // The saved script run again by hand, without the console's variable: no
+  // -storepass, so the packager asks for the password itself.
+  QVERIFY(QFile::remove(record));
+  ProcessSpec byHand{"/bin/sh", {script}, root, {{"ADT_RECORD", record}}};
+  QCOMPARE(runText(byHand, &code).isEmpty(), false);
+  QCOMPARE(code, 0);
+  expected.removeAt(expected.indexOf("-storepass") + 1);
+  expected.removeOne("-storepass");
+  want.clear();
+  for (const QString& a : expected) want += "[" + a + "]\n";
+  QVERIFY(ReadFile(record, &recorded));
+  QVERIFY2(QString::fromUtf8(recorded).startsWith(want), recorded.constData());
+
   // Nothing ran a command of its own anywhere below the temporary folder.
   QDirIterator it(base, {"CANARY"}, QDir::Files, QDirIterator::Subdirectories);
   QVERIFY2(!it.hasNext(), qPrintable(it.next()));

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "ant_build.h"
 #include "android_form.h"
 #include "build_script.h"
 #include "certificate.h"
@@ -431,7 +432,8 @@ class TestRelHostile : public QObject {
             "res/drawable-xhdpi; do mkdir -p \"$path/$d\"; done\n"
             "printf '<project/>\\n' > \"$path/build.xml\"");
     const QString ant = base_ + QStringLiteral("/ant ") + n + QStringLiteral("/bin/ant");
-    StandIn(ant, rec_ + QStringLiteral("ant"));
+    // The stand-in keeps a copy of the property file it was given.
+    StandIn(ant, rec_ + QStringLiteral("ant"), "[ \"$1\" = -propertyfile ] && cp -- \"$2\" \"$0.props\"; true");
     const QString jdk = base_ + QStringLiteral("/jdk ") + n;
     const QString workspace = base_ + QStringLiteral("/work ") + n;
     QDir().mkpath(workspace);
@@ -483,9 +485,13 @@ class TestRelHostile : public QObject {
     RunLikeConsole(console.program, console.arguments, console.workingDirectory, console.environment);
     const QString rec = rec_ + QStringLiteral("ant");
     QVERIFY2(Ran(rec), "ant did not run");
-    QCOMPARE(RecordedArgs(rec), QStringList({QStringLiteral("clean"), QStringLiteral("release"),
-                                             QStringLiteral("-Dkey.store.password=") + storePass,
-                                             QStringLiteral("-Dkey.alias.password=") + keyPass}));
+    // The passwords come from the private file the console names, which is
+    // gone once Ant has finished.
+    const QString signingFile = console.environment.value(QLatin1String(lw::kSigningFileVariable));
+    QCOMPARE(RecordedArgs(rec), QStringList({QStringLiteral("-propertyfile"), signingFile, QStringLiteral("clean"),
+                                             QStringLiteral("release")}));
+    QCOMPARE(ReadAll(ant + QStringLiteral(".props")), qb::JoinLines(lw::SigningPropertiesLines(storePass, keyPass)));
+    QVERIFY(!QFileInfo::exists(signingFile));
     const QMap<QString, QString> env = RecordedEnv(rec);
     QCOMPARE(env.value(QStringLiteral("JAVA_HOME")), jdk + QLatin1Char('/'));
     QVERIFY(env.value(QStringLiteral("PATH")).startsWith(QFileInfo(ant).path() + QLatin1Char(':')));

@@ -30,10 +30,17 @@ namespace {
 // checked for the doubled '%'.
 constexpr const char* kWinePercent = "Wine's cmd expands '%' again inside expanded text (Windows' cmd does not)";
 
+// Wine 8.0's cmd reads a batch file in the OEM code page whatever "chcp"
+// set (Windows' cmd, and later Wine, read it in the console's current code
+// page), so a script that needs UTF-8 is misread there.
+constexpr const char* kWineChcp = "Wine 8's cmd ignores chcp when it reads a batch file (Windows' cmd does not)";
+
 struct Record {
   bool present = false;
   QString cwd;
+  QString commandLine;
   QStringList args;
+  QStringList propertyFile;  // lines of the file after -propertyfile
   QMap<QString, QString> env;  // names in upper case
 };
 
@@ -44,6 +51,7 @@ class WinBatchScripts : public QObject {
 
  private:
   QString wine_, prefix_, exe_, drive_;  // drive_: the prefix's drive_c
+  unsigned oemCodePage_ = 0;              // the prefix's OEM code page
   QString base_;                          // <drive_c>/qbw, C:\qbw
   int cases_ = 0;                         // one folder per case
 
@@ -108,6 +116,8 @@ class WinBatchScripts : public QObject {
     r.present = true;
     for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
       if (line.startsWith(QLatin1String("cwd="))) r.cwd = line.mid(4);
+      if (line.startsWith(QLatin1String("cmdline="))) r.commandLine = line.mid(8);
+      if (line.startsWith(QLatin1String("propertyfile="))) r.propertyFile << line.mid(13);
       if (line.startsWith(QLatin1String("arg="))) r.args << line.mid(4);
       if (line.startsWith(QLatin1String("env="))) {
         const int eq = line.indexOf(QLatin1Char('='), 5);
@@ -133,6 +143,17 @@ class WinBatchScripts : public QObject {
     QB_REQUIRE(!wine_.isEmpty() && !prefix_.isEmpty() && !exe_.isEmpty() && QFileInfo::exists(prefix_ + "/system.reg"),
                "the Wine prefix of test_win_prefix (run through ctest)");
     QVERIFY(QFileInfo::exists(exe_));
+    QProcess oem;
+    QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+    pe.remove(QStringLiteral("DISPLAY"));
+    pe.insert(QStringLiteral("WINEPREFIX"), prefix_);
+    pe.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    oem.setProcessEnvironment(pe);
+    oem.setStandardInputFile(QProcess::nullDevice());
+    oem.start(wine_, {exe_, QStringLiteral("--oemcp")});
+    QVERIFY(oem.waitForFinished(60000));
+    oemCodePage_ = QString::fromLatin1(oem.readAllStandardOutput()).trimmed().toUInt();
+    QVERIFY2(oemCodePage_ != 0, "the prefix's OEM code page");
     drive_ = prefix_ + QStringLiteral("/drive_c");
     base_ = drive_ + QStringLiteral("/qbw");
     QDir(base_).removeRecursively();
@@ -149,23 +170,46 @@ class WinBatchScripts : public QObject {
     QTest::addColumn<QString>("mainFile");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("password");
+    // The saved script run again by hand: the console's environment lacks
+    // the password variable.
+    QTest::addColumn<bool>("byHand");
 
     QTest::newRow("ordinary, no password")
         << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\Certificate\\certificate.p12" << "out\\game.apk"
-        << "application.xml" << "game.swf" << QStringList{"icons", "level1.swf"} << "";
+        << "application.xml" << "game.swf" << QStringList{"icons", "level1.swf"} << "" << false;
     QTest::newRow("ordinary, password") << "AIRSDK" << "Java\\jre7\\bin\\" << "game"
                                         << "Q\\Certificate\\certificate.p12" << "out\\game.apk" << "application.xml"
-                                        << "game.swf" << QStringList{"icons"} << "secret";
+                                        << "game.swf" << QStringList{"icons"} << "secret" << false;
+    QTest::newRow("password, run by hand") << "AIRSDK" << "Java\\jre7\\bin\\" << "game"
+                                           << "Q\\Certificate\\certificate.p12" << "out\\game.apk" << "application.xml"
+                                           << "game.swf" << QStringList{"icons"} << "secret" << true;
     QTest::newRow("blanks") << "AIR SDK 3.9" << "Program Files\\Java\\jre7\\bin\\" << "my game"
                             << "Quillbox v2\\Certificate\\certificate.p12" << "my out\\my game.apk"
-                            << "application.xml" << "game.swf" << QStringList{"icons"} << "two  words ";
+                            << "application.xml" << "game.swf" << QStringList{"icons"} << "two  words " << false;
     QTest::newRow("hostile") << "AIR & mkdir pwned1 & (1) ^x !OS!" << "java (x86) & mkdir pwned2 & ^ !x!\\bin\\"
                              << "game & mkdir pwned3 & (demo) ^1 !x!" << "keys & (2) ^!\\cert & mkdir pwned4.p12"
                              << "out (1) & ^\\my & mkdir pwned5 & ^ !x!.apk" << "app&desc(1)^!OS!.xml"
                              << "main&(1)^.swf" << QStringList{"lev&el(2)^", "a!OS!b", "x)y"}
-                             << "p&s ^x (1) !OS! <>|";
+                             << "p&s ^x (1) !OS! <>|" << false;
     QTest::newRow("percent") << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\certificate.p12"
-                             << "out\\game 100%.apk" << "application.xml" << "game.swf" << QStringList{"icons"} << "";
+                             << "out\\game 100%.apk" << "application.xml" << "game.swf" << QStringList{"icons"} << ""
+                             << false;
+    QTest::newRow("trailing backslash") << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\certificate.p12"
+                                        << "out\\game.apk" << "application.xml" << "game.swf" << QStringList{"icons"}
+                                        << "pass word\\" << false;
+    QTest::newRow("backslashes") << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\certificate.p12"
+                                 << "out\\game.apk" << "application.xml" << "game.swf" << QStringList{"icons"}
+                                 << "a\\b \\\\& mkdir pwned13\\\\" << false;
+    // Letters outside ASCII in every path, names and the password: the
+    // script is written in the console's code page.
+    QTest::newRow("non-ASCII") << "J\u00fcrgen\\AIR SDK" << "J\u00fcrgen\\Java \u00e9t\u00e9\\bin\\"
+                               << "Spiele\\J\u00fcrgen" << "J\u00fcrgen\\Zertifikat\u00e4.p12"
+                               << "Ausgabe\\S\u00fc\u00df.apk" << "app\u00e9.xml" << "gr\u00fc\u00df.swf"
+                               << QStringList{"\u00e4pfel", "icons"} << "p\u00e4ss & \u00fc" << false;
+    // A letter the console's code page lacks: the script is in UTF-8.
+    QTest::newRow("outside the code page") << "AIRSDK" << "Java\\jre7\\bin\\" << "\u0141ukasz \u0160imon"
+                                           << "Q\\certificate.p12" << "out\\\u0141ukasz.apk" << "application.xml"
+                                           << "game.swf" << QStringList{"icons"} << "" << false;
   }
 
   void makeApk() {
@@ -178,6 +222,7 @@ class WinBatchScripts : public QObject {
     QFETCH(QString, mainFile);
     QFETCH(QStringList, entries);
     QFETCH(QString, password);
+    QFETCH(bool, byHand);
 
     const QString caseDir = base_ + QStringLiteral("/q") + QString::number(++cases_);
     QDir(caseDir).removeRecursively();
@@ -200,8 +245,8 @@ class WinBatchScripts : public QObject {
     QVERIFY(QDir().mkpath(unix(in.java)));
     const QString scriptName = qb::quillbox::BuildScriptName(qb::Flavour::Windows);
     const QString script = in.rootFolder + scriptName;
-    const QByteArray bytes =
-        qb::quillbox::BuildScriptBytes(qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in));
+    const QByteArray bytes = qb::quillbox::BuildScriptBytes(
+        qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in), oemCodePage_);
     writeFile(unix(script), bytes);
     if (apk.contains(QLatin1Char('%'))) {
       QString doubled = in.apkFile;
@@ -210,16 +255,19 @@ class WinBatchScripts : public QObject {
 
     const QString record = in.rootFolder + QStringLiteral("adt-record.txt");
     QMap<QString, QString> env{{QStringLiteral("QB_RECORD"), record}};
-    if (in.withPassword) env.insert(QLatin1String(qb::quillbox::kPasswordVariable), password);
+    if (in.withPassword && !byHand)
+      env.insert(QLatin1String(qb::quillbox::kPasswordVariable),
+                 qb::quillbox::ConsolePassword(qb::Flavour::Windows, password));
     const QString parameters = qb::quillbox::WindowsConsoleParameters(in.rootFolder, script);
     runConsole(caseDir, in.rootFolder, parameters, env);
 
     const Record r = readRecord(unix(record));
     QVERIFY2(r.present, "adt.bat was not reached");
     QStringList expected = {"-package", "-target", "apk", "-storetype", "pkcs12", "-keystore", in.certificate};
-    if (in.withPassword) expected << "-storepass" << password;
+    if (in.withPassword && !byHand) expected << "-storepass" << password;
     expected << in.apkFile << descriptor << mainFile << in.packageEntries;
-    QEXPECT_FAIL("percent", kWinePercent, Abort);
+    QEXPECT_FAIL("percent", kWinePercent, Continue);
+    QEXPECT_FAIL("outside the code page", kWineChcp, Continue);
     QCOMPARE(r.args, expected);
     QCOMPARE(r.cwd + QLatin1Char('\\'), in.rootFolder);
     QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + in.java), qPrintable(r.env.value("PATH")));
@@ -227,13 +275,20 @@ class WinBatchScripts : public QObject {
 
     // The password reached the packager through the console's environment
     // only: neither the script nor the console's command line holds it.
-    if (in.withPassword) {
-      QCOMPARE(r.env.value(QLatin1String(qb::quillbox::kPasswordVariable)), password);
+    if (in.withPassword && !byHand) {
+      QCOMPARE(r.env.value(QLatin1String(qb::quillbox::kPasswordVariable)),
+               qb::quillbox::ConsolePassword(qb::Flavour::Windows, password));
       QVERIFY(!bytes.contains(password.toUtf8()));
       QVERIFY(!parameters.contains(password));
     } else {
       QVERIFY(!r.env.contains(QLatin1String(qb::quillbox::kPasswordVariable)));
     }
+
+    // The script selects the code page it is written in.
+    if (QByteArray(QTest::currentDataTag()) == "non-ASCII")
+      QVERIFY(bytes.startsWith("ECHO OFF\r\nchcp " + QByteArray::number(oemCodePage_) + " >nul\r\n"));
+    if (QByteArray(QTest::currentDataTag()) == "outside the code page")
+      QVERIFY(bytes.startsWith("ECHO OFF\r\nchcp 65001 >nul\r\n"));
   }
 
   void buildBat_data() {
@@ -263,6 +318,14 @@ class WinBatchScripts : public QObject {
                                       << "pa!OS!ss" << "" << true;
     QTest::newRow("percent") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin" << "50% off"
                              << "" << true;
+    QTest::newRow("quote in password") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
+                                       << "pa\"ss" << "k\"" << false;
+    QTest::newRow("ampersand after a quote") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
+                                             << "a\"b & mkdir pwned12 & \"" << "\"&mkdir pwned14" << false;
+    QTest::newRow("trailing backslash") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
+                                        << "store\\" << "key \\\\" << false;
+    QTest::newRow("non-ASCII") << "J\u00fcrgen" << "MyApp" << "Java\\jdk \u00e9t\u00e9" << "\u00e4nt\\bin"
+                               << "p\u00e4ss" << "" << false;
   }
 
   void buildBat() {
@@ -284,39 +347,51 @@ class WinBatchScripts : public QObject {
     QVERIFY(QDir().mkpath(unix(jdkFolder)));
     makeStandIn(unix(caseWin + QLatin1Char('\\') + antBin), QStringLiteral("ant.bat"));
     const QStringList lines = lw::BuildScriptLines(qb::Flavour::Windows, jdkFolder, antPath);
-    const QByteArray bytes = lw::ScriptFileContent(qb::Flavour::Windows, lines);
+    const QByteArray bytes = lw::ScriptFileContent(qb::Flavour::Windows, lines, oemCodePage_);
     writeFile(unix(projectFolder) + QLatin1Char('/') + lw::BuildScriptName(qb::Flavour::Windows), bytes);
 
+    // The private file with the passwords, as the program writes it (in the
+    // case's folder here, to find it under Wine).
+    const QStringList signing = lw::SigningPropertiesLines(storePassword, keyPassword);
+    const QString signingFile = signing.isEmpty() ? QString() : caseWin + QStringLiteral("\\signing.properties");
+    if (!signing.isEmpty()) writeFile(unix(signingFile), qb::JoinLines(signing, qb::TextEncoding::Latin1));
+
     const QString record = caseWin + QStringLiteral("\\ant-record.txt");
-    QMap<QString, QString> env = lw::SigningEnvironment(storePassword, keyPassword);
-    const QMap<QString, QString> signing = env;
+    QMap<QString, QString> env = lw::SigningEnvironment(signingFile);
     env.insert(QStringLiteral("QB_RECORD"), record);
-    // The program's console gets no working folder.
+    // The program's console gets no working folder. After the script, the
+    // console's environment goes to a file.
+    const QString after = caseWin + QStringLiteral("\\console-env.txt");
     const QString parameters =
-        startInFolder ? QStringLiteral("/k build.bat") : lw::WindowsConsoleParameters(projectFolder);
+        (startInFolder ? QStringLiteral("/k build.bat") : lw::WindowsConsoleParameters(projectFolder)) +
+        QStringLiteral(" & set > \"") + after + QLatin1Char('"');
     runConsole(caseDir, startInFolder ? projectFolder : QString(), parameters, env);
 
     const Record r = readRecord(unix(record));
     QVERIFY2(r.present, "ant.bat was not reached");
     QStringList expected = {"clean", "release"};
-    if (!storePassword.trimmed().isEmpty()) expected << "-Dkey.store.password=" + storePassword;
-    if (!keyPassword.trimmed().isEmpty()) expected << "-Dkey.alias.password=" + keyPassword;
-    QEXPECT_FAIL("percent", kWinePercent, Abort);
-    QEXPECT_FAIL("bang in password",
-                 "Wine's cmd still reads '!OS!' in a password as a variable after endlocal has switched "
-                 "delayed expansion off (the line was expanded before; Windows' cmd leaves it alone)",
-                 Abort);
+    if (!signing.isEmpty()) expected = QStringList{"-propertyfile", signingFile} + expected;
     QCOMPARE(r.args, expected);
+    QCOMPARE(r.propertyFile, signing);
     QCOMPARE(r.cwd, projectFolder);
     QCOMPARE(r.env.value("JAVA_HOME"), jdkFolder + QLatin1Char('\\'));
     QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + caseWin + QLatin1Char('\\') + antBin),
              qPrintable(r.env.value("PATH")));
     checkNoInjection(caseDir);
 
-    for (const QString& password : signing) {
-      if (password.isEmpty()) continue;
+    // The passwords were on no command line and in no environment, and the
+    // file that held them is gone once Ant has finished.
+    QVERIFY2(!QFileInfo::exists(unix(caseWin + QStringLiteral("\\signing.properties"))), "the signing file outlived Ant");
+    QByteArray console;
+    QVERIFY(qb::ReadFile(unix(after), &console));
+    QVERIFY2(!console.toUpper().contains(QByteArray(lw::kSigningFileVariable) + '='), console.constData());
+    for (const QString& password : {storePassword, keyPassword}) {
+      if (password.trimmed().isEmpty()) continue;
       QVERIFY(!bytes.contains(password.toUtf8()));
       QVERIFY(!parameters.contains(password));
+      QVERIFY2(!r.commandLine.contains(password), qPrintable(r.commandLine));
+      for (const QString& value : r.env) QVERIFY(!value.contains(password));
+      QVERIFY(!console.contains(password.toUtf8()) && !console.contains(password.toLatin1()));
     }
   }
 

@@ -5,6 +5,7 @@
 //   win_platform_test.exe --protect TEXT  prints the protected Base64 of TEXT
 //   win_platform_test.exe --read B64      prints "protected:" or "plain:" and
 //                                         the Base64 of what the value reads as
+//   win_platform_test.exe --oemcp         prints the OEM code page
 //   win_platform_test.exe --console FILE  starts the console described by
 //                                         FILE (UTF-8 lines: working folder,
 //                                         cmd parameters, then NAME=VALUE
@@ -12,9 +13,11 @@
 //                                         waits up to 60 s for it to end
 //
 // Copied under the name record.exe it is a stand-in for a vendor tool: it
-// writes its folder, arguments (as the C runtime splits the command line,
-// the way Java's launcher does) and environment to the file named by the
-// variable QB_RECORD, as UTF-8 lines "cwd=", "arg=", "env=".
+// writes its folder, its whole command line, arguments (as the C runtime
+// splits the command line, the way Java's launcher does), environment and
+// the lines of a file named after "-propertyfile" (Ant's option) to the file
+// named by the variable QB_RECORD, as UTF-8 lines "cwd=", "cmdline=",
+// "arg=", "env=", "propertyfile=".
 
 #include <windows.h>
 // After windows.h:
@@ -421,6 +424,18 @@ void TestConsole() {
         "missing folder reported with a message");
 }
 
+void TestCodePages() {
+  Section("code pages");
+  std::string bytes;
+  Check(EncodeInCodePage(437, L"J\u00fcrgen & co", &bytes) && bytes == "J\x81rgen & co", "437 holds u-umlaut");
+  Check(EncodeInCodePage(1252, L"\u0160imon", &bytes) && bytes == "\x8aimon", "1252 holds S-caron");
+  Check(!EncodeInCodePage(850, L"\u0160imon", &bytes), "850 lacks S-caron, no look-alike");
+  Check(!EncodeInCodePage(437, L"\u0141ukasz", &bytes), "437 lacks L-stroke, no look-alike");
+  Check(EncodeInCodePage(65001, L"\u0141ukasz", &bytes) && bytes == "\xc5\x81ukasz", "UTF-8 holds everything");
+  Check(EncodeInCodePage(437, L"", &bytes) && bytes.empty(), "empty text");
+  Check(OemCodePage() != 0, "OEM code page known");
+}
+
 void TestShellOpen() {
   Section("shell open");
   const std::wstring folder = TestFolder(L"qb open & (y) ^ dir");
@@ -482,7 +497,11 @@ int Record(int argc, wchar_t** argv) {
   wchar_t cwd[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, cwd);
   text += "cwd=" + U8(cwd) + "\n";
+  text += "cmdline=" + U8(GetCommandLineW()) + "\n";
   for (int i = 1; i < argc; ++i) text += "arg=" + U8(argv[i]) + "\n";
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::wstring(argv[i]) == L"-propertyfile")
+      for (const std::string& line : ReadLines(argv[i + 1])) text += "propertyfile=" + line + "\n";
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* p = block; *p != L'\0'; p += wcslen(p) + 1) text += "env=" + U8(p) + "\n";
   FreeEnvironmentStringsW(block);
@@ -515,6 +534,10 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (argc == 3 && std::wstring(argv[1]) == L"--console") return RunConsole(argv[2]);
+  if (argc == 2 && std::wstring(argv[1]) == L"--oemcp") {
+    std::printf("%u\n", OemCodePage());
+    return 0;
+  }
 
   TestShellMenuRegistration();
   TestShellMenuRemoval();
@@ -522,6 +545,7 @@ int wmain(int argc, wchar_t** argv) {
   TestProtection();
   TestEnvironmentBlock();
   TestConsole();
+  TestCodePages();
   TestShellOpen();
   std::printf("%d failure(s)\n", g_failures);
   return g_failures == 0 ? 0 : 1;

@@ -3,8 +3,10 @@ rem Loomwright v1.3.2
 rem This script will build unsigned Android app
 set "JAVA_HOME=C:\Program Files\Java\jdk1.8\"
 set "path=%path%;C:\ant\bin"
-setlocal EnableDelayedExpansion
-set "LOOMWRIGHT_ANT=clean release"
-if defined LOOMWRIGHT_KEY_STORE_PASSWORD set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! "-Dkey.store.password=!LOOMWRIGHT_KEY_STORE_PASSWORD!"
-if defined LOOMWRIGHT_KEY_ALIAS_PASSWORD set LOOMWRIGHT_ANT=!LOOMWRIGHT_ANT! "-Dkey.alias.password=!LOOMWRIGHT_KEY_ALIAS_PASSWORD!"
-endlocal & ant %LOOMWRIGHT_ANT%
+if not defined LOOMWRIGHT_SIGNING_FILE goto build
+call ant -propertyfile "%%LOOMWRIGHT_SIGNING_FILE%%" clean release
+del "%LOOMWRIGHT_SIGNING_FILE%"
+set LOOMWRIGHT_SIGNING_FILE=
+goto :eof
+:build
+ant clean release
