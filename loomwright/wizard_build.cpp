@@ -2,7 +2,6 @@
 // skeleton, the generated files, ant.properties and the build script, and
 // the console that runs Ant.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "ant_build.h"
@@ -103,22 +102,18 @@ void TWizardBox::CreateAndBuildProject() {
     GenerateProject();
     WriteAntProperties();
     QString error;
-    if (!lw::WriteBuildScript(AntInput(*this), &error)) throw lw::GenerationError(error);
+    if (!lw::WriteCustomRules(AntInput(*this), &error) || !lw::WriteBuildScript(AntInput(*this), &error))
+      throw lw::GenerationError(error);
   } catch (const lw::GenerationError& e) {
     Dialogs::showError(e.text, this);
     return;
   }
 
   if (QFileInfo(QDir(p).filePath(QStringLiteral("build.xml"))).isFile()) {
-    // The passwords go to a private file that only the script hands to Ant;
-    // the console learns its name.
-    QString signingFile, error;
-    if (!lw::WriteSigningFile(storepass1->text(), PassEdit->text(), &signingFile, &error)) {
-      Dialogs::showError(error, this);
-      qb::OpenWithDefault(p);
-      return;
-    }
-    const QMap<QString, QString> env = lw::SigningEnvironment(signingFile);
+    // The passwords go to this console's environment only; Ant reads them
+    // there (custom_rules.xml).
+    const QMap<QString, QString> env = lw::SigningEnvironment(storepass1->text(), PassEdit->text());
+    QString error;
     bool started = false;
 #ifdef Q_OS_WIN
     if (flavour == qb::Flavour::Windows) {
@@ -135,11 +130,7 @@ void TWizardBox::CreateAndBuildProject() {
     {
       started = qb::StartConsole(p, QDir(p).filePath(lw::BuildScriptName(flavour)), env, &error);
     }
-    if (!started) {
-      // No script will remove it.
-      if (!signingFile.isEmpty()) QFile::remove(signingFile);
-      Dialogs::showError(error, this);
-    }
+    if (!started) Dialogs::showError(error, this);
   }
   qb::OpenWithDefault(p);
 }

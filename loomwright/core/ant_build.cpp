@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "batch_file.h"
 #include "text_file.h"
 
 namespace lw {
 
-const char* const kSigningFileVariable = "LOOMWRIGHT_SIGNING_FILE";
+const char* const kStorePasswordVariable = "LOOMWRIGHT_KEY_STORE_PASSWORD";
+const char* const kKeyPasswordVariable = "LOOMWRIGHT_KEY_ALIAS_PASSWORD";
 
 namespace {
 
@@ -70,43 +70,38 @@ QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QStri
           QStringLiteral("key.alias=") + propertiesValue(keyAlias)};
 }
 
-QStringList SigningPropertiesLines(const QString& storePassword, const QString& keyPassword) {
-  QStringList lines;
-  if (!TrimText(keyPassword).isEmpty()) lines << QStringLiteral("key.alias.password=") + propertiesValue(keyPassword);
-  if (!TrimText(storePassword).isEmpty())
-    lines << QStringLiteral("key.store.password=") + propertiesValue(storePassword);
-  return lines;
+QString AntEnvironmentText(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('$'), QStringLiteral("$$"));
+  return out;
 }
 
-bool WriteSigningFile(const QString& storePassword, const QString& keyPassword, QString* path, QString* error) {
-  path->clear();
-  const QStringList lines = SigningPropertiesLines(storePassword, keyPassword);
-  if (lines.isEmpty()) return true;
-  // A new file of a random name in the user's temporary folder, readable
-  // and writable by its owner only (QTemporaryFile makes it so).
-  QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("loomwright-signing-XXXXXX.properties")));
-  file.setAutoRemove(false);
-  if (!file.open()) {
-    if (error) *error = QStringLiteral("Can't create a file in %1: %2").arg(QDir::tempPath(), file.errorString());
-    return false;
-  }
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const QByteArray data = qb::JoinLines(lines, qb::TextEncoding::Latin1);
-  if (file.write(data) != data.size() || !file.flush()) {
-    if (error) *error = QStringLiteral("Can't write %1: %2").arg(file.fileName(), file.errorString());
-    file.close();
-    QFile::remove(file.fileName());
-    return false;
-  }
-  file.close();
-  *path = QDir::toNativeSeparators(file.fileName());
-  return true;
-}
-
-QMap<QString, QString> SigningEnvironment(const QString& signingFile) {
+QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {
   QMap<QString, QString> env;
-  if (!signingFile.isEmpty()) env.insert(QLatin1String(kSigningFileVariable), signingFile);
+  if (!TrimText(keyPassword).isEmpty()) env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
+  if (!TrimText(storePassword).isEmpty())
+    env.insert(QLatin1String(kStorePasswordVariable), AntEnvironmentText(storePassword));
   return env;
+}
+
+QStringList CustomRulesLines() {
+  const QString store = QLatin1String(kStorePasswordVariable);
+  const QString key = QLatin1String(kKeyPasswordVariable);
+  // <property environment> resolves ${...} and "$$" in the values it
+  // reads (SigningEnvironment escapes them); the attribute that names one
+  // whole property gives its value as it is.
+  return {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+          QStringLiteral("<!-- Written by Loomwright. The signing passwords come from the build script's"),
+          QStringLiteral("     environment when it holds them; otherwise the build asks for them. -->"),
+          QStringLiteral("<project name=\"loomwright-signing\">"),
+          QStringLiteral("    <property environment=\"loomwright.env\" />"),
+          QStringLiteral("    <condition property=\"key.store.password\" value=\"${loomwright.env.%1}\">").arg(store),
+          QStringLiteral("        <isset property=\"loomwright.env.%1\" />").arg(store),
+          QStringLiteral("    </condition>"),
+          QStringLiteral("    <condition property=\"key.alias.password\" value=\"${loomwright.env.%1}\">").arg(key),
+          QStringLiteral("        <isset property=\"loomwright.env.%1\" />").arg(key),
+          QStringLiteral("    </condition>"),
+          QStringLiteral("</project>")};
 }
 
 QString AntFolder(const QString& antPath) {
@@ -122,24 +117,20 @@ QString BuildScriptName(qb::Flavour flavour) {
 }
 
 QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath) {
-  const QString file = QLatin1String(kSigningFileVariable);
+  const QString store = QLatin1String(kStorePasswordVariable);
+  const QString key = QLatin1String(kKeyPasswordVariable);
   if (flavour == qb::Flavour::Windows) {
-    // Ant reads the passwords from the file the console names, which is
-    // removed when Ant has finished; "call" comes back for that, and its
-    // second expansion reads the doubled '%' as the variable. Without the
-    // file (the script run by hand) Ant asks for the passwords.
+    // Ant reads the passwords from the environment (custom_rules.xml); the
+    // script never expands them. "call" comes back from ant.bat, and the
+    // console that stays open holds them no longer.
     return {QStringLiteral("@echo off"),
             QStringLiteral("rem Loomwright v1.3.2"),
             QStringLiteral("rem This script will build unsigned Android app"),
             QStringLiteral("set \"JAVA_HOME=") + cmdText(jdkFolder) + QStringLiteral("\\\""),
             QStringLiteral("set \"path=%path%;") + cmdText(AntFolder(antPath)) + QLatin1Char('"'),
-            QStringLiteral("if not defined %1 goto build").arg(file),
-            QStringLiteral("call ant -propertyfile \"%%%1%%\" clean release").arg(file),
-            QStringLiteral("del \"%%1%\"").arg(file),
-            QStringLiteral("set %1=").arg(file),
-            QStringLiteral("goto :eof"),
-            QStringLiteral(":build"),
-            QStringLiteral("ant clean release")};
+            QStringLiteral("call ant clean release"),
+            QStringLiteral("if defined %1 set %1=").arg(store),
+            QStringLiteral("if defined %1 set %1=").arg(key)};
   }
   return {QStringLiteral("#!/bin/sh"),
           QStringLiteral("# Loomwright v1.3.2"),
@@ -149,16 +140,11 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
           // In front, so the Ant that was picked wins over one installed system-wide.
           QStringLiteral("PATH=") + shQuote(AntFolder(antPath)) + QStringLiteral(":\"$PATH\""),
           QStringLiteral("export PATH"),
-          QStringLiteral("set -- clean release"),
-          // Ant reads the passwords from the file the console names; it is
-          // removed when Ant has finished or the window is closed.
-          QStringLiteral("if [ -n \"${%1:-}\" ]; then set -- -propertyfile \"$%1\" \"$@\"; "
-                         "trap 'rm -f -- \"$%1\"; exit 129' HUP INT TERM; fi")
-              .arg(file),
-          QStringLiteral("ant \"$@\""),
+          // Ant reads the passwords from the environment (custom_rules.xml);
+          // the script never expands them.
+          QStringLiteral("ant clean release"),
           QStringLiteral("status=$?"),
-          QStringLiteral("if [ -n \"${%1:-}\" ]; then rm -f -- \"$%1\"; fi").arg(file),
-          QStringLiteral("unset %1").arg(file),
+          QStringLiteral("unset %1 %2").arg(store, key),
           QStringLiteral("if [ -t 0 ]; then printf '%s' 'Press Enter to close this window. '; read -r answer; fi"),
           QStringLiteral("exit $status")};
 }
@@ -187,8 +173,12 @@ bool WriteBuildScript(const AntFilesInput& in, QString* error) {
   return true;
 }
 
+bool WriteCustomRules(const AntFilesInput& in, QString* error) {
+  return qb::WriteLines(QDir(in.projectFolder).filePath(QStringLiteral("custom_rules.xml")), CustomRulesLines(), error);
+}
+
 bool WriteAntFiles(const AntFilesInput& in, QString* error) {
-  return WriteAntPropertiesFile(in, error) && WriteBuildScript(in, error);
+  return WriteAntPropertiesFile(in, error) && WriteCustomRules(in, error) && WriteBuildScript(in, error);
 }
 
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder) {

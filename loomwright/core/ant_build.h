@@ -13,33 +13,35 @@
 // the build script, the SDK's create-project command and the console.
 namespace lw {
 
-// The console's environment variable that names the private properties file
-// holding the passwords for Ant (see WriteSigningFile).
-extern const char* const kSigningFileVariable;
+// Environment variables by which the console hands the two passwords to Ant
+// (read by custom_rules.xml; on no command line and in no file).
+extern const char* const kStorePasswordVariable;
+extern const char* const kKeyPasswordVariable;
 
 // Every backslash doubled.
 QString EscapeBackslashes(const QString& text);
 
 // The lines of {P}/ant.properties, each value in the properties file
 // syntax (so a backslash, a line break or a letter outside ASCII reaches Ant
-// as typed). The passwords are not among them: see WriteSigningFile. A
-// script run by hand makes Ant ask for them.
+// as typed). The passwords are not among them: Ant reads them from the
+// environment (see CustomRulesLines), so a script run by hand makes Ant ask
+// for them.
 QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,
                                const QString& storeFile, const QString& keyAlias);
 
-// The lines of the private properties file: key.alias.password and
-// key.store.password, each when the password is not empty after trimming,
-// untrimmed, in the properties file syntax (any character reaches Ant as
-// typed).
-QStringList SigningPropertiesLines(const QString& storePassword, const QString& keyPassword);
-// Writes those lines to a new file of a random name in the temporary folder,
-// readable by the user only, and gives its path (empty when there is no
-// password). The build script hands it to Ant with -propertyfile and removes
-// it when Ant has finished; the passwords are on no command line and in no
-// environment.
-bool WriteSigningFile(const QString& storePassword, const QString& keyPassword, QString* path, QString* error);
-// What the console gets in its environment: the file's name, when there is one.
-QMap<QString, QString> SigningEnvironment(const QString& signingFile);
+// Text for an environment variable that Ant reads with <property
+// environment>, which turns "$$" into '$' and replaces ${name} by a defined
+// property: every '$' doubled, so Ant's property holds the text as it is.
+QString AntEnvironmentText(const QString& text);
+
+// What the console gets in its environment: each password that is not
+// empty after trimming, untrimmed, as AntEnvironmentText.
+QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword);
+
+// The lines of {P}/custom_rules.xml, which the SDK's project build imports
+// before its targets: key.store.password and key.alias.password from the
+// two environment variables, each only when it is set. It holds no secret.
+QStringList CustomRulesLines();
 
 // The folder of Ant's launcher: the text before its last '\' or '/'; a root
 // ("C:\", "/") keeps its separator.
@@ -48,9 +50,10 @@ QString AntFolder(const QString& antPath);
 // "build.bat" or "build.sh".
 QString BuildScriptName(qb::Flavour flavour);
 
-// The build script: JAVA_HOME, Ant's folder on the path, "ant clean release"
-// with the signing file of the console when it names one (removed when Ant
-// has finished). Windows lines are quoted for cmd, Linux lines for POSIX sh.
+// The build script: JAVA_HOME, Ant's folder on the path, "ant clean release",
+// then the two password variables cleared (the Windows console stays open).
+// No password is expanded by the script. Windows lines are quoted for cmd,
+// Linux lines for POSIX sh.
 QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath);
 
 // The bytes of the build script file: CR LF line ends for cmd, in the
@@ -59,7 +62,8 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
 QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines,
                              unsigned consoleCodePage = qb::ConsoleCodePage());
 
-// Writes {P}/ant.properties and the build script (executable on Linux).
+// Writes {P}/ant.properties, {P}/custom_rules.xml and the build script
+// (executable on Linux).
 struct AntFilesInput {
   WizardKind kind = WizardKind::Android;
   qb::Flavour flavour = qb::HostFlavour();
@@ -71,8 +75,9 @@ struct AntFilesInput {
   QString antPath;
 };
 bool WriteAntFiles(const AntFilesInput& input, QString* error);
-// The two halves of WriteAntFiles.
+// The parts of WriteAntFiles.
 bool WriteAntPropertiesFile(const AntFilesInput& input, QString* error);
+bool WriteCustomRules(const AntFilesInput& input, QString* error);
 bool WriteBuildScript(const AntFilesInput& input, QString* error);
 
 // The SDK tool that creates project skeletons under `sdkFolder`.

@@ -1,8 +1,10 @@
 // End to end with the real tool chain of this machine: a stand-in "android"
 // makes the skeleton, the generator fills it, the generated build script
-// runs the real Ant with the passwords of the private file the console names, and
+// runs the real Ant, which reads the passwords from the environment the
+// console gets (custom_rules.xml, imported by the SDK's project build), and
 // the real jarsigner signs with a keystore made by the real keytool.
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,7 +25,8 @@ QString Run(const QString& program, const QStringList& args, const QString& dir 
             const QMap<QString, QString>& env = {}, int* exitCode = nullptr) {
   QProcess p;
   QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  e.remove(kSigningFileVariable);
+  e.remove(kStorePasswordVariable);
+  e.remove(kKeyPasswordVariable);
   for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
   p.setProcessEnvironment(e);
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -110,9 +113,9 @@ class TestLwgAntBuild : public QObject {
   void buildsAndSignsBothWizards() {
     QFETCH(int, kind);
     QTemporaryDir dir;
-    // Characters of cmd, sh and the properties file syntax, a leading blank
-    // and a trailing backslash (keytool takes only ASCII for PKCS12).
-    const QString storePassword = " store \"pass\"& $1 !x! %PATH% \\";
+    // Characters of cmd, sh, Ant and the properties file syntax, a leading
+    // blank and a trailing backslash (keytool takes only ASCII for PKCS12).
+    const QString storePassword = " store \"pass\"& $1 !x! %PATH% ${key.alias} $$ <a/> \\";
     const QString keyPassword = "key&pass'\"2=#:\\";
     const QString keystore = dir.filePath("keys/my app.keystore");
     QDir().mkpath(dir.filePath("keys"));
@@ -184,11 +187,14 @@ class TestLwgAntBuild : public QObject {
     QVERIFY(!QFileInfo::exists(p + "/APK-Final/LameX.apk"));
 
     // As the console runs it, with the environment the program gives it.
-    QString signingFile;
-    QVERIFY2(WriteSigningFile(storePassword, keyPassword, &signingFile, &error), qPrintable(error));
-    out = Run("/bin/sh", {"build.sh"}, p, SigningEnvironment(signingFile), &code);
+    out = Run("/bin/sh", {"build.sh"}, p, SigningEnvironment(storePassword, keyPassword), &code);
     QVERIFY2(code == 0 && out.contains("BUILD SUCCESSFUL"), qPrintable(out));
-    QVERIFY2(!QFileInfo::exists(signingFile), "the signing file outlived Ant");
+    // No file of the project holds a password.
+    for (QDirIterator it(p, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+      const QByteArray bytes = lwg::ReadAll(it.next());
+      for (const QString& password : {storePassword, keyPassword})
+        QVERIFY2(!bytes.contains(password.toUtf8()), qPrintable(it.filePath()));
+    }
     const QString apk = p + "/APK-Final/LameX.apk";
     QVERIFY2(QFileInfo::exists(apk), qPrintable(out));
     const QString verify = Run("jarsigner", {"-verify", apk});

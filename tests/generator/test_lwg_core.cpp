@@ -240,43 +240,43 @@ class TestLwgCore : public QObject {
     QCOMPARE(EscapeBackslashes("C:\\keys\\app.keystore"), QString("C:\\\\keys\\\\app.keystore"));
   }
 
-  // The passwords go to a private file, each only when set, written so
-  // that Ant's properties reader gives them back as typed.
-  void signingFileHoldsThePasswordsOnlyWhenSet_data() {
+  // The passwords go to the console's environment, each only when set,
+  // untrimmed.
+  void signingEnvironmentHoldsThePasswordsOnlyWhenSet_data() {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("variables");  // name, value, ...
     QTest::newRow("both") << " store pw " << "key pw"
-                          << QStringList{"key.alias.password=key pw", "key.store.password=\\ store pw "};
-    QTest::newRow("key blank") << "secret" << "   " << QStringList{"key.store.password=secret"};
-    QTest::newRow("store blank") << "\t" << "k" << QStringList{"key.alias.password=k"};
+                          << QStringList{kKeyPasswordVariable, "key pw", kStorePasswordVariable, " store pw "};
+    QTest::newRow("key blank") << "secret" << "   " << QStringList{kStorePasswordVariable, "secret"};
+    QTest::newRow("store blank") << "\t" << "k" << QStringList{kKeyPasswordVariable, "k"};
     QTest::newRow("none") << "" << "" << QStringList{};
-    QTest::newRow("cmd and properties syntax")
-        << "a\"b&c\\" << "x=y:z#!%\u00e9\\\\"
-        << QStringList{"key.alias.password=x=y:z#!%\\u00e9\\\\\\\\", "key.store.password=a\"b&c\\\\"};
+    QTest::newRow("cmd and properties syntax") << "a\"b&c\\" << "x=y:z#!%\u00e9\\\\"
+                                               << QStringList{kKeyPasswordVariable, "x=y:z#!%\u00e9\\\\",
+                                                              kStorePasswordVariable, "a\"b&c\\"};
+    // Ant's <property environment> reads "$$" as '$' and ${name} as a
+    // property.
+    QTest::newRow("Ant's syntax") << "$${key.alias}$" << "$"
+                                  << QStringList{kKeyPasswordVariable, "$$", kStorePasswordVariable, "$$$${key.alias}$$"};
   }
-  void signingFileHoldsThePasswordsOnlyWhenSet() {
+  void signingEnvironmentHoldsThePasswordsOnlyWhenSet() {
     QFETCH(QString, store);
     QFETCH(QString, key);
-    QFETCH(QStringList, lines);
-    QCOMPARE(SigningPropertiesLines(store, key), lines);
-    QString path, error;
-    QVERIFY2(WriteSigningFile(store, key, &path, &error), qPrintable(error));
-    if (lines.isEmpty()) {
-      QVERIFY(path.isEmpty());
-      QVERIFY(SigningEnvironment(path).isEmpty());
-      return;
-    }
-    QVERIFY(QFileInfo(path).absolutePath() == QFileInfo(QDir::tempPath()).absoluteFilePath());
-    QCOMPARE(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                           QFileDevice::WriteUser);
-    QCOMPARE(lwg::ReadAll(path), qb::JoinLines(lines));
-    QCOMPARE(SigningEnvironment(path), (QMap<QString, QString>{{kSigningFileVariable, path}}));
-    // A second build gets a file of its own.
-    QString second;
-    QVERIFY(WriteSigningFile(store, key, &second, &error));
-    QVERIFY(second != path);
-    QVERIFY(QFile::remove(path) && QFile::remove(second));
+    QFETCH(QStringList, variables);
+    QMap<QString, QString> expected;
+    for (int i = 0; i + 1 < variables.size(); i += 2) expected.insert(variables[i], variables[i + 1]);
+    QCOMPARE(SigningEnvironment(store, key), expected);
+  }
+
+  // custom_rules.xml: the same bytes every time, no secret, the two
+  // passwords from the environment only when set.
+  void customRules() {
+    QTemporaryDir dir;
+    AntFilesInput in;
+    in.projectFolder = dir.path();
+    QString error, why;
+    QVERIFY2(WriteCustomRules(in, &error), qPrintable(error));
+    QVERIFY2(lwg::MatchesGolden(dir.filePath("custom_rules.xml"), "ant/custom_rules.xml", &why), qPrintable(why));
   }
 
   void antFolder_data() {
@@ -324,8 +324,8 @@ class TestLwgCore : public QObject {
   }
 
   // The Linux script as sh runs it: the folders arrive literally; Ant gets
-  // the signing file the console names and no password on its command line,
-  // and the file is gone when Ant has finished.
+  // the passwords in its environment, exactly as the console holds them, and
+  // none on its command line; the script does not keep them after Ant.
   void linuxScriptRunsUnderSh() {
     QTemporaryDir dir;
     const QString bin = dir.filePath("it's $HOME `x`");
@@ -333,38 +333,44 @@ class TestLwgCore : public QObject {
     const QString fakeAnt = bin + "/ant";
     QVERIFY(qb::WriteFileAtomic(fakeAnt, "#!/bin/sh\necho \"JAVA_HOME=$JAVA_HOME\"\n"
                                          "for a in \"$@\"; do echo \"arg=$a\"; done\n"
-                                         "if [ \"$1\" = -propertyfile ]; then cat \"$2\"; fi\n"
-                                         "env | grep -i password\n"));
+                                         "printf 'store=[%s]\\nkey=[%s]\\n' \"${LOOMWRIGHT_KEY_STORE_PASSWORD-unset}\" "
+                                         "\"${LOOMWRIGHT_KEY_ALIAS_PASSWORD-unset}\"\n"));
     QFile::setPermissions(fakeAnt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The script, and the same script with its last line (exit) replaced by
+    // a look at what it still holds.
+    QStringList lines = BuildScriptLines(Flavour::Linux, "/jdk $(x)", fakeAnt);
     const QString script = dir.filePath("build.sh");
-    QVERIFY(qb::WriteFileAtomic(script, ScriptFileContent(Flavour::Linux, BuildScriptLines(Flavour::Linux, "/jdk $(x)", fakeAnt))));
+    QVERIFY(qb::WriteFileAtomic(script, ScriptFileContent(Flavour::Linux, lines)));
+    QVERIFY(lines.last().startsWith("exit"));
+    lines.last() = "echo \"after=${LOOMWRIGHT_KEY_STORE_PASSWORD-unset},${LOOMWRIGHT_KEY_ALIAS_PASSWORD-unset}\"";
+    const QString probe = dir.filePath("probe.sh");
+    QVERIFY(qb::WriteFileAtomic(probe, ScriptFileContent(Flavour::Linux, lines)));
+    const QString store = "s p&$(id)'\"\\", key = "k`id`${x}\u00e9 ";
     for (bool withPasswords : {false, true}) {
-      QProcess sh;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.remove(kSigningFileVariable);
-      env.insert("PATH", "/usr/bin:/bin");
-      QString signingFile, error;
-      QVERIFY2(withPasswords ? WriteSigningFile("s p&$(id)'\"", "k`id`", &signingFile, &error)
-                             : WriteSigningFile(" ", "", &signingFile, &error),
-               qPrintable(error));
-      const auto extra = SigningEnvironment(signingFile);
-      for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
-      sh.setProcessEnvironment(env);
-      sh.setWorkingDirectory(dir.path());
-      sh.start("/bin/sh", {script});
-      sh.closeWriteChannel();
-      QVERIFY(sh.waitForFinished(20000));
-      const QString out = QString::fromUtf8(sh.readAllStandardOutput());
-      QVERIFY2(out.contains("JAVA_HOME=/jdk $(x)/\n"), qPrintable(out));
-      if (withPasswords) {
-        QVERIFY2(out.contains("arg=-propertyfile\narg=" + signingFile + "\narg=clean\narg=release\n"), qPrintable(out));
-        QVERIFY2(out.contains("key.alias.password=k`id`\r\nkey.store.password=s p&$(id)'\"\r\n"), qPrintable(out));
-        QVERIFY2(!QFileInfo::exists(signingFile), "the signing file outlived Ant");
-        QVERIFY2(!out.contains("arg=-D"), qPrintable(out));
-      } else {
-        QVERIFY(signingFile.isEmpty());
-        QVERIFY2(out.contains("arg=clean\narg=release\n") && !out.contains("arg=-"), qPrintable(out));
-        QVERIFY2(!out.contains("password"), qPrintable(out));
+      for (const QString& file : {script, probe}) {
+        QProcess sh;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(kStorePasswordVariable);
+        env.remove(kKeyPasswordVariable);
+        env.insert("PATH", "/usr/bin:/bin");
+        env.insert("LC_ALL", "C.UTF-8");
+        const auto extra = withPasswords ? SigningEnvironment(store, key) : SigningEnvironment(" ", "");
+        for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
+        sh.setProcessEnvironment(env);
+        sh.setWorkingDirectory(dir.path());
+        sh.start("/bin/sh", {file});
+        sh.closeWriteChannel();
+        QVERIFY(sh.waitForFinished(20000));
+        const QString out = QString::fromUtf8(sh.readAllStandardOutput());
+        QVERIFY2(out.contains("JAVA_HOME=/jdk $(x)/\n"), qPrintable(out));
+        QVERIFY2(out.contains("arg=clean\narg=release\nstore="), qPrintable(out));
+        QVERIFY2(!out.contains("arg=-"), qPrintable(out));
+        if (withPasswords)
+          QVERIFY2(out.contains("store=[" + AntEnvironmentText(store) + "]\nkey=[" + AntEnvironmentText(key) + "]\n"),
+                   qPrintable(out));
+        else
+          QVERIFY2(out.contains("store=[unset]\nkey=[unset]\n"), qPrintable(out));
+        if (file == probe) QVERIFY2(out.endsWith("after=unset,unset\n"), qPrintable(out));
       }
     }
   }

@@ -466,16 +466,16 @@ class TestLwgWizard : public QObject {
     QVERIFY(console.program.endsWith("/x-terminal-emulator"));
     QCOMPARE(console.arguments, QStringList({"-e", "/bin/sh", p + "/build.sh"}));
     QCOMPARE(console.workingDirectory, p);
-    // The console learns only the name of the private file with the passwords.
-    const QString signingFile = console.environment.value(lw::kSigningFileVariable);
-    QCOMPARE(lwg::ReadAll(signingFile), QByteArray("key.alias.password=key pass!\r\nkey.store.password=store pass%\r\n"));
-    for (const QString& value : console.environment) QVERIFY(!value.contains("pass"));
+    // The passwords go to the console's environment only; custom_rules.xml
+    // names the variables and holds no secret.
+    QCOMPARE(console.environment, (QMap<QString, QString>{{lw::kStorePasswordVariable, "store pass%"},
+                                                          {lw::kKeyPasswordVariable, "key pass!"}}));
+    QCOMPARE(lwg::ReadAll(p + "/custom_rules.xml"), qb::JoinLines(lw::CustomRulesLines()));
     QCOMPARE(runner_->detached.at(1).arguments, QStringList{p});
 
     const QString out = Run(console.arguments.at(1), console.arguments.mid(2), console.workingDirectory,
                             console.environment);
     QVERIFY2(out.contains("BUILD SUCCESSFUL"), qPrintable(out));
-    QVERIFY2(!QFileInfo::exists(signingFile), "the signing file outlived Ant");
     const QString verify = Run("jarsigner", {"-verify", p + "/APK-Final/LameX.apk"});
     QVERIFY2(verify.contains("jar verified"), qPrintable(verify));
   }

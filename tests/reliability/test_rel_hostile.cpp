@@ -432,8 +432,7 @@ class TestRelHostile : public QObject {
             "res/drawable-xhdpi; do mkdir -p \"$path/$d\"; done\n"
             "printf '<project/>\\n' > \"$path/build.xml\"");
     const QString ant = base_ + QStringLiteral("/ant ") + n + QStringLiteral("/bin/ant");
-    // The stand-in keeps a copy of the property file it was given.
-    StandIn(ant, rec_ + QStringLiteral("ant"), "[ \"$1\" = -propertyfile ] && cp -- \"$2\" \"$0.props\"; true");
+    StandIn(ant, rec_ + QStringLiteral("ant"));
     const QString jdk = base_ + QStringLiteral("/jdk ") + n;
     const QString workspace = base_ + QStringLiteral("/work ") + n;
     QDir().mkpath(workspace);
@@ -485,14 +484,12 @@ class TestRelHostile : public QObject {
     RunLikeConsole(console.program, console.arguments, console.workingDirectory, console.environment);
     const QString rec = rec_ + QStringLiteral("ant");
     QVERIFY2(Ran(rec), "ant did not run");
-    // The passwords come from the private file the console names, which is
-    // gone once Ant has finished.
-    const QString signingFile = console.environment.value(QLatin1String(lw::kSigningFileVariable));
-    QCOMPARE(RecordedArgs(rec), QStringList({QStringLiteral("-propertyfile"), signingFile, QStringLiteral("clean"),
-                                             QStringLiteral("release")}));
-    QCOMPARE(ReadAll(ant + QStringLiteral(".props")), qb::JoinLines(lw::SigningPropertiesLines(storePass, keyPass)));
-    QVERIFY(!QFileInfo::exists(signingFile));
+    // The passwords reach Ant in its environment, as typed, and on no
+    // command line.
+    QCOMPARE(RecordedArgs(rec), QStringList({QStringLiteral("clean"), QStringLiteral("release")}));
     const QMap<QString, QString> env = RecordedEnv(rec);
+    QCOMPARE(env.value(QLatin1String(lw::kStorePasswordVariable)), lw::AntEnvironmentText(storePass));
+    QCOMPARE(env.value(QLatin1String(lw::kKeyPasswordVariable)), lw::AntEnvironmentText(keyPass));
     QCOMPARE(env.value(QStringLiteral("JAVA_HOME")), jdk + QLatin1Char('/'));
     QVERIFY(env.value(QStringLiteral("PATH")).startsWith(QFileInfo(ant).path() + QLatin1Char(':')));
     QCOMPARE(QString::fromUtf8(ReadAll(rec + QStringLiteral(".cwd"))).chopped(1), p);

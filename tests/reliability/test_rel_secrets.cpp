@@ -298,10 +298,8 @@ class TestRelSecrets : public QObject {
     bool buildConsole = false, antConsole = false, certificate = false, keystore = false;
     for (const qb::ProcessSpec& s : runner->runs + runner->detached) {
       buildConsole |= s.environment.value(QLatin1String(qb::quillbox::kPasswordVariable)) == kBuildPass;
-      // Ant's console names the private file with the passwords, which its
-      // script removed when Ant had finished.
-      const QString signingFile = s.environment.value(QLatin1String(lw::kSigningFileVariable));
-      antConsole |= !signingFile.isEmpty() && !QFileInfo::exists(signingFile);
+      antConsole |= s.environment.value(QLatin1String(lw::kStorePasswordVariable)) == kStorePass &&
+                    s.environment.value(QLatin1String(lw::kKeyPasswordVariable)) == kKeyPass;
       certificate |= s.environment.value(QLatin1String(qb::quillbox::kKeytoolPasswordVariable)) == kCertPass;
       keystore |= s.environment.value(QLatin1String(lw::kStorePassVariable)) == kStorePass &&
                   s.environment.value(QLatin1String(lw::kKeyPassVariable)) == kKeyPass;

@@ -40,7 +40,6 @@ struct Record {
   QString cwd;
   QString commandLine;
   QStringList args;
-  QStringList propertyFile;  // lines of the file after -propertyfile
   QMap<QString, QString> env;  // names in upper case
 };
 
@@ -117,7 +116,6 @@ class WinBatchScripts : public QObject {
     for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
       if (line.startsWith(QLatin1String("cwd="))) r.cwd = line.mid(4);
       if (line.startsWith(QLatin1String("cmdline="))) r.commandLine = line.mid(8);
-      if (line.startsWith(QLatin1String("propertyfile="))) r.propertyFile << line.mid(13);
       if (line.startsWith(QLatin1String("arg="))) r.args << line.mid(4);
       if (line.startsWith(QLatin1String("env="))) {
         const int eq = line.indexOf(QLatin1Char('='), 5);
@@ -326,6 +324,8 @@ class WinBatchScripts : public QObject {
                                         << "store\\" << "key \\\\" << false;
     QTest::newRow("non-ASCII") << "J\u00fcrgen" << "MyApp" << "Java\\jdk \u00e9t\u00e9" << "\u00e4nt\\bin"
                                << "p\u00e4ss" << "" << false;
+    QTest::newRow("Ant's syntax") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
+                                  << "${key.alias} $$ %PATH%" << "$$x$" << false;
   }
 
   void buildBat() {
@@ -350,14 +350,15 @@ class WinBatchScripts : public QObject {
     const QByteArray bytes = lw::ScriptFileContent(qb::Flavour::Windows, lines, oemCodePage_);
     writeFile(unix(projectFolder) + QLatin1Char('/') + lw::BuildScriptName(qb::Flavour::Windows), bytes);
 
-    // The private file with the passwords, as the program writes it (in the
-    // case's folder here, to find it under Wine).
-    const QStringList signing = lw::SigningPropertiesLines(storePassword, keyPassword);
-    const QString signingFile = signing.isEmpty() ? QString() : caseWin + QStringLiteral("\\signing.properties");
-    if (!signing.isEmpty()) writeFile(unix(signingFile), qb::JoinLines(signing, qb::TextEncoding::Latin1));
+    lw::AntFilesInput files;
+    files.flavour = qb::Flavour::Windows;
+    files.projectFolder = unix(projectFolder);
+    QString error;
+    QVERIFY2(lw::WriteCustomRules(files, &error), qPrintable(error));
 
     const QString record = caseWin + QStringLiteral("\\ant-record.txt");
-    QMap<QString, QString> env = lw::SigningEnvironment(signingFile);
+    const QMap<QString, QString> signing = lw::SigningEnvironment(storePassword, keyPassword);
+    QMap<QString, QString> env = signing;
     env.insert(QStringLiteral("QB_RECORD"), record);
     // The program's console gets no working folder. After the script, the
     // console's environment goes to a file.
@@ -369,28 +370,34 @@ class WinBatchScripts : public QObject {
 
     const Record r = readRecord(unix(record));
     QVERIFY2(r.present, "ant.bat was not reached");
-    QStringList expected = {"clean", "release"};
-    if (!signing.isEmpty()) expected = QStringList{"-propertyfile", signingFile} + expected;
-    QCOMPARE(r.args, expected);
-    QCOMPARE(r.propertyFile, signing);
+    QCOMPARE(r.args, QStringList({"clean", "release"}));
     QCOMPARE(r.cwd, projectFolder);
     QCOMPARE(r.env.value("JAVA_HOME"), jdkFolder + QLatin1Char('\\'));
     QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + caseWin + QLatin1Char('\\') + antBin),
              qPrintable(r.env.value("PATH")));
     checkNoInjection(caseDir);
 
-    // The passwords were on no command line and in no environment, and the
-    // file that held them is gone once Ant has finished.
-    QVERIFY2(!QFileInfo::exists(unix(caseWin + QStringLiteral("\\signing.properties"))), "the signing file outlived Ant");
+    // The passwords reached Ant's environment as typed, were on no command
+    // line and in no file of the project, and the console that stays open
+    // holds them no longer once Ant has finished.
+    for (auto it = signing.begin(); it != signing.end(); ++it)
+      QCOMPARE(r.env.value(it.key().toUpper()), it.value());
     QByteArray console;
     QVERIFY(qb::ReadFile(unix(after), &console));
-    QVERIFY2(!console.toUpper().contains(QByteArray(lw::kSigningFileVariable) + '='), console.constData());
+    for (const char* variable : {lw::kStorePasswordVariable, lw::kKeyPasswordVariable})
+      QVERIFY2(!console.toUpper().contains(QByteArray(variable) + '='), console.constData());
     for (const QString& password : {storePassword, keyPassword}) {
       if (password.trimmed().isEmpty()) continue;
       QVERIFY(!bytes.contains(password.toUtf8()));
       QVERIFY(!parameters.contains(password));
       QVERIFY2(!r.commandLine.contains(password), qPrintable(r.commandLine));
-      for (const QString& value : r.env) QVERIFY(!value.contains(password));
+      for (QDirIterator it(unix(projectFolder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+           it.hasNext();) {
+        QByteArray content;
+        QVERIFY(qb::ReadFile(it.next(), &content));
+        QVERIFY2(!content.contains(password.toUtf8()) && !content.contains(password.toLatin1()),
+                 qPrintable(it.filePath()));
+      }
       QVERIFY(!console.contains(password.toUtf8()) && !console.contains(password.toLatin1()));
     }
   }

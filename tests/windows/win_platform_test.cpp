@@ -14,10 +14,9 @@
 //
 // Copied under the name record.exe it is a stand-in for a vendor tool: it
 // writes its folder, its whole command line, arguments (as the C runtime
-// splits the command line, the way Java's launcher does), environment and
-// the lines of a file named after "-propertyfile" (Ant's option) to the file
-// named by the variable QB_RECORD, as UTF-8 lines "cwd=", "cmdline=",
-// "arg=", "env=", "propertyfile=".
+// splits the command line, the way Java's launcher does) and environment to
+// the file named by the variable QB_RECORD, as UTF-8 lines "cwd=",
+// "cmdline=", "arg=", "env=".
 
 #include <windows.h>
 // After windows.h:
@@ -499,9 +498,6 @@ int Record(int argc, wchar_t** argv) {
   text += "cwd=" + U8(cwd) + "\n";
   text += "cmdline=" + U8(GetCommandLineW()) + "\n";
   for (int i = 1; i < argc; ++i) text += "arg=" + U8(argv[i]) + "\n";
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::wstring(argv[i]) == L"-propertyfile")
-      for (const std::string& line : ReadLines(argv[i + 1])) text += "propertyfile=" + line + "\n";
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* p = block; *p != L'\0'; p += wcslen(p) + 1) text += "env=" + U8(p) + "\n";
   FreeEnvironmentStringsW(block);

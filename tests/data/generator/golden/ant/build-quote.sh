@@ -5,11 +5,8 @@ JAVA_HOME='/opt/it'\''s $HOME/'
 export JAVA_HOME
 PATH='/opt/a`b`':"$PATH"
 export PATH
-set -- clean release
-if [ -n "${LOOMWRIGHT_SIGNING_FILE:-}" ]; then set -- -propertyfile "$LOOMWRIGHT_SIGNING_FILE" "$@"; trap 'rm -f -- "$LOOMWRIGHT_SIGNING_FILE"; exit 129' HUP INT TERM; fi
-ant "$@"
+ant clean release
 status=$?
-if [ -n "${LOOMWRIGHT_SIGNING_FILE:-}" ]; then rm -f -- "$LOOMWRIGHT_SIGNING_FILE"; fi
-unset LOOMWRIGHT_SIGNING_FILE
+unset LOOMWRIGHT_KEY_STORE_PASSWORD LOOMWRIGHT_KEY_ALIAS_PASSWORD
 if [ -t 0 ]; then printf '%s' 'Press Enter to close this window. '; read -r answer; fi
 exit $status
