@@ -120,6 +120,15 @@ pugi::xml_encoding encodingToParse(const QByteArray& bytes) {
   return charsetOf(match.captured(2)) == Charset::Latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8;
 }
 
+// The same decision from the declaration the parser found in `doc`.
+pugi::xml_encoding encodingDeclaredIn(const pugi::xml_document& doc) {
+  const pugi::xml_node declaration = doc.first_child();
+  if (declaration.type() != pugi::node_declaration) return pugi::encoding_utf8;
+  return charsetOf(QString::fromUtf8(declaration.attribute("encoding").value())) == Charset::Latin1
+             ? pugi::encoding_latin1
+             : pugi::encoding_utf8;
+}
+
 enum class Context { Text, Attribute, Comment, CData, Name };
 
 class Writer {
@@ -367,8 +376,19 @@ pugi::xml_node Declaration(const pugi::xml_document& doc) {
 
 bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error, const QString& sourceName) {
   doc.reset();
-  const pugi::xml_encoding encoding = encodingToParse(bytes);
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, encoding);
+  pugi::xml_encoding encoding = encodingToParse(bytes);
+  pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, encoding);
+  // The parser also takes a declaration that the quick look above passes
+  // over ("<?XML", or after text it drops); the writer goes by the one the
+  // parser found, so read the bytes by that one too.
+  if (result && encoding != pugi::encoding_auto) {
+    const pugi::xml_encoding declared = encodingDeclaredIn(doc);
+    if (declared != encoding) {
+      encoding = declared;
+      doc.reset();
+      result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, encoding);
+    }
+  }
   // The parser is lenient about what stands outside the root; XML is not:
   // one element, with only comments and processing instructions beside it.
   QString outside;

@@ -54,6 +54,26 @@ class TestXmlDoc : public QObject {
     QCOMPARE(xml::ChildText(again.document_element(), "t"), text);
   }
 
+  // The parser takes declarations that a plain look at the first bytes
+  // does not ("<?XML", or after text it drops); the bytes are read by the
+  // declaration the parser found, as the writer writes them.
+  void bytesAreReadByTheDeclarationFound_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("upper case") << QByteArray("<?XML version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>caf\xe9</r>");
+    QTest::newRow("after dropped text") << QByteArray(".<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>caf\xe9</r>");
+    QTest::newRow("unknown name") << QByteArray("<?Xml version=\"1\" encoding=\"\xbb\xc3\xbbutf-8\"?>\n<r>caf\xe9</r>");
+  }
+  void bytesAreReadByTheDeclarationFound() {
+    QFETCH(QByteArray, bytes);
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, bytes));
+    QCOMPARE(QString::fromUtf8(doc.document_element().text().get()), QString::fromUtf8("caf\xc3\xa9"));
+    const QByteArray once = xml::Serialize(doc);
+    pugi::xml_document again;
+    QVERIFY(xml::LoadBytes(again, once));
+    QCOMPARE(xml::Serialize(again), once);
+  }
+
   void leadingZeroWidthNoBreakSpaceIsKept_data() {
     QTest::addColumn<QByteArray>("declaration");
     QTest::newRow("latin1") << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
