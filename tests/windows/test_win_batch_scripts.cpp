@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QProcessEnvironment>
 #include <QtTest>
 
@@ -148,10 +149,23 @@ class WinBatchScripts : public QObject {
     pe.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     oem.setProcessEnvironment(pe);
     oem.setStandardInputFile(QProcess::nullDevice());
-    oem.start(wine_, {exe_, QStringLiteral("--oemcp")});
-    QVERIFY(oem.waitForFinished(60000));
-    oemCodePage_ = QString::fromLatin1(oem.readAllStandardOutput()).trimmed().toUInt();
-    QVERIFY2(oemCodePage_ != 0, "the prefix's OEM code page");
+    // The first Wine program of a test may meet the server of the test
+    // before it as that one goes away; such a start ends at once, without
+    // output, and is tried again.
+    QString oemError;
+    for (int attempt = 0; attempt < 3 && oemCodePage_ == 0; ++attempt) {
+      if (attempt > 0) {
+        qWarning("the OEM code page query gave nothing (%s); trying again", qPrintable(oemError));
+        QThread::sleep(2);
+      }
+      oem.start(wine_, {exe_, QStringLiteral("--oemcp")});
+      QVERIFY(oem.waitForFinished(60000));
+      oemCodePage_ = QString::fromLatin1(oem.readAllStandardOutput()).trimmed().toUInt();
+      oemError = QStringLiteral("exit code %1, %2")
+                     .arg(oem.exitCode())
+                     .arg(QString::fromLocal8Bit(oem.readAllStandardError()).trimmed());
+    }
+    QVERIFY2(oemCodePage_ != 0, qPrintable(QStringLiteral("the prefix's OEM code page: ") + oemError));
     drive_ = prefix_ + QStringLiteral("/drive_c");
     base_ = drive_ + QStringLiteral("/qbw");
     QDir(base_).removeRecursively();

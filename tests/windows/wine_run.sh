@@ -54,6 +54,9 @@ case "$mode" in
       echo "FAIL [other user] another user reads the password"; status=1
     fi
     [ $status -eq 0 ] && echo "-- other user: value does not read as the password"
+    # Leave no server shutting down behind: a client of the next test that
+    # meets it going away fails at once without a word.
+    "$WINESERVER" -w
     exit $status
     ;;
   cleanup)
