@@ -6,8 +6,8 @@
 function(qb_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  # tests/ holds the headers shared by all tests (require_tool.h).
+  target_link_libraries(${name} PRIVATE Qt6::Test qbtestsupport ${T_LIBS})
+  # tests/ holds require_tool.h; tests/support (linked above) the rest of what tests share.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   target_compile_definitions(${name} PRIVATE

@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "desktop.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -90,14 +92,7 @@ QString FindOnPath(const QStringList& names) {
 }
 
 bool OpenWithDefault(const QString& pathOrUrl, QString* error) {
-  ProcessSpec spec;
-#ifdef Q_OS_WIN
-  spec.program = QStringLiteral("explorer.exe");
-#else
-  spec.program = QStringLiteral("xdg-open");
-#endif
-  spec.arguments = {pathOrUrl};
-  return Processes().startDetached(spec, error);
+  return DesktopServices().openWithDefault(pathOrUrl, error);
 }
 
 QStringList ConsoleArguments(const QString& terminal, const QString& script) {

@@ -49,7 +49,7 @@ ProcessRunner& Processes();
 void SetProcessRunner(std::shared_ptr<ProcessRunner> runner);
 
 // Hands a document, folder or web address to the desktop's default handler
-// (the shell's open action), not waited for.
+// (DesktopServices().openWithDefault), not waited for.
 bool OpenWithDefault(const QString& pathOrUrl, QString* error = nullptr);
 
 // First program of `names` found on PATH (full path), or empty.

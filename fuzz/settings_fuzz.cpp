@@ -33,7 +33,7 @@ void quillboxSettings(pugi::xml_document& doc) {
 
 void builderSettings(pugi::xml_document& doc, bool kindle) {
   // Passwords pass through unchanged here: protection has tests of its own.
-  const auto plain = [](const QString& s) { return lw::StoredPassword{s}; };
+  const auto plain = [](const QString& s) { return lw::StoredPassword{s, false, QString()}; };
   const auto read = lw::ReadBuilderSettings(doc, kindle, plain);
   lw::BuilderSettings values;
   values.androidSdk = read.androidSdk.value_or(QString());

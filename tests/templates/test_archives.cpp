@@ -98,7 +98,7 @@ class ArchivesTest : public QObject {
     QTest::newRow("Kindle menu") << "Kindle" << kindle << 80 << menu;
     QTest::newRow("Kindle finish") << "Kindle" << kindle << 167 << finish.arg("AmazonNoAds");
     QTest::newRow("Kindle cache") << "Kindle" << kindle << 190 << cache;
-    for (const QString kind : {QStringLiteral("Android"), QStringLiteral("Kindle")}) {
+    for (const QString& kind : {QStringLiteral("Android"), QStringLiteral("Kindle")}) {
       const QString manifest = QStringLiteral("/noads/AndroidManifest.xml");
       const QString strings = QStringLiteral("/res/values/strings.xml");
       const QByteArray k = kind.toLatin1();
@@ -131,7 +131,7 @@ class ArchivesTest : public QObject {
   void manifestTagsAreWhereTheGeneratorExpectsThem() {
     // Line 5 closes the manifest start tag; line 12 closes the application
     // start tag; line 13 opens the activity. Nothing else on those lines.
-    for (const QString kind : {QStringLiteral("Android"), QStringLiteral("Kindle")}) {
+    for (const QString& kind : {QStringLiteral("Android"), QStringLiteral("Kindle")}) {
       TPakArchive pak;
       QVERIFY(pak.OpenArchive(ArchivePath(kind)));
       const QStringList lines = TemplateLines(*pak.ReadEntry(QStringLiteral("/noads/AndroidManifest.xml")));
@@ -146,7 +146,7 @@ class ArchivesTest : public QObject {
   }
 
   void placeholderPictures() {
-    for (const QString name : {QStringLiteral("EmptyProject.png"), QStringLiteral("EmptyApp.png")}) {
+    for (const QString& name : {QStringLiteral("EmptyProject.png"), QStringLiteral("EmptyApp.png")}) {
       QImage img(QStringLiteral(QB_PROGRAM_DIR "/Res/") + name);
       QVERIFY2(!img.isNull(), qPrintable(name));
       QCOMPARE(img.width(), img.height());

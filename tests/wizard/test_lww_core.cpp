@@ -23,7 +23,7 @@ namespace {
 std::optional<QString> FakeProtect(const QString& s) { return QStringLiteral("P[") + s + QStringLiteral("]"); }
 StoredPassword FakeUnprotect(const QString& s) {
   if (s.startsWith(QStringLiteral("LOCKED"))) return {QString(), true, s.mid(6)};
-  return {s.mid(2, s.size() - 3)};
+  return {s.mid(2, s.size() - 3), false, QString()};
 }
 
 BuilderSettings Sample() {

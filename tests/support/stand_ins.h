@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small programs that stand in for vendor tools this machine lacks.
+namespace qbtest {
+
+// Writes `text` to `path` (folders made) and makes it executable.
+void MakeExecutable(const QString& path, const QByteArray& text);
+
+// A POSIX shell literal of `text`.
+QByteArray ShWord(const QString& text);
+
+// A stand-in tool at `path`: writes each argument followed by a NUL to
+// `<record>.args`, its environment (NUL separated) to `<record>.env`, its
+// working folder to `<record>.cwd`, and prints "stand-in ran". `extra` is
+// shell text run afterwards (e.g. to create the file a real tool makes).
+void StandIn(const QString& path, const QString& record, const QByteArray& extra = {});
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
+
+}  // namespace qbtest
