@@ -86,8 +86,7 @@ TChromeBox::TChromeBox(QWidget* parent)
   root->addWidget(makeButtonStrip());
 
   startFileDialog_.defaultExt = QStringLiteral(".html");
-  startFileDialog_.filter =
-      QStringLiteral("HTML Files (*.html)|*.html;*.htm;*.xhtml|Shockwave Flash Files (*.swf)|*.swf");
+  startFileDialog_.filter = tr("HTML Files (*.html)|*.html;*.htm;*.xhtml|Shockwave Flash Files (*.swf)|*.swf");
 
   connect(localFileRadio_, &QRadioButton::toggled, this, [this](bool on) {
     if (on) useLocalFile();

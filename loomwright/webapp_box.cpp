@@ -19,7 +19,7 @@ TWebAppBox::TWebAppBox(const char* name, const QString& title, const QSize& size
   setFont(font);
 
   pictureDialog_.defaultExt = QStringLiteral(".png");
-  pictureDialog_.filter = QStringLiteral(
+  pictureDialog_.filter = tr(
       "Portable Network Graphic (*.png)|*.png|Joint Picture Expert Group (*.jpeg;*.jpg;*.jpe;*.jfif)|"
       "*.jpeg;*.jpg;*.jpe;*.jfif");
 }
