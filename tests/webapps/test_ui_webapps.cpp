@@ -18,8 +18,10 @@
 #include "chrome_form.h"
 #include "dialogs.h"
 #include "find_child.h"
+#include "amazon_manifest.h"
 #include "firefox_form.h"
 #include "program_folder.h"
+#include "recording_runner.h"
 #include "text_file.h"
 
 using Kind = qb::DialogRequest::Kind;
@@ -111,6 +113,10 @@ class TestWebAppDialogs : public QObject {
   void amazonPermissionsWanted();
   void amazonKeyLimitAndChecks();
   void amazonWritesPermissionLines();
+  void amazonHelpOpensTheManifestPage();
+
+  void buttonStripOfEveryWindow_data();
+  void buttonStripOfEveryWindow();
 };
 
 void TestWebAppDialogs::initTestCase() {
@@ -518,6 +524,56 @@ void TestWebAppDialogs::amazonWritesPermissionLines() {
   generate();
   QCOMPARE(FileBytes(file), Golden("amazon_geo_iap.json"));
   QCOMPARE(Messages(), QStringList());
+}
+
+void TestWebAppDialogs::amazonHelpOpensTheManifestPage() {
+  auto runner = std::make_shared<qbtest::RecordingRunner>();
+  qb::SetProcessRunner(runner);
+  TAmazonBox box;
+  Click(&box, "SelectIconBtn4");
+  qb::SetProcessRunner(nullptr);
+  QCOMPARE(runner->detached.size(), 1);
+  QCOMPARE(runner->detached[0].arguments, QStringList{lw::web::AmazonManifestHelpUrl()});
+  QCOMPARE(Messages(), QStringList());
+}
+
+void TestWebAppDialogs::buttonStripOfEveryWindow_data() {
+  QTest::addColumn<QString>("window");
+  QTest::newRow("Chrome") << "Chrome";
+  QTest::newRow("Firefox OS") << "Firefox";
+  QTest::newRow("Amazon") << "Amazon";
+}
+
+void TestWebAppDialogs::buttonStripOfEveryWindow() {
+  QFETCH(QString, window);
+  std::unique_ptr<QDialog> box;
+  if (window == "Chrome") box = std::make_unique<TChromeBox>();
+  if (window == "Firefox") box = std::make_unique<TFirefoxBox>();
+  if (window == "Amazon") box = std::make_unique<TAmazonBox>();
+  auto* generate = qbtest::Find<QPushButton>(box.get(), "SelectIconBtn2");
+  auto* cancel = qbtest::Find<QPushButton>(box.get(), "SelectIconBtn3");
+  QCOMPARE(generate->text(), QStringLiteral("Generate Manifest"));
+  QCOMPARE(generate->toolTip(), QStringLiteral("Generate required manifest and icons"));
+  QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+  // Enter in a field does not press either of them.
+  QVERIFY(!generate->autoDefault() && !cancel->autoDefault());
+  // Side by side at the bottom right, Cancel last.
+  box->show();
+  const QPoint g = generate->mapTo(box.get(), QPoint(0, 0));
+  const QPoint c = cancel->mapTo(box.get(), QPoint(0, 0));
+  QCOMPARE(g.y(), c.y());
+  QVERIFY(g.x() < c.x());
+  QVERIFY(c.y() > box->height() / 2);
+  QVERIFY(box->width() - (c.x() + cancel->width()) < 20);
+  box->hide();
+
+  // Generate asks for the folder first; Cancel closes with the Cancel result.
+  qb::Dialogs::setNextFileName(QString());
+  generate->click();
+  QCOMPARE(qb::Dialogs::asked().size(), 1);
+  QCOMPARE(qb::Dialogs::asked()[0].kind, Kind::Folder);
+  QTimer::singleShot(0, box.get(), [cancel] { cancel->click(); });
+  QCOMPARE(box->exec(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestWebAppDialogs)
