@@ -10,6 +10,7 @@
 
 #include "process.h"
 #include "web_links.h"
+#include "widget_factory.h"
 
 QImage LoomwrightLogo(int size) {
   // Three coloured threads woven over a dark rounded tile.
@@ -79,55 +80,48 @@ QImage FirefoxBanner() {
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  using namespace qb::ui;
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("About..."));
+  setWindowTitle(tr("About..."));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(392, 360);
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(132, 16, 128, 128);
-  Image1->setPixmap(QPixmap::fromImage(LoomwrightLogo(128)));
+  QLabel* logo = MakeLabel(this, QString(), "Image1");
+  logo->setGeometry(132, 16, 128, 128);
+  logo->setPixmap(QPixmap::fromImage(LoomwrightLogo(128)));
 
-  Label1 = new QLabel(QStringLiteral("Loomwright v1.3.2"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(16, 152, 360, 24);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));
+  QLabel* version = MakeLabel(this, QStringLiteral("Loomwright v1.3.2"), "Label1");
+  version->setGeometry(16, 152, 360, 24);
+  version->setAlignment(Qt::AlignCenter);
+  version->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));
 
-  Label2 = new QLabel(QStringLiteral("Copyright \u00A9 2026 The Loomwright developers"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setGeometry(16, 178, 360, 20);
-  Label2->setAlignment(Qt::AlignCenter);
-  Label2->setStyleSheet(QStringLiteral("color: white;"));
+  QLabel* copyright = MakeLabel(this, tr("Copyright \u00A9 2026 The Loomwright developers"), "Label2");
+  copyright->setGeometry(16, 178, 360, 20);
+  copyright->setAlignment(Qt::AlignCenter);
+  copyright->setStyleSheet(QStringLiteral("color: white;"));
 
-  Image2 = new QLabel(this);
-  Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setGeometry(24, 212, 125, 125);
-  Image2->setPixmap(QPixmap::fromImage(FirefoxBanner()));
-  Image2->setCursor(Qt::PointingHandCursor);
-  Image2->setToolTip(lw::links::kFirefoxForAndroid);
-  Image2->installEventFilter(this);
+  firefoxBanner_ = MakeLabel(this, QString(), "Image2");
+  firefoxBanner_->setGeometry(24, 212, 125, 125);
+  firefoxBanner_->setPixmap(QPixmap::fromImage(FirefoxBanner()));
+  firefoxBanner_->setCursor(Qt::PointingHandCursor);
+  firefoxBanner_->setToolTip(lw::links::kFirefoxForAndroid);
+  firefoxBanner_->installEventFilter(this);
 
-  OKBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DriveNetIcon), QStringLiteral("Website"), this);
-  OKBtn2->setObjectName(QStringLiteral("OKBtn2"));
-  OKBtn2->setGeometry(248, 256, 120, 32);
-  OKBtn2->setAutoDefault(false);
-  connect(OKBtn2, &QPushButton::clicked, this, &TAboutBox::OKBtn2Click);
+  QPushButton* website = MakeButton(this, "OKBtn2", tr("Website"));
+  website->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+  website->setGeometry(248, 256, 120, 32);
+  website->setAutoDefault(false);
+  connect(website, &QPushButton::clicked, this, &TAboutBox::openWebsite);
 
-  OKBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-  OKBtn1->setObjectName(QStringLiteral("OKBtn1"));
-  OKBtn1->setGeometry(248, 300, 120, 32);
-  OKBtn1->setDefault(true);
-  connect(OKBtn1, &QPushButton::clicked, this, &TAboutBox::OKBtn1Click);
+  QPushButton* ok = MakeButton(this, "OKBtn1", tr("OK"));
+  ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  ok->setGeometry(248, 300, 120, 32);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &TAboutBox::accept);
 }
 
 void TAboutBox::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
-  FormPaint();
-}
-
-void TAboutBox::FormPaint() {
   // Orange at the top fading to light orange at the bottom.
   QPainter painter(this);
   QLinearGradient gradient(0, 0, 0, height());
@@ -137,18 +131,17 @@ void TAboutBox::FormPaint() {
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
+  // The banner opens its page on a left click released over it.
+  if (watched == firefoxBanner_ && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && Image2->rect().contains(mouse->position().toPoint())) {
-      Image2Click();
+    if (mouse->button() == Qt::LeftButton && firefoxBanner_->rect().contains(mouse->position().toPoint())) {
+      openFirefoxPage();
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::OKBtn1Click() { accept(); }
+void TAboutBox::openWebsite() { qb::OpenWithDefault(lw::links::kWebsite); }
 
-void TAboutBox::OKBtn2Click() { qb::OpenWithDefault(lw::links::kWebsite); }
-
-void TAboutBox::Image2Click() { qb::OpenWithDefault(lw::links::kFirefoxForAndroid); }
+void TAboutBox::openFirefoxPage() { qb::OpenWithDefault(lw::links::kFirefoxForAndroid); }

@@ -4,32 +4,26 @@
 #include <QImage>
 
 class QLabel;
-class QPushButton;
 
 // The program's logo, drawn from shapes (window icon and about box).
 QImage LoomwrightLogo(int size);
 
+// The about box: logo, version and copyright on an orange gradient, a
+// button to the maker's website and a banner that opens Firefox for
+// Android's download page.
 class TAboutBox : public QDialog {
   Q_OBJECT
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
-
-  QLabel* Image1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QPushButton* OKBtn1 = nullptr;
-  QPushButton* OKBtn2 = nullptr;
-  QLabel* Image2 = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
-  void OKBtn1Click();
-  void OKBtn2Click();
-  void Image2Click();
+  void openWebsite();
+  void openFirefoxPage();
 
  private:
-  void FormPaint();
+  QLabel* firefoxBanner_ = nullptr;
 };

@@ -1,49 +1,35 @@
 #pragma once
 
-#include <QDialog>
-
-#include "dialogs.h"
+#include "amazon_manifest.h"
+#include "webapp_box.h"
 
 class QCheckBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 // Amazon web app: writes web-app-manifest.json into a folder the user
 // chooses.
-class TAmazonBox : public QDialog {
+class TAmazonBox : public TWebAppBox {
   Q_OBJECT
   // True exactly when at least one permission box is checked.
   Q_PROPERTY(bool PermissionsWanted READ permissionsWanted)
  public:
   explicit TAmazonBox(QWidget* parent = nullptr);
 
-  bool permissionsWanted() const { return PermissionsWanted; }
+  bool permissionsWanted() const;
 
  private slots:
-  void GeoBoxChange();
-  void BuyBoxChange();
-  void ABoxChange();
-  void SelectIconBtn2Click();
-  void SelectIconBtn3Click();
-  void SelectIconBtn4Click();
+  void saveManifest() override;
+  void openManifestHelp();
 
  private:
-  void UpdatePermissionsWanted();
-  bool CheckAmazonFields();
-  void WriteAmazonManifest(const QString& folder);
+  lw::web::AmazonManifestFields fields() const;
+  // Shows every failed check; true when there was none.
+  bool checkFields();
 
-  QPushButton* SelectIconBtn4 = nullptr;
-  QLineEdit* VerCode = nullptr;
-  QLineEdit* AppLink = nullptr;
-  QLineEdit* DevName = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QCheckBox* GeoBox = nullptr;
-  QCheckBox* BuyBox = nullptr;
-  QCheckBox* ABox = nullptr;
-  QPushButton* SelectIconBtn2 = nullptr;
-  QPushButton* SelectIconBtn3 = nullptr;
-
-  qb::FileDialog SelDir;
-  bool PermissionsWanted = false;
+  QLineEdit* verificationKeyEdit_ = nullptr;
+  QLineEdit* launchPathEdit_ = nullptr;
+  QLineEdit* authorEdit_ = nullptr;
+  QCheckBox* geolocationCheck_ = nullptr;
+  QCheckBox* purchasesCheck_ = nullptr;
+  QCheckBox* authenticationCheck_ = nullptr;
 };

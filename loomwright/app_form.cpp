@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -24,6 +25,7 @@
 #include "process.h"
 #include "program_folder.h"
 #include "web_links.h"
+#include "widget_factory.h"
 
 namespace {
 
@@ -102,10 +104,8 @@ QIcon TargetPicture(Target target) {
   return QIcon(QPixmap::fromImage(img));
 }
 
-QToolButton* TargetButton(QWidget* parent, const QString& name, const QString& text, Target target, int width) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setText(text);
+QToolButton* TargetButton(QWidget* parent, const char* name, const QString& text, Target target, int width) {
+  QToolButton* button = qb::ui::MakeToolButton(parent, name, text);
   button->setIcon(TargetPicture(target));
   button->setIconSize(QSize(40, 40));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -121,24 +121,28 @@ QToolButton* TargetButton(QWidget* parent, const QString& name, const QString& t
   return button;
 }
 
-QFrame* TargetBar(QWidget* parent, const QString& name) {
-  auto* bar = new QFrame(parent);
-  bar->setObjectName(name);
+// A bar of target buttons, side by side from the left.
+QFrame* TargetBar(QWidget* parent, const char* name, std::initializer_list<QToolButton*> buttons) {
+  auto* bar = qb::ui::Named(new QFrame(parent), name);
   bar->setFixedHeight(69);
   bar->setStyleSheet(QStringLiteral("QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                                     " stop:0 #FAFAFA, stop:0.5 #E6E6E6, stop:1 #CFCFCF);"
                                     " border-top: 1px solid #FFFFFF; border-bottom: 1px solid #A0A0A0; }")
-                        .arg(name));
+                        .arg(QLatin1String(name)));
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(4);
+  for (QToolButton* button : buttons) {
+    button->setParent(bar);
+    layout->addWidget(button);
+  }
+  layout->addStretch();
   return bar;
 }
 
-QLabel* SectionHeading(QWidget* parent, const QString& name, const QString& text) {
+QLabel* SectionHeading(QWidget* parent, const char* name, const QString& text) {
   // Looks like a button, reacts to nothing.
-  auto* heading = new QLabel(text, parent);
-  heading->setObjectName(name);
+  QLabel* heading = qb::ui::MakeLabel(parent, text, name);
   heading->setFixedHeight(24);
   heading->setAlignment(Qt::AlignCenter);
   heading->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; background: qlineargradient("
@@ -150,6 +154,7 @@ QLabel* SectionHeading(QWidget* parent, const QString& name, const QString& text
 }  // namespace
 
 THTML5Apps::THTML5Apps(QWidget* parent) : QMainWindow(parent) {
+  using namespace qb::ui;
   setObjectName(QStringLiteral("HTML5Apps"));
   setWindowTitle(QStringLiteral("Loomwright"));
   setWindowIcon(QIcon(QPixmap::fromImage(LoomwrightLogo(64))));
@@ -162,53 +167,40 @@ THTML5Apps::THTML5Apps(QWidget* parent) : QMainWindow(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  StaticText1 = new QLabel(QStringLiteral("Select where you want to export your project:"), client);
-  StaticText1->setObjectName(QStringLiteral("StaticText1"));
-  StaticText1->setAlignment(Qt::AlignCenter);
-  StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  StaticText1->setFixedHeight(25);
-  QFont bold = StaticText1->font();
+  QLabel* prompt = MakeLabel(client, tr("Select where you want to export your project:"), "StaticText1");
+  prompt->setAlignment(Qt::AlignCenter);
+  prompt->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  prompt->setFixedHeight(25);
+  QFont bold = prompt->font();
   bold.setBold(true);
-  StaticText1->setFont(bold);
-  column->addWidget(StaticText1);
+  prompt->setFont(bold);
+  column->addWidget(prompt);
 
-  OKBtn = SectionHeading(client, QStringLiteral("OKBtn"), QStringLiteral("Mobile"));
-  column->addWidget(OKBtn);
-  BGRAWin7ToolBar1 = TargetBar(client, QStringLiteral("BGRAWin7ToolBar1"));
-  Android = TargetButton(BGRAWin7ToolBar1, QStringLiteral("Android"), QStringLiteral("Android WebView"),
-                         Target::Android, 206);
-  FireOS = TargetButton(BGRAWin7ToolBar1, QStringLiteral("FireOS"), QStringLiteral("Firefox OS"), Target::Firefox, 151);
-  Kindle = TargetButton(BGRAWin7ToolBar1, QStringLiteral("Kindle"), QStringLiteral("Kindle Fire"), Target::Kindle, 153);
-  for (QToolButton* b : {Android, FireOS, Kindle}) BGRAWin7ToolBar1->layout()->addWidget(b);
-  static_cast<QHBoxLayout*>(BGRAWin7ToolBar1->layout())->addStretch();
-  column->addWidget(BGRAWin7ToolBar1);
+  QToolButton* android = TargetButton(client, "Android", tr("Android WebView"), Target::Android, 206);
+  QToolButton* firefox = TargetButton(client, "FireOS", tr("Firefox OS"), Target::Firefox, 151);
+  QToolButton* kindle = TargetButton(client, "Kindle", tr("Kindle Fire"), Target::Kindle, 153);
+  column->addWidget(SectionHeading(client, "OKBtn", tr("Mobile")));
+  column->addWidget(TargetBar(client, "BGRAWin7ToolBar1", {android, firefox, kindle}));
 
-  OKBtn1 = SectionHeading(client, QStringLiteral("OKBtn1"), QStringLiteral("Web"));
-  column->addWidget(OKBtn1);
-  BGRAWin7ToolBar2 = TargetBar(client, QStringLiteral("BGRAWin7ToolBar2"));
-  Chromium = TargetButton(BGRAWin7ToolBar2, QStringLiteral("Chromium"), QStringLiteral("Chrome"), Target::Chrome, 133);
-  AmazonWeb = TargetButton(BGRAWin7ToolBar2, QStringLiteral("AmazonWeb"), QStringLiteral("Amazon"), Target::Amazon, 135);
-  for (QToolButton* b : {Chromium, AmazonWeb}) BGRAWin7ToolBar2->layout()->addWidget(b);
-  static_cast<QHBoxLayout*>(BGRAWin7ToolBar2->layout())->addStretch();
-  column->addWidget(BGRAWin7ToolBar2);
+  QToolButton* chrome = TargetButton(client, "Chromium", tr("Chrome"), Target::Chrome, 133);
+  QToolButton* amazon = TargetButton(client, "AmazonWeb", tr("Amazon"), Target::Amazon, 135);
+  column->addWidget(SectionHeading(client, "OKBtn1", tr("Web")));
+  column->addWidget(TargetBar(client, "BGRAWin7ToolBar2", {chrome, amazon}));
   column->addStretch();
   setCentralWidget(client);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
+  auto* status = Named(new QStatusBar(this), "StatusBar1");
+  status->setSizeGripEnabled(false);
   // A permanent label: hover tips must not wipe the hint.
-  auto* hint = new QLabel(QStringLiteral("Double click on selected target to start packager"), StatusBar1);
-  hint->setObjectName(QStringLiteral("StatusBar1Text"));
-  StatusBar1->addWidget(hint, 1);
-  setStatusBar(StatusBar1);
+  status->addWidget(MakeLabel(status, tr("Double click on selected target to start packager"), "StatusBar1Text"), 1);
+  setStatusBar(status);
 
   // A single click starts a target.
-  connect(Android, &QToolButton::clicked, this, &THTML5Apps::AndroidBtnClick);
-  connect(FireOS, &QToolButton::clicked, this, &THTML5Apps::FirefoxBtnClick);
-  connect(Kindle, &QToolButton::clicked, this, &THTML5Apps::KindleClick);
-  connect(Chromium, &QToolButton::clicked, this, &THTML5Apps::SpkLargeButton1Click);
-  connect(AmazonWeb, &QToolButton::clicked, this, &THTML5Apps::SpkLargeButton3Click);
+  connect(android, &QToolButton::clicked, this, &THTML5Apps::openAndroid);
+  connect(firefox, &QToolButton::clicked, this, &THTML5Apps::openFirefox);
+  connect(kindle, &QToolButton::clicked, this, &THTML5Apps::openKindle);
+  connect(chrome, &QToolButton::clicked, this, &THTML5Apps::openChrome);
+  connect(amazon, &QToolButton::clicked, this, &THTML5Apps::openAmazon);
 
   buildMenu();
   // 518 x 399 client pixels below the menu bar.
@@ -216,71 +208,66 @@ THTML5Apps::THTML5Apps(QWidget* parent) : QMainWindow(parent) {
 }
 
 void THTML5Apps::buildMenu() {
-  QMenuBar* bar = menuBar();
-  bar->setObjectName(QStringLiteral("MainMenu1"));
+  QMenuBar* bar = qb::ui::Named(menuBar(), "MainMenu1");
 
-  MenuItem1 = bar->addMenu(QStringLiteral("Application"));
-  MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-  MenuItem2 = MenuItem1->addAction(QStringLiteral("&Quit"));
-  MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
-  MenuItem2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  connect(MenuItem2, &QAction::triggered, this, &THTML5Apps::MenuItem2Click);
+  QMenu* application = qb::ui::Named(bar->addMenu(tr("Application")), "MenuItem1");
+  QAction* quitAction = qb::ui::Named(application->addAction(tr("&Quit")), "MenuItem2");
+  quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(quitAction, &QAction::triggered, this, &THTML5Apps::quit);
 
-  MenuItem3 = bar->addMenu(QStringLiteral("Help"));
-  MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
-  auto add = [this](const QString& name, const QString& caption, void (THTML5Apps::*handler)()) {
-    QAction* action = MenuItem3->addAction(caption);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
+  QMenu* help = qb::ui::Named(bar->addMenu(tr("Help")), "MenuItem3");
+  QAction* about = qb::ui::Named(help->addAction(tr("About...")), "MenuItem4");
+  about->setShortcut(QKeySequence(Qt::Key_F4));
+  connect(about, &QAction::triggered, this, &THTML5Apps::showAbout);
+  QAction* helpFile = qb::ui::Named(help->addAction(tr("Show Help")), "HelpMenu");
+  helpFile->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(helpFile, &QAction::triggered, this, &THTML5Apps::showHelp);
+  // The maker's pages open in the browser.
+  auto addPage = [this, help](const char* name, const QString& caption, const QString& address) {
+    QAction* action = qb::ui::Named(help->addAction(caption), name);
+    connect(action, &QAction::triggered, this, [address] { qb::OpenWithDefault(address); });
   };
-  MenuItem4 = add(QStringLiteral("MenuItem4"), QStringLiteral("About..."), &THTML5Apps::MenuItem4Click);
-  MenuItem4->setShortcut(QKeySequence(Qt::Key_F4));
-  HelpMenu = add(QStringLiteral("HelpMenu"), QStringLiteral("Show Help"), &THTML5Apps::HelpMenuClick);
-  HelpMenu->setShortcut(QKeySequence(Qt::Key_F1));
-  MessageMenu = add(QStringLiteral("MessageMenu"), QStringLiteral("Contact"), &THTML5Apps::MessageMenuClick);
-  MenuItem10 = MenuItem3->addSeparator();
-  MenuItem10->setObjectName(QStringLiteral("MenuItem10"));
-  TweetMenu = add(QStringLiteral("TweetMenu"), QStringLiteral("Twitter"), &THTML5Apps::TweetMenuClick);
-  Facebook = add(QStringLiteral("Facebook"), QStringLiteral("Facebook"), &THTML5Apps::FacebookClick);
-  Youtube = add(QStringLiteral("Youtube"), QStringLiteral("Youtube"), &THTML5Apps::YoutubeClick);
-  MenuItem6 = MenuItem3->addSeparator();
-  MenuItem6->setObjectName(QStringLiteral("MenuItem6"));
-  DonateMenu = add(QStringLiteral("DonateMenu"), QStringLiteral("Donate"), &THTML5Apps::DonateMenuClick);
+  addPage("MessageMenu", tr("Contact"), lw::links::kContact);
+  qb::ui::Named(help->addSeparator(), "MenuItem10");
+  addPage("TweetMenu", tr("Twitter"), lw::links::kTwitter);
+  addPage("Facebook", tr("Facebook"), lw::links::kFacebook);
+  addPage("Youtube", tr("Youtube"), lw::links::kYoutube);
+  qb::ui::Named(help->addSeparator(), "MenuItem6");
+  addPage("DonateMenu", tr("Donate"), lw::links::kDonate);
 }
 
 // Each target window is opened modally; its result is not used.
-void THTML5Apps::AndroidBtnClick() {
-  if (AndroidBox) AndroidBox->exec();
+void THTML5Apps::openAndroid() {
+  if (androidBox_) androidBox_->exec();
 }
 
-void THTML5Apps::FirefoxBtnClick() {
-  if (FirefoxBox) FirefoxBox->exec();
+void THTML5Apps::openFirefox() {
+  if (firefoxBox_) firefoxBox_->exec();
 }
 
-void THTML5Apps::KindleClick() {
-  if (KindleBox) KindleBox->exec();
+void THTML5Apps::openKindle() {
+  if (kindleBox_) kindleBox_->exec();
 }
 
-void THTML5Apps::SpkLargeButton1Click() {
-  if (ChromeBox) ChromeBox->exec();
+void THTML5Apps::openChrome() {
+  if (chromeBox_) chromeBox_->exec();
 }
 
-void THTML5Apps::SpkLargeButton3Click() {
-  if (AmazonBox) AmazonBox->exec();
+void THTML5Apps::openAmazon() {
+  if (amazonBox_) amazonBox_->exec();
 }
 
-void THTML5Apps::MenuItem2Click() {
+void THTML5Apps::quit() {
   // The same path as the close box and Alt+F4: closing the main window ends
   // the program.
   close();
 }
 
-void THTML5Apps::MenuItem4Click() {
-  if (AboutBox) AboutBox->exec();
+void THTML5Apps::showAbout() {
+  if (aboutBox_) aboutBox_->exec();
 }
 
-void THTML5Apps::HelpMenuClick() {
+void THTML5Apps::showHelp() {
   const QString path = qb::ProgramFolder() + lw::links::HelpFileName(qb::HostFlavour());
   if (QFile::exists(path))
     qb::OpenWithDefault(path);
@@ -288,20 +275,14 @@ void THTML5Apps::HelpMenuClick() {
     qb::Dialogs::showMessage(lw::links::MissingHelpMessage(), this);
 }
 
-void THTML5Apps::MessageMenuClick() { qb::OpenWithDefault(lw::links::kContact); }
-void THTML5Apps::TweetMenuClick() { qb::OpenWithDefault(lw::links::kTwitter); }
-void THTML5Apps::FacebookClick() { qb::OpenWithDefault(lw::links::kFacebook); }
-void THTML5Apps::YoutubeClick() { qb::OpenWithDefault(lw::links::kYoutube); }
-void THTML5Apps::DonateMenuClick() { qb::OpenWithDefault(lw::links::kDonate); }
-
 std::unique_ptr<THTML5Apps> CreateProgramWindows() {
   auto chooser = std::make_unique<THTML5Apps>();
-  chooser->AndroidBox = new TAndroidBox(chooser.get());
-  chooser->AboutBox = new TAboutBox(chooser.get());
-  chooser->ChromeBox = new TChromeBox(chooser.get());
-  chooser->FirefoxBox = new TFirefoxBox(chooser.get());
-  chooser->AmazonBox = new TAmazonBox(chooser.get());
-  chooser->KindleBox = new TKindleBox(chooser.get());
+  chooser->androidBox_ = new TAndroidBox(chooser.get());
+  chooser->aboutBox_ = new TAboutBox(chooser.get());
+  chooser->chromeBox_ = new TChromeBox(chooser.get());
+  chooser->firefoxBox_ = new TFirefoxBox(chooser.get());
+  chooser->amazonBox_ = new TAmazonBox(chooser.get());
+  chooser->kindleBox_ = new TKindleBox(chooser.get());
   return chooser;
 }
 

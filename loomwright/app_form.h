@@ -3,12 +3,6 @@
 #include <QMainWindow>
 #include <memory>
 
-class QAction;
-class QFrame;
-class QLabel;
-class QMenu;
-class QStatusBar;
-class QToolButton;
 class TAboutBox;
 class TAmazonBox;
 class TAndroidBox;
@@ -24,56 +18,28 @@ class THTML5Apps : public QMainWindow {
  public:
   explicit THTML5Apps(QWidget* parent = nullptr);
 
-  // The windows the chooser opens (created by CreateProgramWindows).
-  TAndroidBox* AndroidBox = nullptr;
-  TAboutBox* AboutBox = nullptr;
-  TChromeBox* ChromeBox = nullptr;
-  TFirefoxBox* FirefoxBox = nullptr;
-  TAmazonBox* AmazonBox = nullptr;
-  TKindleBox* KindleBox = nullptr;
-
-  QLabel* StaticText1 = nullptr;
-  QLabel* OKBtn = nullptr;
-  QFrame* BGRAWin7ToolBar1 = nullptr;
-  QToolButton* Android = nullptr;
-  QToolButton* FireOS = nullptr;
-  QToolButton* Kindle = nullptr;
-  QLabel* OKBtn1 = nullptr;
-  QFrame* BGRAWin7ToolBar2 = nullptr;
-  QToolButton* Chromium = nullptr;
-  QToolButton* AmazonWeb = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-
-  QMenu* MenuItem1 = nullptr;
-  QAction* MenuItem2 = nullptr;
-  QMenu* MenuItem3 = nullptr;
-  QAction* MenuItem4 = nullptr;
-  QAction* HelpMenu = nullptr;
-  QAction* MessageMenu = nullptr;
-  QAction* MenuItem10 = nullptr;
-  QAction* TweetMenu = nullptr;
-  QAction* Facebook = nullptr;
-  QAction* Youtube = nullptr;
-  QAction* MenuItem6 = nullptr;
-  QAction* DonateMenu = nullptr;
-
  private slots:
-  void AndroidBtnClick();
-  void FirefoxBtnClick();
-  void KindleClick();
-  void SpkLargeButton1Click();
-  void SpkLargeButton3Click();
-  void MenuItem2Click();
-  void MenuItem4Click();
-  void HelpMenuClick();
-  void MessageMenuClick();
-  void TweetMenuClick();
-  void FacebookClick();
-  void YoutubeClick();
-  void DonateMenuClick();
+  void openAndroid();
+  void openFirefox();
+  void openKindle();
+  void openChrome();
+  void openAmazon();
+  void quit();
+  void showAbout();
+  void showHelp();
 
  private:
+  friend std::unique_ptr<THTML5Apps> CreateProgramWindows();
+
   void buildMenu();
+
+  // The windows the chooser opens (created by CreateProgramWindows).
+  TAndroidBox* androidBox_ = nullptr;
+  TAboutBox* aboutBox_ = nullptr;
+  TChromeBox* chromeBox_ = nullptr;
+  TFirefoxBox* firefoxBox_ = nullptr;
+  TAmazonBox* amazonBox_ = nullptr;
+  TKindleBox* kindleBox_ = nullptr;
 };
 
 // Creates the program's seven windows once, in start-up order: the chooser,

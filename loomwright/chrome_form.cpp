@@ -1,7 +1,6 @@
 #include "chrome_form.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -13,20 +12,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "chrome_manifest.h"
 #include "image_resample.h"
-#include "program_folder.h"
-#include "text_file.h"
-#include "webapp_icons.h"
+#include "webapp_forms.h"
+#include "widget_factory.h"
 
 namespace {
-
-QLineEdit* PlaceholderEdit(const char* name, const QString& placeholder, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QLatin1String(name));
-  e->setPlaceholderText(placeholder);
-  return e;
-}
 
 // The preview shown until a picture is picked: a blank rounded tile.
 QPixmap BuiltInPreview() {
@@ -49,188 +39,119 @@ QPixmap BuiltInPreview() {
 }  // namespace
 
 TChromeBox::TChromeBox(QWidget* parent)
-    : QDialog(parent),
-      OpenPic(qb::FileDialogKind::Open),
-      OpenD(qb::FileDialogKind::Open),
-      SelDir(qb::FileDialogKind::Folder) {
-  setObjectName(QStringLiteral("ChromeBox"));
-  setWindowTitle(QStringLiteral("Chrome Web App"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(589, 456);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(12);
-  setFont(font);
-
+    : TWebAppBox("ChromeBox", tr("Chrome Web App"), QSize(589, 456), parent),
+      startFileDialog_(qb::FileDialogKind::Open) {
+  using namespace qb::ui;
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   root->addLayout(top, 1);
   auto* form = new QFormLayout;
   top->addLayout(form, 1);
 
-  ExName = PlaceholderEdit("ExName", QStringLiteral("Chrome extension name"), this);
-  form->addRow(QStringLiteral("Name:"), ExName);
-  Desc = PlaceholderEdit("Desc", QStringLiteral("Short description"), this);
-  form->addRow(QStringLiteral("Description:"), Desc);
-  Title = PlaceholderEdit("Title", QStringLiteral("App support URL. Needs http://"), this);
-  form->addRow(QStringLiteral("Web App Support URL:"), Title);
+  nameEdit_ = MakeEdit(this, "ExName", tr("Chrome extension name"));
+  form->addRow(tr("Name:"), nameEdit_);
+  descriptionEdit_ = MakeEdit(this, "Desc", tr("Short description"));
+  form->addRow(tr("Description:"), descriptionEdit_);
+  supportUrlEdit_ = MakeEdit(this, "Title", tr("App support URL. Needs http://"));
+  form->addRow(tr("Web App Support URL:"), supportUrlEdit_);
 
-  RadioGroup1 = new QGroupBox(QStringLiteral("App location:"), this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  auto* radios = new QHBoxLayout(RadioGroup1);
-  LocalFile = new QRadioButton(QStringLiteral("Local File"), RadioGroup1);
-  LocalFile->setObjectName(QStringLiteral("LocalFile"));
-  OnlineFile = new QRadioButton(QStringLiteral("Online URL"), RadioGroup1);
-  OnlineFile->setObjectName(QStringLiteral("OnlineFile"));
-  OnlineFile->setChecked(true);
-  radios->addWidget(LocalFile);
-  radios->addWidget(OnlineFile);
-  form->addRow(RadioGroup1);
+  auto* locationGroup = Named(new QGroupBox(tr("App location:"), this), "RadioGroup1");
+  auto* radios = new QHBoxLayout(locationGroup);
+  localFileRadio_ = MakeRadio(locationGroup, "LocalFile", tr("Local File"));
+  webAddressRadio_ = MakeRadio(locationGroup, "OnlineFile", tr("Online URL"));
+  webAddressRadio_->setChecked(true);
+  radios->addWidget(localFileRadio_);
+  radios->addWidget(webAddressRadio_);
+  form->addRow(locationGroup);
 
-  auto* linkRow = new QHBoxLayout;
-  SpeedLink = PlaceholderEdit("SpeedLink", QStringLiteral("Save manifest near specified local file"), this);
-  linkRow->addWidget(SpeedLink, 1);
-  PickHTML = new QPushButton(QStringLiteral("Open File"), this);
-  PickHTML->setObjectName(QStringLiteral("PickHTML"));
-  PickHTML->setToolTip(QStringLiteral("Select main file to open."));
-  PickHTML->setEnabled(false);
-  PickHTML->setAutoDefault(false);
-  linkRow->addWidget(PickHTML);
-  form->addRow(linkRow);
+  locationEdit_ = MakeEdit(this, "SpeedLink", tr("Save manifest near specified local file"));
+  startFileButton_ = MakeButton(this, "PickHTML", tr("Open File"));
+  startFileButton_->setToolTip(tr("Select main file to open."));
+  startFileButton_->setEnabled(false);
+  startFileButton_->setAutoDefault(false);
+  form->addRow(MakeRow(this, {locationEdit_, startFileButton_}));
 
-  Offline = new QCheckBox(QStringLiteral("Works offline"), this);
-  Offline->setObjectName(QStringLiteral("Offline"));
-  form->addRow(Offline);
+  offlineCheck_ = MakeCheck(this, "Offline", tr("Works offline"));
+  form->addRow(offlineCheck_);
 
   auto* iconColumn = new QVBoxLayout;
   top->addLayout(iconColumn);
-  iconColumn->addWidget(new QLabel(QStringLiteral("App Icon:"), this));
-  IconImage = new QLabel(this);
-  IconImage->setObjectName(QStringLiteral("IconImage"));
-  IconImage->setFixedSize(128, 128);
-  IconImage->setAlignment(Qt::AlignCenter);
-  IconImage->setPixmap(BuiltInPreview());
-  iconColumn->addWidget(IconImage);
-  SelectIconBtn1 = new QPushButton(QStringLiteral("Pick Icon"), this);
-  SelectIconBtn1->setObjectName(QStringLiteral("SelectIconBtn1"));
-  SelectIconBtn1->setToolTip(qb::Dialogs::displayText(
-      QStringLiteral("Pick the application icon.\r\nAll required icons will be made from single icon.")));
-  SelectIconBtn1->setAutoDefault(false);
-  iconColumn->addWidget(SelectIconBtn1);
+  iconColumn->addWidget(MakeLabel(this, tr("App Icon:")));
+  iconPreview_ = makeIconPreview(this, "IconImage");
+  iconPreview_->setPixmap(BuiltInPreview());
+  iconColumn->addWidget(iconPreview_);
+  iconColumn->addWidget(makePickIconButton(this));
   iconColumn->addStretch(1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  SelectIconBtn2 = new QPushButton(QStringLiteral("Generate Manifest"), this);
-  SelectIconBtn2->setObjectName(QStringLiteral("SelectIconBtn2"));
-  SelectIconBtn2->setToolTip(QStringLiteral("Generate required manifest and icons"));
-  SelectIconBtn2->setAutoDefault(false);
-  buttons->addWidget(SelectIconBtn2);
-  SelectIconBtn3 = new QPushButton(QStringLiteral("Cancel"), this);
-  SelectIconBtn3->setObjectName(QStringLiteral("SelectIconBtn3"));
-  SelectIconBtn3->setAutoDefault(false);
-  buttons->addWidget(SelectIconBtn3);
-  root->addLayout(buttons);
+  root->addWidget(makeButtonStrip());
 
-  OpenPic.defaultExt = QStringLiteral(".png");
-  OpenPic.filter = QStringLiteral(
-      "Portable Network Graphic (*.png)|*.png|Joint Picture Expert Group (*.jpeg;*.jpg;*.jpe;*.jfif)|"
-      "*.jpeg;*.jpg;*.jpe;*.jfif");
-  OpenD.defaultExt = QStringLiteral(".html");
-  OpenD.filter =
-      QStringLiteral("HTML Files (*.html)|*.html;*.htm;*.xhtml|Shockwave Flash Files (*.swf)|*.swf");
+  startFileDialog_.defaultExt = QStringLiteral(".html");
+  startFileDialog_.filter = tr("HTML Files (*.html)|*.html;*.htm;*.xhtml|Shockwave Flash Files (*.swf)|*.swf");
 
-  connect(LocalFile, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) LocalFileChange();
+  connect(localFileRadio_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) useLocalFile();
   });
-  connect(OnlineFile, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) OnlineFileChange();
+  connect(webAddressRadio_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) useWebAddress();
   });
-  connect(PickHTML, &QPushButton::clicked, this, &TChromeBox::PickHTMLClick);
-  connect(SelectIconBtn1, &QPushButton::clicked, this, &TChromeBox::SelectIconBtn1Click);
-  connect(SelectIconBtn2, &QPushButton::clicked, this, &TChromeBox::SelectIconBtn2Click);
-  connect(SelectIconBtn3, &QPushButton::clicked, this, &TChromeBox::SelectIconBtn3Click);
+  connect(startFileButton_, &QPushButton::clicked, this, &TChromeBox::chooseStartFile);
 
-  FormCreate();
-}
-
-void TChromeBox::FormCreate() {
   // A missing or unreadable default picture leaves the list empty; writing
   // then refuses until an icon is picked.
-  ChromeIcons = lw::web::MakeSquareIcons(qb::LoadPicture(qb::ProgramFile(QStringLiteral("Res/EmptyApp.png"))),
-                                    {lw::web::kChromeIconSizes[0], lw::web::kChromeIconSizes[1], lw::web::kChromeIconSizes[2]});
+  icons_ = lw::web::MakeChromeIcons(qb::LoadPicture(lw::web::DefaultIconPicturePath()));
 }
 
-void TChromeBox::LocalFileChange() {
-  SpeedLink->setText(QStringLiteral("index.html"));
-  PickHTML->setEnabled(true);
+void TChromeBox::useLocalFile() {
+  locationEdit_->setText(QStringLiteral("index.html"));
+  startFileButton_->setEnabled(true);
 }
 
-void TChromeBox::OnlineFileChange() {
-  SpeedLink->setText(QStringLiteral("http://www."));
-  PickHTML->setEnabled(false);
+void TChromeBox::useWebAddress() {
+  locationEdit_->setText(QStringLiteral("http://www."));
+  startFileButton_->setEnabled(false);
 }
 
-void TChromeBox::PickHTMLClick() {
-  if (!OpenD.execute(this)) return;
-  SpeedLink->setText(QFileInfo(OpenD.fileName).fileName());
+void TChromeBox::chooseStartFile() {
+  if (!startFileDialog_.execute(this)) return;
+  locationEdit_->setText(QFileInfo(startFileDialog_.fileName).fileName());
 }
 
-void TChromeBox::SelectIconBtn1Click() {
-  if (!OpenPic.execute(this)) return;
-  QString error;
-  const QImage picture = qb::LoadPicture(OpenPic.fileName, &error);
-  if (picture.isNull()) {
-    qb::Dialogs::showMessage(error, this);
+void TChromeBox::pickIcon() {
+  QImage picture;
+  if (!choosePicture(&picture)) return;
+  // The preview shows the pick even when it is refused; the icons stay.
+  iconPreview_->setPixmap(
+      QPixmap::fromImage(picture.scaled(iconPreview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  const QString problem = lw::web::CheckChromeIconPicture(picture.size());
+  if (!problem.isEmpty()) {
+    qb::Dialogs::showMessage(problem, this);
     return;
   }
-  IconImage->setPixmap(
-      QPixmap::fromImage(picture.scaled(IconImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-  if (picture.width() != picture.height()) {
-    qb::Dialogs::showMessage(lw::web::ChromeSquareMessage(), this);
-    return;
-  }
-  if (picture.width() < 128 || picture.height() < 128) {
-    qb::Dialogs::showMessage(lw::web::ChromeTooSmallMessage(), this);
-    return;
-  }
-  ChromeIcons = lw::web::MakeSquareIcons(picture, {lw::web::kChromeIconSizes[0], lw::web::kChromeIconSizes[1], lw::web::kChromeIconSizes[2]});
+  icons_ = lw::web::MakeChromeIcons(picture);
 }
 
-void TChromeBox::SelectIconBtn2Click() {
-  if (!SelDir.execute(this)) return;
-  SelDir.initialDir = SelDir.fileName;
-  WriteChromeManifest(SelDir.fileName);
-}
-
-void TChromeBox::SelectIconBtn3Click() { reject(); }
-
-void TChromeBox::WriteChromeManifest(const QString& folder) {
-  // The manifest names the three icon files: without icons to write there
-  // would be a manifest pointing at nothing.
-  if (ChromeIcons.size() != 3) {
-    qb::Dialogs::showMessage(lw::web::ChromeNoIconMessage(), this);
+void TChromeBox::saveManifest() {
+  QString folder;
+  if (!chooseFolder(&folder)) return;
+  const QString iconProblem = lw::web::CheckChromeIcons(icons_);
+  if (!iconProblem.isEmpty()) {
+    qb::Dialogs::showMessage(iconProblem, this);
     return;
   }
-  const bool local = LocalFile->isChecked();
-  if (OnlineFile->isChecked()) {
-    const QString location = lw::web::ChromeLocation(SpeedLink->text(), false);
-    if (location != SpeedLink->text()) SpeedLink->setText(location);
+  const bool local = localFileRadio_->isChecked();
+  if (!local) {
+    // The address as written is shown.
+    const QString location = lw::web::ChromeLocation(locationEdit_->text(), false);
+    if (location != locationEdit_->text()) locationEdit_->setText(location);
   }
   lw::web::ChromeManifestFields fields;
-  fields.name = ExName->text();
-  fields.description = Desc->text();
-  fields.supportUrl = Title->text();
+  fields.name = nameEdit_->text();
+  fields.description = descriptionEdit_->text();
+  fields.supportUrl = supportUrlEdit_->text();
   fields.localFile = local;
-  fields.location = SpeedLink->text();
-  fields.offline = Offline->isChecked();
+  fields.location = locationEdit_->text();
+  fields.offline = offlineCheck_->isChecked();
 
   QString error;
-  if (!qb::WriteLines(QDir(folder).filePath(QStringLiteral("manifest.json")), lw::web::ChromeManifestLines(fields),
-                      &error) ||
-      !lw::web::SaveIcons(ChromeIcons,
-                     {QLatin1String(lw::web::kChromeIconFiles[0]), QLatin1String(lw::web::kChromeIconFiles[1]),
-                      QLatin1String(lw::web::kChromeIconFiles[2])},
-                     folder, &error))
-    qb::Dialogs::showError(error, this);
+  if (!lw::web::WriteChromeApp(fields, icons_, folder, &error)) qb::Dialogs::showError(error, this);
 }

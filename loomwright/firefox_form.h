@@ -1,73 +1,57 @@
 #pragma once
 
-#include <QDialog>
 #include <QImage>
-#include <QStringList>
 #include <QVector>
 
-#include "dialogs.h"
 #include "firefox_manifest.h"
+#include "webapp_box.h"
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTabWidget;
-class QToolButton;
+class QWidget;
 
 // Firefox OS web app: writes manifest.webapp, its three icons and, when
-// asked, offline.appcache into a folder the user chooses.
-class TFirefoxBox : public QDialog {
+// asked, offline.appcache into a folder the user chooses. Two tabs: the
+// app's details and its permissions.
+class TFirefoxBox : public TWebAppBox {
   Q_OBJECT
  public:
   explicit TFirefoxBox(QWidget* parent = nullptr);
 
   // The prepared icons (128, 60 and 30 pixels), kept for the whole run.
-  const QVector<QImage>& firefoxIcons() const { return FirefoxIcons; }
+  const QVector<QImage>& firefoxIcons() const { return icons_; }
 
  private slots:
-  void FormCreate();
-  void SelectIconBtn1Click();
-  void SelectIconBtn2Click();
-  void SelectIconBtn3Click();
-  void SpeedButton4Click();
+  void pickIcon() override;
+  void saveManifest() override;
+  void explainLaunchPath();
 
  private:
-  lw::web::FirefoxManifestFields Fields() const;
-  bool CheckFirefoxFields();
-  void WriteFirefoxManifest(const QString& folder);
-  QStringList ListFolderFiles(const QString& folder) const;
-  QString DefaultPicturePath() const;
-  void ShowPreview(const QImage& picture);
-  void PrepareIcons(const QImage& picture);
+  QWidget* makeDetailsTab();
+  QWidget* makePermissionsTab();
+  lw::web::FirefoxManifestFields fields() const;
+  // Shows every failed check, turning to the permissions tab for theirs.
+  bool checkFields();
+  void showPreview(const QImage& picture);
 
-  QTabWidget* MyTabs = nullptr;
-  QWidget* TabSheet1 = nullptr;
-  QWidget* TabSheet2 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QLineEdit* AppName = nullptr;
-  QLineEdit* Desc = nullptr;
-  QComboBox* OBox = nullptr;
-  QLineEdit* AppLink = nullptr;
-  QToolButton* SpeedButton4 = nullptr;
-  QCheckBox* Full = nullptr;
-  QCheckBox* GenCache = nullptr;
-  QLabel* IconPrev = nullptr;
-  QPushButton* SelectIconBtn1 = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QLineEdit* DevName = nullptr;
-  QLineEdit* DevURL = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QCheckBox* UseGeo = nullptr;
-  QLineEdit* GeoBox = nullptr;
-  QCheckBox* UseSD = nullptr;
-  QLineEdit* StoreBox = nullptr;
-  QPushButton* SelectIconBtn2 = nullptr;
-  QPushButton* SelectIconBtn3 = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QWidget* permissionsTab_ = nullptr;
+  QLineEdit* nameEdit_ = nullptr;
+  QLineEdit* descriptionEdit_ = nullptr;
+  QComboBox* orientationCombo_ = nullptr;
+  QLineEdit* launchPathEdit_ = nullptr;
+  QCheckBox* fullscreenCheck_ = nullptr;
+  QCheckBox* offlineCacheCheck_ = nullptr;
+  QLabel* iconPreview_ = nullptr;
+  QLineEdit* developerNameEdit_ = nullptr;
+  QLineEdit* developerUrlEdit_ = nullptr;
+  QCheckBox* geolocationCheck_ = nullptr;
+  QLineEdit* geolocationReasonEdit_ = nullptr;
+  QCheckBox* storageCheck_ = nullptr;
+  QLineEdit* storageReasonEdit_ = nullptr;
 
-  qb::FileDialog OpenPic;
-  qb::FileDialog SelDir;
-  QVector<QImage> FirefoxIcons;
+  QVector<QImage> icons_;
 };

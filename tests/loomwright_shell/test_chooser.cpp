@@ -18,21 +18,13 @@
 #include "about_form.h"
 #include "app_form.h"
 #include "dialogs.h"
+#include "find_child.h"
 #include "process.h"
 #include "program_folder.h"
+#include "recording_runner.h"
 #include "web_links.h"
 
 namespace {
-
-// Records what would have been handed to the desktop, starts nothing.
-class RecordingRunner : public qb::ProcessRunner {
- public:
-  QList<qb::ProcessSpec> detached;
-  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
-    detached.append(spec);
-    return true;
-  }
-};
 
 // Arranges for the next modal window to be noted and closed as soon as the
 // event loop runs inside exec().
@@ -53,7 +45,7 @@ class ChooserTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir programDir_;
-  std::shared_ptr<RecordingRunner> runner_;
+  std::shared_ptr<qbtest::RecordingRunner> runner_;
   std::unique_ptr<THTML5Apps> chooser_;
 
  private slots:
@@ -66,7 +58,8 @@ class ChooserTest : public QObject {
     for (const QString& name : res.entryList(QDir::Files))
       QFile::copy(res.filePath(name), programDir_.filePath(QStringLiteral("Res/") + name));
     qb::Dialogs::setTestMode(true);
-    runner_ = std::make_shared<RecordingRunner>();
+    runner_ = std::make_shared<qbtest::RecordingRunner>();
+    runner_->runWaited = false;
     qb::SetProcessRunner(runner_);
   }
 
@@ -93,7 +86,7 @@ class ChooserTest : public QObject {
     QCOMPARE(chooser_->windowTitle(), QStringLiteral("Loomwright"));
     QCOMPARE(chooser_->centralWidget()->width(), 518);
     QCOMPARE(chooser_->centralWidget()->height() + chooser_->statusBar()->height(), 399);
-    QCOMPARE(chooser_->findChild<QLabel*>(QStringLiteral("StatusBar1Text"))->text(),
+    QCOMPARE(qbtest::Find<QLabel>(chooser_.get(), "StatusBar1Text")->text(),
              QStringLiteral("Double click on selected target to start packager"));
   }
 
@@ -113,12 +106,10 @@ class ChooserTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, window);
-    auto* b = chooser_->findChild<QToolButton*>(button);
-    QVERIFY(b);
+    auto* b = qbtest::Find<QToolButton>(chooser_.get(), button);
     QCOMPARE(b->text(), text);
     QCOMPARE(b->size(), QSize(width, 56));
-    auto* target = chooser_->findChild<QDialog*>(window);
-    QVERIFY(target);
+    auto* target = qbtest::Find<QDialog>(chooser_.get(), window);
 
     // A single click opens it; the same instance every time, so what was
     // typed into it is kept between showings.
@@ -135,7 +126,7 @@ class ChooserTest : public QObject {
   }
 
   void ctrlQClosesTheChooser() {
-    QCOMPARE(chooser_->MenuItem2->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(qbtest::Find<QAction>(chooser_.get(), "MenuItem2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QTest::keyClick(chooser_.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!chooser_->isVisible());
   }
@@ -144,7 +135,7 @@ class ChooserTest : public QObject {
     ModalCloser closer;
     closer.arm();
     QTest::keyClick(chooser_.get(), Qt::Key_F4);
-    QCOMPARE(closer.seen, static_cast<QWidget*>(chooser_->findChild<QDialog*>(QStringLiteral("AboutBox"))));
+    QCOMPARE(closer.seen, static_cast<QWidget*>(qbtest::Find<QDialog>(chooser_.get(), "AboutBox")));
   }
 
   void f1WithoutHelpFileShowsTheMessage() {
@@ -158,7 +149,7 @@ class ChooserTest : public QObject {
     // The chooser stays usable.
     ModalCloser closer;
     closer.arm();
-    QTest::mouseClick(chooser_->Android, Qt::LeftButton);
+    QTest::mouseClick(qbtest::Find<QToolButton>(chooser_.get(), "Android"), Qt::LeftButton);
     QVERIFY(closer.seen);
   }
 
@@ -192,8 +183,7 @@ class ChooserTest : public QObject {
   void menuItemsOpenTheirPages() {
     QFETCH(QString, action);
     QFETCH(QString, address);
-    auto* a = chooser_->findChild<QAction*>(action);
-    QVERIFY(a);
+    auto* a = qbtest::Find<QAction>(chooser_.get(), action);
     a->trigger();
     QCOMPARE(runner_->detached.size(), 1);
     QCOMPARE(runner_->detached[0].arguments, QStringList{address});
@@ -212,19 +202,19 @@ class ChooserTest : public QObject {
     };
     QVERIFY2(near(top, 0xFF, 0x95, 0x00), qPrintable(top.name()));
     QVERIFY2(near(bottom, 0xFF, 0xCC, 0x80), qPrintable(bottom.name()));
-    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Loomwright v1.3.2"));
+    QCOMPARE(qbtest::Find<QLabel>(&about, "Label1")->text(), QStringLiteral("Loomwright v1.3.2"));
   }
 
   void aboutBoxButtons() {
-    auto* about = chooser_->AboutBox;
+    auto* about = qbtest::Find<QDialog>(chooser_.get(), "AboutBox");
     int result = -1;
     bool stayedOpen = false;
     QTimer::singleShot(0, [&] {
       // The website button and the banner open pages and leave the box open.
-      QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("OKBtn2")), Qt::LeftButton);
-      QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Image2")), Qt::LeftButton);
+      QTest::mouseClick(qbtest::Find<QPushButton>(about, "OKBtn2"), Qt::LeftButton);
+      QTest::mouseClick(qbtest::Find<QLabel>(about, "Image2"), Qt::LeftButton);
       stayedOpen = about->isVisible();
-      QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("OKBtn1")), Qt::LeftButton);
+      QTest::mouseClick(qbtest::Find<QPushButton>(about, "OKBtn1"), Qt::LeftButton);
     });
     QTimer::singleShot(2000, about, &QDialog::reject);  // never hang
     result = about->exec();

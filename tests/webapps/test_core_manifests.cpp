@@ -422,4 +422,4 @@ void TestWebAppManifests::cacheLines() {
 }
 
 QTEST_GUILESS_MAIN(TestWebAppManifests)
-#include "test_lwa_manifests.moc"
+#include "test_core_manifests.moc"

@@ -17,8 +17,11 @@
 #include "amazon_box.h"
 #include "chrome_form.h"
 #include "dialogs.h"
+#include "find_child.h"
+#include "amazon_manifest.h"
 #include "firefox_form.h"
 #include "program_folder.h"
+#include "recording_runner.h"
 #include "text_file.h"
 
 using Kind = qb::DialogRequest::Kind;
@@ -55,14 +58,7 @@ QStringList Messages() {
   return out;
 }
 
-template <typename T>
-T* Child(QObject* w, const char* name) {
-  T* c = w->findChild<T*>(QLatin1String(name));
-  if (!c) qFatal("no child %s", name);
-  return c;
-}
-
-void Click(QObject* w, const char* name) { Child<QAbstractButton>(w, name)->click(); }
+void Click(QObject* w, const char* name) { qbtest::Find<QAbstractButton>(w, QLatin1String(name))->click(); }
 
 QSize PngSize(const QString& path) {
   const QImage img(path);
@@ -85,10 +81,10 @@ class TestWebAppDialogs : public QObject {
   }
   QString Res(const char* name) const { return programDir_.path() + QStringLiteral("/Res/") + QLatin1String(name); }
   void FillFirefox(TFirefoxBox& box) {
-    Child<QLineEdit>(&box, "AppName")->setText("Space Run");
-    Child<QLineEdit>(&box, "Desc")->setText("A tiny game");
-    Child<QLineEdit>(&box, "DevName")->setText("Jane Doe");
-    Child<QLineEdit>(&box, "DevURL")->setText("http://www.example.org");
+    qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
+    qbtest::Find<QLineEdit>(&box, "Desc")->setText("A tiny game");
+    qbtest::Find<QLineEdit>(&box, "DevName")->setText("Jane Doe");
+    qbtest::Find<QLineEdit>(&box, "DevURL")->setText("http://www.example.org");
   }
 
  private slots:
@@ -117,6 +113,10 @@ class TestWebAppDialogs : public QObject {
   void amazonPermissionsWanted();
   void amazonKeyLimitAndChecks();
   void amazonWritesPermissionLines();
+  void amazonHelpOpensTheManifestPage();
+
+  void buttonStripOfEveryWindow_data();
+  void buttonStripOfEveryWindow();
 };
 
 void TestWebAppDialogs::initTestCase() {
@@ -130,15 +130,15 @@ void TestWebAppDialogs::firefoxStartsWithItsFields() {
   TFirefoxBox box;
   QCOMPARE(box.windowTitle(), QStringLiteral("Firefox OS Apps"));
   QCOMPARE(box.size(), QSize(713, 534));
-  QCOMPARE(Child<QLineEdit>(&box, "AppLink")->text(), QStringLiteral("index.html"));
-  QCOMPARE(Child<QLineEdit>(&box, "DevURL")->text(), QStringLiteral("http://www."));
-  QCOMPARE(Child<QLineEdit>(&box, "AppName")->placeholderText(), QStringLiteral("App name"));
-  auto* obox = Child<QComboBox>(&box, "OBox");
+  QCOMPARE(qbtest::Find<QLineEdit>(&box, "AppLink")->text(), QStringLiteral("index.html"));
+  QCOMPARE(qbtest::Find<QLineEdit>(&box, "DevURL")->text(), QStringLiteral("http://www."));
+  QCOMPARE(qbtest::Find<QLineEdit>(&box, "AppName")->placeholderText(), QStringLiteral("App name"));
+  auto* obox = qbtest::Find<QComboBox>(&box, "OBox");
   QCOMPARE(obox->currentIndex(), 0);
   QCOMPARE(obox->itemText(1), QStringLiteral("Landscape "));
-  QVERIFY(Child<QCheckBox>(&box, "Full")->isChecked());
-  QVERIFY(!Child<QCheckBox>(&box, "GenCache")->isChecked());
-  QVERIFY(!Child<QLabel>(&box, "IconPrev")->pixmap().isNull());
+  QVERIFY(qbtest::Find<QCheckBox>(&box, "Full")->isChecked());
+  QVERIFY(!qbtest::Find<QCheckBox>(&box, "GenCache")->isChecked());
+  QVERIFY(!qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().isNull());
   QCOMPARE(box.firefoxIcons().size(), 3);
 }
 
@@ -163,22 +163,22 @@ void TestWebAppDialogs::firefoxDefaultGenerationMatchesGolden() {
 
 void TestWebAppDialogs::firefoxChecksShowEveryMessageAndWriteNothing() {
   TFirefoxBox box;
-  Child<QLineEdit>(&box, "DevName")->setText("Jane");
+  qbtest::Find<QLineEdit>(&box, "DevName")->setText("Jane");
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(Messages(), QStringList({"You didn't specify application name!", "Please provide a short app description"}));
   QCOMPARE(QDir(out_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   // The fields keep their text.
-  QCOMPARE(Child<QLineEdit>(&box, "DevName")->text(), QStringLiteral("Jane"));
+  QCOMPARE(qbtest::Find<QLineEdit>(&box, "DevName")->text(), QStringLiteral("Jane"));
 }
 
 void TestWebAppDialogs::firefoxPermissionCheckTurnsToPermissionsPage() {
   TFirefoxBox box;
   FillFirefox(box);
-  auto* tabs = Child<QTabWidget>(&box, "MyTabs");
+  auto* tabs = qbtest::Find<QTabWidget>(&box, "MyTabs");
   QCOMPARE(tabs->currentIndex(), 0);
-  Child<QCheckBox>(&box, "UseGeo")->setChecked(true);
-  Child<QLineEdit>(&box, "DevURL")->setText("www.example.org");
+  qbtest::Find<QCheckBox>(&box, "UseGeo")->setChecked(true);
+  qbtest::Find<QLineEdit>(&box, "DevURL")->setText("www.example.org");
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(Messages().size(), 2);
@@ -191,7 +191,7 @@ void TestWebAppDialogs::firefoxPermissionCheckTurnsToPermissionsPage() {
 
 void TestWebAppDialogs::firefoxFolderCancelRunsNoCheck() {
   TFirefoxBox box;  // every check would fail
-  Child<QLineEdit>(&box, "AppLink")->clear();
+  qbtest::Find<QLineEdit>(&box, "AppLink")->clear();
   qb::Dialogs::setNextFileName(QString());
   Click(&box, "SelectIconBtn2");
   QCOMPARE(qb::Dialogs::asked().size(), 1);
@@ -228,7 +228,7 @@ void TestWebAppDialogs::firefoxIconPick() {
   QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message});
 
   // The preview: the default (red) picture after a rejection, the pick otherwise.
-  const QImage preview = Child<QLabel>(&box, "IconPrev")->pixmap().toImage();
+  const QImage preview = qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().toImage();
   QCOMPARE(preview.pixelColor(preview.width() - 5, preview.height() - 5), message.isEmpty() ? QColor(Qt::blue)
                                                                                             : QColor(Qt::red));
   qb::Dialogs::setNextFileName(out_);
@@ -249,12 +249,12 @@ void TestWebAppDialogs::firefoxUnreadablePictureChangesNothing() {
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write("not a picture");
   f.close();
-  const QImage before = Child<QLabel>(&box, "IconPrev")->pixmap().toImage();
+  const QImage before = qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().toImage();
   qb::Dialogs::setNextFileName(bad);
   Click(&box, "SelectIconBtn1");
   QCOMPARE(Messages().size(), 1);
   QVERIFY2(Messages()[0].contains("broken.png"), qPrintable(Messages()[0]));
-  QCOMPARE(Child<QLabel>(&box, "IconPrev")->pixmap().toImage(), before);
+  QCOMPARE(qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().toImage(), before);
   QCOMPARE(box.firefoxIcons().size(), 3);
   QCOMPARE(box.firefoxIcons()[0].pixelColor(100, 100), QColor(Qt::red));
 }
@@ -264,10 +264,10 @@ void TestWebAppDialogs::firefoxWithoutAnyIconRefuses() {
   qb::SetProgramFolder(empty.path());
   TFirefoxBox box;
   qb::SetProgramFolder(programDir_.path());
-  QVERIFY(Child<QLabel>(&box, "IconPrev")->pixmap().isNull());
+  QVERIFY(qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().isNull());
   QVERIFY(box.firefoxIcons().isEmpty());
   FillFirefox(box);
-  Child<QCheckBox>(&box, "GenCache")->setChecked(true);
+  qbtest::Find<QCheckBox>(&box, "GenCache")->setChecked(true);
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(Messages().size(), 1);
@@ -291,7 +291,7 @@ void TestWebAppDialogs::firefoxCacheListsFolderAndEarlierOutput() {
   }
   TFirefoxBox box;
   FillFirefox(box);
-  Child<QCheckBox>(&box, "GenCache")->setChecked(true);
+  qbtest::Find<QCheckBox>(&box, "GenCache")->setChecked(true);
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(FileBytes(out_ + "/offline.appcache"),
@@ -316,10 +316,10 @@ void TestWebAppDialogs::firefoxHelpAndCancel() {
                                     "loaded when the app starts.\rIf not provided, the app's origin is treated as the "
                                     "launch domain URL."}));
   // Cancel closes with the Cancel result and keeps the fields.
-  Child<QLineEdit>(&box, "AppName")->setText("Kept");
+  qbtest::Find<QLineEdit>(&box, "AppName")->setText("Kept");
   QTimer::singleShot(0, &box, [&] { Click(&box, "SelectIconBtn3"); });
   QCOMPARE(box.exec(), int(QDialog::Rejected));
-  QCOMPARE(Child<QLineEdit>(&box, "AppName")->text(), QStringLiteral("Kept"));
+  QCOMPARE(qbtest::Find<QLineEdit>(&box, "AppName")->text(), QStringLiteral("Kept"));
 }
 
 void TestWebAppDialogs::writeFailureKeepsEarlierFiles() {
@@ -332,7 +332,7 @@ void TestWebAppDialogs::writeFailureKeepsEarlierFiles() {
   old.close();
   TFirefoxBox box;
   FillFirefox(box);
-  Child<QCheckBox>(&box, "GenCache")->setChecked(true);
+  qbtest::Find<QCheckBox>(&box, "GenCache")->setChecked(true);
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(qb::Dialogs::lastAsked().kind, Kind::Error);
@@ -357,9 +357,9 @@ void TestWebAppDialogs::chromeLocationFollowsRadioButtons() {
   TChromeBox box;
   QCOMPARE(box.windowTitle(), QStringLiteral("Chrome Web App"));
   QCOMPARE(box.size(), QSize(589, 456));
-  auto* link = Child<QLineEdit>(&box, "SpeedLink");
-  auto* pick = Child<QPushButton>(&box, "PickHTML");
-  QVERIFY(Child<QRadioButton>(&box, "OnlineFile")->isChecked());
+  auto* link = qbtest::Find<QLineEdit>(&box, "SpeedLink");
+  auto* pick = qbtest::Find<QPushButton>(&box, "PickHTML");
+  QVERIFY(qbtest::Find<QRadioButton>(&box, "OnlineFile")->isChecked());
   QVERIFY(!pick->isEnabled());
   QCOMPARE(link->text(), QString());
 
@@ -398,23 +398,23 @@ void TestWebAppDialogs::chromeOpenFileTakesNameOnly() {
   Click(&box, "LocalFile");
   qb::Dialogs::setNextFileName(out_ + "/site/pages/game.html");
   Click(&box, "PickHTML");
-  QCOMPARE(Child<QLineEdit>(&box, "SpeedLink")->text(), QStringLiteral("game.html"));
+  QCOMPARE(qbtest::Find<QLineEdit>(&box, "SpeedLink")->text(), QStringLiteral("game.html"));
   const auto r = qb::Dialogs::lastAsked();
   QCOMPARE(r.kind, Kind::OpenFile);
   QCOMPARE(r.defaultExt, QStringLiteral(".html"));
   QCOMPARE(r.filter, QStringLiteral("HTML Files (*.html)|*.html;*.htm;*.xhtml|Shockwave Flash Files (*.swf)|*.swf"));
   qb::Dialogs::setNextFileName(QString());  // cancelled: nothing changes
   Click(&box, "PickHTML");
-  QCOMPARE(Child<QLineEdit>(&box, "SpeedLink")->text(), QStringLiteral("game.html"));
+  QCOMPARE(qbtest::Find<QLineEdit>(&box, "SpeedLink")->text(), QStringLiteral("game.html"));
 }
 
 void TestWebAppDialogs::chromeWritesGoldenAndIcons() {
   TChromeBox box;
-  Child<QLineEdit>(&box, "ExName")->setText("Space Run");
-  Child<QLineEdit>(&box, "Desc")->setText("A tiny game");
-  Child<QLineEdit>(&box, "Title")->setText(" http://www.example.org/help ");
-  Child<QLineEdit>(&box, "SpeedLink")->setText("http://www.example.org/play/");
-  Child<QCheckBox>(&box, "Offline")->setChecked(true);
+  qbtest::Find<QLineEdit>(&box, "ExName")->setText("Space Run");
+  qbtest::Find<QLineEdit>(&box, "Desc")->setText("A tiny game");
+  qbtest::Find<QLineEdit>(&box, "Title")->setText(" http://www.example.org/help ");
+  qbtest::Find<QLineEdit>(&box, "SpeedLink")->setText("http://www.example.org/play/");
+  qbtest::Find<QCheckBox>(&box, "Offline")->setChecked(true);
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(FileBytes(out_ + "/manifest.json"), Golden("chrome_online_full.json"));
@@ -422,10 +422,10 @@ void TestWebAppDialogs::chromeWritesGoldenAndIcons() {
     QCOMPARE(PngSize(out_ + "/" + name), QSize(size, size));
 
   Click(&box, "LocalFile");
-  Child<QLineEdit>(&box, "SpeedLink")->setText("game.html");
-  Child<QLineEdit>(&box, "Desc")->clear();
-  Child<QLineEdit>(&box, "Title")->setText("   ");
-  Child<QCheckBox>(&box, "Offline")->setChecked(false);
+  qbtest::Find<QLineEdit>(&box, "SpeedLink")->setText("game.html");
+  qbtest::Find<QLineEdit>(&box, "Desc")->clear();
+  qbtest::Find<QLineEdit>(&box, "Title")->setText("   ");
+  qbtest::Find<QCheckBox>(&box, "Offline")->setChecked(false);
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(FileBytes(out_ + "/manifest.json"), Golden("chrome_local_minimal.json"));
@@ -433,7 +433,7 @@ void TestWebAppDialogs::chromeWritesGoldenAndIcons() {
 
 void TestWebAppDialogs::chromeRejectedIconKeepsEarlierIcons() {
   TChromeBox box;
-  auto* preview = Child<QLabel>(&box, "IconImage");
+  auto* preview = qbtest::Find<QLabel>(&box, "IconImage");
   QVERIFY(!preview->pixmap().isNull());  // built-in picture
   qb::Dialogs::setNextFileName(MakePicture(out_ + "/pics/green.png", 300, 300, Qt::green));
   Click(&box, "SelectIconBtn1");
@@ -460,9 +460,9 @@ void TestWebAppDialogs::amazonPermissionsWanted() {
   QCOMPARE(box.windowTitle(), QStringLiteral("Amazon Web Apps"));
   QCOMPARE(box.size(), QSize(464, 418));
   QCOMPARE(box.property("PermissionsWanted").toBool(), false);
-  auto* geo = Child<QCheckBox>(&box, "GeoBox");
-  auto* buy = Child<QCheckBox>(&box, "BuyBox");
-  auto* a = Child<QCheckBox>(&box, "ABox");
+  auto* geo = qbtest::Find<QCheckBox>(&box, "GeoBox");
+  auto* buy = qbtest::Find<QCheckBox>(&box, "BuyBox");
+  auto* a = qbtest::Find<QCheckBox>(&box, "ABox");
   a->click();
   QCOMPARE(box.property("PermissionsWanted").toBool(), true);
   geo->click();
@@ -476,7 +476,7 @@ void TestWebAppDialogs::amazonPermissionsWanted() {
 
 void TestWebAppDialogs::amazonKeyLimitAndChecks() {
   TAmazonBox box;
-  auto* key = Child<QLineEdit>(&box, "VerCode");
+  auto* key = qbtest::Find<QLineEdit>(&box, "VerCode");
   QCOMPARE(key->placeholderText(), QStringLiteral("0000000-0000-0000-0000-000000000000"));
   QTest::keyClicks(key, QStringLiteral("01234567-89ab-cdef-0123-456789abcdefXYZ"));
   QCOMPARE(key->text(), QStringLiteral("01234567-89ab-cdef-0123-456789abcdef"));  // 36 characters
@@ -484,7 +484,7 @@ void TestWebAppDialogs::amazonKeyLimitAndChecks() {
   QCOMPARE(key->text().size(), 36);
 
   key->setText(" ");
-  Child<QLineEdit>(&box, "AppLink")->setText("\t");
+  qbtest::Find<QLineEdit>(&box, "AppLink")->setText("\t");
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   QCOMPARE(Messages(),
@@ -503,8 +503,8 @@ void TestWebAppDialogs::amazonKeyLimitAndChecks() {
 
 void TestWebAppDialogs::amazonWritesPermissionLines() {
   TAmazonBox box;
-  Child<QLineEdit>(&box, "VerCode")->setText("1234567-89ab-cdef-0123-456789abcdef");
-  Child<QLineEdit>(&box, "DevName")->setText("Jane Doe");
+  qbtest::Find<QLineEdit>(&box, "VerCode")->setText("1234567-89ab-cdef-0123-456789abcdef");
+  qbtest::Find<QLineEdit>(&box, "DevName")->setText("Jane Doe");
   const QString file = out_ + "/web-app-manifest.json";
   auto generate = [&] {
     qb::Dialogs::setNextFileName(out_);
@@ -526,5 +526,55 @@ void TestWebAppDialogs::amazonWritesPermissionLines() {
   QCOMPARE(Messages(), QStringList());
 }
 
+void TestWebAppDialogs::amazonHelpOpensTheManifestPage() {
+  auto runner = std::make_shared<qbtest::RecordingRunner>();
+  qb::SetProcessRunner(runner);
+  TAmazonBox box;
+  Click(&box, "SelectIconBtn4");
+  qb::SetProcessRunner(nullptr);
+  QCOMPARE(runner->detached.size(), 1);
+  QCOMPARE(runner->detached[0].arguments, QStringList{lw::web::AmazonManifestHelpUrl()});
+  QCOMPARE(Messages(), QStringList());
+}
+
+void TestWebAppDialogs::buttonStripOfEveryWindow_data() {
+  QTest::addColumn<QString>("window");
+  QTest::newRow("Chrome") << "Chrome";
+  QTest::newRow("Firefox OS") << "Firefox";
+  QTest::newRow("Amazon") << "Amazon";
+}
+
+void TestWebAppDialogs::buttonStripOfEveryWindow() {
+  QFETCH(QString, window);
+  std::unique_ptr<QDialog> box;
+  if (window == "Chrome") box = std::make_unique<TChromeBox>();
+  if (window == "Firefox") box = std::make_unique<TFirefoxBox>();
+  if (window == "Amazon") box = std::make_unique<TAmazonBox>();
+  auto* generate = qbtest::Find<QPushButton>(box.get(), "SelectIconBtn2");
+  auto* cancel = qbtest::Find<QPushButton>(box.get(), "SelectIconBtn3");
+  QCOMPARE(generate->text(), QStringLiteral("Generate Manifest"));
+  QCOMPARE(generate->toolTip(), QStringLiteral("Generate required manifest and icons"));
+  QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+  // Enter in a field does not press either of them.
+  QVERIFY(!generate->autoDefault() && !cancel->autoDefault());
+  // Side by side at the bottom right, Cancel last.
+  box->show();
+  const QPoint g = generate->mapTo(box.get(), QPoint(0, 0));
+  const QPoint c = cancel->mapTo(box.get(), QPoint(0, 0));
+  QCOMPARE(g.y(), c.y());
+  QVERIFY(g.x() < c.x());
+  QVERIFY(c.y() > box->height() / 2);
+  QVERIFY(box->width() - (c.x() + cancel->width()) < 20);
+  box->hide();
+
+  // Generate asks for the folder first; Cancel closes with the Cancel result.
+  qb::Dialogs::setNextFileName(QString());
+  generate->click();
+  QCOMPARE(qb::Dialogs::asked().size(), 1);
+  QCOMPARE(qb::Dialogs::asked()[0].kind, Kind::Folder);
+  QTimer::singleShot(0, box.get(), [cancel] { cancel->click(); });
+  QCOMPARE(box->exec(), int(QDialog::Rejected));
+}
+
 QTEST_MAIN(TestWebAppDialogs)
-#include "test_lwa_dialogs.moc"
+#include "test_ui_webapps.moc"
