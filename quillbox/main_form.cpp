@@ -200,10 +200,6 @@ void TMainForm::FormCreate() {
     QCoreApplication::sendEvent(PassEdit, &styleChange);
   }
   FindJava();
-  DescriptorDoc.reset();
-  TemplateDoc.reset();
-  TemplateDoc.append_child("application");
-  AndroidNode = pugi::xml_node();
   ValidationMessages.clear();
   CreateIconPictures();
   if (!LoadConfig()) {

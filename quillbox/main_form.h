@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <pugixml.hpp>
 
+#include "descriptor_document.h"
+
 #include "dialogs.h"
 #include "platform.h"
 
@@ -109,10 +111,7 @@ class TMainForm : public QWidget {
   QPushButton* GenXML = nullptr;
 
   // Descriptor state.
-  pugi::xml_document DescriptorDoc;
-  pugi::xml_document TemplateDoc;
-  pugi::xml_node AndroidNode;
-  QString LoadedDescriptorPath;
+  qb::quillbox::DescriptorDocument Descriptor;
   bool DescriptorValid = false;
   QStringList ValidationMessages;
   QStringList RatioListShort;

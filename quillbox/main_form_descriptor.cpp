@@ -78,16 +78,6 @@ void replaceList(QComboBox* box, const QStringList& items, const QString& keep) 
   box->blockSignals(false);
 }
 
-// The built-in descriptor template compiled into the program.
-bool loadBuiltInTemplate(pugi::xml_document& doc, QString* error) {
-  QFile f(QStringLiteral(":/AndroidManifest"));
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("The built-in descriptor template is missing.");
-    return false;
-  }
-  return qb::xml::LoadBytes(doc, f.readAll(), error, QStringLiteral("AndroidManifest"));
-}
-
 QString folderOf(const QString& path) {
   if (path.isEmpty()) return QString();
   return QFileInfo(path).absolutePath();
@@ -223,14 +213,11 @@ void TMainForm::createOptionLists() {
 // ---- loading ----
 
 bool TMainForm::loadDescriptorFile(const QString& path) {
-  pugi::xml_document doc;
   QString error;
-  if (!qb::xml::LoadFile(doc, path, &error)) {
+  if (!Descriptor.load(path, &error)) {
     qb::Dialogs::showError(QStringLiteral("The descriptor could not be loaded:\r%1").arg(error), this);
     return false;
   }
-  LoadedDescriptorPath = path;
-  DescriptorDoc.reset(doc);
   return true;
 }
 
@@ -257,8 +244,7 @@ void TMainForm::BGRAButton1Click() {
 }
 
 bool TMainForm::ParseDescriptor() {
-  const pugi::xml_node root = DescriptorDoc.document_element();
-  const qb::quillbox::ParsedDescriptor d = qb::quillbox::ReadDescriptor(root);
+  const qb::quillbox::ParsedDescriptor d = Descriptor.read();
   if (!d.isDescriptor) {
     ShowNotice(kProblemTitle,
                QStringLiteral("Your provided XML file doesn't\rseems to be correct Adobe AIR application descriptor! "
@@ -301,22 +287,21 @@ bool TMainForm::ParseDescriptor() {
   }
 
   // The Android block comes from the file as loaded.
-  TemplateDoc.reset(DescriptorDoc);
-  AndroidNode = TemplateDoc.document_element().child("android");
+  QString templateError;
+  const bool hasAndroid = Descriptor.adoptLoadedAndroidBlock(&templateError);
 
-  const QString iconFolder = qb::quillbox::FirstIconFolder(TemplateDoc.document_element());
+  const QString iconFolder = Descriptor.iconFolder();
   if (!iconFolder.isEmpty() && FileBox) {
     FileBox->addItem(iconFolder);
     SortPackageList();
   }
 
-  if (!AndroidNode) {
+  if (!hasAndroid) {
     ShowNotice(QStringLiteral("Android options missing"),
                QStringLiteral("I can't find Android records in app XML\rDefault Android permissions and settings will "
                               "be added."),
                0, 2, 10, 61);
-    QString error;
-    if (!loadBuiltInTemplate(TemplateDoc, &error)) qb::Dialogs::showError(error, this);
+    if (!templateError.isEmpty()) qb::Dialogs::showError(templateError, this);
   }
   if (ManifestBox) {
     ManifestBox->ReloadManifes->setEnabled(true);
@@ -325,13 +310,7 @@ bool TMainForm::ParseDescriptor() {
   return true;
 }
 
-QString TMainForm::DescriptorAndroidText() {
-  if (AndroidNode) return qb::xml::ElementToText(AndroidNode);
-  pugi::xml_document templ;
-  QString error;
-  if (!loadBuiltInTemplate(templ, &error)) return QString();
-  return qb::xml::ElementToText(templ.document_element().child("android"));
-}
+QString TMainForm::DescriptorAndroidText() { return Descriptor.androidText(); }
 
 // ---- options ----
 
@@ -399,32 +378,9 @@ bool TMainForm::BuildDescriptor(QString* error) {
   v.autoOrients = AOrients->isChecked();
   v.fullScreen = Fullscreen->isChecked();
 
-  // The Android block: the loaded file's own (read again now), else the
-  // built-in template's; the accepted editor text replaces either.
-  AndroidNode = pugi::xml_node();
-  if (!LoadedDescriptorPath.isEmpty()) {
-    if (!qb::xml::LoadFile(TemplateDoc, LoadedDescriptorPath, error)) {
-      TemplateDoc.append_child("application");
-      return false;
-    }
-    AndroidNode = TemplateDoc.document_element().child("android");
-  }
-  pugi::xml_node block = AndroidNode;
-  if (!block) {
-    if (!loadBuiltInTemplate(TemplateDoc, error)) return false;
-    block = TemplateDoc.document_element().child("android");
-  }
-  pugi::xml_document edited;
-  if (ManifestBox && ManifestBox->ManifestAccepted) {
-    if (!qb::quillbox::ParseAndroidBlock(edited, ManifestBox->text(), error)) return false;
-    block = edited.document_element();
-  }
-
-  pugi::xml_document built;
-  built.reset(DescriptorDoc);
-  qb::quillbox::BuildDescriptorDocument(built, v, block);
-  DescriptorDoc.reset(built);
-  return true;
+  QString edited;
+  if (ManifestBox && ManifestBox->ManifestAccepted) edited = ManifestBox->text();
+  return Descriptor.build(v, ManifestBox && ManifestBox->ManifestAccepted ? &edited : nullptr, error);
 }
 
 void TMainForm::GenXMLClick() {
@@ -447,7 +403,7 @@ void TMainForm::GenXMLClick() {
     qb::Dialogs::showError(QStringLiteral("The application descriptor was not written.\r%1").arg(error), this);
     return;
   }
-  if (!qb::xml::SaveFile(DescriptorDoc, path, &error)) {
+  if (!Descriptor.save(path, &error)) {
     qb::Dialogs::showError(error, this);
     return;
   }

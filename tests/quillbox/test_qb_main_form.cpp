@@ -206,7 +206,7 @@ class TestMainForm : public QObject {
     QVERIFY(form->AppXML->text().isEmpty());
     QVERIFY(form->AppXML->isReadOnly());
     QVERIFY(!form->ValidateXML->isEnabled());
-    QVERIFY(form->LoadedDescriptorPath.isEmpty());
+    QVERIFY(form->Descriptor.loadedPath().isEmpty());
     QCOMPARE(form->AirBox->currentText(), QStringLiteral("3.7"));
     QCOMPARE(form->RatioBox->currentText(), QStringLiteral("any"));
     QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
@@ -502,7 +502,7 @@ class TestMainForm : public QObject {
     QCOMPARE(Dialogs::asked().size(), 1);
     QVERIFY(qb::Notice::live().isEmpty());
     QCOMPARE(form->AppXML->text(), prog("epic.xml"));
-    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    QCOMPARE(form->Descriptor.loadedPath(), prog("epic.xml"));
     QVERIFY(form->ValidateXML->isEnabled());
     QCOMPARE(form->AirBox->currentText(), QStringLiteral("3.3"));
     QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
@@ -621,7 +621,7 @@ class TestMainForm : public QObject {
     QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
     QCOMPARE(form->AppXML->text(), prog(viaOpen ? "bad.xml" : "epic.xml"));
     // The Android block still comes from the last good file.
-    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    QCOMPARE(form->Descriptor.loadedPath(), prog("epic.xml"));
     generate(prog("out.xml"));
     QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
   }
@@ -650,7 +650,7 @@ class TestMainForm : public QObject {
     const QString message = Dialogs::lastAsked().text;
     QVERIFY2(message.contains(QStringLiteral("deep.xml")) && message.contains(QStringLiteral("nested")), qPrintable(message));
     QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
-    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    QCOMPARE(form->Descriptor.loadedPath(), prog("epic.xml"));
     QCOMPARE(box->text(), androidOf(prog("epic.xml")));
     generate(prog("out.xml"));
     QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
@@ -920,7 +920,7 @@ class TestMainForm : public QObject {
     generate(prog("round.xml"));
     QCOMPARE(form->AppXML->text(), prog("round.xml"));
     QCOMPARE(form->MyTabs->currentIndex(), 2);
-    QVERIFY(form->LoadedDescriptorPath.isEmpty());
+    QVERIFY(form->Descriptor.loadedPath().isEmpty());
 
     QFile f(prog("round.xml"));
     QVERIFY(f.open(QIODevice::ReadOnly));

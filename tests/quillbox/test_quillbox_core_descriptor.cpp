@@ -374,4 +374,4 @@ class TestDescriptor : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestDescriptor)
-#include "test_qb_descriptor.moc"
+#include "test_quillbox_core_descriptor.moc"
