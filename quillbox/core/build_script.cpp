@@ -1,10 +1,25 @@
 #include "build_script.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "batch_file.h"
 #include "text_file.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
+
+QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile) {
+  QStringList problems;
+  if (!QFileInfo(descriptorPath).isFile())
+    problems << QCoreApplication::translate("BuildScript", "Can't create APK. Application descriptor XML wasn't found");
+  if (!QFileInfo(FolderPart(descriptorPath) + mainFile).isFile())
+    problems << QCoreApplication::translate(
+        "BuildScript",
+        "Can't create APK. Main Flash file wasn't found.\rMake sure you saved \"application.xml\" near main Flash "
+        "file.\rIt's recommended to create a new folder for each game.");
+  return problems;
+}
 
 bool IsSafeFileName(const QString& name) {
   return name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2;

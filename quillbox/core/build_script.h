@@ -36,6 +36,11 @@ inline constexpr const char* kUnsafeFolderName =
     "Ooops! Check your folder name!\rSpaces and special characters not allowed.\rUse only latin letters and "
     "numbers and \rreplace spaces with _ or -";
 
+// What stops a build before its script is written: the descriptor file
+// must exist, and the main file beside it. The messages, in that order;
+// empty when both exist.
+QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile);
+
 // Whether the password field holds a password (neither empty nor exactly
 // one blank).
 bool HasPassword(const QString& passEditText);

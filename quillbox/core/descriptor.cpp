@@ -101,6 +101,10 @@ void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v,
   appendCopy(root, androidBlock);
 }
 
+QStringList CheckDescriptorFields(const DescriptorValues& values) {
+  return MissingFieldMessages(values.id, values.filename, values.versionNumber, values.content);
+}
+
 bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* error) {
   QString why;
   // The block goes one level below the descriptor's root, whose file must

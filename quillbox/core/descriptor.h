@@ -48,6 +48,10 @@ bool IsVersionKey(QChar c);
 QStringList MissingFieldMessages(const QString& id, const QString& filename, const QString& version,
                                  const QString& content);
 
+struct DescriptorValues;
+// The required fields' messages for `values` (MissingFieldMessages).
+QStringList CheckDescriptorFields(const DescriptorValues& values);
+
 // The values of the Application XML page.
 struct DescriptorValues {
   QString sdkVersion = QStringLiteral("3.7");
