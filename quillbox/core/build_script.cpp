@@ -39,16 +39,16 @@ QStringList SortPackageList(const QStringList& entries) {
 
 QString PackageFileRefusal(const QString& name, const QString& descriptorPath, const QString& mainFile) {
   if (name == NamePart(descriptorPath))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
         "required by your app to function:\rlike external music,flash files,game levels.");
   if (name == NamePart(mainFile))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add main Flash\rfile inside the APK! It's done automatically.\rPut "
         "here games assets required by your app to function:\rlike external music,flash files,game levels.");
   const QString ext = ExtensionOf(name);
   if (ext == QLatin1String(".p12") || ext == QLatin1String(".pfx"))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add certificate\rfile inside the APK!\rPut here games assets "
         "required by your app to function:\rlike external music,flash files,game levels.");
   if (!IsSafeFileName(name)) return QString::fromLatin1(kUnsafeFileName);
@@ -72,7 +72,7 @@ bool hasLineBreakOrQuote(const QString& s) {
 }
 
 QString unsafeForCmd(const QString& what) {
-  return QStringLiteral(
+  return QCoreApplication::translate("BuildScript", 
              "Can't write the build script: \"%1\" holds a double quote or a line break,\rwhich a Windows "
              "console cannot carry safely. Rename it and try again.")
       .arg(what);
@@ -98,7 +98,7 @@ QString BuildScriptRefusal(Flavour f, const BuildScriptInput& in) {
   for (const QString& v : values)
     if (hasLineBreakOrQuote(v)) return unsafeForCmd(v);
   if (in.rootFolder.contains(QLatin1Char('%')))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
                "Can't start the build console: the folder \"%1\" holds a '%' sign,\rwhich the Windows console "
                "would read as a variable. Rename the folder and try again.")
         .arg(in.rootFolder);
@@ -107,7 +107,7 @@ QString BuildScriptRefusal(Flavour f, const BuildScriptInput& in) {
 
 QString PasswordRefusal(Flavour f, const QString& password) {
   if (f == Flavour::Windows && hasLineBreakOrQuote(password))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "
         "pass on safely.\rLeave the password field empty and type the password in the console.");
   return {};

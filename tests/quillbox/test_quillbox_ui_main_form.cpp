@@ -29,6 +29,7 @@
 #include "program_folder.h"
 #include "quillbox_controls.h"
 #include "recording_runner.h"
+#include "temp_program_folder.h"
 #include "tool_paths.h"
 #include "text_file.h"
 #include "xml_doc.h"
@@ -75,7 +76,7 @@ const NoticeParams kNoAndroid{QStringLiteral("Android options missing"),
 class TestMainForm : public QObject {
   Q_OBJECT
  private:
-  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<qbtest::TempProgramFolder> dir;
   std::shared_ptr<qbtest::RecordingRunner> runner;
   std::unique_ptr<TMainForm> form;
   std::unique_ptr<QuillboxControls> ui;
@@ -151,9 +152,8 @@ class TestMainForm : public QObject {
 
  private slots:
   void init() {
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<qbtest::TempProgramFolder>();
     QVERIFY(dir->isValid());
-    qb::SetProgramFolder(dir->path());
     QDir(dir->path()).mkpath(QStringLiteral("Res"));
     QVERIFY(QFile::copy(QStringLiteral(QB_SOURCE_DIR "/res/Res/DefaultAndroid.xml"), prog("Res/DefaultAndroid.xml")));
     writeSettingsWithTools();
@@ -169,7 +169,6 @@ class TestMainForm : public QObject {
     box = nullptr;
     qDeleteAll(qb::Notice::live());
     qb::SetProcessRunner(nullptr);
-    qb::SetProgramFolder(QString());
     dir.reset();
   }
 

@@ -24,6 +24,7 @@
 #include "program_folder.h"
 #include "../quillbox/quillbox_controls.h"
 #include "recording_runner.h"
+#include "stand_ins.h"
 #include "shell_menu.h"
 #include "text_file.h"
 #include "tool_paths.h"
@@ -77,11 +78,7 @@ class QuillboxPages : public QObject {
   QString javaFolder() { return dir->path() + "/java/bin/"; }
   QString cert() { return qq::CertificatePath(f, qb::ProgramFolder()); }
 
-  void tool(const QString& path, const QByteArray& text = kEchoTool) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(qb::WriteFileAtomic(path, text));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
+  void tool(const QString& path, const QByteArray& text = kEchoTool) { qbtest::MakeExecutable(path, text); }
   void allTools() {
     tool(qq::AdtPath(f, sdk()));
     tool(qq::AdlPath(f, sdk()));

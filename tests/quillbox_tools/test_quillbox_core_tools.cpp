@@ -573,4 +573,4 @@ void QuillboxToolsCore::mimeAppsEditing() {
 }
 
 QTEST_GUILESS_MAIN(QuillboxToolsCore)
-#include "test_qbt_core.moc"
+#include "test_quillbox_core_tools.moc"
