@@ -210,7 +210,7 @@ void TBuildApkPage::addFile() {
   open.initialDir = qq::FolderPart(descriptorEdit_->text());
   if (!open.execute(this)) return;
   const QString name = QFileInfo(open.fileName).fileName();
-  const QString refusal = qq::PackageFileRefusal(name, descriptorEdit_->text(), mainFileEdit_->text());
+  const QString refusal = qq::CheckPackageFile(name, descriptorEdit_->text(), mainFileEdit_->text());
   if (!refusal.isEmpty()) {
     qb::Dialogs::showMessage(refusal, this);
     return;
@@ -233,7 +233,7 @@ void TBuildApkPage::addFolder() {
   const QString name = qq::NamePart(folder);
   // A root folder ("/", "C:\") has no name to list: the packager would get
   // an empty entry.
-  QString refusal = qq::PackageFolderRefusal(name);
+  QString refusal = qq::CheckPackageFolder(name);
   if (name.isEmpty() || QDir(select.fileName).isRoot()) refusal = QLatin1String(qq::kUnsafeFolderName);
   if (!refusal.isEmpty()) {
     qb::Dialogs::showMessage(refusal, this);
@@ -287,8 +287,8 @@ void TBuildApkPage::writeBuildScript() {
   for (int i = 0; i < packageList_->count(); ++i) in.packageEntries << packageList_->item(i)->text();
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
 
-  QString refusal = qq::BuildScriptRefusal(f, in);
-  if (refusal.isEmpty() && in.withPassword) refusal = qq::PasswordRefusal(f, passwordEdit_->text());
+  QString refusal = qq::CheckBuildScript(f, in);
+  if (refusal.isEmpty() && in.withPassword) refusal = qq::CheckConsolePassword(f, passwordEdit_->text());
   if (!refusal.isEmpty()) {
     qb::Dialogs::showMessage(refusal, this);
     return;

@@ -127,7 +127,7 @@ bool TConfigPage::checkTools() {
 
 void TConfigPage::saveSettings() {
   const qb::Flavour f = qb::HostFlavour();
-  const QStringList refusal = qq::SaveConfigRefusal(f, airSdk(), javaFolder(), certificate());
+  const QStringList refusal = qq::CheckSettings(f, airSdk(), javaFolder(), certificate());
   if (!refusal.isEmpty()) {
     for (const QString& line : refusal) addLog(line);
     return;
@@ -222,7 +222,7 @@ void TConfigPage::createCertificate() {
     addLog(tr("Certificate not created: the two passwords differ."));
     return;
   }
-  const QString refusal = qq::CertificateInputRefusal(name, password);
+  const QString refusal = qq::CheckCertificateInput(name, password);
   if (!refusal.isEmpty()) {
     addLog(refusal);
     return;

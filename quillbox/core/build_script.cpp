@@ -37,7 +37,7 @@ QStringList SortPackageList(const QStringList& entries) {
   return sorted;
 }
 
-QString PackageFileRefusal(const QString& name, const QString& descriptorPath, const QString& mainFile) {
+QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile) {
   if (name == NamePart(descriptorPath))
     return QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
@@ -55,7 +55,7 @@ QString PackageFileRefusal(const QString& name, const QString& descriptorPath, c
   return {};
 }
 
-QString PackageFolderRefusal(const QString& name) {
+QString CheckPackageFolder(const QString& name) {
   return IsSafeFileName(name) ? QString() : QString::fromLatin1(kUnsafeFolderName);
 }
 
@@ -90,7 +90,7 @@ bool isPlain(const QString& text) {
 
 }  // namespace
 
-QString BuildScriptRefusal(Flavour f, const BuildScriptInput& in) {
+QString CheckBuildScript(Flavour f, const BuildScriptInput& in) {
   if (f != Flavour::Windows) return {};
   const QStringList values = QStringList{in.airSdk, in.java, in.certificate, in.apkFile, in.descriptorName,
                                          in.mainFile, in.rootFolder} +
@@ -105,7 +105,7 @@ QString BuildScriptRefusal(Flavour f, const BuildScriptInput& in) {
   return {};
 }
 
-QString PasswordRefusal(Flavour f, const QString& password) {
+QString CheckConsolePassword(Flavour f, const QString& password) {
   if (f == Flavour::Windows && hasLineBreakOrQuote(password))
     return QCoreApplication::translate("BuildScript", 
         "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "

@@ -38,7 +38,7 @@ ProcessSpec CreateCertificateCommand(Flavour f, const QString& javaFolder, const
   return spec;
 }
 
-QString CertificateInputRefusal(const QString& name, const QString& password) {
+QString CheckCertificateInput(const QString& name, const QString& password) {
   if (name.trimmed().isEmpty()) return QCoreApplication::translate("Certificate", "Certificate not created: a name is required.");
   if (password.size() < kMinimumPasswordLength)
     return QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")

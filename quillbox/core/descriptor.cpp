@@ -46,7 +46,7 @@ bool WritesAspectRatio(int airIndex) { return airIndex <= 10; }
 
 bool IsVersionKey(QChar c) { return c == QChar(8) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
-QStringList MissingFieldMessages(const QString& id, const QString& filename, const QString& version,
+QStringList CheckRequiredFields(const QString& id, const QString& filename, const QString& version,
                                  const QString& content) {
   auto missing = [](const QString& s) { return s.isEmpty() || s == QLatin1String(" "); };
   QStringList lines;
@@ -103,7 +103,7 @@ void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v,
 }
 
 QStringList CheckDescriptorFields(const DescriptorValues& values) {
-  return MissingFieldMessages(values.id, values.filename, values.versionNumber, values.content);
+  return CheckRequiredFields(values.id, values.filename, values.versionNumber, values.content);
 }
 
 bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* error) {

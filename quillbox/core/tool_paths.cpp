@@ -82,7 +82,7 @@ ToolCheck CheckTools(Flavour f, const QString& airSdk, const QString& javaFolder
   return check;
 }
 
-QStringList SaveConfigRefusal(Flavour f, const QString& airSdk, const QString& javaFolder,
+QStringList CheckSettings(Flavour f, const QString& airSdk, const QString& javaFolder,
                               const QString& certificate, const FileExists& exists) {
   if (!exists(AdtPath(f, airSdk))) return {QCoreApplication::translate("ToolPaths", "AIR ADT tool was not found. Check the path")};
   if (!exists(JavaExePath(f, javaFolder)))

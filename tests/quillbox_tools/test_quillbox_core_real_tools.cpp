@@ -127,9 +127,9 @@ void QuillboxToolsReal::certificateOpensWithItsPassword() {
   QDir().mkpath(tmp.path() + "/Certificate");
   const QString name = "Doe, John \"JD\" + Co";
   const QString password = "s3cret pass;$(x)";
-  QVERIFY(CertificateInputRefusal(name, password).isEmpty());
-  QVERIFY(!CertificateInputRefusal(" ", password).isEmpty());
-  QVERIFY(!CertificateInputRefusal(name, "12345").isEmpty());
+  QVERIFY(CheckCertificateInput(name, password).isEmpty());
+  QVERIFY(!CheckCertificateInput(" ", password).isEmpty());
+  QVERIFY(!CheckCertificateInput(name, "12345").isEmpty());
 
   const ProcessSpec create = CreateCertificateCommand(Flavour::Linux, javaFolder, cert, name, password);
   QVERIFY(!create.arguments.contains(password));
