@@ -12,6 +12,7 @@
 #include "dialogs.h"
 #include "program_folder.h"
 #include "text_file.h"
+#include "widget_factory.h"
 
 namespace {
 
@@ -37,11 +38,10 @@ QPixmap restorePicture(int size) {
 
 TManifestBox::TManifestBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ManifestBox"));
-  setWindowTitle(QStringLiteral("Android Manifest"));
+  setWindowTitle(tr("Android Manifest"));
   setFixedSize(537, 375);
 
-  CodePad = new QPlainTextEdit(this);
-  CodePad->setObjectName(QStringLiteral("CodePad"));
+  CodePad = qb::ui::Named(new QPlainTextEdit(this), "CodePad");
   CodePad->setFrameShape(QFrame::NoFrame);
   CodePad->setLineWrapMode(QPlainTextEdit::NoWrap);
   CodePad->setTabChangesFocus(false);
@@ -52,21 +52,17 @@ TManifestBox::TManifestBox(QWidget* parent) : QDialog(parent) {
   CodePad->setFont(mono);
   CodePad->setTabStopDistance(CodePad->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
 
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn = qb::ui::MakeButton(this, "OKBtn", tr("OK"));
   OKBtn->setFixedWidth(120);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  CancelBtn = qb::ui::MakeButton(this, "CancelBtn", tr("Cancel"));
   CancelBtn->setFixedWidth(123);
-  DefaultManifest = new QPushButton(QStringLiteral("Load Default"), this);
-  DefaultManifest->setObjectName(QStringLiteral("DefaultManifest"));
+  DefaultManifest = qb::ui::MakeButton(this, "DefaultManifest", tr("Load Default"));
   DefaultManifest->setFixedWidth(123);
-  ReloadManifes = new QToolButton(this);
-  ReloadManifes->setObjectName(QStringLiteral("ReloadManifes"));
+  ReloadManifes = qb::ui::MakeToolButton(this, "ReloadManifes", QString());
   ReloadManifes->setFixedSize(48, 32);
   ReloadManifes->setIcon(restorePicture(24));
   ReloadManifes->setIconSize(QSize(24, 24));
-  ReloadManifes->setToolTip(qb::Dialogs::displayText(QStringLiteral("Restore manifest from\r\napplication descriptor")));
+  ReloadManifes->setToolTip(qb::Dialogs::displayText(tr("Restore manifest from\r\napplication descriptor")));
   ReloadManifes->setEnabled(false);
 
   auto* buttons = new QHBoxLayout;
@@ -117,7 +113,7 @@ void TManifestBox::CancelBtnClick() { done(QDialog::Rejected); }
 void TManifestBox::DefaultManifestClick() {
   const QString path = DefaultManifestPath();
   if (!QFileInfo(path).isFile()) {
-    qb::Dialogs::showMessage(QStringLiteral("Can't find a default Android manifest file :\r") + QDir::toNativeSeparators(path), this);
+    qb::Dialogs::showMessage(tr("Can't find a default Android manifest file :\r") + QDir::toNativeSeparators(path), this);
     return;
   }
   QByteArray bytes;

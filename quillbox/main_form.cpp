@@ -5,17 +5,23 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "build_apk_page.h"
 #include "code_form.h"
+#include "config_page.h"
+#include "descriptor_page.h"
+#include "desktop.h"
+#include "icons_page.h"
+#include "install_page.h"
 #include "notice.h"
 #include "process.h"
 #include "program_folder.h"
+#include "widget_factory.h"
 
 namespace {
 
@@ -68,9 +74,7 @@ QPixmap helpPicture(int size) {
 }
 
 QToolButton* barButton(QWidget* bar, const char* name, const QString& caption) {
-  auto* b = new QToolButton(bar);
-  b->setObjectName(QLatin1String(name));
-  b->setText(caption);
+  auto* b = qb::ui::MakeToolButton(bar, name, caption);
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setFocusPolicy(Qt::NoFocus);
   b->setFixedHeight(30);
@@ -82,14 +86,34 @@ QToolButton* barButton(QWidget* bar, const char* name, const QString& caption) {
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   Q_INIT_RESOURCE(quillbox);
   setObjectName(QStringLiteral("MainForm"));
-  buildWindow();
-  FormCreate();
+  setWindowTitle(tr("Quillbox v2.2"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(604, 561);
+  setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(QString::fromLatin1(kWindowStyle));
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  buildToolbar();
+  outer->addWidget(toolbar_);
+  buildPages();
+  outer->addWidget(pages_, 1);
+  connectPages();
+  showPage(QuillboxPage::ApplicationXml);
+
+  // Without settings, or with a tool missing, the user sets the tools first.
+  // The tools are checked even without settings: the check sets the
+  // certificate path.
+  const bool settingsRead = configPage_->loadSettings();
+  if (!settingsRead) requireConfiguration();
+  if (!configPage_->checkTools()) requireConfiguration();
   qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() {
-  // FormDestroy: the documents, lists and pictures are members and go with
-  // the window; notices still on screen are children and go with it too.
+  // Notices still on screen are children and go with the window.
   if (qApp) qApp->removeEventFilter(this);
 }
 
@@ -101,187 +125,119 @@ QString TMainForm::SisterProgramName(qb::Flavour flavour) {
   return QStringLiteral("Loomwright") + qb::ExeSuffix(flavour);
 }
 
-void TMainForm::buildWindow() {
-  setWindowTitle(QStringLiteral("Quillbox v2.2"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(604, 561);
-  setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(QString::fromLatin1(kWindowStyle));
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-
-  MainBar = new QWidget(this);
-  MainBar->setObjectName(QStringLiteral("MainBar"));
-  MainBar->setAttribute(Qt::WA_StyledBackground, true);
-  MainBar->setFixedHeight(36);
-  auto* bar = new QHBoxLayout(MainBar);
+void TMainForm::buildToolbar() {
+  toolbar_ = qb::ui::Named(new QWidget(this), "MainBar");
+  toolbar_->setAttribute(Qt::WA_StyledBackground, true);
+  toolbar_->setFixedHeight(36);
+  auto* bar = new QHBoxLayout(toolbar_);
   bar->setContentsMargins(4, 3, 4, 3);
   bar->setSpacing(2);
-  APKTabButton = barButton(MainBar, "APKTabButton", QStringLiteral("Build APK"));
-  XMLTabButton = barButton(MainBar, "XMLTabButton", QStringLiteral("Application XML"));
-  IconTabButton = barButton(MainBar, "IconTabButton", QStringLiteral("Icons"));
-  ConfigButton = barButton(MainBar, "ConfigButton", QStringLiteral("Configuration"));
-  TestButton = barButton(MainBar, "TestButton", QStringLiteral("Install"));
-  HelpButton = barButton(MainBar, "HelpButton", QString());
-  HelpButton->setIcon(helpPicture(24));
-  HelpButton->setIconSize(QSize(24, 24));
-  HelpButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  HelpButton->setToolTip(QStringLiteral("Help (F1)"));
-  HelpButton1 = barButton(MainBar, "HelpButton1", QString());
-  HelpButton1->setIcon(qb::NoticeIcon(2, 24));
-  HelpButton1->setIconSize(QSize(24, 24));
-  HelpButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  HelpButton1->setToolTip(QStringLiteral("Loomwright: HTML5 app builder"));
-  for (QToolButton* b : {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton}) bar->addWidget(b);
-  bar->addStretch(1);
-  bar->addWidget(HelpButton);
-  bar->addWidget(HelpButton1);
-  outer->addWidget(MainBar);
-
-  connect(APKTabButton, &QToolButton::clicked, this, &TMainForm::APKTabButtonClick);
-  connect(XMLTabButton, &QToolButton::clicked, this, &TMainForm::XMLTabButtonClick);
-  connect(IconTabButton, &QToolButton::clicked, this, &TMainForm::IconTabButtonClick);
-  connect(ConfigButton, &QToolButton::clicked, this, &TMainForm::ConfigButtonClick);
-  connect(TestButton, &QToolButton::clicked, this, &TMainForm::TestButtonClick);
-  connect(HelpButton, &QToolButton::clicked, this, &TMainForm::HelpButtonClick);
-  connect(HelpButton1, &QToolButton::clicked, this, &TMainForm::HelpButton1Click);
-
-  MyTabs = new QStackedWidget(this);
-  MyTabs->setObjectName(QStringLiteral("MyTabs"));
-  const char* names[] = {"APKTab", "XMLTab", "IconTab", "ConfigTab", "TestTab"};
-  QWidget** pages[] = {&APKTab, &XMLTab, &IconTab, &ConfigTab, &TestTab};
-  for (int i = 0; i < 5; ++i) {
-    *pages[i] = new QWidget(MyTabs);
-    (*pages[i])->setObjectName(QLatin1String(names[i]));
-    MyTabs->addWidget(*pages[i]);
-  }
-  outer->addWidget(MyTabs, 1);
-  // The page button of the shown page stays lit, whoever switched pages.
-  QToolButton* pageButtons[] = {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton};
+  pageButtons_ = {barButton(toolbar_, "APKTabButton", tr("Build APK")),
+                  barButton(toolbar_, "XMLTabButton", tr("Application XML")),
+                  barButton(toolbar_, "IconTabButton", tr("Icons")),
+                  barButton(toolbar_, "ConfigButton", tr("Configuration")),
+                  barButton(toolbar_, "TestButton", tr("Install"))};
+  helpButton_ = barButton(toolbar_, "HelpButton", QString());
+  helpButton_->setIcon(helpPicture(24));
+  helpButton_->setIconSize(QSize(24, 24));
+  helpButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  helpButton_->setToolTip(tr("Help (F1)"));
+  loomwrightButton_ = barButton(toolbar_, "HelpButton1", QString());
+  loomwrightButton_->setIcon(qb::NoticeIcon(2, 24));
+  loomwrightButton_->setIconSize(QSize(24, 24));
+  loomwrightButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  loomwrightButton_->setToolTip(tr("Loomwright: HTML5 app builder"));
+  // The button of the shown page stays lit, whoever switched pages.
   auto* pageGroup = new QButtonGroup(this);
   pageGroup->setExclusive(true);
-  for (QToolButton* b : pageButtons) {
+  for (int i = 0; i < pageButtons_.size(); ++i) {
+    QToolButton* b = pageButtons_[i];
     b->setCheckable(true);
     pageGroup->addButton(b);
+    bar->addWidget(b);
+    connect(b, &QToolButton::clicked, this, [this, i] { showPage(QuillboxPage(i)); });
   }
-  connect(MyTabs, &QStackedWidget::currentChanged, this, [this](int index) {
-    QToolButton* buttons[] = {APKTabButton, XMLTabButton, IconTabButton, ConfigButton, TestButton};
-    for (int i = 0; i < 5; ++i) buttons[i]->setChecked(i == index);
-  });
-
-  SaveFile.overwritePrompt = true;
-
-  auto* apkLayout = new QVBoxLayout(APKTab);
-  apkLayout->setContentsMargins(12, 10, 12, 10);
-  buildDescriptorRow(apkLayout);
-  buildApkPage(apkLayout);
-  buildXmlPage(XMLTab);
-  buildIconPage(IconTab);
-  buildConfigPage(ConfigTab);
-  buildTestPage(TestTab);
-
-  MyTabs->setCurrentIndex(1);
+  bar->addStretch(1);
+  bar->addWidget(helpButton_);
+  bar->addWidget(loomwrightButton_);
+  connect(helpButton_, &QToolButton::clicked, this, &TMainForm::showHelp);
+  connect(loomwrightButton_, &QToolButton::clicked, this, &TMainForm::startLoomwright);
 }
 
-void TMainForm::FormCreate() {
-  ToolCheckMessages.clear();
-  if (PassEdit) {
-    // "*" for every character, not the platform's own bullet.
-    PassEdit->setEchoMode(QLineEdit::Password);
-    PassEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    // The line edit takes its password character from the style only at a
-    // style change, and inside the styled window its own style sheet makes
-    // none: apply the sheet and send it.
-    PassEdit->ensurePolished();
-    QEvent styleChange(QEvent::StyleChange);
-    QCoreApplication::sendEvent(PassEdit, &styleChange);
-  }
-  FindJava();
-  DescriptorDoc.reset();
-  TemplateDoc.reset();
-  TemplateDoc.append_child("application");
-  AndroidNode = pugi::xml_node();
-  ValidationMessages.clear();
-  CreateIconPictures();
-  if (!LoadConfig()) {
-    MyTabs->setCurrentIndex(3);
-    MainBar->hide();
-  }
-  // CheckTools sets the certificate path first; it may switch to page 3
-  // and hide MainBar again.
-  CheckTools();
-  createOptionLists();
+void TMainForm::buildPages() {
+  pages_ = qb::ui::Named(new QStackedWidget(this), "MyTabs");
+  configPage_ = new TConfigPage(dialogs_, pages_);
+  buildApkPage_ = new TBuildApkPage(dialogs_, *configPage_, pages_);
+  descriptorPage_ = new TDescriptorPage(dialogs_, pages_);
+  iconsPage_ = new TIconsPage(dialogs_, pages_);
+  installPage_ = new TInstallPage(dialogs_, *configPage_, pages_);
+  // In the order of QuillboxPage.
+  for (QWidget* page : {static_cast<QWidget*>(buildApkPage_), static_cast<QWidget*>(descriptorPage_),
+                        static_cast<QWidget*>(iconsPage_), static_cast<QWidget*>(configPage_),
+                        static_cast<QWidget*>(installPage_)})
+    pages_->addWidget(page);
+  connect(pages_, &QStackedWidget::currentChanged, this, [this](int index) {
+    for (int i = 0; i < pageButtons_.size(); ++i) pageButtons_[i]->setChecked(i == index);
+  });
+}
+
+void TMainForm::connectPages() {
+  // The descriptor: opened on the Build APK page or loaded on the
+  // Application XML page, it fills both.
+  connect(buildApkPage_, &TBuildApkPage::descriptorChosen, descriptorPage_, &TDescriptorPage::showDescriptorFile);
+  connect(buildApkPage_, &TBuildApkPage::descriptorPathChanged, descriptorPage_, &TDescriptorPage::setDescriptorPath);
+  connect(descriptorPage_, &TDescriptorPage::descriptorPathChanged, buildApkPage_, &TBuildApkPage::setDescriptorPath);
+  connect(descriptorPage_, &TDescriptorPage::descriptorRead, buildApkPage_, &TBuildApkPage::enableDescriptorCheck);
+  connect(descriptorPage_, &TDescriptorPage::mainFileChanged, buildApkPage_, &TBuildApkPage::setMainFile);
+  connect(descriptorPage_, &TDescriptorPage::packageEntryFound, buildApkPage_, &TBuildApkPage::addPackageEntry);
+  // A generated descriptor is followed by its icons.
+  connect(descriptorPage_, &TDescriptorPage::descriptorGenerated, this, [this] { showPage(QuillboxPage::Icons); });
+  connect(installPage_, &TInstallPage::pageWanted, this, &TMainForm::showPage);
+  connect(configPage_, &TConfigPage::settingsSaved, toolbar_, &QWidget::show);
+}
+
+void TMainForm::showPage(QuillboxPage page) { pages_->setCurrentIndex(int(page)); }
+
+void TMainForm::requireConfiguration() {
+  showPage(QuillboxPage::Configuration);
+  toolbar_->hide();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
-void TMainForm::FormShow() {
-  ShowNotice(QStringLiteral("Loomwright"),
-             QStringLiteral("Not Adobe AIR mobile developer?\rCheckout Loomwright app builder for HTML5/Flash apps "
-                            "development. It's included with Quillbox."),
-             2, 2, 10, 10);
-}
-
-qb::Notice* TMainForm::ShowNotice(const QString& title, const QString& text, int icon, int corner, int margin,
-                                  int seconds) {
-  return qb::ShowNotice(this, title, text, icon, corner, margin, seconds);
+  if (event->spontaneous()) return;
+  qb::ShowNotice(this, tr("Loomwright"),
+                 tr("Not Adobe AIR mobile developer?\rCheckout Loomwright app builder for HTML5/Flash apps "
+                    "development. It's included with Quillbox."),
+                 2, 2, 10, 10);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-    auto* w = static_cast<QWidget*>(watched);
-    if (w->window() == this) {
-      auto* ke = static_cast<QKeyEvent*>(event);
-      if (w == AppVersion && ke->text().size() == 1 && ke->text().at(0).isPrint()) {
-        QChar c = ke->text().at(0);
-        AppVersionKeyPress(c);
-        if (c.isNull()) return true;
-      }
-      // The window sees its widgets' key presses first; a key it handles
-      // goes no further.
-      int key = ke->key();
-      FormKeyDown(key, ke->modifiers());
-      if (key == 0) return true;
-    }
+  // The window sees its widgets' key presses first: F1 opens the help on
+  // every page and goes no further.
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    showHelp();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::FormKeyDown(int& key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F1) {
-    HelpButtonClick();
-    key = 0;
-  }
-}
-
-void TMainForm::APKTabButtonClick() { MyTabs->setCurrentIndex(0); }
-void TMainForm::XMLTabButtonClick() { MyTabs->setCurrentIndex(1); }
-void TMainForm::IconTabButtonClick() { MyTabs->setCurrentIndex(2); }
-void TMainForm::ConfigButtonClick() { MyTabs->setCurrentIndex(3); }
-void TMainForm::TestButtonClick() { MyTabs->setCurrentIndex(4); }
-
-void TMainForm::HelpButtonClick() {
+void TMainForm::showHelp() {
   const QString help = qb::ProgramFolder() + HelpFileName(qb::HostFlavour());
   if (!QFileInfo(help).isFile()) {
-    qb::Dialogs::showMessage(QStringLiteral("Help file is missing. Try to reinstall application"), this);
+    qb::Dialogs::showMessage(tr("Help file is missing. Try to reinstall application"), this);
     return;
   }
   QString error;
-  if (!qb::OpenWithDefault(help, &error)) qb::Dialogs::showError(error, this);
+  if (!qb::DesktopServices().openWithDefault(help, &error)) qb::Dialogs::showError(error, this);
 }
 
-void TMainForm::HelpButton1Click() {
+void TMainForm::startLoomwright() {
   const QString program = qb::ProgramFolder() + SisterProgramName(qb::HostFlavour());
   if (!QFileInfo(program).isFile()) {
-    qb::Dialogs::showMessage(QStringLiteral("Can't find the Loomwright application.\rPlease reinstall the Quillbox "
-                                            "from downloaded archive"),
-                             this);
+    qb::Dialogs::showMessage(
+        tr("Can't find the Loomwright application.\rPlease reinstall the Quillbox from downloaded archive"), this);
     return;
   }
   qb::ProcessSpec spec;
@@ -292,6 +248,7 @@ void TMainForm::HelpButton1Click() {
 }
 
 void TMainForm::attachManifestBox(TManifestBox* box) {
-  ManifestBox = box;
-  if (box) box->setRestoreSource([this] { return DescriptorAndroidText(); });
+  manifestBox_ = box;
+  descriptorPage_->attachManifestBox(box);
+  if (box) box->setRestoreSource([this] { return descriptorPage_->androidText(); });
 }

@@ -6,37 +6,34 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "widget_factory.h"
+
 TPadForm::TPadForm(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("PadForm"));
-  setWindowTitle(QStringLiteral("Add padding for icon"));
+  setWindowTitle(tr("Add padding for icon"));
   setFixedSize(401, 164);
   setModal(true);
 
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(16, 14, 16, 14);
-  layout->addWidget(new QLabel(QStringLiteral("Add padding around the icon:"), this), 0, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Pixels:"), this), 1, 0);
-  Pad = new QSpinBox(this);
-  Pad->setObjectName(QStringLiteral("Pad"));
-  Pad->setRange(0, 120);
-  Pad->setValue(0);
-  layout->addWidget(Pad, 1, 1);
+  layout->addWidget(new QLabel(tr("Add padding around the icon:"), this), 0, 0, 1, 2);
+  layout->addWidget(new QLabel(tr("Pixels:"), this), 1, 0);
+  paddingBox_ = qb::ui::Named(new QSpinBox(this), "Pad");
+  paddingBox_->setRange(0, 120);
+  paddingBox_->setValue(0);
+  layout->addWidget(paddingBox_, 1, 1);
 
-  GenIcons = new QPushButton(QStringLiteral("OK"), this);
-  GenIcons->setObjectName(QStringLiteral("GenIcons"));
-  GenIcons->setDefault(true);
-  OpenIco = new QPushButton(QStringLiteral("Cancel"), this);
-  OpenIco->setObjectName(QStringLiteral("OpenIco"));
+  okButton_ = qb::ui::MakeButton(this, "GenIcons", tr("OK"));
+  okButton_->setDefault(true);
+  cancelButton_ = qb::ui::MakeButton(this, "OpenIco", tr("Cancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(GenIcons);
-  buttons->addWidget(OpenIco);
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
   layout->addLayout(buttons, 2, 0, 1, 2);
 
-  connect(GenIcons, &QPushButton::clicked, this, &TPadForm::GenIconsClick);
-  connect(OpenIco, &QPushButton::clicked, this, &TPadForm::OpenIcoClick);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TPadForm::GenIconsClick() { accept(); }
-
-void TPadForm::OpenIcoClick() { reject(); }
+int TPadForm::padding() const { return paddingBox_->value(); }

@@ -1,10 +1,25 @@
 #include "build_script.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "batch_file.h"
 #include "text_file.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
+
+QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile) {
+  QStringList problems;
+  if (!QFileInfo(descriptorPath).isFile())
+    problems << QCoreApplication::translate("BuildScript", "Can't create APK. Application descriptor XML wasn't found");
+  if (!QFileInfo(FolderPart(descriptorPath) + mainFile).isFile())
+    problems << QCoreApplication::translate(
+        "BuildScript",
+        "Can't create APK. Main Flash file wasn't found.\rMake sure you saved \"application.xml\" near main Flash "
+        "file.\rIt's recommended to create a new folder for each game.");
+  return problems;
+}
 
 bool IsSafeFileName(const QString& name) {
   return name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2;
@@ -22,25 +37,25 @@ QStringList SortPackageList(const QStringList& entries) {
   return sorted;
 }
 
-QString PackageFileRefusal(const QString& name, const QString& descriptorPath, const QString& mainFile) {
+QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile) {
   if (name == NamePart(descriptorPath))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
         "required by your app to function:\rlike external music,flash files,game levels.");
   if (name == NamePart(mainFile))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add main Flash\rfile inside the APK! It's done automatically.\rPut "
         "here games assets required by your app to function:\rlike external music,flash files,game levels.");
   const QString ext = ExtensionOf(name);
   if (ext == QLatin1String(".p12") || ext == QLatin1String(".pfx"))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add certificate\rfile inside the APK!\rPut here games assets "
         "required by your app to function:\rlike external music,flash files,game levels.");
   if (!IsSafeFileName(name)) return QString::fromLatin1(kUnsafeFileName);
   return {};
 }
 
-QString PackageFolderRefusal(const QString& name) {
+QString CheckPackageFolder(const QString& name) {
   return IsSafeFileName(name) ? QString() : QString::fromLatin1(kUnsafeFolderName);
 }
 
@@ -57,7 +72,7 @@ bool hasLineBreakOrQuote(const QString& s) {
 }
 
 QString unsafeForCmd(const QString& what) {
-  return QStringLiteral(
+  return QCoreApplication::translate("BuildScript", 
              "Can't write the build script: \"%1\" holds a double quote or a line break,\rwhich a Windows "
              "console cannot carry safely. Rename it and try again.")
       .arg(what);
@@ -75,7 +90,7 @@ bool isPlain(const QString& text) {
 
 }  // namespace
 
-QString BuildScriptRefusal(Flavour f, const BuildScriptInput& in) {
+QString CheckBuildScript(Flavour f, const BuildScriptInput& in) {
   if (f != Flavour::Windows) return {};
   const QStringList values = QStringList{in.airSdk, in.java, in.certificate, in.apkFile, in.descriptorName,
                                          in.mainFile, in.rootFolder} +
@@ -83,16 +98,16 @@ QString BuildScriptRefusal(Flavour f, const BuildScriptInput& in) {
   for (const QString& v : values)
     if (hasLineBreakOrQuote(v)) return unsafeForCmd(v);
   if (in.rootFolder.contains(QLatin1Char('%')))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
                "Can't start the build console: the folder \"%1\" holds a '%' sign,\rwhich the Windows console "
                "would read as a variable. Rename the folder and try again.")
         .arg(in.rootFolder);
   return {};
 }
 
-QString PasswordRefusal(Flavour f, const QString& password) {
+QString CheckConsolePassword(Flavour f, const QString& password) {
   if (f == Flavour::Windows && hasLineBreakOrQuote(password))
-    return QStringLiteral(
+    return QCoreApplication::translate("BuildScript", 
         "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "
         "pass on safely.\rLeave the password field empty and type the password in the console.");
   return {};

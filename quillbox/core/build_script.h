@@ -26,8 +26,8 @@ QStringList SortPackageList(const QStringList& entries);
 // Why a picked file may not join the package list ("" = accepted).
 // `descriptorPath` is the descriptor (its name part is compared),
 // `mainFile` the main content file.
-QString PackageFileRefusal(const QString& name, const QString& descriptorPath, const QString& mainFile);
-QString PackageFolderRefusal(const QString& name);
+QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile);
+QString CheckPackageFolder(const QString& name);
 
 inline constexpr const char* kUnsafeFileName =
     "Ooops! Check your file name\rSpaces and special characters not allowed.\rUse only latin letters and numbers "
@@ -35,6 +35,11 @@ inline constexpr const char* kUnsafeFileName =
 inline constexpr const char* kUnsafeFolderName =
     "Ooops! Check your folder name!\rSpaces and special characters not allowed.\rUse only latin letters and "
     "numbers and \rreplace spaces with _ or -";
+
+// What stops a build before its script is written: the descriptor file
+// must exist, and the main file beside it. The messages, in that order;
+// empty when both exist.
+QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile);
 
 // Whether the password field holds a password (neither empty nor exactly
 // one blank).
@@ -59,9 +64,9 @@ QString BuildScriptName(Flavour flavour);
 // on Windows a double quote or a line break in any name, path or entry
 // (cmd cannot quote them), and a '%' in the root folder (the console's
 // command line would expand it).
-QString BuildScriptRefusal(Flavour flavour, const BuildScriptInput& input);
+QString CheckBuildScript(Flavour flavour, const BuildScriptInput& input);
 // Likewise for the password itself (Windows: no double quote, no line break).
-QString PasswordRefusal(Flavour flavour, const QString& password);
+QString CheckConsolePassword(Flavour flavour, const QString& password);
 
 // The fifteen lines of the script.
 QStringList BuildScriptLines(Flavour flavour, const BuildScriptInput& input);

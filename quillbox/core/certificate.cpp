@@ -1,5 +1,7 @@
 #include "certificate.h"
 
+#include <QCoreApplication>
+
 #include "tool_paths.h"
 
 namespace qb::quillbox {
@@ -36,10 +38,10 @@ ProcessSpec CreateCertificateCommand(Flavour f, const QString& javaFolder, const
   return spec;
 }
 
-QString CertificateInputRefusal(const QString& name, const QString& password) {
-  if (name.trimmed().isEmpty()) return QStringLiteral("Certificate not created: a name is required.");
+QString CheckCertificateInput(const QString& name, const QString& password) {
+  if (name.trimmed().isEmpty()) return QCoreApplication::translate("Certificate", "Certificate not created: a name is required.");
   if (password.size() < kMinimumPasswordLength)
-    return QStringLiteral("Certificate not created: the password must have at least %1 characters.")
+    return QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")
         .arg(kMinimumPasswordLength);
   return {};
 }

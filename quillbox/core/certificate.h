@@ -23,6 +23,6 @@ ProcessSpec CreateCertificateCommand(Flavour flavour, const QString& javaFolder,
                                      const QString& name, const QString& password);
 
 // Why the name or password cannot be used ("" when fine).
-QString CertificateInputRefusal(const QString& name, const QString& password);
+QString CheckCertificateInput(const QString& name, const QString& password);
 
 }  // namespace qb::quillbox

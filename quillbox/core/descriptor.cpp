@@ -1,5 +1,6 @@
 #include "descriptor.h"
 
+#include <QCoreApplication>
 #include "xml_doc.h"
 
 namespace qb::quillbox {
@@ -45,14 +46,14 @@ bool WritesAspectRatio(int airIndex) { return airIndex <= 10; }
 
 bool IsVersionKey(QChar c) { return c == QChar(8) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
-QStringList MissingFieldMessages(const QString& id, const QString& filename, const QString& version,
+QStringList CheckRequiredFields(const QString& id, const QString& filename, const QString& version,
                                  const QString& content) {
   auto missing = [](const QString& s) { return s.isEmpty() || s == QLatin1String(" "); };
   QStringList lines;
-  if (missing(id)) lines << QStringLiteral("*Missing unique app ID");
-  if (missing(filename)) lines << QStringLiteral("*Missing application filename for device storage");
-  if (missing(version)) lines << QStringLiteral("*App version is missing or invalid. Use format like 1.0.0");
-  if (missing(content)) lines << QStringLiteral("*Missing main content file");
+  if (missing(id)) lines << QCoreApplication::translate("Descriptor", "*Missing unique app ID");
+  if (missing(filename)) lines << QCoreApplication::translate("Descriptor", "*Missing application filename for device storage");
+  if (missing(version)) lines << QCoreApplication::translate("Descriptor", "*App version is missing or invalid. Use format like 1.0.0");
+  if (missing(content)) lines << QCoreApplication::translate("Descriptor", "*Missing main content file");
   return lines;
 }
 
@@ -101,18 +102,22 @@ void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v,
   appendCopy(root, androidBlock);
 }
 
+QStringList CheckDescriptorFields(const DescriptorValues& values) {
+  return CheckRequiredFields(values.id, values.filename, values.versionNumber, values.content);
+}
+
 bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* error) {
   QString why;
   // The block goes one level below the descriptor's root, whose file must
   // read back.
   if (!ParseElementText(block, text, &why, kMaxDepth - 1)) {
-    if (error) *error = QStringLiteral("The Android manifest text is not one well-formed <android> element: %1").arg(why);
+    if (error) *error = QCoreApplication::translate("Descriptor", "The Android manifest text is not one well-formed <android> element: %1").arg(why);
     return false;
   }
   const QString name = QString::fromUtf8(block.document_element().name());
   if (name != QLatin1String("android")) {
     if (error)
-      *error = QStringLiteral("The Android manifest text must be one <android> element, but its element is <%1>.")
+      *error = QCoreApplication::translate("Descriptor", "The Android manifest text must be one <android> element, but its element is <%1>.")
                    .arg(name);
     block.reset();
     return false;
@@ -120,7 +125,9 @@ bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* 
   return true;
 }
 
-QString NotABooleanMessage(const QString& text) { return QStringLiteral("\"%1\" is not a valid boolean.").arg(text); }
+QString NotABooleanMessage(const QString& text) {
+  return QCoreApplication::translate("Descriptor", "\"%1\" is not a valid boolean.").arg(text);
+}
 
 ParsedDescriptor ReadDescriptor(const pugi::xml_node& root) {
   ParsedDescriptor d;

@@ -45,8 +45,12 @@ bool IsVersionKey(QChar c);
 
 // The required fields' messages, in order, for the ones that are empty or a
 // single blank. Empty when all are present.
-QStringList MissingFieldMessages(const QString& id, const QString& filename, const QString& version,
+QStringList CheckRequiredFields(const QString& id, const QString& filename, const QString& version,
                                  const QString& content);
+
+struct DescriptorValues;
+// The required fields' messages for `values` (CheckRequiredFields).
+QStringList CheckDescriptorFields(const DescriptorValues& values);
 
 // The values of the Application XML page.
 struct DescriptorValues {

@@ -1,5 +1,6 @@
 #include "tool_paths.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace qb::quillbox {
@@ -65,15 +66,15 @@ ToolCheck CheckTools(Flavour f, const QString& airSdk, const QString& javaFolder
                      const FileExists& exists) {
   ToolCheck check;
   if (!exists(AdtPath(f, airSdk))) {
-    check.messages << QStringLiteral("ADT was not found! Check AIR SDK path");
+    check.messages << QCoreApplication::translate("ToolPaths", "ADT was not found! Check AIR SDK path");
     check.airMissing = true;
   }
   if (!exists(JavaExePath(f, javaFolder))) {
-    check.messages << QStringLiteral("Java was not found! Check the Java path");
+    check.messages << QCoreApplication::translate("ToolPaths", "Java was not found! Check the Java path");
     check.javaMissing = true;
   }
   if (!exists(certificate)) {
-    check.messages << QStringLiteral(
+    check.messages << QCoreApplication::translate("ToolPaths", 
         "Certificate was not found! Check the certificate path\rThere must be a folder Certificate with "
         "\"certificate.p12\" file");
     check.certificateMissing = true;
@@ -81,16 +82,16 @@ ToolCheck CheckTools(Flavour f, const QString& airSdk, const QString& javaFolder
   return check;
 }
 
-QStringList SaveConfigRefusal(Flavour f, const QString& airSdk, const QString& javaFolder,
+QStringList CheckSettings(Flavour f, const QString& airSdk, const QString& javaFolder,
                               const QString& certificate, const FileExists& exists) {
-  if (!exists(AdtPath(f, airSdk))) return {QStringLiteral("AIR ADT tool was not found. Check the path")};
+  if (!exists(AdtPath(f, airSdk))) return {QCoreApplication::translate("ToolPaths", "AIR ADT tool was not found. Check the path")};
   if (!exists(JavaExePath(f, javaFolder)))
-    return {win(f) ? QStringLiteral("Java.exe was not found. I duno what do.")
-                   : QStringLiteral("java was not found. I duno what do."),
-            QStringLiteral("Download and install Java from https://www.java.com/download/ or"),
-            QStringLiteral("specify Java runtime path.")};
+    return {win(f) ? QCoreApplication::translate("ToolPaths", "Java.exe was not found. I duno what do.")
+                   : QCoreApplication::translate("ToolPaths", "java was not found. I duno what do."),
+            QCoreApplication::translate("ToolPaths", "Download and install Java from https://www.java.com/download/ or"),
+            QCoreApplication::translate("ToolPaths", "specify Java runtime path.")};
   if (ExtensionOf(certificate, f) != QLatin1String(".p12"))
-    return {QStringLiteral("Invalid certificate specified. It must be in .p12 format!")};
+    return {QCoreApplication::translate("ToolPaths", "Invalid certificate specified. It must be in .p12 format!")};
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "build_script.h"
 #include "certificate.h"
 #include "dialogs.h"
+#include "find_child.h"
 #include "main_form.h"
 #include "program_folder.h"
 #include "rel_fixtures.h"
@@ -216,33 +218,33 @@ class TestRelHostile : public QObject {
     const QString password = QStringLiteral("pw ") + value;
 
     TMainForm form;
-    form.AirSDK->setText(air);
-    form.Java->setText(java);
-    form.Certificate->setText(cert);
-    form.AppXML->setText(descriptor);
-    form.APKFile->setText(apk);
-    form.PassEdit->setText(password);
+    qbtest::Find<QLineEdit>(&form, "AirSDK")->setText(air);
+    qbtest::Find<QLineEdit>(&form, "Java")->setText(java);
+    qbtest::Find<QLineEdit>(&form, "Certificate")->setText(cert);
+    qbtest::Find<QLineEdit>(&form, "AppXML")->setText(descriptor);
+    qbtest::Find<QLineEdit>(&form, "APKFile")->setText(apk);
+    qbtest::Find<QLineEdit>(&form, "PassEdit")->setText(password);
     Dialogs::clearAsked();
 
     // A main file name with blanks is refused before anything is written.
-    form.MainFile->setText(QStringLiteral("main ") + n + QStringLiteral(".swf"));
-    QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
+    qbtest::Find<QLineEdit>(&form, "MainFile")->setText(QStringLiteral("main ") + n + QStringLiteral(".swf"));
+    QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click"));
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qb::quillbox::kUnsafeFileName));
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("MakeAPK.sh")));
-    form.MainFile->setText(mainName);
+    qbtest::Find<QLineEdit>(&form, "MainFile")->setText(mainName);
 
     // Package entries go through the list's handlers.
     Dialogs::clearAsked();
     Dialogs::setNextFileName(root + QStringLiteral("pkg") + nb + QStringLiteral(".dat"));
-    QVERIFY(QMetaObject::invokeMethod(&form, "AddFileClick"));
+    QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "AddFile"), "click"));
     Dialogs::setNextFileName(root + QStringLiteral("dir") + nb);
-    QVERIFY(QMetaObject::invokeMethod(&form, "AddFolderClick"));
+    QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "AddFolder"), "click"));
     QVERIFY2(Dialogs::asked().size() == 2, "the two pickers only");
-    QCOMPARE(form.FileBox->count(), 2);
+    QCOMPARE(qbtest::Find<QListWidget>(&form, "FileBox")->count(), 2);
 
     Dialogs::clearAsked();
-    QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
+    QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click"));
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
     const QString script = root + QStringLiteral("MakeAPK.sh");
     QVERIFY(QFileInfo::exists(script));
@@ -284,23 +286,23 @@ class TestRelHostile : public QObject {
     const QString descriptor = base_ + QStringLiteral("/app ") + n + QStringLiteral(".xml");
 
     TMainForm form;
-    form.AndroidSDK->setText(adb);
-    form.AirSDK->setText(air);
-    form.APK->setText(apk);
-    form.XML->setText(descriptor);
-    form.nodebug->setChecked(true);
-    QVERIFY(form.ScreenBox->count() > 1);
-    form.ScreenBox->setCurrentIndex(1);
+    qbtest::Find<QLineEdit>(&form, "AndroidSDK")->setText(adb);
+    qbtest::Find<QLineEdit>(&form, "AirSDK")->setText(air);
+    qbtest::Find<QLineEdit>(&form, "APK")->setText(apk);
+    qbtest::Find<QLineEdit>(&form, "XML")->setText(descriptor);
+    qbtest::Find<QCheckBox>(&form, "nodebug")->setChecked(true);
+    QVERIFY(qbtest::Find<QComboBox>(&form, "ScreenBox")->count() > 1);
+    qbtest::Find<QComboBox>(&form, "ScreenBox")->setCurrentIndex(1);
     Dialogs::clearAsked();
 
-    QVERIFY(QMetaObject::invokeMethod(&form, "InstallAPKClick"));
+    QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "InstallAPK"), "click"));
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("adb")),
              QStringList({QStringLiteral("install"), QStringLiteral("-r"), apk}));
-    QVERIFY(form.ADBMemo->toPlainText().contains(QStringLiteral("stand-in ran")));
+    QVERIFY(qbtest::Find<QPlainTextEdit>(&form, "ADBMemo")->toPlainText().contains(QStringLiteral("stand-in ran")));
 
-    QVERIFY(QMetaObject::invokeMethod(&form, "RunADLClick"));
+    QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "RunADL"), "click"));
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("adl")),
-             QStringList({QStringLiteral("-nodebug"), QStringLiteral("-screensize"), form.ScreenBox->itemText(1),
+             QStringList({QStringLiteral("-nodebug"), QStringLiteral("-screensize"), qbtest::Find<QComboBox>(&form, "ScreenBox")->itemText(1),
                           descriptor}));
     QVERIFY(Dialogs::asked().isEmpty());
     verifyNoCanary();
@@ -324,16 +326,16 @@ class TestRelHostile : public QObject {
     const QString password = QStringLiteral("pw ") + value;
 
     TMainForm form;
-    form.Java->setText(java);
-    form.CMemo->clear();
+    qbtest::Find<QLineEdit>(&form, "Java")->setText(java);
+    qbtest::Find<QPlainTextEdit>(&form, "CMemo")->clear();
     Dialogs::clearAsked();
     Dialogs::setNextText(name);
     Dialogs::setNextText(password);
     Dialogs::setNextText(password);
-    QVERIFY(QMetaObject::invokeMethod(&form, "CreateCertificateClick"));
+    QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "CreateCertificate"), "click"));
 
     const QString cert = qb::quillbox::CertificatePath(qb::HostFlavour(), program);
-    QVERIFY2(Ran(rec), qPrintable(form.CMemo->toPlainText()));
+    QVERIFY2(Ran(rec), qPrintable(qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText()));
     const QStringList args = RecordedArgs(rec);
     for (const QString& a : args) QVERIFY2(!a.contains(password), "the password is on keytool's command line");
     QVERIFY(args.indexOf(QStringLiteral("-keystore")) >= 0);
@@ -343,8 +345,8 @@ class TestRelHostile : public QObject {
     QCOMPARE(dn.first().first, QStringLiteral("cn"));
     QCOMPARE(dn.first().second, name);
     QCOMPARE(RecordedEnv(rec).value(QLatin1String(qb::quillbox::kKeytoolPasswordVariable)), password);
-    QCOMPARE(form.Certificate->text(), cert);
-    QVERIFY(!form.CMemo->toPlainText().contains(password));
+    QCOMPARE(qbtest::Find<QLineEdit>(&form, "Certificate")->text(), cert);
+    QVERIFY(!qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText().contains(password));
     verifyNoCanary();
   }
 

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "certificate.h"
 #include "dialogs.h"
 #include "keystore.h"
+#include "find_child.h"
 #include "main_form.h"
 #include "program_folder.h"
 #include "rel_fixtures.h"
@@ -170,24 +172,24 @@ class TestRelSecrets : public QObject {
       qb::SetProgramFolder(qprog);
       {
         TMainForm form;
-        form.Java->setText(jdk + QStringLiteral("/bin/"));
+        qbtest::Find<QLineEdit>(&form, "Java")->setText(jdk + QStringLiteral("/bin/"));
         Dialogs::setNextText(QStringLiteral("Jane Doe"));
         Dialogs::setNextText(kCertPass);
         Dialogs::setNextText(kCertPass);
-        QVERIFY(QMetaObject::invokeMethod(&form, "CreateCertificateClick"));
-        form.AirSDK->setText(air);
-        QVERIFY(QMetaObject::invokeMethod(&form, "SaveConfigClick"));
+        QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "CreateCertificate"), "click"));
+        qbtest::Find<QLineEdit>(&form, "AirSDK")->setText(air);
+        QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "SaveConfig"), "click"));
 
         const QString root = t + QStringLiteral("/game/");
         QDir().mkpath(root);
         QVERIFY(qb::WriteFileAtomic(root + QStringLiteral("app.xml"), "<application/>"));
         QVERIFY(qb::WriteFileAtomic(root + QStringLiteral("Game.swf"), "swf"));
-        form.AppXML->setText(root + QStringLiteral("app.xml"));
-        form.MainFile->setText(QStringLiteral("Game.swf"));
-        form.APKFile->setText(t + QStringLiteral("/Game.apk"));
-        form.PassEdit->setText(kBuildPass);
-        QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
-        logs << form.CMemo->toPlainText() << form.ADBMemo->toPlainText();
+        qbtest::Find<QLineEdit>(&form, "AppXML")->setText(root + QStringLiteral("app.xml"));
+        qbtest::Find<QLineEdit>(&form, "MainFile")->setText(QStringLiteral("Game.swf"));
+        qbtest::Find<QLineEdit>(&form, "APKFile")->setText(t + QStringLiteral("/Game.apk"));
+        qbtest::Find<QLineEdit>(&form, "PassEdit")->setText(kBuildPass);
+        QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click"));
+        logs << qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText() << qbtest::Find<QPlainTextEdit>(&form, "ADBMemo")->toPlainText();
       }
 
       // --- Loomwright: new keystore, remembered passwords, build run.

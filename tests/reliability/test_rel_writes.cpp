@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QtTest>
 #include <csignal>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "build_script.h"
 #include "chrome_form.h"
 #include "dialogs.h"
+#include "find_child.h"
 #include "main_form.h"
 #include "pak_archive.h"
 #include "program_folder.h"
@@ -184,21 +186,21 @@ class TestRelWrites : public QObject {
       TMainForm form;
       Dialogs::clearAsked();
       runCase(prog_ + "config.xml", fullDisk, [&] {
-        if (!QMetaObject::invokeMethod(&form, "SaveConfigClick")) return QStringLiteral("no slot SaveConfigClick");
+        if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "SaveConfig"), "click")) return QStringLiteral("no slot SaveConfigClick");
         return LastMessage();
       });
     } else if (what == "descriptor") {
       quillboxProgram();
       TMainForm form;
-      form.IDEdit->setText("com.example.Game");
-      form.AppFilename->setText("Game");
-      form.ContentField->setText("Game.swf");
+      qbtest::Find<QLineEdit>(&form, "IDEdit")->setText("com.example.Game");
+      qbtest::Find<QLineEdit>(&form, "AppFilename")->setText("Game");
+      qbtest::Find<QLineEdit>(&form, "ContentField")->setText("Game.swf");
       Dialogs::clearAsked();
       const QString target = path("out/application.xml");
       QDir().mkpath(path("out"));
       runCase(target, fullDisk, [&] {
         Dialogs::setNextFileName(target);
-        if (!QMetaObject::invokeMethod(&form, "GenXMLClick")) return QStringLiteral("no slot GenXMLClick");
+        if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "GenXML"), "click")) return QStringLiteral("no slot GenXMLClick");
         return LastMessage();
       });
     } else if (what == "MakeAPK") {
@@ -207,22 +209,22 @@ class TestRelWrites : public QObject {
       put(root + "app.xml", "<application/>");
       put(root + "Game.swf", "swf");
       TMainForm form;
-      form.AppXML->setText(root + "app.xml");
-      form.MainFile->setText("Game.swf");
-      form.APKFile->setText(path("out.apk"));
-      form.PassEdit->setText("secret-pass");
+      qbtest::Find<QLineEdit>(&form, "AppXML")->setText(root + "app.xml");
+      qbtest::Find<QLineEdit>(&form, "MainFile")->setText("Game.swf");
+      qbtest::Find<QLineEdit>(&form, "APKFile")->setText(path("out.apk"));
+      qbtest::Find<QLineEdit>(&form, "PassEdit")->setText("secret-pass");
       Dialogs::clearAsked();
       const QString target = root + qb::quillbox::BuildScriptName(qb::HostFlavour());
       if (!fullDisk) {
         // The descriptor's folder must exist; refuse the script itself by
         // holding its name with a folder.
         QDir().mkpath(target);
-        QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
+        QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click"));
         QVERIFY2(LastMessage().contains(target), qPrintable(LastMessage()));
         QVERIFY(QFileInfo(target).isDir());
       } else {
         runCase(target, true, [&] {
-          if (!QMetaObject::invokeMethod(&form, "BuildAPKClick")) return QStringLiteral("no slot BuildAPKClick");
+          if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click")) return QStringLiteral("no slot BuildAPKClick");
           return LastMessage();
         });
       }

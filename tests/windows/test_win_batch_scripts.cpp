@@ -250,8 +250,8 @@ class WinBatchScripts : public QObject {
     in.mainFile = mainFile;
     in.packageEntries = qb::quillbox::SortPackageList(entries);
     in.rootFolder = caseWin + QLatin1Char('\\') + root + QLatin1Char('\\');
-    QCOMPARE(qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, in), QString());
-    QCOMPARE(qb::quillbox::PasswordRefusal(qb::Flavour::Windows, password), QString());
+    QCOMPARE(qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in), QString());
+    QCOMPARE(qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password), QString());
 
     makeStandIn(unix(in.airSdk) + QStringLiteral("/bin"), QStringLiteral("adt.bat"));
     QVERIFY(QDir().mkpath(unix(in.java)));
@@ -426,14 +426,14 @@ class WinBatchScripts : public QObject {
     in.descriptorName = "application.xml";
     in.mainFile = "game.swf";
     in.rootFolder = "C:\\game\\";
-    QCOMPARE(qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, in), QString());
+    QCOMPARE(qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in), QString());
     qb::quillbox::BuildScriptInput quoted = in;
     quoted.packageEntries = {"a\"b"};
-    QVERIFY(!qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, quoted).isEmpty());
+    QVERIFY(!qb::quillbox::CheckBuildScript(qb::Flavour::Windows, quoted).isEmpty());
     qb::quillbox::BuildScriptInput percent = in;
     percent.rootFolder = "C:\\100%PATH%\\";
-    QVERIFY(!qb::quillbox::BuildScriptRefusal(qb::Flavour::Windows, percent).isEmpty());
-    QVERIFY(!qb::quillbox::PasswordRefusal(qb::Flavour::Windows, "pa\"ss").isEmpty());
+    QVERIFY(!qb::quillbox::CheckBuildScript(qb::Flavour::Windows, percent).isEmpty());
+    QVERIFY(!qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, "pa\"ss").isEmpty());
   }
 };
 

@@ -22,6 +22,9 @@
 #include "process.h"
 #include "require_tool.h"
 #include "program_folder.h"
+#include "../quillbox/quillbox_controls.h"
+#include "recording_runner.h"
+#include "stand_ins.h"
 #include "shell_menu.h"
 #include "text_file.h"
 #include "tool_paths.h"
@@ -32,20 +35,14 @@ namespace qq = qb::quillbox;
 
 namespace {
 
-// Passes runs through to the real runner and keeps what was asked.
-class RecordingRunner : public qb::ProcessRunner {
+// Passes runs through to the real runner, keeps what was asked, and lets a
+// test look at the window while a tool runs.
+class RecordingRunner : public qbtest::RecordingRunner {
  public:
-  QList<qb::ProcessSpec> runs;
-  QList<qb::ProcessSpec> detached;
   std::function<void()> duringRun;
   qb::ProcessOutcome run(const qb::ProcessSpec& spec, const std::function<void(const QByteArray&)>& cb) override {
-    runs << spec;
     if (duringRun) duringRun();
-    return qb::ProcessRunner::run(spec, cb);
-  }
-  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
-    detached << spec;
-    return true;
+    return qbtest::RecordingRunner::run(spec, cb);
   }
 };
 
@@ -71,6 +68,7 @@ class QuillboxPages : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir;
   std::unique_ptr<TMainForm> form;
+  std::unique_ptr<QuillboxControls> ui;
   std::shared_ptr<RecordingRunner> runner;
   const qb::Flavour f = qb::HostFlavour();
 
@@ -80,11 +78,7 @@ class QuillboxPages : public QObject {
   QString javaFolder() { return dir->path() + "/java/bin/"; }
   QString cert() { return qq::CertificatePath(f, qb::ProgramFolder()); }
 
-  void tool(const QString& path, const QByteArray& text = kEchoTool) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(qb::WriteFileAtomic(path, text));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
+  void tool(const QString& path, const QByteArray& text = kEchoTool) { qbtest::MakeExecutable(path, text); }
   void allTools() {
     tool(qq::AdtPath(f, sdk()));
     tool(qq::AdlPath(f, sdk()));
@@ -102,6 +96,7 @@ class QuillboxPages : public QObject {
   }
   void make() {
     form = std::make_unique<TMainForm>();
+    ui = std::make_unique<QuillboxControls>(form.get());
     qDeleteAll(qb::Notice::live());
   }
 
@@ -135,11 +130,11 @@ class QuillboxPages : public QObject {
     // An installation for all users: its folder is not theirs to write.
     qb::SetWriteCheck([](const QString&) { return false; });
     make();
-    QCOMPARE(form->AndroidSDK->text(), adb());
-    form->AndroidSDK->setText(dir->path() + "/other/adb");
-    form->SaveConfig->click();
+    QCOMPARE(ui->AndroidSDK->text(), adb());
+    ui->AndroidSDK->setText(dir->path() + "/other/adb");
+    ui->SaveConfig->click();
     QVERIFY(Dialogs::asked().isEmpty());
-    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("New configuration saved"));
+    QCOMPARE(memoLines(ui->CMemo).last(), QStringLiteral("New configuration saved"));
     QByteArray bytes;
     QVERIFY(qb::ReadFile(prog("config.xml"), &bytes));
     QCOMPARE(bytes, installed);
@@ -148,8 +143,8 @@ class QuillboxPages : public QObject {
     // The next start reads the user's copy first.
     qb::SetWriteCheck(nullptr);
     make();
-    QCOMPARE(form->AndroidSDK->text(), dir->path() + "/other/adb");
-    QCOMPARE(form->MyTabs->currentIndex(), 1);
+    QCOMPARE(ui->AndroidSDK->text(), dir->path() + "/other/adb");
+    QCOMPARE(ui->MyTabs->currentIndex(), 1);
   }
 
   void firstRunThenSave() {
@@ -160,31 +155,31 @@ class QuillboxPages : public QObject {
     expected << "Certificate was not found! Check the certificate path\rThere must be a folder Certificate with "
                 "\"certificate.p12\" file";
     QCOMPARE(messages(), QStringList{expected.join('\r') + '\r'});
-    QCOMPARE(form->MyTabs->currentIndex(), 3);
-    QVERIFY(form->MainBar->isHidden());
-    QVERIFY(form->AirSDK->text().isEmpty() && form->Certificate->text().isEmpty());
+    QCOMPARE(ui->MyTabs->currentIndex(), 3);
+    QVERIFY(ui->MainBar->isHidden());
+    QVERIFY(ui->AirSDK->text().isEmpty() && ui->Certificate->text().isEmpty());
 
     // Each refused save writes its lines and nothing else.
-    form->SaveConfig->click();
-    QCOMPARE(memoLines(form->CMemo), QStringList{"AIR ADT tool was not found. Check the path"});
+    ui->SaveConfig->click();
+    QCOMPARE(memoLines(ui->CMemo), QStringList{"AIR ADT tool was not found. Check the path"});
     allTools();
-    form->AirSDK->setText(sdk());
-    form->Java->setText(javaFolder().chopped(1));  // no trailing separator
-    form->SaveConfig->click();
-    QCOMPARE(memoLines(form->CMemo).mid(1, 1), QStringList{"java was not found. I duno what do."});
-    QCOMPARE(memoLines(form->CMemo).size(), 4);
-    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("specify Java runtime path."));
-    form->Java->setText(javaFolder());
-    form->Certificate->setText(prog("Certificate/certificate.P12"));
-    form->SaveConfig->click();
-    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("Invalid certificate specified. It must be in .p12 format!"));
+    ui->AirSDK->setText(sdk());
+    ui->Java->setText(javaFolder().chopped(1));  // no trailing separator
+    ui->SaveConfig->click();
+    QCOMPARE(memoLines(ui->CMemo).mid(1, 1), QStringList{"java was not found. I duno what do."});
+    QCOMPARE(memoLines(ui->CMemo).size(), 4);
+    QCOMPARE(memoLines(ui->CMemo).last(), QStringLiteral("specify Java runtime path."));
+    ui->Java->setText(javaFolder());
+    ui->Certificate->setText(prog("Certificate/certificate.P12"));
+    ui->SaveConfig->click();
+    QCOMPARE(memoLines(ui->CMemo).last(), QStringLiteral("Invalid certificate specified. It must be in .p12 format!"));
     QVERIFY(!QFileInfo::exists(prog("config.xml")));
-    QVERIFY(form->MainBar->isHidden());
+    QVERIFY(ui->MainBar->isHidden());
 
-    form->Certificate->setText(cert());
-    form->SaveConfig->click();
-    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("New configuration saved"));
-    QVERIFY(!form->MainBar->isHidden());
+    ui->Certificate->setText(cert());
+    ui->SaveConfig->click();
+    QCOMPARE(memoLines(ui->CMemo).last(), QStringLiteral("New configuration saved"));
+    QVERIFY(!ui->MainBar->isHidden());
     QByteArray saved;
     QVERIFY(qb::ReadFile(prog("config.xml"), &saved));
     QCOMPARE(saved.count("\r\n"), 15);
@@ -195,11 +190,11 @@ class QuillboxPages : public QObject {
     Dialogs::clearAsked();
     make();
     QVERIFY(messages().isEmpty());
-    QCOMPARE(form->MyTabs->currentIndex(), 1);
-    QVERIFY(!form->MainBar->isHidden());
-    QCOMPARE(form->AirSDK->text(), sdk());
-    QCOMPARE(form->Java->text(), javaFolder());
-    QCOMPARE(form->Certificate->text(), cert());
+    QCOMPARE(ui->MyTabs->currentIndex(), 1);
+    QVERIFY(!ui->MainBar->isHidden());
+    QCOMPARE(ui->AirSDK->text(), sdk());
+    QCOMPARE(ui->Java->text(), javaFolder());
+    QCOMPARE(ui->Certificate->text(), cert());
   }
 
   void unreadableSettingsCountAsNone() {
@@ -208,50 +203,50 @@ class QuillboxPages : public QObject {
     make();
     QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::Error);
     QVERIFY(Dialogs::asked().first().text.contains("config.xml"));
-    QCOMPARE(form->MyTabs->currentIndex(), 3);
-    QVERIFY(form->MainBar->isHidden());
+    QCOMPARE(ui->MyTabs->currentIndex(), 3);
+    QVERIFY(ui->MainBar->isHidden());
   }
 
   void pickedPathsAndTheirLogLines() {
     allTools();
     writeConfig(false);
     make();
-    form->AndroidSDK->clear();
+    ui->AndroidSDK->clear();
     // A folder without adt; then the SDK, whose own adb fills the empty path.
     Dialogs::setNextFileName(dir->path());
-    form->OpenAIRSDK->click();
+    ui->OpenAIRSDK->click();
     tool(qq::SdkAdbPath(f, sdk()));
     Dialogs::setNextFileName(sdk());
-    form->OpenAIRSDK->click();
-    QCOMPARE(memoLines(form->CMemo), (QStringList{"Invalid AIR SDK path! No ADT found in \"bin\" folder.",
+    ui->OpenAIRSDK->click();
+    QCOMPARE(memoLines(ui->CMemo), (QStringList{"Invalid AIR SDK path! No ADT found in \"bin\" folder.",
                                                   "=====[ ADT was found]=======", "=====[ Android ADB was found]======="}));
-    QCOMPARE(form->AndroidSDK->text(), qq::SdkAdbPath(f, sdk()));
+    QCOMPARE(ui->AndroidSDK->text(), qq::SdkAdbPath(f, sdk()));
     // An ADB path already set is kept; a cancelled pick still looks.
-    form->AndroidSDK->setText(adb());
-    form->OpenAIRSDK->click();
-    QCOMPARE(form->AndroidSDK->text(), adb());
-    QCOMPARE(memoLines(form->CMemo).size(), 3);
+    ui->AndroidSDK->setText(adb());
+    ui->OpenAIRSDK->click();
+    QCOMPARE(ui->AndroidSDK->text(), adb());
+    QCOMPARE(memoLines(ui->CMemo).size(), 3);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Folder);
 
     Dialogs::setNextFileName(dir->path() + "/jre/bin/java");
-    form->OpenADB1->click();
-    QCOMPARE(form->Java->text(), dir->path() + "/jre/bin/");
-    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("=====[ Java was found]======="));
+    ui->OpenADB1->click();
+    QCOMPARE(ui->Java->text(), dir->path() + "/jre/bin/");
+    QCOMPARE(memoLines(ui->CMemo).last(), QStringLiteral("=====[ Java was found]======="));
     QCOMPARE(Dialogs::lastAsked().caption, QStringLiteral("Select a Java executable"));
 
     Dialogs::setNextFileName(dir->path() + "/x/adb");
-    form->OpenADB->click();
-    QCOMPARE(form->AndroidSDK->text(), dir->path() + "/x/adb");
+    ui->OpenADB->click();
+    QCOMPARE(ui->AndroidSDK->text(), dir->path() + "/x/adb");
     QCOMPARE(Dialogs::lastAsked().caption, QStringLiteral("Select a Android ADB tool"));
-    QCOMPARE(memoLines(form->CMemo).size(), 4);
+    QCOMPARE(memoLines(ui->CMemo).size(), 4);
 
     // A backslash is part of a Linux folder's name and stays in the path.
     Dialogs::setNextFileName(dir->path() + "/a\\b/adb");
-    form->OpenADB->click();
-    QCOMPARE(form->AndroidSDK->text(), dir->path() + "/a\\b/adb");
+    ui->OpenADB->click();
+    QCOMPARE(ui->AndroidSDK->text(), dir->path() + "/a\\b/adb");
     Dialogs::setNextFileName(dir->path() + "/j\\re/bin/java");
-    form->OpenADB1->click();
-    QCOMPARE(form->Java->text(), dir->path() + "/j\\re/bin/");
+    ui->OpenADB1->click();
+    QCOMPARE(ui->Java->text(), dir->path() + "/j\\re/bin/");
   }
 
   void shellMenuFollowsTheCheckBox() {
@@ -259,19 +254,19 @@ class QuillboxPages : public QObject {
     writeConfig(true);  // registered at start with the file's ADB path
     make();
     const QString entry = qq::UserDataFolder() + "/applications/" + qq::kInstallDesktopFile;
-    QVERIFY(form->Deploy->isChecked());
+    QVERIFY(ui->Deploy->isChecked());
     QByteArray text;
     QVERIFY(qb::ReadFile(entry, &text));
     QVERIFY(text.contains(("Exec=\"" + adb() + "\" install -r %f").toUtf8()));
-    form->Deploy->setChecked(false);
+    ui->Deploy->setChecked(false);
     QVERIFY(!QFileInfo::exists(entry));
 
-    form->AndroidSDK->setText(dir->path() + "/none/adb");
-    form->Deploy->setChecked(true);
+    ui->AndroidSDK->setText(dir->path() + "/none/adb");
+    ui->Deploy->setChecked(true);
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kMissingAdb));
-    QVERIFY(form->Deploy->isChecked());
+    QVERIFY(ui->Deploy->isChecked());
     QVERIFY(!QFileInfo::exists(entry));
-    form->Deploy->setChecked(false);
+    ui->Deploy->setChecked(false);
   }
 
   // With the option on, every start registers again: the first start makes
@@ -324,7 +319,7 @@ class QuillboxPages : public QObject {
       QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
     make();
-    QVERIFY(form->Deploy->isChecked());
+    QVERIFY(ui->Deploy->isChecked());
     for (const QString& f : files) QVERIFY2(QFileInfo(f).lastModified().secsTo(old) == 0, qPrintable(f));
     QVERIFY(databaseTools(runner->detached).isEmpty());
     QVERIFY(databaseTools(runner->runs).isEmpty());
@@ -336,15 +331,15 @@ class QuillboxPages : public QObject {
     allTools();
     QFile::remove(cert());
     make();
-    form->Java->setText(QFileInfo(keytool).absolutePath() + "/");
+    ui->Java->setText(QFileInfo(keytool).absolutePath() + "/");
     Dialogs::clearAsked();
     Dialogs::setNextText("Jane Doe");
     Dialogs::setNextText("correct horse");
     Dialogs::setNextText("correct horse");
-    form->CreateCertificate->click();
-    QVERIFY2(QFileInfo::exists(cert()), qPrintable(form->CMemo->toPlainText()));
-    QCOMPARE(memoLines(form->CMemo).last(), "=====[ Certificate created: " + cert() + " ]=======");
-    QCOMPARE(form->Certificate->text(), cert());
+    ui->CreateCertificate->click();
+    QVERIFY2(QFileInfo::exists(cert()), qPrintable(ui->CMemo->toPlainText()));
+    QCOMPARE(memoLines(ui->CMemo).last(), "=====[ Certificate created: " + cert() + " ]=======");
+    QCOMPARE(ui->Certificate->text(), cert());
     // The password went to keytool through its environment only.
     const qb::ProcessSpec made = runner->runs.last();
     QVERIFY(!made.arguments.join(' ').contains("correct horse"));
@@ -358,14 +353,14 @@ class QuillboxPages : public QObject {
     QVERIFY(!settings.contains("correct horse"));
 
     // An existing certificate is never replaced; differing passwords refused.
-    form->CreateCertificate->click();
-    QVERIFY(memoLines(form->CMemo).last().startsWith("Certificate not created: one already exists at "));
+    ui->CreateCertificate->click();
+    QVERIFY(memoLines(ui->CMemo).last().startsWith("Certificate not created: one already exists at "));
     QFile::remove(cert());
     Dialogs::setNextText("Jane Doe");
     Dialogs::setNextText("correct horse");
     Dialogs::setNextText("correct hors");
-    form->CreateCertificate->click();
-    QCOMPARE(memoLines(form->CMemo).last(), QStringLiteral("Certificate not created: the two passwords differ."));
+    ui->CreateCertificate->click();
+    QCOMPARE(memoLines(ui->CMemo).last(), QStringLiteral("Certificate not created: the two passwords differ."));
     QVERIFY(!QFileInfo::exists(cert()));
   }
 
@@ -374,8 +369,8 @@ class QuillboxPages : public QObject {
     writeConfig(false);
     make();
     // No descriptor yet: a notice, which stays for a file and not for a folder.
-    form->AddFile->click();
-    form->AddFolder->click();
+    ui->AddFile->click();
+    ui->AddFolder->click();
     QCOMPARE(qb::Notice::live().size(), 2);
     QCOMPARE(qb::Notice::live()[0]->title(), QStringLiteral("We have a problem"));
     QCOMPARE(qb::Notice::live()[0]->seconds(), 61);
@@ -383,8 +378,8 @@ class QuillboxPages : public QObject {
     QVERIFY(Dialogs::asked().isEmpty());
 
     const QString root = dir->path() + "/game/";
-    form->AppXML->setText(root + "application.xml");
-    form->MainFile->setText("game.swf");
+    ui->AppXML->setText(root + "application.xml");
+    ui->MainFile->setText("game.swf");
     struct Pick {
       QString path;
       QString message;  // "" = added
@@ -398,7 +393,7 @@ class QuillboxPages : public QObject {
     for (const Pick& p : picks) {
       Dialogs::clearAsked();
       Dialogs::setNextFileName(p.path);
-      form->AddFile->click();
+      ui->AddFile->click();
       QCOMPARE(Dialogs::asked().first().initialDir, root);
       if (p.message.isEmpty())
         QCOMPARE(Dialogs::asked().size(), 1);
@@ -406,36 +401,36 @@ class QuillboxPages : public QObject {
         QVERIFY2(Dialogs::lastAsked().text.startsWith(p.message), qPrintable(p.path));
     }
     Dialogs::setNextFileName(root + "Icons");
-    form->AddFolder->click();
+    ui->AddFolder->click();
     Dialogs::setNextFileName(root + "icons/");
-    form->AddFolder->click();
+    ui->AddFolder->click();
     Dialogs::clearAsked();
     Dialogs::setNextFileName(root + "my icons");
-    form->AddFolder->click();
+    ui->AddFolder->click();
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
     // The root folder has no name to list.
     for (const QString& rootFolder : {QStringLiteral("/"), QStringLiteral("//")}) {
       Dialogs::clearAsked();
       Dialogs::setNextFileName(rootFolder);
-      form->AddFolder->click();
+      ui->AddFolder->click();
       QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
     }
     QStringList items;
-    for (int i = 0; i < form->FileBox->count(); ++i) items << form->FileBox->item(i)->text();
+    for (int i = 0; i < ui->FileBox->count(); ++i) items << ui->FileBox->item(i)->text();
     QCOMPARE(items, (QStringList{"a.swf", "b.swf", "Icons", "key.P12"}));
 
     // The pop-up menu's items follow the list and the selection.
-    emit form->FilesPopup->aboutToShow();
-    QVERIFY(!form->RemoveItem->isEnabled() && form->CleanItems->isEnabled());
-    form->FileBox->setCurrentRow(1);
-    emit form->FilesPopup->aboutToShow();
-    QVERIFY(form->RemoveItem->isEnabled());
-    form->RemoveItem->trigger();
-    QCOMPARE(form->FileBox->count(), 3);
-    QCOMPARE(form->FileBox->item(1)->text(), QStringLiteral("Icons"));
-    form->CleanItems->trigger();
-    emit form->FilesPopup->aboutToShow();
-    QVERIFY(!form->CleanItems->isEnabled());
+    emit ui->FilesPopup->aboutToShow();
+    QVERIFY(!ui->RemoveItem->isEnabled() && ui->CleanItems->isEnabled());
+    ui->FileBox->setCurrentRow(1);
+    emit ui->FilesPopup->aboutToShow();
+    QVERIFY(ui->RemoveItem->isEnabled());
+    ui->RemoveItem->trigger();
+    QCOMPARE(ui->FileBox->count(), 3);
+    QCOMPARE(ui->FileBox->item(1)->text(), QStringLiteral("Icons"));
+    ui->CleanItems->trigger();
+    emit ui->FilesPopup->aboutToShow();
+    QVERIFY(!ui->CleanItems->isEnabled());
   }
 
   void buildChecksAndConsole() {
@@ -444,23 +439,23 @@ class QuillboxPages : public QObject {
     make();
     const QString root = dir->path() + "/my game/";
     QDir().mkpath(root);
-    form->MainFile->setText("my game.swf");
-    form->BuildAPK->click();
+    ui->MainFile->setText("my game.swf");
+    ui->BuildAPK->click();
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFileName));
     QVERIFY(qb::Notice::live().isEmpty());
 
-    form->MainFile->setText("game.swf");
-    form->AppXML->setText(root + "application.xml");
-    form->APKFile->setText(dir->path() + "/out put/game.APK");
+    ui->MainFile->setText("game.swf");
+    ui->AppXML->setText(root + "application.xml");
+    ui->APKFile->setText(dir->path() + "/out put/game.APK");
     Dialogs::clearAsked();
-    form->BuildAPK->click();
+    ui->BuildAPK->click();
     QCOMPARE(qb::Notice::live().size(), 1);
     QCOMPARE(qb::Notice::live()[0]->title(), QStringLiteral("I think we have a problem!"));
     QVERIFY(Dialogs::asked().isEmpty());
 
     // Both missing files are reported, one box each, and nothing is written.
-    form->APKFile->setText(dir->path() + "/out put/game.apk");
-    form->BuildAPK->click();
+    ui->APKFile->setText(dir->path() + "/out put/game.apk");
+    ui->BuildAPK->click();
     QCOMPARE(messages(), (QStringList{"Can't create APK. Application descriptor XML wasn't found",
                                       "Can't create APK. Main Flash file wasn't found.\rMake sure you saved "
                                       "\"application.xml\" near main Flash file.\rIt's recommended to create a new "
@@ -469,15 +464,15 @@ class QuillboxPages : public QObject {
 
     QVERIFY(qb::WriteFileAtomic(root + "application.xml", "<application/>"));
     QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
-    form->FileBox->addItems({"icons", "levels"});
-    form->PassEdit->setText("s3cret&$x");
+    ui->FileBox->addItems({"icons", "levels"});
+    ui->PassEdit->setText("s3cret&$x");
     // A terminal the console seam finds on the path.
     const QString bin = dir->path() + "/bin";
     tool(bin + "/x-terminal-emulator", "#!/bin/sh\n");
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ":" + oldPath);
     Dialogs::clearAsked();
-    form->BuildAPK->click();
+    ui->BuildAPK->click();
     qputenv("PATH", oldPath);
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
     QByteArray script;
@@ -492,9 +487,9 @@ class QuillboxPages : public QObject {
     QCOMPARE(console.environment.value(qq::kPasswordVariable), QStringLiteral("s3cret&$x"));
 
     // One blank is no password.
-    form->PassEdit->setText(" ");
+    ui->PassEdit->setText(" ");
     qputenv("PATH", bin.toUtf8() + ":" + oldPath);
-    form->BuildAPK->click();
+    ui->BuildAPK->click();
     qputenv("PATH", oldPath);
     QVERIFY(!runner->detached.last().environment.contains(qq::kPasswordVariable));
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
@@ -506,58 +501,58 @@ class QuillboxPages : public QObject {
     writeConfig(false);
     make();
     // Refusals: nothing runs.
-    form->APK->setText(dir->path() + "/game.APK");
-    form->InstallAPK->click();
+    ui->APK->setText(dir->path() + "/game.APK");
+    ui->InstallAPK->click();
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Please open application to install"));
-    form->APK->setText(dir->path() + "/my apps/game.apk");
-    form->AndroidSDK->setText(" ");
-    form->InstallAPK->click();
+    ui->APK->setText(dir->path() + "/my apps/game.apk");
+    ui->AndroidSDK->setText(" ");
+    ui->InstallAPK->click();
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("You have not specified ADB path!"));
-    QCOMPARE(form->MyTabs->currentIndex(), 3);
-    form->UnistallAPK->click();
+    QCOMPARE(ui->MyTabs->currentIndex(), 3);
+    ui->UnistallAPK->click();
     QVERIFY(Dialogs::lastAsked().text.startsWith("There is easier to uninstall application manually\r"));
     QVERIFY(runner->runs.isEmpty());
 
-    form->AndroidSDK->setText(adb());
+    ui->AndroidSDK->setText(adb());
     QString busy;
-    runner->duringRun = [&] { busy = form->BusyLabel->text(); };
-    form->InstallAPK->click();
+    runner->duringRun = [&] { busy = ui->BusyLabel->text(); };
+    ui->InstallAPK->click();
     runner->duringRun = nullptr;
     QVERIFY2(busy.startsWith("Running adb"), qPrintable(busy));
-    QVERIFY(form->BusyLabel->text().isEmpty());
+    QVERIFY(ui->BusyLabel->text().isEmpty());
     QCOMPARE(runner->runs.size(), 1);
     QCOMPARE(runner->runs[0].program, adb());
-    QCOMPARE(memoLines(form->ADBMemo),
+    QCOMPARE(memoLines(ui->ADBMemo),
              (QStringList{"arg:install", "arg:-r", "arg:" + dir->path() + "/my apps/game.apk", "done", "oops"}));
 
-    form->XML->setText(dir->path() + "/app.XML");
-    form->RunADL->click();
+    ui->XML->setText(dir->path() + "/app.XML");
+    ui->RunADL->click();
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("First load application XML descriptor"));
-    form->XML->setText(dir->path() + "/my game/app.xml");
-    form->AirSDK->setText("");
-    form->RunADL->click();
+    ui->XML->setText(dir->path() + "/my game/app.xml");
+    ui->AirSDK->setText("");
+    ui->RunADL->click();
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Check the AIR SDK path!"));
-    QCOMPARE(form->MyTabs->currentIndex(), 4);
+    QCOMPARE(ui->MyTabs->currentIndex(), 4);
     QCOMPARE(runner->runs.size(), 1);
 
-    form->AirSDK->setText(sdk());
-    form->RunADL->click();
-    QCOMPARE(qq::CommandLineText(runner->runs.last()), qq::AdlPath(f, sdk()) + " " + form->XML->text());
-    form->nodebug->setChecked(true);
-    form->ScreenBox->setCurrentIndex(16);
-    form->RunADL->click();
-    QCOMPARE(runner->runs.last().arguments, (QStringList{"-nodebug", "-screensize", "NexusOne", form->XML->text()}));
-    QCOMPARE(memoLines(form->ADBMemo).first(), QStringLiteral("arg:-nodebug"));
+    ui->AirSDK->setText(sdk());
+    ui->RunADL->click();
+    QCOMPARE(qq::CommandLineText(runner->runs.last()), qq::AdlPath(f, sdk()) + " " + ui->XML->text());
+    ui->nodebug->setChecked(true);
+    ui->ScreenBox->setCurrentIndex(16);
+    ui->RunADL->click();
+    QCOMPARE(runner->runs.last().arguments, (QStringList{"-nodebug", "-screensize", "NexusOne", ui->XML->text()}));
+    QCOMPARE(memoLines(ui->ADBMemo).first(), QStringLiteral("arg:-nodebug"));
     // A size typed by hand runs nothing at all.
-    form->ScreenBox->setEditText("800x600");
-    form->RunADL->click();
+    ui->ScreenBox->setEditText("800x600");
+    ui->RunADL->click();
     QCOMPARE(runner->runs.size(), 3);
 
     // A tool that cannot start: the error box, an empty memo.
-    form->AndroidSDK->setText(dir->path() + "/none/adb");
-    form->InstallAPK->click();
+    ui->AndroidSDK->setText(dir->path() + "/none/adb");
+    ui->InstallAPK->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
-    QVERIFY(form->ADBMemo->toPlainText().isEmpty());
+    QVERIFY(ui->ADBMemo->toPlainText().isEmpty());
   }
 
   void icons() {
@@ -571,58 +566,58 @@ class QuillboxPages : public QObject {
       img.save(path);
       return path;
     };
-    auto alpha = [&](int x, int y) { return qAlpha(form->PreviewIcon.pixel(x, y)); };
-    QCOMPARE(QColor(form->PreviewIcon.pixel(0, 0)), QColor(0xC0, 0xC0, 0xC0));
-    QVERIFY(!form->Pad->isEnabled() && !form->BRound->isEnabled());
+    auto alpha = [&](int x, int y) { return qAlpha(ui->IconTab->previewIcon().pixel(x, y)); };
+    QCOMPARE(QColor(ui->IconTab->previewIcon().pixel(0, 0)), QColor(0xC0, 0xC0, 0xC0));
+    QVERIFY(!ui->Pad->isEnabled() && !ui->BRound->isEnabled());
 
     for (const auto& [name, w, h] : {std::tuple{"small.png", 32, 32}, std::tuple{"wide.png", 200, 100}}) {
       qDeleteAll(qb::Notice::live());
       Dialogs::setNextFileName(save(name, w, h));
-      form->OpenIco->click();
+      ui->OpenIco->click();
       QCOMPARE(qb::Notice::live().size(), 1);
       QCOMPARE(qb::Notice::live()[0]->title(), QString::fromLatin1(name));
       QCOMPARE(qb::Notice::live()[0]->text(),
                QStringLiteral("The image is not square!\rIt must be a square image and at least 150x150px size"));
-      QVERIFY(!form->Pad->isEnabled());
+      QVERIFY(!ui->Pad->isEnabled());
     }
     Dialogs::setNextFileName(save("ok.png", 33, 33));
-    form->OpenIco->click();
-    QCOMPARE(form->PreviewIcon.size(), QSize(150, 150));
+    ui->OpenIco->click();
+    QCOMPARE(ui->IconTab->previewIcon().size(), QSize(150, 150));
     QCOMPARE(alpha(0, 0), 255);
-    QVERIFY(form->Pad->isEnabled() && form->BRound->isEnabled());
+    QVERIFY(ui->Pad->isEnabled() && ui->BRound->isEnabled());
 
-    form->BRound->setValue(75);
+    ui->BRound->setValue(75);
     QCOMPARE(alpha(75, 75), 255);
     QCOMPARE(alpha(5, 5), 0);
     // The surface shows the background through the cut corners.
-    const QImage zone = form->Zone->pixmap().toImage();
+    const QImage zone = ui->Zone->pixmap().toImage();
     QCOMPARE(QColor(zone.pixel(53 + 5, 53 + 5)), QColor(0x19, 0x19, 0x19));
     Dialogs::setNextColor(QColor(0, 128, 0));
-    form->SetBack->click();
-    QCOMPARE(QColor(form->Zone->pixmap().toImage().pixel(53 + 5, 53 + 5)), QColor(0, 128, 0));
-    QCOMPARE(QColor(form->Zone2->pixmap().toImage().pixel(10, 10)), QColor(0, 128, 0));
+    ui->SetBack->click();
+    QCOMPARE(QColor(ui->Zone->pixmap().toImage().pixel(53 + 5, 53 + 5)), QColor(0, 128, 0));
+    QCOMPARE(QColor(ui->Zone2->pixmap().toImage().pixel(10, 10)), QColor(0, 128, 0));
 
     // Cancelled padding: nothing changes, but the typed value stays and the
     // next rounding uses it.
-    form->BRound->setValue(0);
-    const QImage before = form->PreviewIcon;
-    QTimer::singleShot(0, form->PadForm, [&] {
-      form->PadForm->Pad->setValue(120);
-      form->PadForm->OpenIco->click();
+    ui->BRound->setValue(0);
+    const QImage before = ui->IconTab->previewIcon();
+    QTimer::singleShot(0, ui->PadForm, [&] {
+      qbtest::Find<QSpinBox>(ui->PadForm, "Pad")->setValue(120);
+      qbtest::Find<QPushButton>(ui->PadForm, "OpenIco")->click();
     });
-    form->Pad->click();
-    QCOMPARE(form->PreviewIcon, before);
-    QCOMPARE(form->PadForm->Pad->value(), 120);
-    form->BRound->setValue(1);
+    ui->Pad->click();
+    QCOMPARE(ui->IconTab->previewIcon(), before);
+    QCOMPARE(qbtest::Find<QSpinBox>(ui->PadForm, "Pad")->value(), 120);
+    ui->BRound->setValue(1);
     QCOMPARE(alpha(59, 75), 0);
     QCOMPARE(alpha(75, 75), 255);
-    form->BRound->setValue(0);
+    ui->BRound->setValue(0);
 
     // Padding 120: a 30 x 30 picture at (60, 60).
     Dialogs::setNextFileName(dir->path() + "/ok.png");
-    form->OpenIco->click();
-    QTimer::singleShot(0, form->PadForm, [&] { form->PadForm->GenIcons->click(); });
-    form->Pad->click();
+    ui->OpenIco->click();
+    QTimer::singleShot(0, ui->PadForm, [&] { qbtest::Find<QPushButton>(ui->PadForm, "GenIcons")->click(); });
+    ui->Pad->click();
     QCOMPARE(alpha(60, 60), 255);
     QCOMPARE(alpha(89, 89), 255);
     QCOMPARE(alpha(59, 59), 0);
@@ -631,4 +626,4 @@ class QuillboxPages : public QObject {
 };
 
 QTEST_MAIN(QuillboxPages)
-#include "test_qbt_pages.moc"
+#include "test_quillbox_ui_pages.moc"

@@ -8,6 +8,8 @@
 #include "icon_maker.h"
 #include "image_resample.h"
 #include "process.h"
+#include "recording_runner.h"
+#include "stand_ins.h"
 #include "require_tool.h"
 #include "shell_menu.h"
 #include "text_file.h"
@@ -18,12 +20,6 @@ using namespace qb::quillbox;
 
 namespace {
 
-void writeExecutable(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QVERIFY(WriteFileAtomic(path, text));
-  QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 QString runText(const ProcessSpec& spec, int* exitCode = nullptr) {
   const ProcessOutcome outcome = Processes().run(spec);
   if (exitCode) *exitCode = outcome.started ? outcome.exitCode : -1;
@@ -32,17 +28,12 @@ QString runText(const ProcessSpec& spec, int* exitCode = nullptr) {
 
 QString keytool() { return FindOnPath({QStringLiteral("keytool")}); }
 
-// Runs everything as the real runner does and keeps what it was asked.
-class StartRecorder : public ProcessRunner {
+// Runs everything as the real runner does and keeps what it was asked;
+// programs left alone are started for real too.
+class StartRecorder : public qbtest::RecordingRunner {
  public:
-  QList<ProcessSpec> runs;
-  QList<ProcessSpec> detached;
-  ProcessOutcome run(const ProcessSpec& spec, const std::function<void(const QByteArray&)>& onOutput) override {
-    runs << spec;
-    return ProcessRunner::run(spec, onOutput);
-  }
   bool startDetached(const ProcessSpec& spec, QString* error) override {
-    detached << spec;
+    qbtest::RecordingRunner::startDetached(spec, error);
     return ProcessRunner::startDetached(spec, error);
   }
 };
@@ -67,7 +58,7 @@ void QuillboxToolsReal::linuxScriptRunsPackagerWithExactArguments() {
   QDir().mkpath(root);
   const QString record = base + "args.txt";
   // The stand-in packager writes each argument between brackets.
-  writeExecutable(AdtPath(Flavour::Linux, sdk),
+  qbtest::MakeExecutable(AdtPath(Flavour::Linux, sdk),
                   "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$ADT_RECORD\"\n"
                   "printf 'PATH=%s\\n' \"$PATH\" >> \"$ADT_RECORD\"\n");
 
@@ -136,9 +127,9 @@ void QuillboxToolsReal::certificateOpensWithItsPassword() {
   QDir().mkpath(tmp.path() + "/Certificate");
   const QString name = "Doe, John \"JD\" + Co";
   const QString password = "s3cret pass;$(x)";
-  QVERIFY(CertificateInputRefusal(name, password).isEmpty());
-  QVERIFY(!CertificateInputRefusal(" ", password).isEmpty());
-  QVERIFY(!CertificateInputRefusal(name, "12345").isEmpty());
+  QVERIFY(CheckCertificateInput(name, password).isEmpty());
+  QVERIFY(!CheckCertificateInput(" ", password).isEmpty());
+  QVERIFY(!CheckCertificateInput(name, "12345").isEmpty());
 
   const ProcessSpec create = CreateCertificateCommand(Flavour::Linux, javaFolder, cert, name, password);
   QVERIFY(!create.arguments.contains(password));
@@ -297,4 +288,4 @@ void QuillboxToolsReal::roundAndPad() {
 }
 
 QTEST_MAIN(QuillboxToolsReal)
-#include "test_qbt_tools.moc"
+#include "test_quillbox_core_real_tools.moc"

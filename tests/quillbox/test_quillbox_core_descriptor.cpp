@@ -113,7 +113,7 @@ class TestDescriptor : public QObject {
   }
   void missingFields() {
     QFETCH(QStringList, fields);
-    QTEST(MissingFieldMessages(fields[0], fields[1], fields[2], fields[3]), "messages");
+    QTEST(CheckRequiredFields(fields[0], fields[1], fields[2], fields[3]), "messages");
   }
 
   // The whole generated file, byte for byte.
@@ -374,4 +374,4 @@ class TestDescriptor : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestDescriptor)
-#include "test_qb_descriptor.moc"
+#include "test_quillbox_core_descriptor.moc"

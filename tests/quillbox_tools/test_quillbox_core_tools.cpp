@@ -6,6 +6,7 @@
 #include "config_file.h"
 #include "device_commands.h"
 #include "shell_menu.h"
+#include "text_file.h"
 #include "tool_paths.h"
 #include "win/shell_menu_table.h"
 #include "xml_doc.h"
@@ -121,6 +122,8 @@ class QuillboxToolsCore : public QObject {
   void deviceCommands();
   void shellMenuValues();
   void mimeAppsEditing();
+  void buildInputs_data();
+  void buildInputs();
 };
 
 void QuillboxToolsCore::configFileLines_data() {
@@ -268,7 +271,7 @@ void QuillboxToolsCore::saveChecks() {
   QFETCH(QString, cert);
   QFETCH(QStringList, lines);
   const QStringList present = {"C:\\AIR\\bin\\adt.bat", "C:\\J\\java.exe"};
-  QCOMPARE(SaveConfigRefusal(Flavour::Windows, air, java, cert, [&](const QString& p) { return present.contains(p); }),
+  QCOMPARE(CheckSettings(Flavour::Windows, air, java, cert, [&](const QString& p) { return present.contains(p); }),
            lines);
 }
 
@@ -444,20 +447,20 @@ void QuillboxToolsCore::consolePassword() {
 
 void QuillboxToolsCore::windowsRefusals() {
   BuildScriptInput in = exampleInput();
-  QVERIFY(BuildScriptRefusal(Flavour::Windows, in).isEmpty());
+  QVERIFY(CheckBuildScript(Flavour::Windows, in).isEmpty());
   for (const QString& bad : {QStringLiteral("a\"b"), QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
     BuildScriptInput e = in;
     e.packageEntries << bad;
-    QVERIFY(BuildScriptRefusal(Flavour::Windows, e).contains("double quote or a line break"));
-    QVERIFY(BuildScriptRefusal(Flavour::Linux, e).isEmpty());
+    QVERIFY(CheckBuildScript(Flavour::Windows, e).contains("double quote or a line break"));
+    QVERIFY(CheckBuildScript(Flavour::Linux, e).isEmpty());
     BuildScriptInput o = in;
     o.apkFile = "D:\\" + bad + ".apk";
-    QVERIFY(!BuildScriptRefusal(Flavour::Windows, o).isEmpty());
-    QVERIFY(!PasswordRefusal(Flavour::Windows, bad).isEmpty());
-    QVERIFY(PasswordRefusal(Flavour::Linux, bad).isEmpty());
+    QVERIFY(!CheckBuildScript(Flavour::Windows, o).isEmpty());
+    QVERIFY(!CheckConsolePassword(Flavour::Windows, bad).isEmpty());
+    QVERIFY(CheckConsolePassword(Flavour::Linux, bad).isEmpty());
   }
   in.rootFolder = "D:\\100%\\";
-  QVERIFY(BuildScriptRefusal(Flavour::Windows, in).contains("'%' sign"));
+  QVERIFY(CheckBuildScript(Flavour::Windows, in).contains("'%' sign"));
 }
 
 void QuillboxToolsCore::packageList() {
@@ -487,13 +490,13 @@ void QuillboxToolsCore::packageRefusals_data() {
 void QuillboxToolsCore::packageRefusals() {
   QFETCH(QString, name);
   QFETCH(QString, starts);
-  const QString refusal = PackageFileRefusal(name, "/games/g/application.xml", "game.swf");
+  const QString refusal = CheckPackageFile(name, "/games/g/application.xml", "game.swf");
   if (starts.isEmpty())
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
   else
     QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-  QCOMPARE(PackageFolderRefusal("my icons"), QString::fromLatin1(kUnsafeFolderName));
-  QVERIFY(PackageFolderRefusal("icons").isEmpty());
+  QCOMPARE(CheckPackageFolder("my icons"), QString::fromLatin1(kUnsafeFolderName));
+  QVERIFY(CheckPackageFolder("icons").isEmpty());
 }
 
 void QuillboxToolsCore::deviceCommands() {
@@ -573,4 +576,31 @@ void QuillboxToolsCore::mimeAppsEditing() {
 }
 
 QTEST_GUILESS_MAIN(QuillboxToolsCore)
-#include "test_qbt_core.moc"
+// A build needs the descriptor file and the main file beside it.
+void QuillboxToolsCore::buildInputs_data() {
+  QTest::addColumn<bool>("descriptor");
+  QTest::addColumn<bool>("mainFile");
+  QTest::addColumn<QStringList>("problems");
+  const QString noDescriptor = "Can't create APK. Application descriptor XML wasn't found";
+  const QString noMain =
+      "Can't create APK. Main Flash file wasn't found.\rMake sure you saved \"application.xml\" near main Flash "
+      "file.\rIt's recommended to create a new folder for each game.";
+  QTest::newRow("both") << true << true << QStringList();
+  QTest::newRow("no descriptor") << false << true << QStringList{noDescriptor};
+  QTest::newRow("no main file") << true << false << QStringList{noMain};
+  QTest::newRow("neither") << false << false << QStringList{noDescriptor, noMain};
+}
+
+void QuillboxToolsCore::buildInputs() {
+  QFETCH(bool, descriptor);
+  QFETCH(bool, mainFile);
+  QTemporaryDir dir;
+  const QString app = dir.filePath("application.xml");
+  if (descriptor) QVERIFY(qb::WriteFileAtomic(app, "<application/>"));
+  if (mainFile) QVERIFY(qb::WriteFileAtomic(dir.filePath("Game.swf"), "swf"));
+  QTEST(CheckBuildInputs(app, QStringLiteral("Game.swf")), "problems");
+  // The main file is looked for beside the descriptor, not in the working folder.
+  if (mainFile && descriptor) QCOMPARE(CheckBuildInputs(app, QStringLiteral("Other.swf")).size(), 1);
+}
+
+#include "test_quillbox_core_tools.moc"

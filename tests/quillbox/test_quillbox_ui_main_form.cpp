@@ -27,6 +27,9 @@
 #include "notice.h"
 #include "process.h"
 #include "program_folder.h"
+#include "quillbox_controls.h"
+#include "recording_runner.h"
+#include "temp_program_folder.h"
 #include "tool_paths.h"
 #include "text_file.h"
 #include "xml_doc.h"
@@ -37,19 +40,6 @@ using qb::DialogRequest;
 namespace {
 
 QString dataFile(const QString& name) { return QStringLiteral(QB_TEST_DATA_DIR "/quillbox/") + name; }
-
-class RecordingRunner : public qb::ProcessRunner {
- public:
-  QList<qb::ProcessSpec> detached;
-  qb::ProcessOutcome run(const qb::ProcessSpec& spec, const std::function<void(const QByteArray&)>&) override {
-    detached << spec;
-    return {};
-  }
-  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
-    detached << spec;
-    return true;
-  }
-};
 
 struct NoticeParams {
   QString title;
@@ -86,9 +76,10 @@ const NoticeParams kNoAndroid{QStringLiteral("Android options missing"),
 class TestMainForm : public QObject {
   Q_OBJECT
  private:
-  std::unique_ptr<QTemporaryDir> dir;
-  std::shared_ptr<RecordingRunner> runner;
+  std::unique_ptr<qbtest::TempProgramFolder> dir;
+  std::shared_ptr<qbtest::RecordingRunner> runner;
   std::unique_ptr<TMainForm> form;
+  std::unique_ptr<QuillboxControls> ui;
   TManifestBox* box = nullptr;
 
   QString prog(const QString& rel) const { return dir->filePath(rel); }
@@ -121,6 +112,7 @@ class TestMainForm : public QObject {
   // window's start-up said is dropped so that each test sees its own.
   void make() {
     form = std::make_unique<TMainForm>();
+    ui = std::make_unique<QuillboxControls>(form.get());
     Dialogs::clearAsked();
     qDeleteAll(qb::Notice::live());
     box = new TManifestBox(form.get());
@@ -128,15 +120,15 @@ class TestMainForm : public QObject {
   }
   void load(const QString& path) {
     Dialogs::setNextFileName(path);
-    form->LoadXML->click();
+    ui->LoadXML->click();
   }
   // Fills the required fields and generates to `path`.
   void generate(const QString& path) {
-    if (form->IDEdit->text().isEmpty()) form->IDEdit->setText(QStringLiteral("com.example.Game"));
-    if (form->AppFilename->text().isEmpty()) form->AppFilename->setText(QStringLiteral("Game"));
-    if (form->ContentField->text().isEmpty()) form->ContentField->setText(QStringLiteral("Game.swf"));
+    if (ui->IDEdit->text().isEmpty()) ui->IDEdit->setText(QStringLiteral("com.example.Game"));
+    if (ui->AppFilename->text().isEmpty()) ui->AppFilename->setText(QStringLiteral("Game"));
+    if (ui->ContentField->text().isEmpty()) ui->ContentField->setText(QStringLiteral("Game.swf"));
     Dialogs::setNextFileName(path);
-    form->GenXML->click();
+    ui->GenXML->click();
   }
   // Opens the manifest editor; `act` runs on the open editor.
   void editManifest(const std::function<void()>& act) {
@@ -147,7 +139,7 @@ class TestMainForm : public QObject {
       ran = true;
       if (box->isVisible()) box->reject();
     });
-    form->DroidInfo->click();
+    ui->DroidInfo->click();
     QVERIFY(ran);
   }
   QString templateAndroid() const {
@@ -160,23 +152,23 @@ class TestMainForm : public QObject {
 
  private slots:
   void init() {
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<qbtest::TempProgramFolder>();
     QVERIFY(dir->isValid());
-    qb::SetProgramFolder(dir->path());
     QDir(dir->path()).mkpath(QStringLiteral("Res"));
     QVERIFY(QFile::copy(QStringLiteral(QB_SOURCE_DIR "/res/Res/DefaultAndroid.xml"), prog("Res/DefaultAndroid.xml")));
     writeSettingsWithTools();
     Dialogs::setTestMode(true);
     Dialogs::clearAsked();
-    runner = std::make_shared<RecordingRunner>();
+    runner = std::make_shared<qbtest::RecordingRunner>();
+    runner->runWaited = false;
     qb::SetProcessRunner(runner);
   }
   void cleanup() {
+    ui.reset();
     form.reset();
     box = nullptr;
     qDeleteAll(qb::Notice::live());
     qb::SetProcessRunner(nullptr);
-    qb::SetProgramFolder(QString());
     dir.reset();
   }
 
@@ -193,9 +185,10 @@ class TestMainForm : public QObject {
     QFETCH(bool, settings);
     if (!settings) QFile::remove(prog("config.xml"));
     TMainForm window;
-    QTEST(window.MyTabs->currentIndex(), "page");
-    QTEST(window.MainBar->isHidden(), "barHidden");
-    QCOMPARE(window.MyTabs->count(), 5);
+    const QuillboxControls controls(&window);
+    QTEST(controls.MyTabs->currentIndex(), "page");
+    QTEST(controls.MainBar->isHidden(), "barHidden");
+    QCOMPARE(controls.MyTabs->count(), 5);
     QCOMPARE(window.size(), QSize(604, 561));
     if (settings) QVERIFY(Dialogs::asked().isEmpty());
     QVERIFY(runner->detached.isEmpty());  // start-up starts nothing
@@ -203,23 +196,23 @@ class TestMainForm : public QObject {
 
   void startupState() {
     make();
-    QVERIFY(form->AppXML->text().isEmpty());
-    QVERIFY(form->AppXML->isReadOnly());
-    QVERIFY(!form->ValidateXML->isEnabled());
-    QVERIFY(form->LoadedDescriptorPath.isEmpty());
-    QCOMPARE(form->AirBox->currentText(), QStringLiteral("3.7"));
-    QCOMPARE(form->RatioBox->currentText(), QStringLiteral("any"));
-    QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.0.0"));
-    QCOMPARE(form->PassEdit->echoMode(), QLineEdit::Password);
-    form->PassEdit->setText(QStringLiteral("pw"));
-    QCOMPARE(form->PassEdit->displayText(), QStringLiteral("**"));
-    form->PassEdit->clear();
-    QCOMPARE(form->Java->placeholderText(), QStringLiteral("Java Runtime path"));
+    QVERIFY(ui->AppXML->text().isEmpty());
+    QVERIFY(ui->AppXML->isReadOnly());
+    QVERIFY(!ui->ValidateXML->isEnabled());
+    QVERIFY(ui->XMLTab->document().loadedPath().isEmpty());
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("3.7"));
+    QCOMPARE(ui->RatioBox->currentText(), QStringLiteral("any"));
+    QCOMPARE(ui->RenderBox->currentText(), QStringLiteral("auto"));
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("1.0.0"));
+    QCOMPARE(ui->PassEdit->echoMode(), QLineEdit::Password);
+    ui->PassEdit->setText(QStringLiteral("pw"));
+    QCOMPARE(ui->PassEdit->displayText(), QStringLiteral("**"));
+    ui->PassEdit->clear();
+    QCOMPARE(ui->Java->placeholderText(), QStringLiteral("Java Runtime path"));
     // Help, then the sister program, at the toolbar's right.
-    QLayout* bar = form->MainBar->layout();
-    QCOMPARE(bar->indexOf(form->HelpButton1), bar->indexOf(form->HelpButton) + 1);
-    QCOMPARE(bar->indexOf(form->HelpButton1), bar->count() - 1);
+    QLayout* bar = ui->MainBar->layout();
+    QCOMPARE(bar->indexOf(ui->HelpButton1), bar->indexOf(ui->HelpButton) + 1);
+    QCOMPARE(bar->indexOf(ui->HelpButton1), bar->count() - 1);
     QVERIFY(!box->ReloadManifes->isEnabled());
     QVERIFY(!box->ManifestAccepted);
     QCOMPARE(box->text(), (QString::fromUtf8([&] {
@@ -229,9 +222,9 @@ class TestMainForm : public QObject {
              }())));
     // Still "*" once shown on its page.
     form->show();
-    form->APKTabButton->click();
-    form->PassEdit->setText(QStringLiteral("pw"));
-    QCOMPARE(form->PassEdit->displayText(), QStringLiteral("**"));
+    ui->APKTabButton->click();
+    ui->PassEdit->setText(QStringLiteral("pw"));
+    QCOMPARE(ui->PassEdit->displayText(), QStringLiteral("**"));
   }
 
   void showRaisesLoomwrightNotice() {
@@ -252,13 +245,13 @@ class TestMainForm : public QObject {
 
   void pageButtons() {
     make();
-    QToolButton* buttons[] = {form->APKTabButton, form->XMLTabButton, form->IconTabButton, form->ConfigButton,
-                              form->TestButton};
-    QWidget* pages[] = {form->APKTab, form->XMLTab, form->IconTab, form->ConfigTab, form->TestTab};
+    QToolButton* buttons[] = {ui->APKTabButton, ui->XMLTabButton, ui->IconTabButton, ui->ConfigButton,
+                              ui->TestButton};
+    QWidget* pages[] = {ui->APKTab, ui->XMLTab, ui->IconTab, ui->ConfigTab, ui->TestTab};
     for (int i = 4; i >= 0; --i) {
       buttons[i]->click();
-      QCOMPARE(form->MyTabs->currentIndex(), i);
-      QCOMPARE(form->MyTabs->currentWidget(), pages[i]);
+      QCOMPARE(ui->MyTabs->currentIndex(), i);
+      QCOMPARE(ui->MyTabs->currentWidget(), pages[i]);
     }
   }
 
@@ -285,13 +278,13 @@ class TestMainForm : public QObject {
     if (present) writeFile(TMainForm::HelpFileName(qb::HostFlavour()), "<html></html>");
     make();
     if (how == 0) {
-      form->HelpButton->click();
+      ui->HelpButton->click();
     } else if (how == 1) {
-      QTest::keyClick(form->IDEdit, Qt::Key_F1);
-      QVERIFY(form->IDEdit->text().isEmpty());
+      QTest::keyClick(ui->IDEdit, Qt::Key_F1);
+      QVERIFY(ui->IDEdit->text().isEmpty());
     } else {
-      form->TestButton->click();
-      QTest::keyClick(form->MyTabs->currentWidget(), Qt::Key_F1);
+      ui->TestButton->click();
+      QTest::keyClick(ui->MyTabs->currentWidget(), Qt::Key_F1);
     }
     if (present) {
       QVERIFY(Dialogs::asked().isEmpty());
@@ -308,9 +301,9 @@ class TestMainForm : public QObject {
 
   void otherKeysPassOn() {
     make();
-    QTest::keyClicks(form->IDEdit, QStringLiteral("com.x"));
-    QTest::keyClick(form->IDEdit, Qt::Key_F2);
-    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.x"));
+    QTest::keyClicks(ui->IDEdit, QStringLiteral("com.x"));
+    QTest::keyClick(ui->IDEdit, Qt::Key_F2);
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("com.x"));
     QVERIFY(runner->detached.isEmpty());
     QVERIFY(Dialogs::asked().isEmpty());
   }
@@ -325,7 +318,7 @@ class TestMainForm : public QObject {
     const QString name = TMainForm::SisterProgramName(qb::HostFlavour());
     if (present) writeFile(name, "#!/bin/sh\n");
     make();
-    form->HelpButton1->click();
+    ui->HelpButton1->click();
     if (present) {
       QVERIFY(Dialogs::asked().isEmpty());
       QCOMPARE(runner->detached.size(), 1);
@@ -484,8 +477,8 @@ class TestMainForm : public QObject {
     QByteArray bytes;
     QVERIFY(qb::ReadFile(prog("application.xml"), &bytes));
     QCOMPARE(bytes, QByteArray("old descriptor"));
-    QVERIFY(form->AppXML->text().isEmpty());
-    QCOMPARE(form->MyTabs->currentIndex(), 1);
+    QVERIFY(ui->AppXML->text().isEmpty());
+    QCOMPARE(ui->MyTabs->currentIndex(), 1);
   }
 
   // ---- loading ----
@@ -493,7 +486,7 @@ class TestMainForm : public QObject {
   void loadDescriptor() {
     make();
     copyData("epic_game.xml", "epic.xml");
-    form->FileBox->addItem(QStringLiteral("level1.swf"));
+    ui->FileBox->addItem(QStringLiteral("level1.swf"));
     load(prog("epic.xml"));
     const DialogRequest open = Dialogs::asked().first();
     QCOMPARE(open.kind, DialogRequest::Kind::OpenFile);
@@ -501,24 +494,24 @@ class TestMainForm : public QObject {
     QCOMPARE(open.filter, QStringLiteral("XML Descriptor (*.xml)|*.xml"));
     QCOMPARE(Dialogs::asked().size(), 1);
     QVERIFY(qb::Notice::live().isEmpty());
-    QCOMPARE(form->AppXML->text(), prog("epic.xml"));
-    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
-    QVERIFY(form->ValidateXML->isEnabled());
-    QCOMPARE(form->AirBox->currentText(), QStringLiteral("3.3"));
-    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
-    QCOMPARE(form->AppFilename->text(), QStringLiteral("EpicGame"));
-    QCOMPARE(form->NameField->text(), QStringLiteral("Épic Gäme & Co"));
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("2.0.15"));
-    QCOMPARE(form->DescEdit->text(), QStringLiteral("8-Bit Arcade game"));
-    QCOMPARE(form->CopyEdit->text(), QStringLiteral("Copyright 2026 example.com"));
-    QCOMPARE(form->ContentField->text(), QStringLiteral("EpicGame.swf"));
-    QCOMPARE(form->MainFile->text(), QStringLiteral("EpicGame.swf"));
-    QCOMPARE(form->RatioBox->currentText(), QStringLiteral("portrait"));
-    QCOMPARE(form->RenderBox->currentText(), QStringLiteral("gpu"));
-    QVERIFY(form->AOrients->isChecked());
-    QVERIFY(form->Fullscreen->isChecked());
+    QCOMPARE(ui->AppXML->text(), prog("epic.xml"));
+    QCOMPARE(ui->XMLTab->document().loadedPath(), prog("epic.xml"));
+    QVERIFY(ui->ValidateXML->isEnabled());
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("3.3"));
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
+    QCOMPARE(ui->AppFilename->text(), QStringLiteral("EpicGame"));
+    QCOMPARE(ui->NameField->text(), QStringLiteral("Épic Gäme & Co"));
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("2.0.15"));
+    QCOMPARE(ui->DescEdit->text(), QStringLiteral("8-Bit Arcade game"));
+    QCOMPARE(ui->CopyEdit->text(), QStringLiteral("Copyright 2026 example.com"));
+    QCOMPARE(ui->ContentField->text(), QStringLiteral("EpicGame.swf"));
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("EpicGame.swf"));
+    QCOMPARE(ui->RatioBox->currentText(), QStringLiteral("portrait"));
+    QCOMPARE(ui->RenderBox->currentText(), QStringLiteral("gpu"));
+    QVERIFY(ui->AOrients->isChecked());
+    QVERIFY(ui->Fullscreen->isChecked());
     QStringList files;
-    for (int i = 0; i < form->FileBox->count(); ++i) files << form->FileBox->item(i)->text();
+    for (int i = 0; i < ui->FileBox->count(); ++i) files << ui->FileBox->item(i)->text();
     QCOMPARE(files, (QStringList{"icons", "level1.swf"}));
   }
 
@@ -526,13 +519,13 @@ class TestMainForm : public QObject {
   // optional parts reset their fields.
   void loadIncompleteDescriptor() {
     make();
-    form->IDEdit->setText(QStringLiteral("kept.id"));
-    form->NameField->setText(QStringLiteral("Kept name"));
-    form->DescEdit->setText(QStringLiteral("old description"));
-    form->AppVersion->setText(QStringLiteral("9.9"));
-    form->AOrients->setChecked(true);
-    form->Fullscreen->setChecked(true);
-    form->RenderBox->setCurrentText(QStringLiteral("gpu"));
+    ui->IDEdit->setText(QStringLiteral("kept.id"));
+    ui->NameField->setText(QStringLiteral("Kept name"));
+    ui->DescEdit->setText(QStringLiteral("old description"));
+    ui->AppVersion->setText(QStringLiteral("9.9"));
+    ui->AOrients->setChecked(true);
+    ui->Fullscreen->setChecked(true);
+    ui->RenderBox->setCurrentText(QStringLiteral("gpu"));
     copyData("no_android.xml", "plain.xml");
     load(prog("plain.xml"));
     const QString problem = QStringLiteral("I think we have a problem!");
@@ -542,18 +535,18 @@ class TestMainForm : public QObject {
                  {problem, QStringLiteral("Your provided XML file doesn't\rhave a <name> value! Please fix it."), 1, 2, 10,
                   61},
                  kNoAndroid}));
-    QCOMPARE(form->IDEdit->text(), QStringLiteral("kept.id"));
-    QCOMPARE(form->NameField->text(), QStringLiteral("Kept name"));
-    QCOMPARE(form->AppFilename->text(), QStringLiteral("NoAndroid"));
-    QCOMPARE(form->AirBox->currentText(), QStringLiteral("2.6"));
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.0.0"));
-    QVERIFY(form->DescEdit->text().isEmpty());
-    QCOMPARE(form->RatioBox->currentText(), QStringLiteral("any"));
-    QCOMPARE(form->RenderBox->currentText(), QStringLiteral("auto"));
-    QVERIFY(!form->AOrients->isChecked());
-    QVERIFY(!form->Fullscreen->isChecked());
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("kept.id"));
+    QCOMPARE(ui->NameField->text(), QStringLiteral("Kept name"));
+    QCOMPARE(ui->AppFilename->text(), QStringLiteral("NoAndroid"));
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("2.6"));
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("1.0.0"));
+    QVERIFY(ui->DescEdit->text().isEmpty());
+    QCOMPARE(ui->RatioBox->currentText(), QStringLiteral("any"));
+    QCOMPARE(ui->RenderBox->currentText(), QStringLiteral("auto"));
+    QVERIFY(!ui->AOrients->isChecked());
+    QVERIFY(!ui->Fullscreen->isChecked());
     // Loading selects the version without the SDK rules: "direct" still offered.
-    QVERIFY(form->RenderBox->findText(QStringLiteral("direct")) >= 0);
+    QVERIFY(ui->RenderBox->findText(QStringLiteral("direct")) >= 0);
     QCOMPARE(box->text(), templateAndroid());
     QVERIFY(box->ReloadManifes->isEnabled());
     box->CodePad->clear();
@@ -563,7 +556,7 @@ class TestMainForm : public QObject {
 
   void loadWithoutFilename() {
     make();
-    form->AppFilename->setText(QStringLiteral("kept"));
+    ui->AppFilename->setText(QStringLiteral("kept"));
     writeFile("nofile.xml", "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id><name>c</name>"
                             "<android/></application>");
     load(prog("nofile.xml"));
@@ -571,23 +564,23 @@ class TestMainForm : public QObject {
              (QList<NoticeParams>{{QStringLiteral("I think we have a problem!"),
                                    QStringLiteral("Your provided XML file doesn't\rhave a <filename> value! Please fix it."),
                                    1, 2, 10, 61}}));
-    QCOMPARE(form->AppFilename->text(), QStringLiteral("kept"));
-    QCOMPARE(form->IDEdit->text(), QStringLiteral("a"));
+    QCOMPARE(ui->AppFilename->text(), QStringLiteral("kept"));
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("a"));
   }
 
   void loadOtherVersion() {
     make();
     writeFile("v5.xml", "<application xmlns=\"http://ns.adobe.com/air/application/5.0\"><id>a</id><filename>b</filename>"
                       "<name>c</name><android/></application>");
-    form->AirBox->setCurrentIndex(4);
+    ui->AirBox->setCurrentIndex(4);
     load(prog("v5.xml"));
-    QCOMPARE(form->AirBox->currentIndex(), 4);
+    QCOMPARE(ui->AirBox->currentIndex(), 4);
     QVERIFY(qb::Notice::live().isEmpty());
   }
 
   void loadNotADescriptor() {
     make();
-    form->IDEdit->setText(QStringLiteral("kept"));
+    ui->IDEdit->setText(QStringLiteral("kept"));
     const QString before = box->text();
     writeFile("other.xml", "<descriptor><id>x</id></descriptor>");
     load(prog("other.xml"));
@@ -596,7 +589,7 @@ class TestMainForm : public QObject {
                                    QStringLiteral("Your provided XML file doesn't\rseems to be correct Adobe AIR "
                                                   "application descriptor! Please provide the correct file."),
                                    1, 2, 10, 61}}));
-    QCOMPARE(form->IDEdit->text(), QStringLiteral("kept"));
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("kept"));
     QCOMPARE(box->text(), before);
     QVERIFY(!box->ReloadManifes->isEnabled());
   }
@@ -614,14 +607,14 @@ class TestMainForm : public QObject {
     copyData("malformed.xml", "bad.xml");
     Dialogs::clearAsked();
     Dialogs::setNextFileName(prog("bad.xml"));
-    (viaOpen ? form->BGRAButton1 : form->LoadXML)->click();
+    (viaOpen ? ui->BGRAButton1 : ui->LoadXML)->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY2(Dialogs::lastAsked().text.contains(QStringLiteral("bad.xml")), qPrintable(Dialogs::lastAsked().text));
     QVERIFY(Dialogs::lastAsked().text.contains(QStringLiteral("line 5")));
-    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
-    QCOMPARE(form->AppXML->text(), prog(viaOpen ? "bad.xml" : "epic.xml"));
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
+    QCOMPARE(ui->AppXML->text(), prog(viaOpen ? "bad.xml" : "epic.xml"));
     // The Android block still comes from the last good file.
-    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    QCOMPARE(ui->XMLTab->document().loadedPath(), prog("epic.xml"));
     generate(prog("out.xml"));
     QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
   }
@@ -645,12 +638,12 @@ class TestMainForm : public QObject {
                               "</android></application>\r\n");
     Dialogs::clearAsked();
     Dialogs::setNextFileName(prog("deep.xml"));
-    (viaOpen ? form->BGRAButton1 : form->LoadXML)->click();
+    (viaOpen ? ui->BGRAButton1 : ui->LoadXML)->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     const QString message = Dialogs::lastAsked().text;
     QVERIFY2(message.contains(QStringLiteral("deep.xml")) && message.contains(QStringLiteral("nested")), qPrintable(message));
-    QCOMPARE(form->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
-    QCOMPARE(form->LoadedDescriptorPath, prog("epic.xml"));
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
+    QCOMPARE(ui->XMLTab->document().loadedPath(), prog("epic.xml"));
     QCOMPARE(box->text(), androidOf(prog("epic.xml")));
     generate(prog("out.xml"));
     QCOMPARE(androidOf(prog("out.xml")), androidOf(prog("epic.xml")));
@@ -663,7 +656,7 @@ class TestMainForm : public QObject {
                           "<filename>b</filename><name>c</name><versionNumber>100.200.3000</versionNumber>"
                           "<initialWindow><content>g.swf</content></initialWindow><android/></application>");
     load(prog("long.xml"));
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("100.200.3000"));
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("100.200.3000"));
     generate(prog("out.xml"));
     QByteArray bytes;
     QVERIFY(qb::ReadFile(prog("out.xml"), &bytes));
@@ -671,10 +664,10 @@ class TestMainForm : public QObject {
     // After a short one, typing stops at 11 characters again.
     copyData("epic_game.xml", "epic.xml");
     load(prog("epic.xml"));
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("2.0.15"));
-    form->AppVersion->end(false);
-    QTest::keyClicks(form->AppVersion, QStringLiteral("1234567"));
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("2.0.1512345"));
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("2.0.15"));
+    ui->AppVersion->end(false);
+    QTest::keyClicks(ui->AppVersion, QStringLiteral("1234567"));
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("2.0.1512345"));
   }
 
   // The manifest block's CDATA keeps its CR LF line ends byte for byte, from
@@ -718,8 +711,8 @@ class TestMainForm : public QObject {
                              .arg(prog("secret.txt"))
                              .toUtf8());
     load(prog("dtd.xml"));
-    QVERIFY(!form->IDEdit->text().contains(QStringLiteral("secret")));
-    QCOMPARE(form->AppFilename->text(), QStringLiteral("b"));
+    QVERIFY(!ui->IDEdit->text().contains(QStringLiteral("secret")));
+    QCOMPARE(ui->AppFilename->text(), QStringLiteral("b"));
   }
 
   void loadBadBoolean() {
@@ -734,11 +727,11 @@ class TestMainForm : public QObject {
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("\"yes\" is not a valid boolean."));
     // The load stopped there: "Check" stays disabled.
-    QVERIFY(!form->ValidateXML->isEnabled());
-    QVERIFY(form->AOrients->isChecked());
-    QCOMPARE(form->ContentField->text(), QStringLiteral("g.swf"));
+    QVERIFY(!ui->ValidateXML->isEnabled());
+    QVERIFY(ui->AOrients->isChecked());
+    QCOMPARE(ui->ContentField->text(), QStringLiteral("g.swf"));
     // Stopped there: neither the package list nor the editor changed.
-    QCOMPARE(form->FileBox->count(), 0);
+    QCOMPARE(ui->FileBox->count(), 0);
     QCOMPARE(box->text(), before);
   }
 
@@ -767,22 +760,22 @@ class TestMainForm : public QObject {
     QFETCH(int, to);
     QFETCH(QString, notices);
     make();
-    form->AirBox->setCurrentIndex(from);
-    emit form->AirBox->activated(from);
+    ui->AirBox->setCurrentIndex(from);
+    emit ui->AirBox->activated(from);
     qDeleteAll(qb::Notice::live());
-    form->AOrients->setChecked(false);
-    form->RenderBox->setCurrentText(render);
-    form->RatioBox->setCurrentText(ratio);
-    form->AirBox->setCurrentIndex(to);
-    emit form->AirBox->activated(to);
-    QTEST(form->RenderBox->currentText(), "renderAfter");
-    QTEST(form->RatioBox->currentText(), "ratioAfter");
-    QTEST(form->AOrients->isChecked(), "autoOrients");
+    ui->AOrients->setChecked(false);
+    ui->RenderBox->setCurrentText(render);
+    ui->RatioBox->setCurrentText(ratio);
+    ui->AirBox->setCurrentIndex(to);
+    emit ui->AirBox->activated(to);
+    QTEST(ui->RenderBox->currentText(), "renderAfter");
+    QTEST(ui->RatioBox->currentText(), "ratioAfter");
+    QTEST(ui->AOrients->isChecked(), "autoOrients");
     QStringList listRender, listRatio;
-    for (int i = 0; i < form->RenderBox->count(); ++i) listRender << form->RenderBox->itemText(i);
-    for (int i = 0; i < form->RatioBox->count(); ++i) listRatio << form->RatioBox->itemText(i);
-    QCOMPARE(listRender, to >= 3 ? form->RenderListFull : form->RenderListShort);
-    QCOMPARE(listRatio, to >= 6 ? form->RatioListFull : form->RatioListShort);
+    for (int i = 0; i < ui->RenderBox->count(); ++i) listRender << ui->RenderBox->itemText(i);
+    for (int i = 0; i < ui->RatioBox->count(); ++i) listRatio << ui->RatioBox->itemText(i);
+    QCOMPARE(listRender, to >= 3 ? qb::quillbox::RenderListFull() : qb::quillbox::RenderListShort());
+    QCOMPARE(listRatio, to >= 6 ? qb::quillbox::RatioListFull() : qb::quillbox::RatioListShort());
     QList<NoticeParams> expected;
     if (notices.contains('D'))
       expected << NoticeParams{"Old SDK", "Comrade, \"direct\" rendering mode is not supported in 2.7 and older versions.",
@@ -797,11 +790,11 @@ class TestMainForm : public QObject {
 
   void versionKeys() {
     make();
-    form->AppVersion->clear();
-    QTest::keyClicks(form->AppVersion, QStringLiteral("1a.2-b0 x.999.999.9999"));
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.20.999.99"));  // 11 characters at most
-    QTest::keyClick(form->AppVersion, Qt::Key_Backspace);
-    QCOMPARE(form->AppVersion->text(), QStringLiteral("1.20.999.9"));
+    ui->AppVersion->clear();
+    QTest::keyClicks(ui->AppVersion, QStringLiteral("1a.2-b0 x.999.999.9999"));
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("1.20.999.99"));  // 11 characters at most
+    QTest::keyClick(ui->AppVersion, Qt::Key_Backspace);
+    QCOMPARE(ui->AppVersion->text(), QStringLiteral("1.20.999.9"));
   }
 
   void openContent_data() {
@@ -817,10 +810,10 @@ class TestMainForm : public QObject {
     make();
     copyData("epic_game.xml", "epic.xml");
     load(prog("epic.xml"));
-    form->OpenD.fileName = QStringLiteral("leftover.swf");
+    form->fileDialogs().OpenD.fileName = QStringLiteral("leftover.swf");
     Dialogs::clearAsked();
     Dialogs::setNextFileName(picked);
-    form->OpenContent->click();
+    ui->OpenContent->click();
     const DialogRequest r = Dialogs::asked().first();
     QCOMPARE(r.caption, QStringLiteral("Open main application file"));
     QCOMPARE(r.initialDir, dir->path());
@@ -828,12 +821,12 @@ class TestMainForm : public QObject {
     const QString name = picked.section('/', -1);
     if (safe) {
       QCOMPARE(Dialogs::asked().size(), 1);
-      QCOMPARE(form->ContentField->text(), name);
-      QCOMPARE(form->MainFile->text(), name);
+      QCOMPARE(ui->ContentField->text(), name);
+      QCOMPARE(ui->MainFile->text(), name);
     } else {
       QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qb::quillbox::kUnsafeFileName));
-      QVERIFY(form->ContentField->text().isEmpty());
-      QCOMPARE(form->MainFile->text(), QStringLiteral("EpicGame.swf"));
+      QVERIFY(ui->ContentField->text().isEmpty());
+      QCOMPARE(ui->MainFile->text(), QStringLiteral("EpicGame.swf"));
     }
   }
 
@@ -841,27 +834,26 @@ class TestMainForm : public QObject {
 
   void generateChecksRequiredFields() {
     make();
-    form->IDEdit->setText(QStringLiteral(" "));
-    form->AppFilename->setText(QStringLiteral("  "));
-    form->AppVersion->clear();
+    ui->IDEdit->setText(QStringLiteral(" "));
+    ui->AppFilename->setText(QStringLiteral("  "));
+    ui->AppVersion->clear();
     Dialogs::setNextFileName(prog("out.xml"));
-    form->GenXML->click();
+    ui->GenXML->click();
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().text,
              QStringLiteral("Please fill the required fields\r*Missing unique app ID\r\n*App version is missing or "
                             "invalid. Use format like 1.0.0\r\n*Missing main content file\r\n"));
-    QVERIFY(!form->DescriptorValid);
     QVERIFY(!QFile::exists(prog("out.xml")));
   }
 
   void generateSaveDialog() {
     make();
-    form->SaveFile.initialDir = QStringLiteral("/kept/folder");
+    form->fileDialogs().SaveFile.initialDir = QStringLiteral("/kept/folder");
     Dialogs::setNextFileName(QString());  // cancel
-    form->IDEdit->setText("a");
-    form->AppFilename->setText("b");
-    form->ContentField->setText("c.swf");
-    form->GenXML->click();
+    ui->IDEdit->setText("a");
+    ui->AppFilename->setText("b");
+    ui->ContentField->setText("c.swf");
+    ui->GenXML->click();
     const DialogRequest r = Dialogs::lastAsked();
     QCOMPARE(r.kind, DialogRequest::Kind::SaveFile);
     QCOMPARE(r.caption, QStringLiteral("Save descriptor as..."));
@@ -869,9 +861,9 @@ class TestMainForm : public QObject {
     QCOMPARE(r.defaultExt, QStringLiteral(".xml"));
     QCOMPARE(r.fileName, QStringLiteral("application.xml"));
     QCOMPARE(r.initialDir, QStringLiteral("/kept/folder"));
-    QVERIFY(form->SaveFile.overwritePrompt);
-    QVERIFY(form->AppXML->text().isEmpty());
-    QCOMPARE(form->MyTabs->currentIndex(), 1);
+    QVERIFY(form->fileDialogs().SaveFile.overwritePrompt);
+    QVERIFY(ui->AppXML->text().isEmpty());
+    QCOMPARE(ui->MyTabs->currentIndex(), 1);
   }
 
   // "application" typed over an existing application.xml: the question
@@ -898,29 +890,29 @@ class TestMainForm : public QObject {
     QByteArray now;
     QVERIFY(qb::ReadFile(prog("application.xml"), &now));
     QCOMPARE(now != "mine", replaced);
-    QCOMPARE(form->AppXML->text(), replaced ? prog("application.xml") : QString());
+    QCOMPARE(ui->AppXML->text(), replaced ? prog("application.xml") : QString());
   }
 
   // Generated descriptors load back into the same fields, and a standard
   // parser reads them.
   void generateRoundTrip() {
     make();
-    form->IDEdit->setText(QStringLiteral("com.example.Round"));
-    form->AppFilename->setText(QStringLiteral("Round"));
-    form->NameField->setText(QStringLiteral("Ünï & <cødé> ☃"));
-    form->AppVersion->setText(QStringLiteral("3.4.5"));
-    form->ContentField->setText(QStringLiteral("Round.swf"));
-    form->CopyEdit->setText(QStringLiteral("(c) \"me\""));
-    form->DescEdit->setText(QStringLiteral("A game"));
-    form->AirBox->setCurrentIndex(8);
-    emit form->AirBox->activated(8);
-    form->RatioBox->setCurrentText(QStringLiteral("portrait"));
-    form->RenderBox->setCurrentText(QStringLiteral("direct"));
-    form->Fullscreen->setChecked(true);
+    ui->IDEdit->setText(QStringLiteral("com.example.Round"));
+    ui->AppFilename->setText(QStringLiteral("Round"));
+    ui->NameField->setText(QStringLiteral("Ünï & <cødé> ☃"));
+    ui->AppVersion->setText(QStringLiteral("3.4.5"));
+    ui->ContentField->setText(QStringLiteral("Round.swf"));
+    ui->CopyEdit->setText(QStringLiteral("(c) \"me\""));
+    ui->DescEdit->setText(QStringLiteral("A game"));
+    ui->AirBox->setCurrentIndex(8);
+    emit ui->AirBox->activated(8);
+    ui->RatioBox->setCurrentText(QStringLiteral("portrait"));
+    ui->RenderBox->setCurrentText(QStringLiteral("direct"));
+    ui->Fullscreen->setChecked(true);
     generate(prog("round.xml"));
-    QCOMPARE(form->AppXML->text(), prog("round.xml"));
-    QCOMPARE(form->MyTabs->currentIndex(), 2);
-    QVERIFY(form->LoadedDescriptorPath.isEmpty());
+    QCOMPARE(ui->AppXML->text(), prog("round.xml"));
+    QCOMPARE(ui->MyTabs->currentIndex(), 2);
+    QVERIFY(ui->XMLTab->document().loadedPath().isEmpty());
 
     QFile f(prog("round.xml"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -933,17 +925,18 @@ class TestMainForm : public QObject {
 
     TMainForm second;
     Dialogs::setNextFileName(prog("round.xml"));
-    second.LoadXML->click();
-    for (auto [a, b] : {std::pair{form->IDEdit, second.IDEdit}, {form->AppFilename, second.AppFilename},
-                        {form->NameField, second.NameField}, {form->AppVersion, second.AppVersion},
-                        {form->ContentField, second.ContentField}, {form->CopyEdit, second.CopyEdit},
-                        {form->DescEdit, second.DescEdit}})
+    const QuillboxControls secondUi(&second);
+    secondUi.LoadXML->click();
+    for (auto [a, b] : {std::pair{ui->IDEdit, secondUi.IDEdit}, {ui->AppFilename, secondUi.AppFilename},
+                        {ui->NameField, secondUi.NameField}, {ui->AppVersion, secondUi.AppVersion},
+                        {ui->ContentField, secondUi.ContentField}, {ui->CopyEdit, secondUi.CopyEdit},
+                        {ui->DescEdit, secondUi.DescEdit}})
       QCOMPARE(b->text(), a->text());
-    QCOMPARE(second.AirBox->currentText(), QStringLiteral("3.5"));
-    QCOMPARE(second.RatioBox->currentText(), QStringLiteral("portrait"));
-    QCOMPARE(second.RenderBox->currentText(), QStringLiteral("direct"));
-    QVERIFY(!second.AOrients->isChecked());
-    QVERIFY(second.Fullscreen->isChecked());
+    QCOMPARE(secondUi.AirBox->currentText(), QStringLiteral("3.5"));
+    QCOMPARE(secondUi.RatioBox->currentText(), QStringLiteral("portrait"));
+    QCOMPARE(secondUi.RenderBox->currentText(), QStringLiteral("direct"));
+    QVERIFY(!secondUi.AOrients->isChecked());
+    QVERIFY(secondUi.Fullscreen->isChecked());
   }
 
   // ---- check ----
@@ -961,12 +954,12 @@ class TestMainForm : public QObject {
     make();
     copyData(file, "d.xml");
     Dialogs::setNextFileName(prog("d.xml"));
-    form->BGRAButton1->click();
-    QVERIFY(form->ValidateXML->isEnabled());
+    ui->BGRAButton1->click();
+    QVERIFY(ui->ValidateXML->isEnabled());
     qDeleteAll(qb::Notice::live());
     Dialogs::clearAsked();
     if (result == 2) QFile::remove(prog("d.xml"));
-    form->ValidateXML->click();
+    ui->ValidateXML->click();
     if (result == 2) {
       QCOMPARE(Dialogs::lastAsked().text,
                QStringLiteral("Application descriptor XML wasn't found!\rMaybe you moved or renamed this file.\rIt "
@@ -988,4 +981,4 @@ class TestMainForm : public QObject {
 };
 
 QTEST_MAIN(TestMainForm)
-#include "test_qb_main_form.moc"
+#include "test_quillbox_ui_main_form.moc"

@@ -118,4 +118,4 @@ class TestNotice : public QObject {
 };
 
 QTEST_MAIN(TestNotice)
-#include "test_qb_notice.moc"
+#include "test_notice.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+
+#include "pages.h"
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class TConfigPage;
+
+// The Build APK page: the descriptor and main file, the output package, the
+// certificate's password, the package list, and the build script run in a
+// console.
+class TBuildApkPage : public QWidget {
+  Q_OBJECT
+ public:
+  TBuildApkPage(TFileDialogs& dialogs, const TConfigPage& config, QWidget* parent = nullptr);
+
+  void setDescriptorPath(const QString& path);
+  // The loaded descriptor can be checked.
+  void enableDescriptorCheck();
+  void setMainFile(const QString& name);
+  // Adds an entry to the package list (kept sorted, no duplicates).
+  void addPackageEntry(const QString& entry);
+
+ signals:
+  // "Open": a descriptor file was picked; the Application XML page loads it.
+  void descriptorChosen(const QString& path);
+  void descriptorPathChanged(const QString& path);
+
+ private slots:
+  void chooseDescriptor();
+  void checkDescriptor();
+  void chooseMainFile();
+  void chooseApkFile();
+  void addFile();
+  void addFolder();
+  void updatePackageMenu();
+  void removeSelectedEntry();
+  void clearEntries();
+  void buildApk();
+
+ private:
+  void buildDescriptorRows(class QVBoxLayout* layout);
+  void buildPackageRows(QVBoxLayout* layout);
+  bool hasDescriptor(int noticeSeconds);
+  void sortPackageList();
+  void writeBuildScript();
+
+  TFileDialogs& dialogs_;
+  const TConfigPage& config_;
+
+  QLineEdit* descriptorEdit_ = nullptr;
+  QPushButton* openDescriptorButton_ = nullptr;
+  QPushButton* checkDescriptorButton_ = nullptr;
+  QLineEdit* mainFileEdit_ = nullptr;
+  QPushButton* openMainFileButton_ = nullptr;
+  QLineEdit* apkFileEdit_ = nullptr;
+  QPushButton* pickApkButton_ = nullptr;
+  QLineEdit* passwordEdit_ = nullptr;
+  QPushButton* addFileButton_ = nullptr;
+  QPushButton* addFolderButton_ = nullptr;
+  QListWidget* packageList_ = nullptr;
+  QMenu* packageMenu_ = nullptr;
+  QAction* removeAction_ = nullptr;
+  QAction* clearAction_ = nullptr;
+  QPushButton* buildButton_ = nullptr;
+};

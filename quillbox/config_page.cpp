@@ -1,0 +1,248 @@
+#include "config_page.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "certificate.h"
+#include "config_file.h"
+#include "desktop.h"
+#include "process.h"
+#include "program_folder.h"
+#include "shell_menu.h"
+#include "tool_paths.h"
+#include "widget_factory.h"
+#include "xml_doc.h"
+
+namespace qq = qb::quillbox;
+using qb::ui::MakeButton;
+using qb::ui::MakeEdit;
+
+TConfigPage::TConfigPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("ConfigTab"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 10, 12, 10);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(6);
+
+  airSdkEdit_ = MakeEdit(this, "AirSDK", tr("A folder containing \"airsdk.xml\" and \"bin\" folder"));
+  airSdkButton_ = MakeButton(this, "OpenAIRSDK", tr("Open"));
+  adbEdit_ = MakeEdit(this, "AndroidSDK", tr("You don't need whole big SDK just a ADB program from it."));
+  adbEdit_->setReadOnly(true);
+  adbButton_ = MakeButton(this, "OpenADB", tr("Open"));
+  javaEdit_ = MakeEdit(this, "Java", tr("Java Runtime path"));
+  javaEdit_->setReadOnly(true);
+  javaButton_ = MakeButton(this, "OpenADB1", tr("Open"));
+  certificateEdit_ = MakeEdit(this, "Certificate", tr("Required to sign APK"));
+  certificateEdit_->setEnabled(false);
+  createCertificateButton_ = MakeButton(this, "CreateCertificate", tr("Create certificate"));
+  createCertificateButton_->setToolTip(tr("Makes your own signing certificate at this path with the Java "
+                                          "folder's keytool.\nThe password is asked for and never stored."));
+
+  int row = 0;
+  grid->addWidget(new QLabel(tr("Adobe AIR SDK Location:"), this), row++, 0, 1, 2);
+  grid->addWidget(airSdkEdit_, row, 0);
+  grid->addWidget(airSdkButton_, row++, 1);
+  grid->addWidget(new QLabel(tr("Android ADB Location: (optional for installing apps on device)"), this), row++, 0, 1,
+                  2);
+  grid->addWidget(adbEdit_, row, 0);
+  grid->addWidget(adbButton_, row++, 1);
+  grid->addWidget(new QLabel(tr("Java runtime path:"), this), row++, 0, 1, 2);
+  grid->addWidget(javaEdit_, row, 0);
+  grid->addWidget(javaButton_, row++, 1);
+  grid->addWidget(new QLabel(tr("Developer Certificate:"), this), row++, 0, 1, 2);
+  grid->addWidget(certificateEdit_, row, 0);
+  grid->addWidget(createCertificateButton_, row++, 1);
+  layout->addLayout(grid);
+
+  shellMenuCheck_ =
+      qb::ui::MakeCheck(this, "Deploy", tr("Enable Push to SD Card and APK Installation for Windows shell menu"));
+  shellMenuCheck_->setToolTip(qb::Dialogs::displayText(
+      tr("This options adds a double click APK installation and Push to SD card option for right click "
+         "shell menu in Windows explorer.\r\nIt's much easier to test Android applications. ")));
+  layout->addWidget(shellMenuCheck_);
+
+  log_ = qb::ui::Named(new QPlainTextEdit(this), "CMemo");
+  log_->setReadOnly(true);
+  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(log_, 1);
+
+  saveButton_ = MakeButton(this, "SaveConfig", tr("Save Configuration"));
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(saveButton_);
+  layout->addLayout(bottom);
+
+  connect(airSdkButton_, &QPushButton::clicked, this, &TConfigPage::chooseAirSdk);
+  connect(adbButton_, &QPushButton::clicked, this, &TConfigPage::chooseAdb);
+  connect(javaButton_, &QPushButton::clicked, this, &TConfigPage::chooseJava);
+  connect(saveButton_, &QPushButton::clicked, this, &TConfigPage::saveSettings);
+  connect(createCertificateButton_, &QPushButton::clicked, this, &TConfigPage::createCertificate);
+  connect(shellMenuCheck_, &QCheckBox::toggled, this, &TConfigPage::switchShellMenu);
+
+  javaEdit_->setText(qq::FindJavaFolder(qb::HostFlavour()));
+}
+
+QString TConfigPage::airSdk() const { return airSdkEdit_->text(); }
+QString TConfigPage::adb() const { return adbEdit_->text(); }
+QString TConfigPage::javaFolder() const { return javaEdit_->text(); }
+QString TConfigPage::certificate() const { return certificateEdit_->text(); }
+
+void TConfigPage::addLog(const QString& line) { log_->appendPlainText(line); }
+
+bool TConfigPage::loadSettings() {
+  const QString path = qq::ConfigReadPath();
+  if (!QFileInfo(path).isFile()) return false;
+  QString error;
+  if (!qb::xml::LoadFile(settings_, path, &error)) {
+    // An unreadable file counts as none: the user saves a new one.
+    qb::Dialogs::showError(error, this);
+    return false;
+  }
+  const qq::ConfigRead read = qq::ReadConfigDoc(settings_);
+  if (read.androidSdk) adbEdit_->setText(*read.androidSdk);
+  if (read.airPath) airSdkEdit_->setText(*read.airPath);
+  if (read.java) javaEdit_->setText(*read.java);
+  if (read.deploy) shellMenuCheck_->setChecked(*read.deploy);
+  return true;
+}
+
+bool TConfigPage::checkTools() {
+  const qb::Flavour f = qb::HostFlavour();
+  certificateEdit_->setText(qq::CertificatePath(f, qb::ProgramFolder()));
+  const qq::ToolCheck check = qq::CheckTools(f, airSdk(), javaFolder(), certificate());
+  if (check.airMissing) airSdkEdit_->clear();
+  if (check.javaMissing) javaEdit_->clear();
+  if (check.certificateMissing) certificateEdit_->clear();
+  if (!check.failed()) return true;
+  qb::Dialogs::showMessage(check.boxText(), this);
+  return false;
+}
+
+void TConfigPage::saveSettings() {
+  const qb::Flavour f = qb::HostFlavour();
+  const QStringList refusal = qq::CheckSettings(f, airSdk(), javaFolder(), certificate());
+  if (!refusal.isEmpty()) {
+    for (const QString& line : refusal) addLog(line);
+    return;
+  }
+  qq::BuildConfigDoc(settings_, {airSdk(), adb(), javaFolder(), shellMenuCheck_->isChecked()});
+  QString error;
+  if (!qb::xml::SaveFile(settings_, qq::ConfigWritePath(), &error)) {
+    qb::Dialogs::showError(error, this);
+    return;
+  }
+  emit settingsSaved();
+  addLog(QLatin1String(qq::kConfigSavedLine));
+}
+
+void TConfigPage::chooseAirSdk() {
+  const qb::Flavour f = qb::HostFlavour();
+  qb::FileDialog& select = dialogs_.SelectDir;
+  if (select.execute(this)) {
+    QString folder = qb::NativePath(f, select.fileName);
+    while (folder.size() > 1 && folder.endsWith(qb::Separator(f))) folder.chop(1);
+    airSdkEdit_->setText(folder);
+    addLog(QLatin1String(qq::RealFileExists(qq::AdtPath(f, airSdk())) ? qq::kAdtFoundLine : qq::kAdtNotFoundLine));
+  }
+  const QString sdkAdb = qq::SdkAdbPath(f, airSdk());
+  if (qq::RealFileExists(sdkAdb) && adb().isEmpty()) {
+    addLog(QLatin1String(qq::kAdbFoundLine));
+    adbEdit_->setText(sdkAdb);
+  }
+}
+
+void TConfigPage::chooseJava() {
+  const bool win = qb::HostFlavour() == qb::Flavour::Windows;
+  qb::FileDialog& open = dialogs_.OpenFile;
+  open.title = tr("Select a Java executable");
+  open.fileName = win ? QStringLiteral("java.exe") : QStringLiteral("java");
+  open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
+  if (!open.execute(this)) return;
+  javaEdit_->setText(qq::FolderPart(qb::NativePath(qb::HostFlavour(), open.fileName)));
+  addLog(QLatin1String(qq::kJavaFoundLine));
+}
+
+void TConfigPage::chooseAdb() {
+  const bool win = qb::HostFlavour() == qb::Flavour::Windows;
+  qb::FileDialog& open = dialogs_.OpenFile;
+  open.title = tr("Select a Android ADB tool");
+  open.fileName = win ? QStringLiteral("adb.exe") : QStringLiteral("adb");
+  open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
+  if (!open.execute(this)) return;
+  adbEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
+}
+
+// The file manager's commands for Android packages come and go with the box.
+void TConfigPage::switchShellMenu() {
+  if (!shellMenuCheck_->isChecked()) {
+    qb::DesktopServices().removeApkCommands();
+    return;
+  }
+  if (!qq::RealFileExists(adb())) {
+    qb::Dialogs::showMessage(QLatin1String(qq::kMissingAdb), this);
+    return;
+  }
+  const QString icon = qb::NativePath(qb::HostFlavour(), qb::ProgramFile(QStringLiteral("Res/Android.ico")));
+  QString error;
+  if (!qb::DesktopServices().registerApkCommands(adb(), icon, &error)) qb::Dialogs::showError(error, this);
+}
+
+void TConfigPage::createCertificate() {
+  const qb::Flavour f = qb::HostFlavour();
+  const QString path = qq::CertificatePath(f, qb::ProgramFolder());
+  if (QFileInfo::exists(path)) {
+    // Replacing a signing key would orphan every app signed with it.
+    addLog(tr("Certificate not created: one already exists at %1. Move it away first to make a new one.").arg(path));
+    return;
+  }
+  const QString keytool = qq::KeytoolPath(f, javaFolder());
+  if (!qq::RealFileExists(keytool)) {
+    addLog(tr("Certificate not created: keytool was not found in the Java runtime path (%1).").arg(javaFolder()));
+    return;
+  }
+  const QString caption = tr("Create certificate");
+  QString name;
+  if (!qb::Dialogs::inputText(caption, tr("Your name or company, shown in the certificate:"), &name, false, this))
+    return;
+  QString password;
+  if (!qb::Dialogs::inputText(
+          caption, tr("Password of the new certificate (at least %1 characters):").arg(qq::kMinimumPasswordLength),
+          &password, true, this))
+    return;
+  QString again;
+  if (!qb::Dialogs::inputText(caption, tr("Type the password again:"), &again, true, this)) return;
+  if (again != password) {
+    addLog(tr("Certificate not created: the two passwords differ."));
+    return;
+  }
+  const QString refusal = qq::CheckCertificateInput(name, password);
+  if (!refusal.isEmpty()) {
+    addLog(refusal);
+    return;
+  }
+  QDir().mkpath(qq::FolderPart(path));
+  const qb::ProcessOutcome outcome =
+      qb::Processes().run(qq::CreateCertificateCommand(f, javaFolder(), path, name, password));
+  password.fill(QLatin1Char(' '));
+  again.fill(QLatin1Char(' '));
+  if (!outcome.started) {
+    qb::Dialogs::showError(tr("Cannot start \"%1\": %2").arg(keytool, outcome.errorText), this);
+    return;
+  }
+  // keytool's exit code is not trusted: the file tells.
+  if (QFileInfo(path).isFile()) {
+    certificateEdit_->setText(path);
+    addLog(tr("=====[ Certificate created: %1 ]=======").arg(path));
+  } else {
+    addLog(tr("Certificate not created. keytool said:"));
+    for (const QString& line : QString::fromLocal8Bit(outcome.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      addLog(line.trimmed());
+  }
+}

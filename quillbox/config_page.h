@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+#include <pugixml.hpp>
+
+#include "pages.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The Configuration page: the tools' paths, the settings file, the
+// start-up checks, the shell menu option and the user's own certificate.
+class TConfigPage : public QWidget {
+  Q_OBJECT
+ public:
+  TConfigPage(TFileDialogs& dialogs, QWidget* parent = nullptr);
+
+  QString airSdk() const;
+  QString adb() const;
+  QString javaFolder() const;
+  QString certificate() const;
+
+  // Reads the settings file into the page; false when there is none.
+  bool loadSettings();
+  // Sets the certificate path and checks the tools; false (after telling
+  // the user) when one is missing.
+  bool checkTools();
+
+ signals:
+  void settingsSaved();
+
+ private slots:
+  void chooseAirSdk();
+  void chooseAdb();
+  void chooseJava();
+  void saveSettings();
+  void switchShellMenu();
+  void createCertificate();
+
+ private:
+  void addLog(const QString& line);
+
+  TFileDialogs& dialogs_;
+  pugi::xml_document settings_;
+
+  QLineEdit* airSdkEdit_ = nullptr;
+  QPushButton* airSdkButton_ = nullptr;
+  QLineEdit* adbEdit_ = nullptr;
+  QPushButton* adbButton_ = nullptr;
+  QLineEdit* javaEdit_ = nullptr;
+  QPushButton* javaButton_ = nullptr;
+  QLineEdit* certificateEdit_ = nullptr;
+  QPushButton* createCertificateButton_ = nullptr;
+  QCheckBox* shellMenuCheck_ = nullptr;
+  QPlainTextEdit* log_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
+};

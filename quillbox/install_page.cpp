@@ -1,0 +1,154 @@
+#include "install_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config_page.h"
+#include "device_commands.h"
+#include "process.h"
+#include "tool_paths.h"
+#include "widget_factory.h"
+
+namespace qq = qb::quillbox;
+using qb::ui::MakeButton;
+
+TInstallPage::TInstallPage(TFileDialogs& dialogs, const TConfigPage& config, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), config_(config) {
+  setObjectName(QStringLiteral("TestTab"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 10, 12, 10);
+  layout->addWidget(new QLabel(tr("You can test your mobile application on desktop using AIR Debug Launcher (ADL)"), this));
+
+  auto* xmlRow = new QHBoxLayout;
+  descriptorEdit_ = qb::ui::MakeEdit(this, "XML");
+  openDescriptorButton_ = MakeButton(this, "OpenAppXML", tr("Open"));
+  xmlRow->addWidget(descriptorEdit_, 1);
+  xmlRow->addWidget(openDescriptorButton_);
+  layout->addLayout(xmlRow);
+
+  auto* adlRow = new QHBoxLayout;
+  noDebugCheck_ = qb::ui::MakeCheck(this, "nodebug", tr("No debugging"));
+  noDebugCheck_->setToolTip(tr("Turn off ADL debugging. It may run a little bit faster."));
+  screenBox_ = qb::ui::MakeCombo(this, "ScreenBox", qq::ScreenSizes(), QString(), true);
+  screenBox_->setCurrentIndex(0);
+  screenBox_->setToolTip(qb::Dialogs::displayText(
+      tr("Screen size emulation. \r\nYou may see how your app looks on a \r\ndifferent devices and DPI.")));
+  previewButton_ = MakeButton(this, "RunADL", tr("Test"));
+  adlRow->addWidget(noDebugCheck_);
+  adlRow->addWidget(new QLabel(tr("Screen Size:"), this));
+  adlRow->addWidget(screenBox_, 1);
+  adlRow->addWidget(previewButton_);
+  layout->addLayout(adlRow);
+
+  layout->addWidget(new QLabel(tr("APK package to install on device/emulator:"), this));
+  auto* apkRow = new QHBoxLayout;
+  apkEdit_ = qb::ui::MakeEdit(this, "APK");
+  openApkButton_ = MakeButton(this, "OpenAPK", tr("Open APK File"));
+  installButton_ = MakeButton(this, "InstallAPK", tr("Install"));
+  uninstallButton_ = MakeButton(this, "UnistallAPK", tr("Uninstall"));
+  apkRow->addWidget(apkEdit_, 1);
+  apkRow->addWidget(openApkButton_);
+  apkRow->addWidget(installButton_);
+  apkRow->addWidget(uninstallButton_);
+  layout->addLayout(apkRow);
+  auto* advice = new QLabel(qb::Dialogs::displayText(tr(
+                                "You must have USB debugging enabled on your device and also installed ADB "
+                                "drivers.\r\nGoto Settings->Applications->Development and check Android "
+                                "debugging.\r\nYou always test your application by copying it into device memory "
+                                "card.")),
+                            this);
+  advice->setWordWrap(true);
+  layout->addWidget(advice);
+
+  busyLabel_ = qb::ui::Named(new QLabel(this), "BusyLabel");
+  layout->addWidget(busyLabel_);
+  output_ = qb::ui::Named(new QPlainTextEdit(this), "ADBMemo");
+  output_->setReadOnly(true);
+  output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(output_, 1);
+
+  connect(openDescriptorButton_, &QPushButton::clicked, this, &TInstallPage::chooseDescriptor);
+  connect(previewButton_, &QPushButton::clicked, this, &TInstallPage::previewDescriptor);
+  connect(openApkButton_, &QPushButton::clicked, this, &TInstallPage::chooseApk);
+  connect(installButton_, &QPushButton::clicked, this, &TInstallPage::installApk);
+  connect(uninstallButton_, &QPushButton::clicked, this, &TInstallPage::explainUninstall);
+}
+
+void TInstallPage::chooseDescriptor() {
+  qb::FileDialog& open = dialogs_.OpenFile;
+  open.title = tr("Open app descriptor");
+  open.filter = QStringLiteral("XML Descriptor (*.xml)|*.xml");
+  open.defaultExt = QStringLiteral(".xml");
+  if (open.execute(this)) descriptorEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
+}
+
+void TInstallPage::chooseApk() {
+  qb::FileDialog& open = dialogs_.OpenFile;
+  open.title = tr("Pick APK file to install");
+  open.filter = tr("Android packages (*.apk)|*.apk");
+  open.defaultExt = QStringLiteral(".apk");
+  if (open.execute(this)) apkEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
+}
+
+void TInstallPage::installApk() {
+  if (qq::ExtensionOf(apkEdit_->text()) != QLatin1String(".apk")) {
+    qb::Dialogs::showMessage(QLatin1String(qq::kOpenApkFirst), this);
+    return;
+  }
+  if (qq::IsUnsetPath(config_.adb())) {
+    qb::Dialogs::showMessage(QLatin1String(qq::kNoAdbPath), this);
+    emit pageWanted(QuillboxPage::Configuration);
+    return;
+  }
+  const qb::ProcessSpec spec = qq::InstallCommand(config_.adb(), apkEdit_->text());
+  runTool(spec.program, spec.arguments);
+}
+
+void TInstallPage::explainUninstall() { qb::Dialogs::showMessage(QLatin1String(qq::kUninstallAdvice), this); }
+
+void TInstallPage::previewDescriptor() {
+  if (qq::ExtensionOf(descriptorEdit_->text()) != QLatin1String(".xml")) {
+    qb::Dialogs::showMessage(QLatin1String(qq::kOpenDescriptorFirst), this);
+    return;
+  }
+  if (qq::IsUnsetPath(config_.airSdk())) {
+    qb::Dialogs::showMessage(QLatin1String(qq::kCheckAirSdk), this);
+    emit pageWanted(QuillboxPage::Install);
+    return;
+  }
+  // A size typed by hand selects no entry: nothing runs then.
+  int index = screenBox_->currentIndex();
+  if (index >= 0 && screenBox_->currentText() != screenBox_->itemText(index)) index = -1;
+  const auto spec = qq::PreviewCommand(qb::HostFlavour(), config_.airSdk(), noDebugCheck_->isChecked(), index,
+                                       screenBox_->currentText(), descriptorEdit_->text());
+  if (spec) runTool(spec->program, spec->arguments);
+}
+
+void TInstallPage::runTool(const QString& program, const QStringList& arguments) {
+  output_->clear();
+  // The window keeps painting while the tool runs but takes no input.
+  busyLabel_->setText(tr("Running %1 ... please wait until it ends.").arg(qq::NamePart(program)));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  qb::ProcessSpec spec;
+  spec.program = program;
+  spec.arguments = arguments;
+  const qb::ProcessOutcome outcome = qb::Processes().run(spec);
+  QApplication::restoreOverrideCursor();
+  busyLabel_->clear();
+  if (!outcome.started) {
+    qb::Dialogs::showError(tr("Cannot start \"%1\": %2").arg(program, outcome.errorText), this);
+    return;
+  }
+  QString text = QString::fromLocal8Bit(outcome.output);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  if (!text.isEmpty())
+    for (const QString& line : text.split(QLatin1Char('\n'))) output_->appendPlainText(line);
+}
