@@ -4,36 +4,22 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "ant_build.h"
+#include "build_run.h"
+#include "desktop.h"
+#include "pak_archive.h"
 #include "process.h"
 #include "project_folders.h"
 #include "project_generator.h"
 #include "text_file.h"
 #include "wizard_form.h"
 
-#ifdef Q_OS_WIN
-#include "win/win_platform.h"
-#endif
 
 using qb::Dialogs;
 
 namespace {
 
 QString ProjectPath(const TWizardBox& box) {
-  return lw::ProjectFolder(qb::HostFlavour(), box.APKPath->text(), box.APKProject->text());
-}
-
-lw::AntFilesInput AntInput(const TWizardBox& box) {
-  lw::AntFilesInput in;
-  in.kind = box.variant().kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
-  in.flavour = box.flavour;
-  in.projectFolder = ProjectPath(box);
-  in.project = box.APKProject->text();
-  in.storeFile = box.storefile->text();
-  in.keyAlias = box.KeyAlias->text();
-  in.jdkFolder = box.JDK->text();
-  in.antPath = box.ANT->text();
-  return in;
+  return lw::ProjectFolder(box.flavour, box.APKPath->text(), box.APKProject->text());
 }
 
 }  // namespace
@@ -76,61 +62,57 @@ void TWizardBox::BuildAppBtnClick() {
   CreateAndBuildProject();
 }
 
-void TWizardBox::WriteAntProperties() {
-  QString error;
-  if (!lw::WriteAntPropertiesFile(AntInput(*this), &error)) throw lw::GenerationError(error);
+lw::BuildRequest TWizardBox::Request() const {
+  lw::BuildRequest r;
+  r.kind = Variant.kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
+  r.flavour = flavour;
+  r.sdkFolder = DroidSDK->text();
+  r.jdkFolder = JDK->text();
+  r.antPath = ANT->text();
+  r.webViewFolder = WebView ? WebView->text() : QString();
+  lw::ProjectFields& f = r.fields;
+  f.workspace = APKPath->text();
+  f.project = APKProject->text();
+  f.appName = APKName->text();
+  f.packageId = APKID->text();
+  f.apiLevel = APILevel;
+  f.versionCode = VCode->value();
+  f.versionName = VName->text();
+  f.fullScreen = AppFull->isChecked();
+  f.hideMenu = OMenu->isChecked();
+  f.noCache = NoCache->isChecked();
+  f.contentUrl = ContentURL;
+  r.launcherIcons = LauncherIcons;
+  r.storeFile = storefile->text();
+  r.keyAlias = KeyAlias->text();
+  r.storePassword = storepass1->text();
+  r.keyPassword = PassEdit->text();
+  return r;
 }
 
 void TWizardBox::CreateAndBuildProject() {
-  const QString p = ProjectPath(*this);
-  const QString sdk = DroidSDK->text();
-  const qb::ProcessSpec create =
-      lw::CreateProjectSpec(flavour, sdk, APILevel, APKProject->text(), p, APKID->text());
-  const qb::ProcessOutcome outcome = qb::Processes().run(create);
-  if (!outcome.started) {
-    Dialogs::showError(QStringLiteral("Failed to execute \"%1\": %2")
-                           .arg(lw::CreateProjectCommandLine(flavour, sdk, APILevel, APKProject->text(), p,
-                                                             APKID->text()),
-                                outcome.errorText),
-                       this);
+  QString problem;
+  if (!TemplateArchiveReady(&problem)) {
+    Dialogs::showError(problem, this);
     return;
   }
-  CMemo->clear();
-  for (const QString& line : lw::SplitLines(outcome.output)) CMemo->appendPlainText(line);
-
-  try {
-    GenerateProject();
-    WriteAntProperties();
-    QString error;
-    if (!lw::WriteCustomRules(AntInput(*this), &error) || !lw::WriteBuildScript(AntInput(*this), &error))
-      throw lw::GenerationError(error);
-  } catch (const lw::GenerationError& e) {
-    Dialogs::showError(e.text, this);
+  TPakArchive* pak = TemplatePak;
+  const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
+    return pak->ExtractEntry(entry, target, error);
+  };
+  const lw::BuildRunResult run = lw::RunBuild(Request(), extract);
+  if (run.created) {
+    CMemo->clear();
+    for (const QString& line : run.log) CMemo->appendPlainText(line);
+  }
+  if (!run.ok) {
+    Dialogs::showError(run.error, this);
     return;
   }
-
-  if (QFileInfo(QDir(p).filePath(QStringLiteral("build.xml"))).isFile()) {
-    // The passwords go to this console's environment only; Ant reads them
-    // there (custom_rules.xml).
-    const QMap<QString, QString> env = lw::SigningEnvironment(storepass1->text(), PassEdit->text());
-    QString error;
-    bool started = false;
-#ifdef Q_OS_WIN
-    if (flavour == qb::Flavour::Windows) {
-      qb::win::EnvironmentAdditions additions;
-      for (auto it = env.constBegin(); it != env.constEnd(); ++it)
-        additions.emplace_back(it.key().toStdWString(), it.value().toStdWString());
-      std::wstring why = lw::WindowsConsoleProblem(QDir::toNativeSeparators(p)).toStdWString();
-      if (why.empty())
-        started = qb::win::StartCmdConsole(lw::WindowsConsoleParameters(QDir::toNativeSeparators(p)).toStdWString(),
-                                         std::wstring(), additions, &why);
-      error = QString::fromStdWString(why);
-    } else
-#endif
-    {
-      started = qb::StartConsole(p, QDir(p).filePath(lw::BuildScriptName(flavour)), env, &error);
-    }
-    if (!started) Dialogs::showError(error, this);
-  }
-  qb::OpenWithDefault(p);
+  QString error;
+  if (!run.consoleProblem.isEmpty())
+    Dialogs::showError(run.consoleProblem, this);
+  else if (run.console && !qb::DesktopServices().startConsole(*run.console, &error))
+    Dialogs::showError(error, this);
+  qb::OpenWithDefault(run.projectFolder);
 }

@@ -18,6 +18,7 @@
 #include "process.h"
 #include "program_folder.h"
 #include "web_links.h"
+#include "keystore.h"
 #include "xml_doc.h"
 
 using qb::Dialogs;
@@ -493,31 +494,13 @@ void TWizardBox::NextTab1Click() {
 }
 
 void TWizardBox::NextTab2Click() {
-  const QString pass = storepass1->text();
-  if (NewStore->isChecked() && pass.size() < 6) {
-    Dialogs::showMessage(QStringLiteral("Your password is too short.\rIt must be at least 6 symbols"), this);
+  const QString problem =
+      lw::CheckKeystoreChoice(NewStore->isChecked(), storefile->text(), storepass1->text(), storepass2->text());
+  if (!problem.isEmpty()) {
+    Dialogs::showMessage(problem, this);
     return;
   }
   const QString name = QFileInfo(storefile->text()).fileName();
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  const QString ext = dot >= 0 ? name.mid(dot) : QString();
-  const bool extOk = ext.compare(QLatin1String(".keystore"), Qt::CaseInsensitive) == 0 ||
-                     ext.compare(QLatin1String(".jks"), Qt::CaseInsensitive) == 0 ||
-                     ext.compare(QLatin1String(".bks"), Qt::CaseInsensitive) == 0;
-  if (!extOk) {
-    Dialogs::showMessage(QStringLiteral("Can't continue. Please load or create keystore file.\rAlso make sure your "
-                                        "keystore ends with correct file extension."),
-                         this);
-    return;
-  }
-  if (NewStore->isChecked() && storepass2->text() != pass) {
-    Dialogs::showMessage(QStringLiteral("Your passwords doesn't match.\rWe can't continue."), this);
-    return;
-  }
-  if (HaveStore->isChecked() && lw::TrimBlanks(pass).isEmpty()) {
-    Dialogs::showMessage(QStringLiteral("Please provide keystore password!"), this);
-    return;
-  }
   if (HaveStore->isChecked()) {
     MyTabs->setCurrentIndex(3);
     Log(QStringLiteral("***"));

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <pugixml.hpp>
 
+#include "build_run.h"
 #include "dialogs.h"
 #include "platform.h"
 #include "toolchain.h"
@@ -180,9 +181,9 @@ class TWizardBox : public QDialog {
   void SaveSettings();
   void CreateKeystore();
   void ValidateProjectProperties();
-  void GenerateProject();
-  void WriteAntProperties();
   void CreateAndBuildProject();
+  // The build's values, read from the pages.
+  lw::BuildRequest Request() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

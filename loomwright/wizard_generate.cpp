@@ -23,7 +23,7 @@ void TWizardBox::NextTab4Click() {
   if (!ProjectValid) return;
   MyTabs->setCurrentIndex(4);
   // One level each; a folder that exists already (or cannot be made) is left.
-  const QString p = lw::ProjectFolder(qb::HostFlavour(), APKPath->text(), APKProject->text());
+  const QString p = lw::ProjectFolder(flavour, APKPath->text(), APKProject->text());
   QDir().mkdir(p);
   QDir().mkdir(QDir(p).filePath(QStringLiteral("assets")));
 }
@@ -67,7 +67,7 @@ void TWizardBox::ValidateProjectProperties() {
     return;
   }
 
-  const QString p = lw::ProjectFolder(qb::HostFlavour(), APKPath->text(), APKProject->text());
+  const QString p = lw::ProjectFolder(flavour, APKPath->text(), APKProject->text());
   if (!lw::TrimText(APKPath->text()).isEmpty() && !lw::TrimText(APKProject->text()).isEmpty() &&
       QFileInfo(p).isDir()) {
     if (Dialogs::messageDlg(QStringLiteral("Project already exists"),
@@ -114,31 +114,3 @@ bool TWizardBox::TemplateArchiveReady(QString* error) {
   return false;
 }
 
-void TWizardBox::GenerateProject() {
-  lw::GeneratorInput in;
-  in.kind = KindOf(Variant);
-  in.projectFolder = lw::ProjectFolder(qb::HostFlavour(), APKPath->text(), APKProject->text());
-  in.launcherIcons = LauncherIcons;
-  in.webViewFolder = WebView ? WebView->text() : QString();
-  lw::ProjectFields& f = in.fields;
-  f.workspace = APKPath->text();
-  f.project = APKProject->text();
-  f.appName = APKName->text();
-  f.packageId = APKID->text();
-  f.apiLevel = APILevel;
-  f.versionCode = VCode->value();
-  f.versionName = VName->text();
-  f.fullScreen = AppFull->isChecked();
-  f.hideMenu = OMenu->isChecked();
-  f.noCache = NoCache->isChecked();
-  f.contentUrl = ContentURL;
-
-  QString problem;
-  if (!TemplateArchiveReady(&problem)) throw lw::GenerationError(problem);
-  TPakArchive* pak = TemplatePak;
-  const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
-    return pak->ExtractEntry(entry, target, error);
-  };
-  QString error;
-  if (!lw::GenerateProjectFiles(in, extract, &error)) throw lw::GenerationError(error);
-}

@@ -10,7 +10,7 @@ using qb::Dialogs;
 
 void TWizardBox::NextTab3Click() {
   const QString error =
-      lw::KeyFieldsError(keypass1->text(), keypass2->text(), country->text(), fullname->text(), kalias->text());
+      lw::CheckKeyFields(keypass1->text(), keypass2->text(), country->text(), fullname->text(), kalias->text());
   if (!error.isEmpty()) {
     Dialogs::showMessage(error, this);
     return;
@@ -21,13 +21,6 @@ void TWizardBox::NextTab3Click() {
   MyTabs->setCurrentIndex(3);
   CreateKeystore();
 }
-
-namespace {
-QByteArray FileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
 
 void TWizardBox::CreateKeystore() {
   lw::KeyRequest r;
@@ -46,8 +39,7 @@ void TWizardBox::CreateKeystore() {
   // A store that was there before counts as created only when keytool
   // changed it (the new key was added); otherwise a refused run would
   // look like success.
-  const bool existed = QFileInfo(r.storeFile).isFile();
-  const QByteArray before = existed ? FileBytes(r.storeFile) : QByteArray();
+  const lw::KeystoreSnapshot before = lw::TakeKeystoreSnapshot(r.storeFile);
 
   const qb::ProcessSpec spec = lw::KeytoolSpec(flavour, JDK->text(), r);
   const qb::ProcessOutcome outcome = qb::Processes().run(spec);
@@ -56,7 +48,7 @@ void TWizardBox::CreateKeystore() {
                        this);
     return;
   }
-  const bool created = QFileInfo(r.storeFile).isFile() && (!existed || FileBytes(r.storeFile) != before);
+  const bool created = lw::KeystoreCreated(r.storeFile, before);
   CMemo->clear();
   for (const QString& line : lw::KeystoreResultLines(created)) Log(line);
 }

@@ -65,7 +65,7 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
   return spec;
 }
 
-QString KeyFieldsError(const QString& keyPass1, const QString& keyPass2, const QString& country,
+QString CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
                        const QString& fullName, const QString& alias) {
   if (keyPass1 != keyPass2) return QStringLiteral("Passwords doesn't match!");
   if (keyPass1.size() < 6)

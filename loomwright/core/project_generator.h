@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
 
 #include "platform.h"
 
@@ -112,12 +111,5 @@ struct GeneratorInput {
 // Generates the project's own files into input.projectFolder. Stops at the
 // first failure with an error message; files written before it stay.
 bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& extract, QString* error);
-
-// A failed generation, carried up to the routine that reports it.
-class GenerationError : public std::runtime_error {
- public:
-  explicit GenerationError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
-  QString text;
-};
 
 }  // namespace lw

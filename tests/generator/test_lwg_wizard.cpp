@@ -374,7 +374,7 @@ class TestLwgWizard : public QObject {
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY2(Dialogs::lastAsked().text.contains("C:\\no sdk\\tools\\android.bat -s create project --target android-19 "
                                                 "--name LameX --path \"" +
-                                                work.path() + "/LameX\" --activity LameX --package com.lame.app"),
+                                                work.path() + "\\LameX\" --activity LameX --package com.lame.app"),
              qPrintable(Dialogs::lastAsked().text));
     QCOMPARE(box->CMemo->toPlainText(), QString("before"));
     QVERIFY(!QFileInfo::exists(work.path() + "/LameX/ant.properties"));
