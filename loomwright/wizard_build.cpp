@@ -1,109 +1,119 @@
-// The build run of the wizard windows: content address, the SDK's project
-// skeleton, the generated files, ant.properties and the build script, and
-// the console that runs Ant.
+// The build step of the wizard windows: the checks that must pass before
+// anything of the project is touched, then the build run of core, whose
+// result the window shows and whose console it starts.
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 
 #include "build_run.h"
 #include "desktop.h"
 #include "pak_archive.h"
 #include "process.h"
+#include "program_folder.h"
 #include "project_folders.h"
-#include "project_generator.h"
-#include "text_file.h"
+#include "wizard_build_page.h"
 #include "wizard_form.h"
-
+#include "wizard_keystore_page.h"
+#include "wizard_project_page.h"
+#include "wizard_tools_page.h"
 
 using qb::Dialogs;
 
-namespace {
-
-QString ProjectPath(const TWizardBox& box) {
-  return lw::ProjectFolder(box.flavour, box.APKPath->text(), box.APKProject->text());
-}
-
-}  // namespace
-
-void TWizardBox::OpenAssetsClick() {
-  const QString assets = QDir(ProjectPath(*this)).filePath(QStringLiteral("assets"));
+void TWizardBox::openAssetsFolder() {
+  const QString assets = QDir(project_->projectFolder()).filePath(QStringLiteral("assets"));
   QDir().mkdir(assets);
   qb::OpenWithDefault(assets);
 }
 
-void TWizardBox::BuildAppBtnClick() {
+void TWizardBox::buildApplication() {
   // Nothing is touched (not even the assets folder) before the project
   // folder is known to be the project's own and the archive is usable.
-  QString problem = lw::ProjectFolderProblem(APKPath->text(), APKProject->text());
-  if (problem.isEmpty()) TemplateArchiveReady(&problem);
+  lw::ProjectFields fields;
+  project_->fillProjectFields(fields);
+  QString problem = lw::ProjectFolderProblem(fields.workspace, fields.project);
+  if (problem.isEmpty()) templateArchiveReady(&problem);
   if (!problem.isEmpty()) {
     Dialogs::showError(problem, this);
     return;
   }
-  const QString p = ProjectPath(*this);
-  ContentURL = AppURL->text();
-  const lw::ContentChoice content =
-      lw::ResolveContent(LocalApp->isChecked(), AppURL->text(), QDir(p).filePath(QStringLiteral("assets")));
+  contentUrl_ = build_->appUrl();
+  const lw::ContentChoice content = lw::ResolveContent(
+      build_->localContent(), build_->appUrl(), QDir(project_->projectFolder()).filePath(QStringLiteral("assets")));
   if (content.status == lw::ContentChoice::MissingLocalFile) {
     Dialogs::showMessage(content.message, this);
-    OpenAssetsClick();
+    openAssetsFolder();
     return;
   }
   if (content.status == lw::ContentChoice::NoOnlineAddress) {
     Dialogs::showMessage(content.message, this);
     return;
   }
-  ContentURL = content.contentUrl;
-  if (AppURL->text() != content.appUrl) AppURL->setText(content.appUrl);
+  contentUrl_ = content.contentUrl;
+  if (build_->appUrl() != content.appUrl) build_->setAppUrl(content.appUrl);
 
-  if (!lw::EmptyProjectBuildFolders(APKPath->text(), APKProject->text(), &problem)) {
+  if (!lw::EmptyProjectBuildFolders(fields.workspace, fields.project, &problem)) {
     Dialogs::showError(problem, this);
     return;
   }
-  CreateAndBuildProject();
+  createAndBuildProject();
 }
 
-lw::BuildRequest TWizardBox::Request() const {
+bool TWizardBox::templateArchiveReady(QString* error) {
+  const QString archive = qb::ProgramFile(variant().archiveFile);
+  QString why;
+  if (!templatePak_) templatePak_ = new TPakArchive(this);
+  // A failed start-up open leaves no archive held: try again, the file
+  // may have been put back since.
+  if (templatePak_->ArchiveCount() == 0 && !templatePak_->OpenArchive(archive, QIODevice::ReadOnly, &why)) {
+    if (why.isEmpty()) why = tr("it can't be opened");
+  } else {
+    for (const QString& entry : lw::RequiredTemplateEntries(variant().kind())) {
+      if (templatePak_->ReadEntry(entry, &why)) continue;
+      if (why.isEmpty()) why = tr("it has no entry \"%1\"").arg(entry);
+      break;
+    }
+  }
+  if (why.isEmpty()) return true;
+  if (error)
+    *error = tr("The template archive \"%1\" can't be used: %2\rPlease reinstall the application and try again.")
+                 .arg(QDir::toNativeSeparators(archive), why);
+  return false;
+}
+
+lw::BuildRequest TWizardBox::buildRequest() const {
   lw::BuildRequest r;
-  r.kind = Variant.kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
-  r.flavour = flavour;
-  r.sdkFolder = DroidSDK->text();
-  r.jdkFolder = JDK->text();
-  r.antPath = ANT->text();
-  r.webViewFolder = WebView ? WebView->text() : QString();
-  lw::ProjectFields& f = r.fields;
-  f.workspace = APKPath->text();
-  f.project = APKProject->text();
-  f.appName = APKName->text();
-  f.packageId = APKID->text();
-  f.apiLevel = APILevel;
-  f.versionCode = VCode->value();
-  f.versionName = VName->text();
-  f.fullScreen = AppFull->isChecked();
-  f.hideMenu = OMenu->isChecked();
-  f.noCache = NoCache->isChecked();
-  f.contentUrl = ContentURL;
-  r.launcherIcons = LauncherIcons;
-  r.storeFile = storefile->text();
-  r.keyAlias = KeyAlias->text();
-  r.storePassword = storepass1->text();
-  r.keyPassword = PassEdit->text();
+  r.kind = variant().kind();
+  r.flavour = session_.flavour;
+  const lw::ToolLocations where = tools_->locations();
+  r.sdkFolder = where.sdk;
+  r.jdkFolder = where.jdk;
+  r.antPath = where.ant;
+  r.webViewFolder = where.webView;
+  project_->fillProjectFields(r.fields);
+  build_->fillProjectFields(r.fields);
+  r.fields.contentUrl = contentUrl_;
+  r.launcherIcons = project_->launcherIcons();
+  r.storeFile = keystore_->storeFile();
+  r.storePassword = keystore_->storePassword();
+  r.keyAlias = build_->keyAlias();
+  r.keyPassword = build_->keyPassword();
   return r;
 }
 
-void TWizardBox::CreateAndBuildProject() {
+void TWizardBox::createAndBuildProject() {
   QString problem;
-  if (!TemplateArchiveReady(&problem)) {
+  if (!templateArchiveReady(&problem)) {
     Dialogs::showError(problem, this);
     return;
   }
-  TPakArchive* pak = TemplatePak;
+  TPakArchive* pak = templatePak_;
   const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
     return pak->ExtractEntry(entry, target, error);
   };
-  const lw::BuildRunResult run = lw::RunBuild(Request(), extract);
+  const lw::BuildRunResult run = lw::RunBuild(buildRequest(), extract);
   if (run.created) {
-    CMemo->clear();
-    for (const QString& line : run.log) CMemo->appendPlainText(line);
+    log_->clear();
+    for (const QString& line : run.log) log_->appendPlainText(line);
   }
   if (!run.ok) {
     Dialogs::showError(run.error, this);

@@ -94,6 +94,33 @@ class TestBuildRun : public QObject {
     QVERIFY(!QFileInfo::exists(work.path() + "/LameX/ant.properties"));
   }
 
+  // The one trimming rule, in its two strengths.
+  void trimBlanks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("blanks");
+    QTest::addColumn<QString>("controls");
+    QTest::newRow("plain") << "a b"
+                           << "a b"
+                           << "a b";
+    QTest::newRow("blanks and tabs") << " \t a b\r\n"
+                                     << "a b"
+                                     << "a b";
+    QTest::newRow("only blanks") << " \x01 "
+                                 << ""
+                                 << "";
+    QTest::newRow("delete and C1") << QString("\x7f") + QChar(0x85) + "a" + QChar(0x9f)
+                                   << QString("\x7f") + QChar(0x85) + "a" + QChar(0x9f) << "a";
+    QTest::newRow("no-break space stays")
+        << QString(QChar(0xa0)) + "a" << QString(QChar(0xa0)) + "a" << QString(QChar(0xa0)) + "a";
+  }
+  void trimBlanks() {
+    QFETCH(QString, text);
+    QFETCH(QString, blanks);
+    QFETCH(QString, controls);
+    QCOMPARE(TrimBlanks(text), blanks);
+    QCOMPARE(TrimBlanks(text, Trimmed::BlanksAndControls), controls);
+  }
+
   void keystoreChoice_data() {
     QTest::addColumn<bool>("newStore");
     QTest::addColumn<QString>("file");

@@ -401,4 +401,4 @@ class TestLwwCore : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwwCore)
-#include "test_lww_core.moc"
+#include "test_wizard_rules.moc"
