@@ -1,136 +1,128 @@
-// The build run of the wizard windows: content address, the SDK's project
-// skeleton, the generated files, ant.properties and the build script, and
-// the console that runs Ant.
+// The build step of the wizard windows: the checks that must pass before
+// anything of the project is touched, then the build run of core, whose
+// result the window shows and whose console it starts.
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 
-#include "ant_build.h"
+#include "build_run.h"
+#include "desktop.h"
+#include "pak_archive.h"
 #include "process.h"
+#include "program_folder.h"
 #include "project_folders.h"
-#include "project_generator.h"
-#include "text_file.h"
+#include "wizard_build_page.h"
 #include "wizard_form.h"
-
-#ifdef Q_OS_WIN
-#include "win/win_platform.h"
-#endif
+#include "wizard_keystore_page.h"
+#include "wizard_project_page.h"
+#include "wizard_tools_page.h"
 
 using qb::Dialogs;
 
-namespace {
-
-QString ProjectPath(const TWizardBox& box) {
-  return lw::ProjectFolder(qb::HostFlavour(), box.APKPath->text(), box.APKProject->text());
-}
-
-lw::AntFilesInput AntInput(const TWizardBox& box) {
-  lw::AntFilesInput in;
-  in.kind = box.variant().kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
-  in.flavour = box.flavour;
-  in.projectFolder = ProjectPath(box);
-  in.project = box.APKProject->text();
-  in.storeFile = box.storefile->text();
-  in.keyAlias = box.KeyAlias->text();
-  in.jdkFolder = box.JDK->text();
-  in.antPath = box.ANT->text();
-  return in;
-}
-
-}  // namespace
-
-void TWizardBox::OpenAssetsClick() {
-  const QString assets = QDir(ProjectPath(*this)).filePath(QStringLiteral("assets"));
+void TWizardBox::openAssetsFolder() {
+  const QString assets = QDir(project_->projectFolder()).filePath(QStringLiteral("assets"));
   QDir().mkdir(assets);
   qb::OpenWithDefault(assets);
 }
 
-void TWizardBox::BuildAppBtnClick() {
+void TWizardBox::buildApplication() {
   // Nothing is touched (not even the assets folder) before the project
   // folder is known to be the project's own and the archive is usable.
-  QString problem = lw::ProjectFolderProblem(APKPath->text(), APKProject->text());
-  if (problem.isEmpty()) TemplateArchiveReady(&problem);
+  lw::ProjectFields fields;
+  project_->fillProjectFields(fields);
+  QString problem = lw::ProjectFolderProblem(fields.workspace, fields.project);
+  if (problem.isEmpty()) templateArchiveReady(&problem);
   if (!problem.isEmpty()) {
     Dialogs::showError(problem, this);
     return;
   }
-  const QString p = ProjectPath(*this);
-  ContentURL = AppURL->text();
-  const lw::ContentChoice content =
-      lw::ResolveContent(LocalApp->isChecked(), AppURL->text(), QDir(p).filePath(QStringLiteral("assets")));
+  contentUrl_ = build_->appUrl();
+  const lw::ContentChoice content = lw::ResolveContent(
+      build_->localContent(), build_->appUrl(), QDir(project_->projectFolder()).filePath(QStringLiteral("assets")));
   if (content.status == lw::ContentChoice::MissingLocalFile) {
     Dialogs::showMessage(content.message, this);
-    OpenAssetsClick();
+    openAssetsFolder();
     return;
   }
   if (content.status == lw::ContentChoice::NoOnlineAddress) {
     Dialogs::showMessage(content.message, this);
     return;
   }
-  ContentURL = content.contentUrl;
-  if (AppURL->text() != content.appUrl) AppURL->setText(content.appUrl);
+  contentUrl_ = content.contentUrl;
+  if (build_->appUrl() != content.appUrl) build_->setAppUrl(content.appUrl);
 
-  if (!lw::EmptyProjectBuildFolders(APKPath->text(), APKProject->text(), &problem)) {
+  if (!lw::EmptyProjectBuildFolders(fields.workspace, fields.project, &problem)) {
     Dialogs::showError(problem, this);
     return;
   }
-  CreateAndBuildProject();
+  createAndBuildProject();
 }
 
-void TWizardBox::WriteAntProperties() {
-  QString error;
-  if (!lw::WriteAntPropertiesFile(AntInput(*this), &error)) throw lw::GenerationError(error);
-}
-
-void TWizardBox::CreateAndBuildProject() {
-  const QString p = ProjectPath(*this);
-  const QString sdk = DroidSDK->text();
-  const qb::ProcessSpec create =
-      lw::CreateProjectSpec(flavour, sdk, APILevel, APKProject->text(), p, APKID->text());
-  const qb::ProcessOutcome outcome = qb::Processes().run(create);
-  if (!outcome.started) {
-    Dialogs::showError(QStringLiteral("Failed to execute \"%1\": %2")
-                           .arg(lw::CreateProjectCommandLine(flavour, sdk, APILevel, APKProject->text(), p,
-                                                             APKID->text()),
-                                outcome.errorText),
-                       this);
-    return;
-  }
-  CMemo->clear();
-  for (const QString& line : lw::SplitLines(outcome.output)) CMemo->appendPlainText(line);
-
-  try {
-    GenerateProject();
-    WriteAntProperties();
-    QString error;
-    if (!lw::WriteCustomRules(AntInput(*this), &error) || !lw::WriteBuildScript(AntInput(*this), &error))
-      throw lw::GenerationError(error);
-  } catch (const lw::GenerationError& e) {
-    Dialogs::showError(e.text, this);
-    return;
-  }
-
-  if (QFileInfo(QDir(p).filePath(QStringLiteral("build.xml"))).isFile()) {
-    // The passwords go to this console's environment only; Ant reads them
-    // there (custom_rules.xml).
-    const QMap<QString, QString> env = lw::SigningEnvironment(storepass1->text(), PassEdit->text());
-    QString error;
-    bool started = false;
-#ifdef Q_OS_WIN
-    if (flavour == qb::Flavour::Windows) {
-      qb::win::EnvironmentAdditions additions;
-      for (auto it = env.constBegin(); it != env.constEnd(); ++it)
-        additions.emplace_back(it.key().toStdWString(), it.value().toStdWString());
-      std::wstring why = lw::WindowsConsoleProblem(QDir::toNativeSeparators(p)).toStdWString();
-      if (why.empty())
-        started = qb::win::StartCmdConsole(lw::WindowsConsoleParameters(QDir::toNativeSeparators(p)).toStdWString(),
-                                         std::wstring(), additions, &why);
-      error = QString::fromStdWString(why);
-    } else
-#endif
-    {
-      started = qb::StartConsole(p, QDir(p).filePath(lw::BuildScriptName(flavour)), env, &error);
+bool TWizardBox::templateArchiveReady(QString* error) {
+  const QString archive = qb::ProgramFile(variant().archiveFile);
+  QString why;
+  if (!templatePak_) templatePak_ = new TPakArchive(this);
+  // A failed start-up open leaves no archive held: try again, the file
+  // may have been put back since.
+  if (templatePak_->ArchiveCount() == 0 && !templatePak_->OpenArchive(archive, QIODevice::ReadOnly, &why)) {
+    if (why.isEmpty()) why = tr("it can't be opened");
+  } else {
+    for (const QString& entry : lw::RequiredTemplateEntries(variant().kind())) {
+      if (templatePak_->ReadEntry(entry, &why)) continue;
+      if (why.isEmpty()) why = tr("it has no entry \"%1\"").arg(entry);
+      break;
     }
-    if (!started) Dialogs::showError(error, this);
   }
-  qb::OpenWithDefault(p);
+  if (why.isEmpty()) return true;
+  if (error)
+    *error = tr("The template archive \"%1\" can't be used: %2\rPlease reinstall the application and try again.")
+                 .arg(QDir::toNativeSeparators(archive), why);
+  return false;
+}
+
+lw::BuildRequest TWizardBox::buildRequest() const {
+  lw::BuildRequest r;
+  r.kind = variant().kind();
+  r.flavour = session_.flavour;
+  const lw::ToolLocations where = tools_->locations();
+  r.sdkFolder = where.sdk;
+  r.jdkFolder = where.jdk;
+  r.antPath = where.ant;
+  r.webViewFolder = where.webView;
+  project_->fillProjectFields(r.fields);
+  build_->fillProjectFields(r.fields);
+  r.fields.contentUrl = contentUrl_;
+  r.launcherIcons = project_->launcherIcons();
+  r.storeFile = keystore_->storeFile();
+  r.storePassword = keystore_->storePassword();
+  r.keyAlias = build_->keyAlias();
+  r.keyPassword = build_->keyPassword();
+  return r;
+}
+
+void TWizardBox::createAndBuildProject() {
+  QString problem;
+  if (!templateArchiveReady(&problem)) {
+    Dialogs::showError(problem, this);
+    return;
+  }
+  TPakArchive* pak = templatePak_;
+  const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
+    return pak->ExtractEntry(entry, target, error);
+  };
+  const lw::BuildRunResult run = lw::RunBuild(buildRequest(), extract);
+  if (run.created) {
+    log_->clear();
+    for (const QString& line : run.log) log_->appendPlainText(line);
+  }
+  if (!run.ok) {
+    Dialogs::showError(run.error, this);
+    return;
+  }
+  QString error;
+  if (!run.consoleProblem.isEmpty())
+    Dialogs::showError(run.consoleProblem, this);
+  else if (run.console && !qb::DesktopServices().startConsole(*run.console, &error))
+    Dialogs::showError(error, this);
+  qb::OpenWithDefault(run.projectFolder);
 }

@@ -1,5 +1,6 @@
 #include "ant_build.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,8 +79,9 @@ QString AntEnvironmentText(const QString& text) {
 
 QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {
   QMap<QString, QString> env;
-  if (!TrimText(keyPassword).isEmpty()) env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
-  if (!TrimText(storePassword).isEmpty())
+  if (!TrimBlanks(keyPassword, Trimmed::BlanksAndControls).isEmpty())
+    env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
+  if (!TrimBlanks(storePassword, Trimmed::BlanksAndControls).isEmpty())
     env.insert(QLatin1String(kStorePasswordVariable), AntEnvironmentText(storePassword));
   return env;
 }
@@ -221,9 +223,10 @@ QString WindowsConsoleProblem(const QString& projectFolder) {
   // cmd expands %NAME% on its command line even inside quotes, and a quote
   // cannot stand inside a quoted word.
   if (!projectFolder.contains(QLatin1Char('%')) && !projectFolder.contains(QLatin1Char('"'))) return {};
-  return QStringLiteral("Can't start the build console: the project folder \"%1\" holds a '%' sign or a "
-                        "double quote,\rwhich the Windows console would read as part of its command.\r"
-                        "Run build.bat from that folder yourself, or choose another folder.")
+  return QCoreApplication::translate("AntBuild",
+                                     "Can't start the build console: the project folder \"%1\" holds a '%' sign or a "
+                                     "double quote,\rwhich the Windows console would read as part of its command.\r"
+                                     "Run build.bat from that folder yourself, or choose another folder.")
       .arg(projectFolder);
 }
 

@@ -1,5 +1,7 @@
 #include "builder_settings.h"
 
+#include <QCoreApplication>
+
 #include "wizard_variant.h"
 #include "xml_doc.h"
 
@@ -35,7 +37,8 @@ QString ReadPassword(const PasswordReader& unprotect, const QString& stored, con
 
 QString LockedPasswordLine(const char* element, const QString& reason) {
   const QString which = qstrcmp(element, "KeyPass") == 0 ? QStringLiteral("key") : QStringLiteral("keystore");
-  return QStringLiteral("Can't unlock the saved %1 password: %2. Please type it again.").arg(which, reason);
+  return QCoreApplication::translate("BuilderSettings", "Can't unlock the saved %1 password: %2. Please type it again.")
+      .arg(which, reason);
 }
 
 LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect) {

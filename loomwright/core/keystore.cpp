@@ -1,5 +1,6 @@
 #include "keystore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "toolchain.h"
@@ -65,24 +66,26 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
   return spec;
 }
 
-QString KeyFieldsError(const QString& keyPass1, const QString& keyPass2, const QString& country,
+QString CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
                        const QString& fullName, const QString& alias) {
-  if (keyPass1 != keyPass2) return QStringLiteral("Passwords doesn't match!");
+  if (keyPass1 != keyPass2) return QCoreApplication::translate("Keystore", "Passwords doesn't match!");
   if (keyPass1.size() < 6)
-    return QStringLiteral(
-        "Sorry,your password is too short.\rIt must be at least 6 characters long so\r"
-        "forget about \"123456\" and \"qwerty\" :)");
-  if (country.size() < 2) return QStringLiteral("Please specify country code!\rThis is required field.");
-  if (TrimBlanks(fullName).isEmpty()) return QStringLiteral("Your full name is required.\rThis field can't be empty");
-  if (TrimBlanks(alias).isEmpty()) return QStringLiteral("Please specify key name/alias!");
+    return QCoreApplication::translate("Keystore",
+                                       "Sorry,your password is too short.\rIt must be at least 6 characters long so\r"
+                                       "forget about \"123456\" and \"qwerty\" :)");
+  if (country.size() < 2)
+    return QCoreApplication::translate("Keystore", "Please specify country code!\rThis is required field.");
+  if (TrimBlanks(fullName).isEmpty())
+    return QCoreApplication::translate("Keystore", "Your full name is required.\rThis field can't be empty");
+  if (TrimBlanks(alias).isEmpty()) return QCoreApplication::translate("Keystore", "Please specify key name/alias!");
   return QString();
 }
 
 QStringList KeystoreResultLines(bool created) {
-  if (created) return {QStringLiteral("New keystore created sucessfully!")};
-  return {QStringLiteral("Can not create keystore!"),
-          QStringLiteral("Make sure your password doesn't contain illegal symbols"),
-          QStringLiteral("Also make sure keystore directory is not \"read-only\"")};
+  if (created) return {QCoreApplication::translate("Keystore", "New keystore created sucessfully!")};
+  return {QCoreApplication::translate("Keystore", "Can not create keystore!"),
+          QCoreApplication::translate("Keystore", "Make sure your password doesn't contain illegal symbols"),
+          QCoreApplication::translate("Keystore", "Also make sure keystore directory is not \"read-only\"")};
 }
 
 int StartFailureCode(const QString& program) {
@@ -102,7 +105,7 @@ int StartFailureCode(const QString& program) {
 }
 
 QString KeytoolStartError(const QString& program, const QString& reason, int systemCode) {
-  QString text = QStringLiteral("Cannot run \"%1\": %2").arg(program, reason);
+  QString text = QCoreApplication::translate("Keystore", "Cannot run \"%1\": %2").arg(program, reason);
   if (systemCode != 0) text += QStringLiteral(" (system error %1)").arg(systemCode);
   return text;
 }

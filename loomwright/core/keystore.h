@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -46,7 +47,7 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
 
 // The checks of the key fields in their order; the message of the first
 // failing one, or an empty text when all pass.
-QString KeyFieldsError(const QString& keyPass1, const QString& keyPass2, const QString& country,
+QString CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
                        const QString& fullName, const QString& alias);
 
 // Log lines after the creation attempt.
@@ -62,5 +63,26 @@ int StartFailureCode(const QString& program);
 // and, when known, the system's error code (never the arguments, which
 // name the key and the store).
 QString KeytoolStartError(const QString& program, const QString& reason, int systemCode);
+
+// The store file names one of the keystore kinds the wizard works with: it
+// ends in ".keystore", ".jks" or ".bks" (any letter case).
+bool IsKeystoreFileName(const QString& storeFile);
+
+// The checks of the Keystore page in their order: a new store's password
+// length, the file's extension, a new store's confirmation, an existing
+// store's password. The message of the first failing one, or an empty text.
+QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
+                            const QString& confirmation);
+
+// What a keystore file held before keytool ran, to tell afterwards whether
+// the run created or changed it.
+struct KeystoreSnapshot {
+  bool existed = false;
+  QByteArray bytes;
+};
+KeystoreSnapshot TakeKeystoreSnapshot(const QString& storeFile);
+// True when the store is there now and either was not before or keytool
+// changed it (the new key was added); a refused run leaves it as it was.
+bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before);
 
 }  // namespace lw

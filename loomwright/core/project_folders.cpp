@@ -1,5 +1,6 @@
 #include "project_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,8 +54,10 @@ QString ProjectFolderProblem(const QString& workspace, const QString& project) {
   const QFileInfo folder(workspace);
   const bool workspaceOk = !workspace.trimmed().isEmpty() && folder.isAbsolute() && folder.isDir();
   if (nameOk && workspaceOk) return QString();
-  return QStringLiteral("The project folder \"%1\" is not a folder of its own inside the output folder \"%2\".\r"
-                        "Nothing was emptied or built: check the project name and the output path.")
+  return QCoreApplication::translate(
+             "ProjectFolders",
+             "The project folder \"%1\" is not a folder of its own inside the output folder \"%2\".\r"
+             "Nothing was emptied or built: check the project name and the output path.")
       .arg(QDir::toNativeSeparators(workspace + QLatin1Char('/') + project), QDir::toNativeSeparators(workspace));
 }
 

@@ -1,5 +1,6 @@
 #include "project_generator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -76,12 +77,14 @@ QString PackagePath(qb::Flavour flavour, const QString& packageId) {
   return k;
 }
 
-QString TrimText(const QString& text) {
+QString TrimBlanks(const QString& text, Trimmed what) {
   int begin = 0;
   int end = text.size();
-  auto blankOrControl = [](QChar c) { return c.unicode() <= 32 || c.category() == QChar::Other_Control; };
-  while (begin < end && blankOrControl(text.at(begin))) ++begin;
-  while (end > begin && blankOrControl(text.at(end - 1))) --end;
+  auto trimmed = [what](QChar c) {
+    return c.unicode() <= 32 || (what == Trimmed::BlanksAndControls && c.category() == QChar::Other_Control);
+  };
+  while (begin < end && trimmed(text.at(begin))) ++begin;
+  while (end > begin && trimmed(text.at(end - 1))) --end;
   return text.mid(begin, end - begin);
 }
 
@@ -214,7 +217,8 @@ QStringList SplitLines(const QByteArray& content) {
 bool ReplaceLine(QStringList* lines, int number, const QString& text, const QString& what, QString* error) {
   if (number < 1 || number > lines->size()) {
     if (error)
-      *error = QStringLiteral("Can't replace line %1 of \"%2\": the file has only %3 lines.")
+      *error = QCoreApplication::translate("ProjectGenerator",
+                                           "Can't replace line %1 of \"%2\": the file has only %3 lines.")
                    .arg(number)
                    .arg(what)
                    .arg(lines->size());
@@ -340,7 +344,9 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
     }
   }
   if (input.launcherIcons.size() < LauncherDensities().size()) {
-    if (error) *error = QStringLiteral("The launcher icon set is incomplete: pick the application icon again.");
+    if (error)
+      *error = QCoreApplication::translate("ProjectGenerator",
+                                           "The launcher icon set is incomplete: pick the application icon again.");
     return false;
   }
 

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
 
 #include "platform.h"
 
@@ -37,8 +36,10 @@ QString ProjectFolder(qb::Flavour flavour, const QString& workspace, const QStri
 // {K}: the package with every dot turned into the flavour's separator.
 QString PackagePath(qb::Flavour flavour, const QString& packageId);
 
-// Removes blanks and control characters at both ends.
-QString TrimText(const QString& text);
+// What TrimBlanks removes at both ends of a text: blanks (every code up to
+// 32), or blanks and the other control characters (127 to 159 too).
+enum class Trimmed { Blanks, BlanksAndControls };
+QString TrimBlanks(const QString& text, Trimmed what = Trimmed::Blanks);
 // A double quote, the text with its double quotes doubled, a double quote.
 QString QuoteText(const QString& text);
 
@@ -112,12 +113,5 @@ struct GeneratorInput {
 // Generates the project's own files into input.projectFolder. Stops at the
 // first failure with an error message; files written before it stay.
 bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& extract, QString* error);
-
-// A failed generation, carried up to the routine that reports it.
-class GenerationError : public std::runtime_error {
- public:
-  explicit GenerationError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
-  QString text;
-};
 
 }  // namespace lw

@@ -1,5 +1,6 @@
 #include "toolchain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -40,25 +41,31 @@ ToolNames ToolFileNames(Flavour flavour) {
 QList<ToolCheck> ToolChainChecks(Flavour flavour, bool kindle) {
   const ToolNames n = ToolFileNames(flavour);
   const QChar sep = qb::Separator(flavour);
-  const ToolCheck android{ToolBase::Sdk, n.android, false,
-                          QStringLiteral("Can't find the %1 in\rAndroid SDK folder.").arg(n.android)};
+  const ToolCheck android{
+      ToolBase::Sdk, n.android, false,
+      QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAndroid SDK folder.").arg(n.android)};
   const ToolCheck buildTools{
       ToolBase::Sdk, n.buildTools, true,
-      QStringLiteral("Can't find the %1%2 folder in\rAndroid SDK folder. Please install Android Build Tools")
+      QCoreApplication::translate(
+          "Toolchain", "Can't find the %1%2 folder in\rAndroid SDK folder. Please install Android Build Tools")
           .arg(n.buildTools, sep)};
-  const ToolCheck adb{ToolBase::Sdk, n.adb, false,
-                      QStringLiteral("Can't find the %1 in\rAndroid SDK folder. Please install Android Platform "
-                                     "Tools from SDK manager.\rYou may also need to install Android 3.2 SDK "
-                                     "platform image.\rRead the help for more information.")
-                          .arg(n.adb)};
+  const ToolCheck adb{
+      ToolBase::Sdk, n.adb, false,
+      QCoreApplication::translate("Toolchain",
+                                  "Can't find the %1 in\rAndroid SDK folder. Please install Android Platform "
+                                  "Tools from SDK manager.\rYou may also need to install Android 3.2 SDK "
+                                  "platform image.\rRead the help for more information.")
+          .arg(n.adb)};
   const ToolCheck javac{
       ToolBase::Jdk, n.javac, false,
-      QStringLiteral("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.javac)};
+      QCoreApplication::translate("Toolchain", "Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.")
+          .arg(n.javac)};
   const ToolCheck webView{
       ToolBase::WebView, n.awvInterface, false,
-      QStringLiteral("Can't find the %1 in\rAmazon WebView API folder.").arg(n.awvInterface)};
-  const ToolCheck ant{ToolBase::AntFile, QString(), false,
-                      QStringLiteral("Can't find the Apache Ant tool.\rClick a download button to get it.")};
+      QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAmazon WebView API folder.").arg(n.awvInterface)};
+  const ToolCheck ant{
+      ToolBase::AntFile, QString(), false,
+      QCoreApplication::translate("Toolchain", "Can't find the Apache Ant tool.\rClick a download button to get it.")};
   if (kindle) return {android, adb, javac, webView, ant};
   return {android, buildTools, adb, javac, ant};
 }
@@ -96,7 +103,8 @@ QList<LogLine> SdkFolderLines(Flavour flavour, bool androidFound, bool adbFound)
     lines << LogLine{true, QStringLiteral(": %1 was found.").arg(n.adb)};
   } else {
     lines << LogLine{true, QStringLiteral(": %1 was not found.").arg(n.adb)};
-    lines << LogLine{false, QStringLiteral("You need to install \"Android SDK Platform-tools\" using SDK manager")};
+    lines << LogLine{false, QCoreApplication::translate(
+                                "Toolchain", "You need to install \"Android SDK Platform-tools\" using SDK manager")};
   }
   return lines;
 }

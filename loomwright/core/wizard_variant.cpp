@@ -9,7 +9,6 @@ WizardVariant AndroidWizard() {
   v.caption = QStringLiteral("Android Packager for HTML5/Websites");
   v.archiveFile = QStringLiteral("Res/Android.core");
   v.settingsFile = QStringLiteral("Res/Android.xml");
-  v.minimumApi = 8;
   v.requiredToolsText = QStringLiteral(
       "Before you continue,you need open Android SDK manager and install these tools: .\r"
       "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 3.2(API 13)/SDK Platform\r"
@@ -29,7 +28,6 @@ WizardVariant KindleWizard() {
   v.caption = QStringLiteral("Kindle FireOS Packager for HTML5/Websites");
   v.archiveFile = QStringLiteral("Res/Kindle.core");
   v.settingsFile = QStringLiteral("Res/Kindle.xml");
-  v.minimumApi = 17;
   v.requiredToolsText = QStringLiteral(
       "Before you continue,you need open Android SDK manager and install these tools: .\r"
       "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r"
@@ -39,14 +37,6 @@ WizardVariant KindleWizard() {
       "You app will work with older version of Android.");
   v.finalNote = QStringLiteral("Your offline HTML5 app or personal blog/website.\r\nFlash is not supported.");
   return v;
-}
-
-QString TrimBlanks(const QString& text) {
-  int begin = 0;
-  int end = text.size();
-  while (begin < end && text.at(begin).unicode() <= 32) ++begin;
-  while (end > begin && text.at(end - 1).unicode() <= 32) --end;
-  return text.mid(begin, end - begin);
 }
 
 }  // namespace lw

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include "project_generator.h"
+
 // What tells the Android wizard and the Kindle Fire wizard apart: window
-// texts, file names and the lowest API level. Both windows share one
-// implementation and differ only by this data (and a few overrides).
+// texts and file names (the lowest API level is MinimumApiLevel(kind())).
+// Both windows share one implementation and differ only by this data (and a
+// few overrides).
 namespace lw {
 
 struct WizardVariant {
@@ -13,18 +16,16 @@ struct WizardVariant {
   QString caption;        // window caption
   QString archiveFile;    // template archive, relative to the program folder
   QString settingsFile;   // builder settings, relative to the program folder
-  int minimumApi = 8;     // lowest accepted API target
   QString requiredToolsText;  // "Required Android Tools" message
   QString apiInfoText;        // information button beside the API target list
   QString finalNote;          // note beside the content choice of the last page
   QString sampleUrl;          // sample address of the sample values (Android only)
+
+  WizardKind kind() const { return kindle ? WizardKind::Kindle : WizardKind::Android; }
 };
 
 WizardVariant AndroidWizard();
 WizardVariant KindleWizard();
-
-// Removes blanks and control characters (code <= 32) at both ends.
-QString TrimBlanks(const QString& text);
 
 // Download pages of the Config page.
 inline constexpr const char* kAndroidSdkDownloadUrl = "https://developer.android.com/studio#command-line-tools-only";

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "pak_archive.h"
+#include "stand_ins.h"
 #include "project_generator.h"
 #include "text_file.h"
 
@@ -65,10 +66,7 @@ inline QList<QImage> LauncherIcons() {
   return icons;
 }
 
-inline QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qbtest::ReadAll;
 
 // Compares a file with its golden copy; QB_UPDATE_GOLDEN=1 rewrites the
 // golden copy instead.

@@ -15,6 +15,15 @@
 
 #include "ant_build.h"
 #include "android_form.h"
+#include "find_child.h"
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include "build_script.h"
 #include "certificate.h"
 #include "dialogs.h"
@@ -366,21 +375,21 @@ class TestRelHostile : public QObject {
     const QString alias = QStringLiteral("alias ") + value;
 
     TAndroidBox box;
-    box.JDK->setText(jdk);
-    box.storefile->setText(store);
-    box.storepass1->setText(storePass);
-    box.storepass2->setText(storePass);
-    box.kalias->setText(alias);
-    box.keypass1->setText(keyPass);
-    box.keypass2->setText(keyPass);
-    box.fullname->setText(QStringLiteral("Full ") + value);
-    box.org->setText(value);
-    box.orgunit->setText(value);
-    box.city->setText(value);
-    box.state->setText(value);
-    box.country->setText(QStringLiteral("LV"));
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(store);
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText(storePass);
+    qbtest::Find<QLineEdit>(&box, "storepass2")->setText(storePass);
+    qbtest::Find<QLineEdit>(&box, "kalias")->setText(alias);
+    qbtest::Find<QLineEdit>(&box, "keypass1")->setText(keyPass);
+    qbtest::Find<QLineEdit>(&box, "keypass2")->setText(keyPass);
+    qbtest::Find<QLineEdit>(&box, "fullname")->setText(QStringLiteral("Full ") + value);
+    qbtest::Find<QLineEdit>(&box, "org")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "orgunit")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "city")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "state")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "country")->setText(QStringLiteral("LV"));
     Dialogs::clearAsked();
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
+    qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
 
     QVERIFY(Ran(rec));
@@ -406,8 +415,8 @@ class TestRelHostile : public QObject {
     QB_REQUIRE(!keytool.isEmpty(), "keytool");
     QFile::remove(jdk + QStringLiteral("/bin/keytool"));
     QVERIFY(QFile::link(keytool, jdk + QStringLiteral("/bin/keytool")));
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
-    QVERIFY2(QFileInfo(store).isFile(), qPrintable(box.CMemo->toPlainText()));
+    qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
+    QVERIFY2(QFileInfo(store).isFile(), qPrintable(qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText()));
     int code = -1;
     const QString listing = RunLikeConsole(
         keytool,
@@ -443,31 +452,31 @@ class TestRelHostile : public QObject {
     const QString storePass = QStringLiteral("sp ") + value, keyPass = QStringLiteral("kp ") + value;
 
     TAndroidBox box;
-    box.APKProject->setText(QStringLiteral("LameX"));
-    box.APKPath->setText(workspace);
-    box.APKName->setText(QStringLiteral("App ") + value);
-    box.APKID->setText(QStringLiteral("com.lame.app"));
-    box.APIBox->clear();
-    box.APIBox->addItem(QStringLiteral("android-19"));
-    box.MyTabs->setCurrentIndex(3);
+    qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QStringLiteral("LameX"));
+    qbtest::Find<QLineEdit>(&box, "APKPath")->setText(workspace);
+    qbtest::Find<QLineEdit>(&box, "APKName")->setText(QStringLiteral("App ") + value);
+    qbtest::Find<QLineEdit>(&box, "APKID")->setText(QStringLiteral("com.lame.app"));
+    qbtest::Find<QComboBox>(&box, "APIBox")->clear();
+    qbtest::Find<QComboBox>(&box, "APIBox")->addItem(QStringLiteral("android-19"));
+    qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
     Dialogs::clearAsked();
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab4Click"));
-    QVERIFY2(box.MyTabs->currentIndex() == 4,
+    qbtest::Find<QAbstractButton>(&box, "NextTab4")->click();
+    QVERIFY2(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex() == 4,
              qPrintable(QStringLiteral("the project page refused it: ") +
                         (Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text)));
     const QString p = workspace + QStringLiteral("/LameX");
     QVERIFY(qb::WriteFileAtomic(p + QStringLiteral("/assets/index.html"), "<html/>"));
-    box.DroidSDK->setText(sdk);
-    box.JDK->setText(jdk);
-    box.ANT->setText(ant);
-    box.storefile->setText(store);
-    box.storepass1->setText(storePass);
-    box.KeyAlias->setText(alias);
-    box.PassEdit->setText(keyPass);
-    box.LocalApp->setChecked(true);
-    box.AppURL->setText(QStringLiteral("index.html"));
+    qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(sdk);
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+    qbtest::Find<QLineEdit>(&box, "ANT")->setText(ant);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(store);
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText(storePass);
+    qbtest::Find<QLineEdit>(&box, "KeyAlias")->setText(alias);
+    qbtest::Find<QLineEdit>(&box, "PassEdit")->setText(keyPass);
+    qbtest::Find<QRadioButton>(&box, "LocalApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("index.html"));
     Dialogs::clearAsked();
-    QVERIFY(QMetaObject::invokeMethod(&box, "BuildAppBtnClick"));
+    qbtest::Find<QAbstractButton>(&box, "BuildAppBtn")->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
 
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("android")),

@@ -18,6 +18,15 @@
 #include <fcntl.h>
 
 #include "android_form.h"
+#include "find_child.h"
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include "ant_build.h"
 #include "build_script.h"
 #include "certificate.h"
@@ -196,40 +205,38 @@ class TestRelSecrets : public QObject {
       qb::SetProgramFolder(lprog);
       {
         TAndroidBox box;
-        box.FormCreate();
-        box.JDK->setText(jdk);
-        box.DroidSDK->setText(sdk);
-        box.ANT->setText(ant);
-        box.NewStore->setChecked(true);
-        box.storefile->setText(t + QStringLiteral("/my.keystore"));
-        box.storepass1->setText(kStorePass);
-        box.storepass2->setText(kStorePass);
-        box.kalias->setText(QStringLiteral("lame"));
-        box.keypass1->setText(kKeyPass);
-        box.keypass2->setText(kKeyPass);
-        box.fullname->setText(QStringLiteral("Jane Doe"));
-        box.country->setText(QStringLiteral("LV"));
-        QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
-        box.SavePass->setChecked(true);
-        box.DefStore->setChecked(true);
+        qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+        qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(sdk);
+        qbtest::Find<QLineEdit>(&box, "ANT")->setText(ant);
+        qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
+        qbtest::Find<QLineEdit>(&box, "storefile")->setText(t + QStringLiteral("/my.keystore"));
+        qbtest::Find<QLineEdit>(&box, "storepass1")->setText(kStorePass);
+        qbtest::Find<QLineEdit>(&box, "storepass2")->setText(kStorePass);
+        qbtest::Find<QLineEdit>(&box, "kalias")->setText(QStringLiteral("lame"));
+        qbtest::Find<QLineEdit>(&box, "keypass1")->setText(kKeyPass);
+        qbtest::Find<QLineEdit>(&box, "keypass2")->setText(kKeyPass);
+        qbtest::Find<QLineEdit>(&box, "fullname")->setText(QStringLiteral("Jane Doe"));
+        qbtest::Find<QLineEdit>(&box, "country")->setText(QStringLiteral("LV"));
+        qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
+        qbtest::Find<QCheckBox>(&box, "SavePass")->setChecked(true);
+        qbtest::Find<QCheckBox>(&box, "DefStore")->setChecked(true);
 
         const QString workspace = t + QStringLiteral("/work");
         QDir().mkpath(workspace);
-        box.APKProject->setText(QStringLiteral("LameX"));
-        box.APKPath->setText(workspace);
-        box.APKName->setText(QStringLiteral("Lame X"));
-        box.APKID->setText(QStringLiteral("com.lame.app"));
-        box.APIBox->clear();
-        box.APIBox->addItem(QStringLiteral("android-19"));
-        box.MyTabs->setCurrentIndex(3);
-        QVERIFY(QMetaObject::invokeMethod(&box, "NextTab4Click"));
+        qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QStringLiteral("LameX"));
+        qbtest::Find<QLineEdit>(&box, "APKPath")->setText(workspace);
+        qbtest::Find<QLineEdit>(&box, "APKName")->setText(QStringLiteral("Lame X"));
+        qbtest::Find<QLineEdit>(&box, "APKID")->setText(QStringLiteral("com.lame.app"));
+        qbtest::Find<QComboBox>(&box, "APIBox")->clear();
+        qbtest::Find<QComboBox>(&box, "APIBox")->addItem(QStringLiteral("android-19"));
+        qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
+        qbtest::Find<QAbstractButton>(&box, "NextTab4")->click();
         QVERIFY(qb::WriteFileAtomic(workspace + QStringLiteral("/LameX/assets/index.html"), "<html/>"));
-        box.LocalApp->setChecked(true);
-        box.AppURL->setText(QStringLiteral("index.html"));
-        QVERIFY(QMetaObject::invokeMethod(&box, "BuildAppBtnClick"));
-        logs << box.CMemo->toPlainText();
-        box.SettingsChanged = true;
-        box.FormDestroy();
+        qbtest::Find<QRadioButton>(&box, "LocalApp")->setChecked(true);
+        qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("index.html"));
+        qbtest::Find<QAbstractButton>(&box, "BuildAppBtn")->click();
+        logs << qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText();
+        QVERIFY(box.settingsChanged());  // saved as the window closes
       }
       qb::SetProgramFolder(QString());
 

@@ -8,6 +8,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QtTest>
 #include <csignal>
 #include <memory>
@@ -15,6 +20,7 @@
 
 #include "amazon_box.h"
 #include "android_form.h"
+#include "find_child.h"
 #include "ant_build.h"
 #include "build_script.h"
 #include "chrome_form.h"
@@ -233,12 +239,11 @@ class TestRelWrites : public QObject {
       loomwrightProgram();
       std::unique_ptr<TAndroidBox> box = std::make_unique<TAndroidBox>();
       const QString target = box->SettingsPath();
-      box->FormCreate();
       Dialogs::clearAsked();
-      box->DroidSDK->setText(path("another sdk"));
-      box->SettingsChanged = true;
+      qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(path("another sdk"));
+      qbtest::Find<QCheckBox>(&*box, "DefStore")->toggle();  // a change, so closing saves
       runCase(target, fullDisk, [&] {
-        box->FormDestroy();
+        box.reset();
         return LastMessage();
       });
     } else if (what == "project files") {

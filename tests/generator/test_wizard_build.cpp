@@ -5,10 +5,22 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "android_form.h"
+#include "find_child.h"
+#include "recording_runner.h"
 #include "ant_build.h"
 #include "dialogs.h"
 #include "kindle_form.h"
@@ -26,20 +38,7 @@ namespace {
 // Runs waited-for tools for real and records everything; programs started
 // and left alone (consoles, folder windows, the SDK manager) are only
 // recorded.
-class RecordingRunner : public qb::ProcessRunner {
- public:
-  QList<qb::ProcessSpec> runs;
-  QList<qb::ProcessSpec> detached;
-  qb::ProcessOutcome run(const qb::ProcessSpec& spec,
-                         const std::function<void(const QByteArray&)>& onOutput) override {
-    runs << spec;
-    return qb::ProcessRunner::run(spec, onOutput);
-  }
-  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
-    detached << spec;
-    return true;
-  }
-};
+using qbtest::RecordingRunner;
 
 QString Run(const QString& program, const QStringList& args, const QString& dir = QString(),
             const QMap<QString, QString>& env = {}) {
@@ -64,7 +63,7 @@ struct Box {
       box = std::make_unique<TAndroidBox>();
   }
   TWizardBox* operator->() { return box.get(); }
-  void call(const char* handler) { QVERIFY(QMetaObject::invokeMethod(box.get(), handler)); }
+  TWizardBox& operator*() { return *box; }
 };
 
 }  // namespace
@@ -78,13 +77,13 @@ class TestLwgWizard : public QObject {
   QString program() const { return root_.path() + "/prog/"; }
 
   void fillProject(TWizardBox* box, const QString& workspace, const QString& target) {
-    box->APKProject->setText("LameX");
-    box->APKPath->setText(workspace);
-    box->APKName->setText("Lame X");
-    box->APKID->setText("com.lame.app");
-    box->APIBox->clear();
-    if (!target.isNull()) box->APIBox->addItem(target);
-    box->MyTabs->setCurrentIndex(3);
+    qbtest::Find<QLineEdit>(&*box, "APKProject")->setText("LameX");
+    qbtest::Find<QLineEdit>(&*box, "APKPath")->setText(workspace);
+    qbtest::Find<QLineEdit>(&*box, "APKName")->setText("Lame X");
+    qbtest::Find<QLineEdit>(&*box, "APKID")->setText("com.lame.app");
+    qbtest::Find<QComboBox>(&*box, "APIBox")->clear();
+    if (!target.isNull()) qbtest::Find<QComboBox>(&*box, "APIBox")->addItem(target);
+    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "AndroidTab"));
   }
 
  private slots:
@@ -173,15 +172,15 @@ class TestLwgWizard : public QObject {
     Box box(kindle);
     QTemporaryDir work;
     fillProject(box.box.get(), work.path(), target);
-    box->APKProject->setText(project);
-    box->APKID->setText(id);
-    box->DroidSDK->setText(root_.path() + "/sdk");
+    qbtest::Find<QLineEdit>(&*box, "APKProject")->setText(project);
+    qbtest::Find<QLineEdit>(&*box, "APKID")->setText(id);
+    qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(root_.path() + "/sdk");
     const QString p = work.path() + "/" + project;
     if (folderExists) QVERIFY(QDir().mkpath(p));
     Dialogs::clearAsked();
     if (answer != QMessageBox::NoButton) Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
 
-    box.call("NextTab4Click");
+    qbtest::Find<QAbstractButton>(&*box, "NextTab4")->click();
 
     QStringList shown;
     for (const DialogRequest& r : Dialogs::asked()) {
@@ -197,31 +196,31 @@ class TestLwgWizard : public QObject {
       if (r.caption == "API Target" || r.caption == "Java package name" || r.caption == "Can't continue")
         QCOMPARE(r.icon, QMessageBox::Critical);
     if (target == "android-L") QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::Error);
-    QCOMPARE(box->ProjectValid, page == 4);
-    QCOMPARE(box->MyTabs->currentIndex(), page);
+    QCOMPARE(box->projectValid(), page == 4);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&*box, "MyTabs")->currentIndex(), page);
     bool managerOpened = false;
     for (const auto& spec : runner_->detached) managerOpened |= spec.program.endsWith("/tools/android");
     QCOMPARE(managerOpened, sdkManager);
     if (page == 4) {
       QVERIFY(QDir(p + "/assets").exists());
-      QCOMPARE(box->APILevel, target.mid(8).toInt());
+      QCOMPARE(box->apiLevel(), target.mid(8).toInt());
     }
   }
 
   void everyFieldCheckRuns() {
     Box box(false);
     fillProject(box.box.get(), QString(), "android-19");
-    box->APKProject->setText(" ");
-    box->APKName->clear();
-    box->APKID->clear();
-    box.call("NextTab4Click");
+    qbtest::Find<QLineEdit>(&*box, "APKProject")->setText(" ");
+    qbtest::Find<QLineEdit>(&*box, "APKName")->clear();
+    qbtest::Find<QLineEdit>(&*box, "APKID")->clear();
+    qbtest::Find<QAbstractButton>(&*box, "NextTab4")->click();
     QStringList captions;
     for (const DialogRequest& r : Dialogs::asked()) captions << r.caption + "|" + r.text.section('\r', 0, 0);
     QCOMPARE(captions, QStringList({"Can't continue|Project name field can't be empty!",
                                     "Can't continue|No project path not specified!",
                                     "API Target|Application name not specified!", "API Target|Application ID is empty!",
                                     "Java package name|Invalid package name format!"}));
-    QCOMPARE(box->MyTabs->currentIndex(), 3);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&*box, "MyTabs")->currentIndex(), 3);
   }
 
   void contentChecksStopTheBuild() {
@@ -229,9 +228,9 @@ class TestLwgWizard : public QObject {
     QTemporaryDir work;
     fillProject(box.box.get(), work.path(), "android-19");
     QDir().mkpath(work.path() + "/LameX/assets");
-    box->LocalApp->setChecked(true);
-    box->AppURL->setText("game.html");
-    box.call("BuildAppBtnClick");
+    qbtest::Find<QRadioButton>(&*box, "LocalApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("game.html");
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
     QCOMPARE(Dialogs::lastAsked().text,
              QString("Can't find the \"game.html\" in assets folder.\rCopy all your offline app assets and provide "
                      "main file to launch like index.html or game.swf."));
@@ -240,9 +239,9 @@ class TestLwgWizard : public QObject {
     QCOMPARE(runner_->detached.first().arguments.last(), work.path() + "/LameX/assets");
 
     Dialogs::clearAsked();
-    box->OnlineApp->setChecked(true);
-    box->AppURL->setText("http://");
-    box.call("BuildAppBtnClick");
+    qbtest::Find<QRadioButton>(&*box, "OnlineApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("http://");
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
     QVERIFY(Dialogs::lastAsked().text.startsWith("You didn't specified correct URL.\r"));
     QCOMPARE(runner_->runs.size(), 0);
   }
@@ -262,18 +261,18 @@ class TestLwgWizard : public QObject {
     QTemporaryDir work;
     const QString out = work.path() + "/out";
     fillProject(box.box.get(), out, "android-19");
-    box->APKProject->setText(project);
-    box->APILevel = 19;
-    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
+    qbtest::Find<QLineEdit>(&*box, "APKProject")->setText(project);
+    box->setApiLevel(19);
+    qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(lwg::DataDir() + "/sdk");
     QVERIFY(QDir().mkpath(out + "/src") && QDir().mkpath(out + "/assets") && QDir().mkpath(work.path() + "/src"));
     QVERIFY(qb::WriteFileAtomic(out + "/src/user.txt", "mine"));
     QVERIFY(qb::WriteFileAtomic(out + "/assets/index.html", "<html/>"));
     QVERIFY(qb::WriteFileAtomic(work.path() + "/src/user.txt", "mine"));
-    box->MyTabs->setCurrentIndex(4);
-    box->LocalApp->setChecked(true);
-    box->AppURL->setText("index.html");
+    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "FinalTab"));
+    qbtest::Find<QRadioButton>(&*box, "LocalApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("index.html");
     Dialogs::clearAsked();
-    box.call("BuildAppBtnClick");
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY2(Dialogs::lastAsked().text.contains("is not a folder of its own inside the output folder \"" + out + "\""),
@@ -329,17 +328,17 @@ class TestLwgWizard : public QObject {
     if (damage == "restored") QVERIFY(qb::WriteFileAtomic(archive, original));
     QTemporaryDir work;
     fillProject(box.box.get(), work.path(), kindle ? "android-17" : "android-19");
-    box->APILevel = kindle ? 17 : 19;
-    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
+    box->setApiLevel(kindle ? 17 : 19);
+    qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(lwg::DataDir() + "/sdk");
     const QString p = work.path() + "/LameX";
     QVERIFY(QDir().mkpath(p + "/src") && QDir().mkpath(p + "/libs"));
     QVERIFY(qb::WriteFileAtomic(p + "/src/Old.java", "old"));
     QVERIFY(qb::WriteFileAtomic(p + "/libs/old.jar", "old"));
-    box->MyTabs->setCurrentIndex(4);
-    box->OnlineApp->setChecked(true);
-    box->AppURL->setText("https://example.com");
+    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "FinalTab"));
+    qbtest::Find<QRadioButton>(&*box, "OnlineApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("https://example.com");
     Dialogs::clearAsked();
-    box.call("BuildAppBtnClick");
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
     if (damage == "restored") {
       for (const DialogRequest& r : Dialogs::asked()) QVERIFY2(!r.text.contains("template archive"), qPrintable(r.text));
       QCOMPARE(runner_->runs.size(), 1);
@@ -362,21 +361,21 @@ class TestLwgWizard : public QObject {
     Box box(false);
     QTemporaryDir work;
     fillProject(box.box.get(), work.path(), "android-19");
-    box->flavour = qb::Flavour::Windows;
-    box->DroidSDK->setText("C:\\no sdk");
-    box->APILevel = 19;
-    box->OnlineApp->setChecked(true);
-    box->AppURL->setText("example.com/app");
-    box->CMemo->setPlainText("before");
-    box.call("BuildAppBtnClick");
-    QCOMPARE(box->AppURL->text(), QString("http://example.com/app"));
-    QCOMPARE(box->ContentURL, QString("http://example.com/app"));
+    box->setFlavour(qb::Flavour::Windows);
+    qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText("C:\\no sdk");
+    box->setApiLevel(19);
+    qbtest::Find<QRadioButton>(&*box, "OnlineApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("example.com/app");
+    qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->setPlainText("before");
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
+    QCOMPARE(qbtest::Find<QLineEdit>(&*box, "AppURL")->text(), QString("http://example.com/app"));
+    QCOMPARE(box->contentUrl(), QString("http://example.com/app"));
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY2(Dialogs::lastAsked().text.contains("C:\\no sdk\\tools\\android.bat -s create project --target android-19 "
                                                 "--name LameX --path \"" +
-                                                work.path() + "/LameX\" --activity LameX --package com.lame.app"),
+                                                work.path() + "\\LameX\" --activity LameX --package com.lame.app"),
              qPrintable(Dialogs::lastAsked().text));
-    QCOMPARE(box->CMemo->toPlainText(), QString("before"));
+    QCOMPARE(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText(), QString("before"));
     QVERIFY(!QFileInfo::exists(work.path() + "/LameX/ant.properties"));
     QCOMPARE(runner_->detached.size(), 0);
   }
@@ -387,16 +386,16 @@ class TestLwgWizard : public QObject {
     Box box(true);
     QTemporaryDir work;
     fillProject(box.box.get(), work.path(), "android-17");
-    box.call("NextTab4Click");
+    qbtest::Find<QAbstractButton>(&*box, "NextTab4")->click();
     const QString awv = work.path() + "/awv";
     QDir().mkpath(awv);
     qb::WriteFileAtomic(awv + "/awv_interface.jar", "PK");
-    box->WebView->setText(awv);
-    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
-    box->OnlineApp->setChecked(true);
-    box->AppURL->setText("https://example.com");
+    qbtest::Find<QLineEdit>(&*box, "WebView")->setText(awv);
+    qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(lwg::DataDir() + "/sdk");
+    qbtest::Find<QRadioButton>(&*box, "OnlineApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("https://example.com");
     Dialogs::clearAsked();
-    box.call("BuildAppBtnClick");
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY2(Dialogs::lastAsked().text.contains("awv_android_factory.jar"), qPrintable(Dialogs::lastAsked().text));
@@ -430,31 +429,31 @@ class TestLwgWizard : public QObject {
 
     Box box(kindle);
     fillProject(box.box.get(), work.path(), kindle ? "android-17" : "android-19");
-    box.call("NextTab4Click");
-    QCOMPARE(box->MyTabs->currentIndex(), 4);
+    qbtest::Find<QAbstractButton>(&*box, "NextTab4")->click();
+    QCOMPARE(qbtest::Find<QStackedWidget>(&*box, "MyTabs")->currentIndex(), 4);
     const QString p = work.path() + "/LameX";
     QDir().mkpath(p + "/libs");
     qb::WriteFileAtomic(p + "/libs/old.jar", "old");
     qb::WriteFileAtomic(p + "/assets/index.html", "<html/>");
-    box->DroidSDK->setText(lwg::DataDir() + "/sdk");
+    qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(lwg::DataDir() + "/sdk");
     const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
-    box->JDK->setText(javac.section('/', 0, -3));
-    box->ANT->setText(QStandardPaths::findExecutable("ant"));
-    if (box->WebView) box->WebView->setText(awv);
-    box->storefile->setText(keystore);
-    box->storepass1->setText("store pass%");
-    box->KeyAlias->setText("lame");
-    box->PassEdit->setText("key pass!");
-    box->LocalApp->setChecked(true);
-    box->AppURL->setText("index.html");
+    qbtest::Find<QLineEdit>(&*box, "JDK")->setText(javac.section('/', 0, -3));
+    qbtest::Find<QLineEdit>(&*box, "ANT")->setText(QStandardPaths::findExecutable("ant"));
+    if (box->findChild<QLineEdit*>("WebView")) qbtest::Find<QLineEdit>(&*box, "WebView")->setText(awv);
+    qbtest::Find<QLineEdit>(&*box, "storefile")->setText(keystore);
+    qbtest::Find<QLineEdit>(&*box, "storepass1")->setText("store pass%");
+    qbtest::Find<QLineEdit>(&*box, "KeyAlias")->setText("lame");
+    qbtest::Find<QLineEdit>(&*box, "PassEdit")->setText("key pass!");
+    qbtest::Find<QRadioButton>(&*box, "LocalApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("index.html");
     Dialogs::clearAsked();
 
-    box.call("BuildAppBtnClick");
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
 
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
-    QCOMPARE(box->ContentURL, QString("file:///android_asset/index.html"));
+    QCOMPARE(box->contentUrl(), QString("file:///android_asset/index.html"));
     QCOMPARE(runner_->runs.size(), 1);
-    QVERIFY(box->CMemo->toPlainText().contains("Created project directory: " + p));
+    QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText().contains("Created project directory: " + p));
     QVERIFY(lwg::ReadAll(p + "/res/values/strings.xml").contains("file:///android_asset/index.html"));
     QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),
              kindle ? QStringList({"awv_android_factory.jar", "awv_interface.jar"}) : QStringList());
@@ -482,4 +481,4 @@ class TestLwgWizard : public QObject {
 };
 
 QTEST_MAIN(TestLwgWizard)
-#include "test_lwg_wizard.moc"
+#include "test_wizard_build.moc"

@@ -291,4 +291,4 @@ class TestLwgGenerate : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgGenerate)
-#include "test_lwg_generate.moc"
+#include "test_generate.moc"

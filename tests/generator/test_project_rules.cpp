@@ -530,4 +530,4 @@ class TestLwgCore : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgCore)
-#include "test_lwg_core.moc"
+#include "test_project_rules.moc"

@@ -246,4 +246,4 @@ class TestLwgTools : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgTools)
-#include "test_lwg_tools.moc"
+#include "test_tools.moc"

@@ -209,4 +209,4 @@ class TestLwgAntBuild : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgAntBuild)
-#include "test_lwg_ant_build.moc"
+#include "test_ant_build.moc"

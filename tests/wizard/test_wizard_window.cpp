@@ -8,11 +8,24 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QStandardPaths>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "android_form.h"
+#include "find_child.h"
+#include "recording_runner.h"
 #include "kindle_form.h"
+#include "wizard_key_filter.h"
 #include "require_tool.h"
 #include "secret_store.h"
 #include "wizard_fixture.h"
@@ -26,17 +39,10 @@ using namespace wizardtest;
 
 namespace {
 
-// Records detached starts (browser, SDK manager) instead of starting them.
-class RecordingRunner : public qb::ProcessRunner {
- public:
-  QList<qb::ProcessSpec> detached;
-  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
-    detached << spec;
-    return true;
-  }
-};
+// Detached starts (browser, SDK manager) are recorded instead of started.
+using qbtest::RecordingRunner;
 
-QStringList MemoLines(const TWizardBox& box) { return box.CMemo->toPlainText().split('\n', Qt::SkipEmptyParts); }
+QStringList MemoLines(const TWizardBox& box) { return qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
 QStringList Messages() {
   QStringList out;
@@ -56,10 +62,10 @@ std::unique_ptr<TWizardBox> MakeBox(bool kindle) {
 }
 
 void SetTools(TWizardBox& box, const Installation& in) {
-  box.DroidSDK->setText(in.sdk());
-  box.JDK->setText(in.jdk());
-  box.ANT->setText(in.ant());
-  if (box.WebView) box.WebView->setText(in.webView());
+  qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(in.sdk());
+  qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.jdk());
+  qbtest::Find<QLineEdit>(&box, "ANT")->setText(in.ant());
+  if (box.findChild<QLineEdit*>("WebView")) qbtest::Find<QLineEdit>(&box, "WebView")->setText(in.webView());
 }
 
 }  // namespace
@@ -93,9 +99,9 @@ class TestLwwWindow : public QObject {
     QVERIFY(asked[0].text.contains("Android.core"));
     QVERIFY(asked[1].text.contains("Android.xml"));
     QVERIFY(asked[2].text.contains("EmptyProject.png"));
-    QCOMPARE(box.LauncherIcons.size(), 5);
-    for (int i = 0; i < 5; ++i) QCOMPARE(box.LauncherIcons[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
-    QCOMPARE(box.MyTabs->currentIndex(), 0);
+    QCOMPARE(box.launcherIcons().size(), 5);
+    for (int i = 0; i < 5; ++i) QCOMPARE(box.launcherIcons()[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 0);
     QVERIFY(!box.findChild<QTabBar*>());  // no tab headers, hidden or not
     QCOMPARE(box.windowTitle(), QStringLiteral("Android Packager for HTML5/Websites"));
   }
@@ -108,10 +114,10 @@ class TestLwwWindow : public QObject {
     QVERIFY(QDir(in.program() + "Res").exists());
     box.show();  // the show sequence
     QCOMPARE(Messages(), QStringList{"Can't find the /tools/android in\rAndroid SDK folder."});
-    QCOMPARE(box.MyTabs->currentIndex(), 0);
-    QVERIFY(!box.ToolsReady);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 0);
+    QVERIFY(!box.toolsReady());
     box.hide();
-    QVERIFY(!box.SettingsChanged);
+    QVERIFY(!box.settingsChanged());
   }
 
   void toolChainCheckOrder_data() {
@@ -149,10 +155,10 @@ class TestLwwWindow : public QObject {
     auto box = MakeBox(kindle);
     SetTools(*box, in);
     Dialogs::clearAsked();
-    QVERIFY(QMetaObject::invokeMethod(box.get(), "NextTab1Click"));
-    QCOMPARE(box->ToolsReady, message.isEmpty());
+    qbtest::Find<QAbstractButton>(box.get(), "NextTab1")->click();
+    QCOMPARE(box->toolsReady(), message.isEmpty());
     QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(box->MyTabs->currentIndex(), message.isEmpty() ? 1 : 0);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&*box, "MyTabs")->currentIndex(), message.isEmpty() ? 1 : 0);
   }
 
   void openingWithToolsReadyListsTargetsAndHonoursTheDefaultKeystore() {
@@ -167,24 +173,24 @@ class TestLwwWindow : public QObject {
     {
       TAndroidBox box;
       SetTools(box, in);
-      box.DefStore->setChecked(true);
-      box.storefile->setText(store);
-      box.storepass1->setText("secret");
-      box.APKPath->setText(in.root.path() + "/gone");
+      qbtest::Find<QCheckBox>(&box, "DefStore")->setChecked(true);
+      qbtest::Find<QLineEdit>(&box, "storefile")->setText(store);
+      qbtest::Find<QLineEdit>(&box, "storepass1")->setText("secret");
+      qbtest::Find<QLineEdit>(&box, "APKPath")->setText(in.root.path() + "/gone");
       box.FormShow();
-      QCOMPARE(box.MyTabs->currentIndex(), 3);  // keystore page skipped
-      QCOMPARE(box.APIBox->count(), 3);
-      QCOMPARE(box.APIBox->itemText(0), QStringLiteral("android-10"));
-      QCOMPARE(box.APIBox->itemText(2), QStringLiteral("android-8"));
-      QCOMPARE(box.APIBox->currentText(), QStringLiteral("android-10"));
-      QVERIFY(box.APKPath->text().isEmpty());
+      QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);  // keystore page skipped
+      QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->count(), 3);
+      QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->itemText(0), QStringLiteral("android-10"));
+      QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->itemText(2), QStringLiteral("android-8"));
+      QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->currentText(), QStringLiteral("android-10"));
+      QVERIFY(qbtest::Find<QLineEdit>(&box, "APKPath")->text().isEmpty());
 
       QFile::remove(store);
       box.FormShow();
-      QCOMPARE(box.MyTabs->currentIndex(), 1);
+      QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 1);
       QCOMPARE(MemoLines(box).last(), QStringLiteral("Can't find saved keystore! Please provide new one"));
-      QVERIFY(box.storefile->text().isEmpty());
-      QVERIFY(box.storepass1->text().isEmpty());
+      QVERIFY(qbtest::Find<QLineEdit>(&box, "storefile")->text().isEmpty());
+      QVERIFY(qbtest::Find<QLineEdit>(&box, "storepass1")->text().isEmpty());
     }
   }
 
@@ -194,30 +200,30 @@ class TestLwwWindow : public QObject {
     TAndroidBox box;
     SetTools(box, in);
     box.FormShow();
-    QCOMPARE(box.MyTabs->currentIndex(), 1);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 1);
     // Load existing -> project page, with the log lines.
-    box.storefile->setText(in.root.path() + "/a.b/release.JKS");
-    box.storepass1->setText("x");
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab2Click"));
-    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(in.root.path() + "/a.b/release.JKS");
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText("x");
+    qbtest::Find<QAbstractButton>(&box, "NextTab2")->click();
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
     QCOMPARE(MemoLines(box).mid(MemoLines(box).size() - 2),
              (QStringList{"***", "Keystore loaded:\"release.JKS\" and we are ready to rock!"}));
     // Final page Back -> project page.
-    box.MyTabs->setCurrentIndex(4);
-    QVERIFY(QMetaObject::invokeMethod(&box, "BackTab2Click"));
-    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "FinalTab"));
+    qbtest::Find<QAbstractButton>(&box, "BackTab2")->click();
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
     // New keystore -> Certificate page; Back -> Keystore page.
-    box.MyTabs->setCurrentIndex(1);
-    box.NewStore->setChecked(true);
-    QVERIFY(box.storepass2->isEnabled());
-    box.storepass1->setText("secret");
-    box.storepass2->setText("secret");
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab2Click"));
-    QCOMPARE(box.MyTabs->currentIndex(), 2);
-    QVERIFY(QMetaObject::invokeMethod(&box, "BackTab1Click"));
-    QCOMPARE(box.MyTabs->currentIndex(), 1);
-    box.HaveStore->setChecked(true);
-    QVERIFY(!box.storepass2->isEnabled());
+    qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "Keystore"));
+    qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "storepass2")->isEnabled());
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText("secret");
+    qbtest::Find<QLineEdit>(&box, "storepass2")->setText("secret");
+    qbtest::Find<QAbstractButton>(&box, "NextTab2")->click();
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 2);
+    qbtest::Find<QAbstractButton>(&box, "BackTab1")->click();
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 1);
+    qbtest::Find<QRadioButton>(&box, "HaveStore")->setChecked(true);
+    QVERIFY(!qbtest::Find<QLineEdit>(&box, "storepass2")->isEnabled());
     QVERIFY(Dialogs::asked().isEmpty());
   }
 
@@ -258,10 +264,10 @@ class TestLwwWindow : public QObject {
     TAndroidBox box;
     if (page > 0) SetTools(box, in);
     box.show();  // the show sequence: page 0 without tools, page 1 with them
-    QCOMPARE(box.MyTabs->currentIndex(), page > 0 ? 1 : 0);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), page > 0 ? 1 : 0);
     if (page >= 3) {
-      box.APKProject->clear();
-      box.MyTabs->setCurrentIndex(page);
+      qbtest::Find<QLineEdit>(&box, "APKProject")->clear();
+      qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentIndex(page);
     }
     QWidget* widget = target == "wizard" ? static_cast<QWidget*>(&box) : box.findChild<QWidget*>(target);
     QVERIFY(widget);
@@ -270,7 +276,7 @@ class TestLwwWindow : public QObject {
       QVERIFY2(combination.key() != Qt::Key_unknown, qPrintable(key));
       Dialogs::clearAsked();
       QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
-      QVERIFY2(box.MyTabs->currentIndex() == page, qPrintable(key + " changed the page"));
+      QVERIFY2(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex() == page, qPrintable(key + " changed the page"));
       QVERIFY2(box.isVisible(), qPrintable(key + " closed the wizard"));
       for (const DialogRequest& r : Dialogs::asked())
         QVERIFY2(r.kind != DialogRequest::Kind::Folder && r.kind != DialogRequest::Kind::OpenFile &&
@@ -292,17 +298,17 @@ class TestLwwWindow : public QObject {
     TAndroidBox box;
     SetTools(box, in);
     box.show();
-    QCOMPARE(box.MyTabs->currentIndex(), 1);
-    box.storefile->setText(in.root.path() + "/release.jks");
-    box.storepass1->setText("secret");
-    QTest::keyClick(box.storepass1, Qt::Key_Return);
-    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 1);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(in.root.path() + "/release.jks");
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText("secret");
+    QTest::keyClick(qbtest::Find<QLineEdit>(&box, "storepass1"), Qt::Key_Return);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
     QVERIFY(Dialogs::asked().isEmpty());
-    QVERIFY(box.NextTab4->isDefault());
+    QVERIFY(qbtest::Find<QPushButton>(&box, "NextTab4")->isDefault());
     // A focused button still answers Enter itself, like Space.
-    box.MyTabs->setCurrentIndex(4);
-    QTest::keyClick(box.BackTab2, Qt::Key_Return);
-    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "FinalTab"));
+    QTest::keyClick(qbtest::Find<QPushButton>(&box, "BackTab2"), Qt::Key_Return);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
   }
 
   void keystorePageChecks_data() {
@@ -336,78 +342,78 @@ class TestLwwWindow : public QObject {
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    box.MyTabs->setCurrentIndex(1);
-    (newStore ? box.NewStore : box.HaveStore)->setChecked(true);
-    box.storefile->setText(file);
-    box.storepass1->setText(pass1);
-    box.storepass2->setText(pass2);
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab2Click"));
+    qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "Keystore"));
+    qbtest::Find<QRadioButton>(&box, newStore ? "NewStore" : "HaveStore")->setChecked(true);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(file);
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText(pass1);
+    qbtest::Find<QLineEdit>(&box, "storepass2")->setText(pass2);
+    qbtest::Find<QAbstractButton>(&box, "NextTab2")->click();
     QCOMPARE(Messages(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(box.MyTabs->currentIndex(), message.isEmpty() ? (newStore ? 2 : 3) : 1);
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), message.isEmpty() ? (newStore ? 2 : 3) : 1);
   }
 
   void keystoreFileDialogs() {
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));  // cancelled
-    QVERIFY(box.storefile->text().isEmpty());
-    QVERIFY(!box.SettingsChanged);
+    qbtest::Find<QAbstractButton>(&box, "OpenKeystore")->click();  // cancelled
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "storefile")->text().isEmpty());
+    QVERIFY(!box.settingsChanged());
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::OpenFile);
     QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks"));
     QCOMPARE(Dialogs::lastAsked().defaultExt, QStringLiteral(".keystore"));
-    box.NewStore->setChecked(true);
+    qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
     Dialogs::setNextFileName("/tmp/new.keystore");
-    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));
+    qbtest::Find<QAbstractButton>(&box, "OpenKeystore")->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::SaveFile);
     QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks"));
-    QCOMPARE(box.storefile->text(), QStringLiteral("/tmp/new.keystore"));
-    QVERIFY(box.SettingsChanged);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "storefile")->text(), QStringLiteral("/tmp/new.keystore"));
+    QVERIFY(box.settingsChanged());
 
     // A name typed without ".keystore" over an existing store: the question
     // is about that store; "No" keeps it out of the field.
     const QString existing = in.root.path() + "/release.keystore";
     QVERIFY(qb::WriteFileAtomic(existing, "store"));
-    box.storefile->clear();
+    qbtest::Find<QLineEdit>(&box, "storefile")->clear();
     Dialogs::clearAsked();
     Dialogs::setNextFileName(in.root.path() + "/release");
     Dialogs::setNextAnswer(QMessageBox::No);
-    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));
+    qbtest::Find<QAbstractButton>(&box, "OpenKeystore")->click();
     QCOMPARE(Dialogs::asked().size(), 3);  // dialog, question, dialog again (cancelled)
     QCOMPARE(Dialogs::asked().at(1).kind, DialogRequest::Kind::Question);
     QCOMPARE(Dialogs::asked().at(1).text, QStringLiteral("release.keystore already exists.\rDo you want to replace it?"));
     QCOMPARE(Dialogs::asked().at(2).openAt, existing);
-    QVERIFY(box.storefile->text().isEmpty());
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "storefile")->text().isEmpty());
     Dialogs::clearAsked();
     Dialogs::setNextFileName(in.root.path() + "/release");
     Dialogs::setNextAnswer(QMessageBox::Yes);
-    QVERIFY(QMetaObject::invokeMethod(&box, "OpenKeystoreClick"));
-    QCOMPARE(box.storefile->text(), existing);
+    qbtest::Find<QAbstractButton>(&box, "OpenKeystore")->click();
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "storefile")->text(), existing);
   }
 
   void characterFilters() {
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    box.APKID->setText(QString());
-    box.APKProject->setText(QString());
-    box.VName->setText(QString());
-    QTest::keyClicks(box.APKID, "com.my-app_1 x!");
-    QCOMPARE(box.APKID->text(), QStringLiteral("com.my-app_1x"));
-    QTest::keyClicks(box.APKProject, "My-Pro.ject_2");
-    QCOMPARE(box.APKProject->text(), QStringLiteral("MyPro.ject_2"));
-    QTest::keyClicks(box.VName, "1.a2b");
-    QCOMPARE(box.VName->text(), QStringLiteral("1.2"));
-    QTest::keyClick(box.VName, Qt::Key_Backspace);
-    QCOMPARE(box.VName->text(), QStringLiteral("1."));
-    QTest::keyClicks(box.country, "fr");
-    QCOMPARE(box.country->text(), QStringLiteral("FR"));
-    box.VCode->setValue(0);
-    QCOMPARE(box.VCode->value(), 1);
-    box.VCode->setValue(101);
-    QCOMPARE(box.VCode->value(), 100);
-    box.yearsvalue->setValue(24);
-    QCOMPARE(box.yearsvalue->value(), 25);
+    qbtest::Find<QLineEdit>(&box, "APKID")->setText(QString());
+    qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QString());
+    qbtest::Find<QLineEdit>(&box, "VName")->setText(QString());
+    QTest::keyClicks(qbtest::Find<QLineEdit>(&box, "APKID"), "com.my-app_1 x!");
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "APKID")->text(), QStringLiteral("com.my-app_1x"));
+    QTest::keyClicks(qbtest::Find<QLineEdit>(&box, "APKProject"), "My-Pro.ject_2");
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "APKProject")->text(), QStringLiteral("MyPro.ject_2"));
+    QTest::keyClicks(qbtest::Find<QLineEdit>(&box, "VName"), "1.a2b");
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "VName")->text(), QStringLiteral("1.2"));
+    QTest::keyClick(qbtest::Find<QLineEdit>(&box, "VName"), Qt::Key_Backspace);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "VName")->text(), QStringLiteral("1."));
+    QTest::keyClicks(qbtest::Find<QLineEdit>(&box, "country"), "fr");
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "country")->text(), QStringLiteral("FR"));
+    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(0);
+    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 1);
+    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(101);
+    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 100);
+    qbtest::Find<QSpinBox>(&box, "yearsvalue")->setValue(24);
+    QCOMPARE(qbtest::Find<QSpinBox>(&box, "yearsvalue")->value(), 25);
   }
 
   // Which key presses the character filters look at: everything a line
@@ -436,7 +442,7 @@ class TestLwwWindow : public QObject {
     QFETCH(int, modifiers);
     QFETCH(QString, text);
     QFETCH(bool, types);
-    QCOMPARE(TWizardBox::TypesText(Qt::KeyboardModifiers(modifiers), text), types);
+    QCOMPARE(TCharFilter::TypesText(Qt::KeyboardModifiers(modifiers), text), types);
   }
 
   void altGrCharactersAreFiltered_data() {
@@ -473,7 +479,7 @@ class TestLwwWindow : public QObject {
     const QString help = qb::ProgramFile(lw::links::HelpFileName(qb::HostFlavour()));
     QVERIFY(Touch(help, "<html></html>"));
     TAndroidBox box;
-    QVERIFY(QMetaObject::invokeMethod(&box, "ShowHelperClick"));
+    qbtest::Find<QAbstractButton>(&box, "ShowHelper")->click();
     QVERIFY(Dialogs::asked().isEmpty());
     QCOMPARE(runner->detached.size(), 1);
     QCOMPARE(runner->detached.first().arguments.last(), help);
@@ -493,26 +499,26 @@ class TestLwwWindow : public QObject {
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    const QImage before = box.LauncherIcons.first();
+    const QImage before = box.launcherIcons().first();
     const QString picked = in.root.path() + "/icon.png";
     QVERIFY(qb::SavePng(Picture(size.width(), size.height(), QColor(0, 200, 0)), picked));
     Dialogs::setNextFileName(picked);
-    QVERIFY(QMetaObject::invokeMethod(&box, "SelectIconBtnClick"));
+    qbtest::Find<QAbstractButton>(&box, "SelectIconBtn")->click();
     QCOMPARE(Dialogs::asked().first().filter, QStringLiteral("Portable Network Graphic (*.png)|*.png"));
-    QCOMPARE(box.IconPicture.size(), size);  // the preview shows it anyway
+    QCOMPARE(box.iconPicture().size(), size);  // the preview shows it anyway
     if (!message.isEmpty()) {
       QCOMPARE(Dialogs::lastAsked().text, message);
-      QCOMPARE(box.LauncherIcons.first(), before);
+      QCOMPARE(box.launcherIcons().first(), before);
       return;
     }
     QCOMPARE(Dialogs::asked().size(), 1);
     QList<int> sizes;
-    for (const QImage& icon : box.LauncherIcons) {
+    for (const QImage& icon : box.launcherIcons()) {
       QCOMPARE(icon.width(), icon.height());
       sizes << icon.width();
     }
     QCOMPARE(sizes, (QList<int>{144, 96, 72, 48, 36}));
-    QCOMPARE(QColor(box.LauncherIcons[4].pixel(18, 18)), QColor(0, 200, 0));
+    QCOMPARE(QColor(box.launcherIcons()[4].pixel(18, 18)), QColor(0, 200, 0));
   }
 
   void pickersLogWithTimeStamps() {
@@ -524,47 +530,47 @@ class TestLwwWindow : public QObject {
     // SDK folder without tools/android but with adb.
     QFile::remove(in.sdk() + "/tools/android");
     Dialogs::setNextFileName(in.sdk());
-    QVERIFY(QMetaObject::invokeMethod(&box, "PickDroidFolderClick"));
+    qbtest::Find<QAbstractButton>(&box, "PickDroidFolder")->click();
     QStringList lines = MemoLines(box);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].contains(stamp) && lines[0].endsWith(": /tools/android was not found. Check the path!"),
              qPrintable(lines[0]));
     QVERIFY(lines[1].contains(stamp) && lines[1].endsWith(": /platform-tools/adb was found."));
-    QVERIFY(box.DroidSDK->text().isEmpty());
-    QVERIFY(!box.SettingsChanged);
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "DroidSDK")->text().isEmpty());
+    QVERIFY(!box.settingsChanged());
     // Cancelled: nothing logged.
-    QVERIFY(QMetaObject::invokeMethod(&box, "PickDroidFolderClick"));
+    qbtest::Find<QAbstractButton>(&box, "PickDroidFolder")->click();
     QCOMPARE(MemoLines(box).size(), 2);
     // JDK without jarsigner: two lines, JDK set.
-    box.CMemo->clear();
+    qbtest::Find<QPlainTextEdit>(&box, "CMemo")->clear();
     QFile::remove(in.jdk() + "/bin/jarsigner");
     Dialogs::setNextFileName(in.jdk());
-    QVERIFY(QMetaObject::invokeMethod(&box, "PickJDKFolderClick"));
+    qbtest::Find<QAbstractButton>(&box, "PickJDKFolder")->click();
     lines = MemoLines(box);
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].contains(stamp) && lines[0].endsWith(": /bin/javac Java compiler found"));
     QVERIFY(lines[1].endsWith(": /bin/keytool Certificate builder found"));
-    QCOMPARE(box.JDK->text(), in.jdk());
-    QVERIFY(box.SettingsChanged);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "JDK")->text(), in.jdk());
+    QVERIFY(box.settingsChanged());
     // WebView folder without the factory library.
-    box.CMemo->clear();
+    qbtest::Find<QPlainTextEdit>(&box, "CMemo")->clear();
     QFile::remove(in.webView() + "/awv_android_factory.jar");
     Dialogs::setNextFileName(in.webView());
-    QVERIFY(QMetaObject::invokeMethod(&box, "OpenWebJarClick"));
+    qbtest::Find<QAbstractButton>(&box, "OpenWebJar")->click();
     lines = MemoLines(box);
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].endsWith(":\"awv_interface.jar\" Amazon Web View API Found"));
     QVERIFY(lines[1].endsWith(":\"awv_android_factory.jar\" was not found. Check the path!"));
     QVERIFY(lines[2].contains(stamp) &&
             lines[2].endsWith(":Without AmazonWebKitFactories library you may not able to build apps!"));
-    QCOMPARE(box.WebView->text(), in.webView());
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "WebView")->text(), in.webView());
     // Ant.
-    box.CMemo->clear();
+    qbtest::Find<QPlainTextEdit>(&box, "CMemo")->clear();
     Dialogs::setNextFileName(in.ant());
-    QVERIFY(QMetaObject::invokeMethod(&box, "OpenANTClick"));
+    qbtest::Find<QAbstractButton>(&box, "OpenANT")->click();
     QCOMPARE(Dialogs::lastAsked().fileName, QStringLiteral("ant"));
     QVERIFY(MemoLines(box).first().endsWith(": Ant build tool added"));
-    QCOMPARE(box.ANT->text(), in.ant());
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "ANT")->text(), in.ant());
   }
 
   void reloadShowsTheSdkListing() {
@@ -574,23 +580,23 @@ class TestLwwWindow : public QObject {
     TAndroidBox box;
     SetTools(box, in);
     box.Log(QStringLiteral("old line"));
-    QVERIFY(QMetaObject::invokeMethod(&box, "ReloadAPISClick"));
+    qbtest::Find<QAbstractButton>(&box, "ReloadAPIS")->click();
     QCOMPARE(MemoLines(box), (QStringList{"Installed platforms:", "android-8", "android-10", "android-17"}));
-    QCOMPARE(box.APIBox->currentText(), QStringLiteral("android-10"));
+    QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->currentText(), QStringLiteral("android-10"));
 
     // Empty platforms folder: the notice lines are replaced by the listing.
     QDir(in.sdk() + "/platforms").removeRecursively();
     QDir().mkpath(in.sdk() + "/platforms");
-    QVERIFY(QMetaObject::invokeMethod(&box, "ReloadAPISClick"));
-    QCOMPARE(box.APIBox->count(), 0);
+    qbtest::Find<QAbstractButton>(&box, "ReloadAPIS")->click();
+    QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->count(), 0);
     QCOMPARE(MemoLines(box).first(), QStringLiteral("Installed platforms:"));
-    QVERIFY(!box.CMemo->toPlainText().contains("No Android platform images installed!"));
+    QVERIFY(!qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText().contains("No Android platform images installed!"));
 
     // A tool that cannot start: reported, the notice lines stay.
     QFile::remove(in.sdk() + "/tools/android");
-    box.CMemo->clear();
+    qbtest::Find<QPlainTextEdit>(&box, "CMemo")->clear();
     Dialogs::clearAsked();
-    QVERIFY(QMetaObject::invokeMethod(&box, "ReloadAPISClick"));
+    qbtest::Find<QAbstractButton>(&box, "ReloadAPIS")->click();
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY(Dialogs::lastAsked().text.contains(in.sdk() + "/tools/android"));
@@ -606,13 +612,13 @@ class TestLwwWindow : public QObject {
       auto box = MakeBox(true);
       SetTools(*box, in);
       Dialogs::setNextFileName(in.webView());
-      QVERIFY(QMetaObject::invokeMethod(box.get(), "OpenWebJarClick"));  // marks the settings changed
-      box->storefile->setText("/k/store.jks");
-      box->storepass1->setText(" my store & pass ");
-      box->DefStore->setChecked(true);
-      box->KeyAlias->setText("alias");
-      box->PassEdit->setText("key pass");
-      box->SavePass->setChecked(true);
+      qbtest::Find<QAbstractButton>(box.get(), "OpenWebJar")->click();  // marks the settings changed
+      qbtest::Find<QLineEdit>(&*box, "storefile")->setText("/k/store.jks");
+      qbtest::Find<QLineEdit>(&*box, "storepass1")->setText(" my store & pass ");
+      qbtest::Find<QCheckBox>(&*box, "DefStore")->setChecked(true);
+      qbtest::Find<QLineEdit>(&*box, "KeyAlias")->setText("alias");
+      qbtest::Find<QLineEdit>(&*box, "PassEdit")->setText("key pass");
+      qbtest::Find<QCheckBox>(&*box, "SavePass")->setChecked(true);
     }
     QByteArray written;
     QVERIFY(qb::ReadFile(path, &written));
@@ -623,15 +629,15 @@ class TestLwwWindow : public QObject {
     QVERIFY(written.contains("<DefaultStore>-1</DefaultStore>"));
     {
       auto box = MakeBox(true);
-      QCOMPARE(box->DroidSDK->text(), in.sdk());
-      QCOMPARE(box->WebView->text(), in.webView());
-      QCOMPARE(box->storepass1->text(), QStringLiteral(" my store & pass "));
-      QCOMPARE(box->PassEdit->text(), QStringLiteral("key pass"));
-      QCOMPARE(box->KeyAlias->text(), QStringLiteral("alias"));
-      QVERIFY(box->DefStore->isChecked());
-      QVERIFY(box->SavePass->isChecked());
-      QVERIFY(!box->SettingsChanged);  // loading is no change
-      box->DroidSDK->setText("/typed/by/hand");  // typing alone is no change either
+      QCOMPARE(qbtest::Find<QLineEdit>(&*box, "DroidSDK")->text(), in.sdk());
+      QCOMPARE(qbtest::Find<QLineEdit>(&*box, "WebView")->text(), in.webView());
+      QCOMPARE(qbtest::Find<QLineEdit>(&*box, "storepass1")->text(), QStringLiteral(" my store & pass "));
+      QCOMPARE(qbtest::Find<QLineEdit>(&*box, "PassEdit")->text(), QStringLiteral("key pass"));
+      QCOMPARE(qbtest::Find<QLineEdit>(&*box, "KeyAlias")->text(), QStringLiteral("alias"));
+      QVERIFY(qbtest::Find<QCheckBox>(&*box, "DefStore")->isChecked());
+      QVERIFY(qbtest::Find<QCheckBox>(&*box, "SavePass")->isChecked());
+      QVERIFY(!box->settingsChanged());  // loading is no change
+      qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText("/typed/by/hand");  // typing alone is no change either
     }
     QByteArray again;
     QVERIFY(qb::ReadFile(path, &again));
@@ -650,10 +656,10 @@ class TestLwwWindow : public QObject {
     qb::SetWriteCheck([](const QString&) { return false; });
     {
       TAndroidBox box;
-      QCOMPARE(box.DroidSDK->text(), QStringLiteral("/shipped/sdk"));
+      QCOMPARE(qbtest::Find<QLineEdit>(&box, "DroidSDK")->text(), QStringLiteral("/shipped/sdk"));
       Dialogs::setNextFileName(in.sdk());
-      QVERIFY(QMetaObject::invokeMethod(&box, "PickDroidFolderClick"));
-      QVERIFY(box.SettingsChanged);
+      qbtest::Find<QAbstractButton>(&box, "PickDroidFolder")->click();
+      QVERIFY(box.settingsChanged());
     }
     for (const DialogRequest& r : Dialogs::asked())  // no write error at the end
       QVERIFY2(r.kind != DialogRequest::Kind::Error, qPrintable(r.text));
@@ -667,8 +673,8 @@ class TestLwwWindow : public QObject {
     qb::SetWriteCheck(nullptr);
     {
       TAndroidBox box;
-      QCOMPARE(box.DroidSDK->text(), in.sdk());
-      box.SavePass->setChecked(true);
+      QCOMPARE(qbtest::Find<QLineEdit>(&box, "DroidSDK")->text(), in.sdk());
+      qbtest::Find<QCheckBox>(&box, "SavePass")->setChecked(true);
     }
     QVERIFY(qb::ReadFile(shipped, &bytes));
     QCOMPARE(bytes, installed);
@@ -684,9 +690,9 @@ class TestLwwWindow : public QObject {
                 "<SavedPass>0</SavedPass></Android><Sibling/></Other>");
     {
       TAndroidBox box;
-      QCOMPARE(box.storepass1->text(), QStringLiteral("secret1"));
-      box.KeyAlias->setText("k");  // SavePass unchecked: not stored
-      box.PassEdit->setText("keypass");
+      QCOMPARE(qbtest::Find<QLineEdit>(&box, "storepass1")->text(), QStringLiteral("secret1"));
+      qbtest::Find<QLineEdit>(&box, "KeyAlias")->setText("k");  // SavePass unchecked: not stored
+      qbtest::Find<QLineEdit>(&box, "PassEdit")->setText("keypass");
     }
     QByteArray written;
     QVERIFY(qb::ReadFile(path, &written));
@@ -696,7 +702,7 @@ class TestLwwWindow : public QObject {
     QVERIFY(!written.contains("KeyAlias"));
     QVERIFY(!written.contains("c2VjcmV0MQ=="));  // now protected
     TAndroidBox reloaded;
-    QCOMPARE(reloaded.storepass1->text(), QStringLiteral("secret1"));
+    QCOMPARE(qbtest::Find<QLineEdit>(&reloaded, "storepass1")->text(), QStringLiteral("secret1"));
   }
 
   void passwordsThatCannotBeUnlockedAreNotFilledIn() {
@@ -710,17 +716,17 @@ class TestLwwWindow : public QObject {
                 "<KeyAlias>k</KeyAlias><KeyPass>" + key->toLatin1() + "</KeyPass></Android></Loomwright>");
     {
       TAndroidBox box;
-      QCOMPARE(box.storepass1->text(), QStringLiteral("store secret"));
-      QCOMPARE(box.PassEdit->text(), QStringLiteral("key secret"));
+      QCOMPARE(qbtest::Find<QLineEdit>(&box, "storepass1")->text(), QStringLiteral("store secret"));
+      QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), QStringLiteral("key secret"));
       QCOMPARE(MemoLines(box), QStringList());
     }
     // The user's key is gone (another user, another computer): the fields
     // stay empty and the log says why.
     QVERIFY(QFile::remove(lw::SecretKeyPath()));
     TAndroidBox box;
-    QCOMPARE(box.storepass1->text(), QString());
-    QCOMPARE(box.PassEdit->text(), QString());
-    QCOMPARE(box.KeyAlias->text(), QStringLiteral("k"));
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "storepass1")->text(), QString());
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), QString());
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text(), QStringLiteral("k"));
     const QStringList lines = MemoLines(box);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith("Can't unlock the saved keystore password: ") && lines[0].contains(lw::SecretKeyPath()),
@@ -736,47 +742,47 @@ class TestLwwWindow : public QObject {
     in.makeProgramFolder();
     qb::SetProcessRunner(nullptr);
     TAndroidBox box;
-    box.JDK->setText(jdk);
-    box.NewStore->setChecked(true);
-    box.storefile->setText(in.root.path() + "/new store.keystore");
-    box.storepass1->setText("store \"pass\" & $x");
-    box.MyTabs->setCurrentIndex(2);
-    box.kalias->setText("my alias");
-    box.keypass1->setText("key %pass%");
-    box.keypass2->setText("key %pass%");
-    box.fullname->setText("John Smith");
-    box.org->setText("Acme, Inc.");
-    box.country->setText("US");
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+    qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(in.root.path() + "/new store.keystore");
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText("store \"pass\" & $x");
+    qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "TabSheet1"));
+    qbtest::Find<QLineEdit>(&box, "kalias")->setText("my alias");
+    qbtest::Find<QLineEdit>(&box, "keypass1")->setText("key %pass%");
+    qbtest::Find<QLineEdit>(&box, "keypass2")->setText("key %pass%");
+    qbtest::Find<QLineEdit>(&box, "fullname")->setText("John Smith");
+    qbtest::Find<QLineEdit>(&box, "org")->setText("Acme, Inc.");
+    qbtest::Find<QLineEdit>(&box, "country")->setText("US");
     box.Log(QStringLiteral("before"));
 
     // A failing check changes nothing.
-    box.country->setText("U");
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
+    qbtest::Find<QLineEdit>(&box, "country")->setText("U");
+    qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Please specify country code!\rThis is required field."));
-    QCOMPARE(box.MyTabs->currentIndex(), 2);
-    QVERIFY(box.KeyAlias->text().isEmpty());
-    QVERIFY(!QFileInfo::exists(box.storefile->text()));
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 2);
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text().isEmpty());
+    QVERIFY(!QFileInfo::exists(qbtest::Find<QLineEdit>(&box, "storefile")->text()));
 
-    box.country->setText("US");
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
+    qbtest::Find<QLineEdit>(&box, "country")->setText("US");
+    qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QCOMPARE(MemoLines(box), QStringList{"New keystore created sucessfully!"});
-    QCOMPARE(box.KeyAlias->text(), QStringLiteral("my alias"));
-    QCOMPARE(box.PassEdit->text(), QStringLiteral("key %pass%"));
-    QVERIFY(box.SavePass->isChecked());
-    QVERIFY(box.SettingsChanged);
-    QCOMPARE(box.MyTabs->currentIndex(), 3);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text(), QStringLiteral("my alias"));
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), QStringLiteral("key %pass%"));
+    QVERIFY(qbtest::Find<QCheckBox>(&box, "SavePass")->isChecked());
+    QVERIFY(box.settingsChanged());
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
 
     // Again with the same alias: keytool refuses, the store is unchanged,
     // and that is not reported as success.
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
+    qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QCOMPARE(MemoLines(box), (QStringList{"Can not create keystore!",
                                           "Make sure your password doesn't contain illegal symbols",
                                           "Also make sure keystore directory is not \"read-only\""}));
 
     // No keytool at all: an error naming it; the log stays as it was.
-    box.JDK->setText(in.root.path() + "/nojdk");
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.root.path() + "/nojdk");
     Dialogs::clearAsked();
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
+    qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY(Dialogs::lastAsked().text.contains(in.root.path() + "/nojdk/bin/keytool"));
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(ENOENT)),
@@ -785,51 +791,51 @@ class TestLwwWindow : public QObject {
     QCOMPARE(MemoLines(box).first(), QStringLiteral("Can not create keystore!"));
     // A keytool that may not be run.
     Touch(in.root.path() + "/badjdk/bin/keytool", "#!/bin/sh\n", false);
-    box.JDK->setText(in.root.path() + "/badjdk");
-    QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.root.path() + "/badjdk");
+    qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(EACCES)),
              qPrintable(Dialogs::lastAsked().text));
   }
 
   void messagesAndButtons_data() {
     QTest::addColumn<bool>("kindle");
-    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("opened");
     QTest::newRow("android api info")
-        << false << "SpeedButton1Click" << "Required Android tools"
+        << false << "SpeedButton1" << "Required Android tools"
         << "You need to have installed at least API Level 8 Froyo.\rThis is required for Google Play Services Froyo. "
            "You app will work with older version of Android."
         << "";
     QTest::newRow("kindle api info")
-        << true << "SpeedButton1Click" << "Required Android tools"
+        << true << "SpeedButton1" << "Required Android tools"
         << "You need to have installed at least API Level 13 Honeycomb 3.2.\rThis is required for Google AdMob. You "
            "app will work with older version of Android."
         << "";
     QTest::newRow("kindle required tools")
-        << true << "RAndToolsClick" << "Required Android tools"
+        << true << "RAndTools" << "Required Android tools"
         << "Before you continue,you need open Android SDK manager and install these tools: .\r*Android SDK "
            "Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r*Android Support Library"
         << "";
-    QTest::newRow("help missing") << false << "ShowHelperClick" << ""
+    QTest::newRow("help missing") << false << "ShowHelper" << ""
                                   << "Can't find the Loomwright help file.\rPlease reinstall the application and try again."
                                   << "";
-    QTest::newRow("ant download") << false << "DownloadAntClick" << ""
+    QTest::newRow("ant download") << false << "DownloadAnt" << ""
                                   << "You may also find Ant in Elicpse/plugins folder" << "https://ant.apache.org/";
-    QTest::newRow("kindle webview download: no message") << true << "DownloadAnt1Click" << "" << ""
+    QTest::newRow("kindle webview download: no message") << true << "DownloadAnt1" << "" << ""
                                                          << "https://developer.amazon.com";
   }
   void messagesAndButtons() {
     QFETCH(bool, kindle);
-    QFETCH(QString, handler);
+    QFETCH(QString, button);
     QFETCH(QString, caption);
     QFETCH(QString, text);
     QFETCH(QString, opened);
     Installation in;
     in.makeProgramFolder();
     auto box = MakeBox(kindle);
-    QVERIFY(QMetaObject::invokeMethod(box.get(), handler.toLatin1().constData()));
+    qbtest::Find<QAbstractButton>(box.get(), button)->click();
     if (text.isEmpty()) {
       QVERIFY(Dialogs::asked().isEmpty());
     } else {
@@ -851,17 +857,17 @@ class TestLwwWindow : public QObject {
     Installation in;
     in.makeProgramFolder();
     TAndroidBox android;
-    QVERIFY(QMetaObject::invokeMethod(&android, "Image3Click"));
-    QCOMPARE(android.APKProject->text(), QStringLiteral("LameX"));
-    QCOMPARE(android.APKID->text(), QStringLiteral("com.lame.app"));
-    QVERIFY(android.OMenu->isChecked());
-    android.LocalApp->setChecked(true);
-    QCOMPARE(android.AppURL->text(), QStringLiteral("index.html"));
-    android.OnlineApp->setChecked(true);
-    QCOMPARE(android.AppURL->text(), QStringLiteral("http://"));
+    qbtest::Find<QAbstractButton>(&android, "Image3")->click();
+    QCOMPARE(qbtest::Find<QLineEdit>(&android, "APKProject")->text(), QStringLiteral("LameX"));
+    QCOMPARE(qbtest::Find<QLineEdit>(&android, "APKID")->text(), QStringLiteral("com.lame.app"));
+    QVERIFY(qbtest::Find<QCheckBox>(&android, "OMenu")->isChecked());
+    qbtest::Find<QRadioButton>(&android, "LocalApp")->setChecked(true);
+    QCOMPARE(qbtest::Find<QLineEdit>(&android, "AppURL")->text(), QStringLiteral("index.html"));
+    qbtest::Find<QRadioButton>(&android, "OnlineApp")->setChecked(true);
+    QCOMPARE(qbtest::Find<QLineEdit>(&android, "AppURL")->text(), QStringLiteral("http://"));
     TKindleBox kindle;
-    QVERIFY(QMetaObject::invokeMethod(&kindle, "Image3Click"));
-    QVERIFY(kindle.APKProject->text().isEmpty());
+    qbtest::Find<QAbstractButton>(&kindle, "Image3")->click();
+    QVERIFY(qbtest::Find<QLineEdit>(&kindle, "APKProject")->text().isEmpty());
     QCOMPARE(kindle.windowTitle(), QStringLiteral("Kindle FireOS Packager for HTML5/Websites"));
     QVERIFY(kindle.findChild<QLineEdit*>("WebView"));
     QVERIFY(!android.findChild<QLineEdit*>("WebView"));
@@ -872,7 +878,7 @@ class TestLwwWindow : public QObject {
     in.makeAll();
     TAndroidBox box;
     SetTools(box, in);
-    QVERIFY(QMetaObject::invokeMethod(&box, "ManageAPISClick"));
+    qbtest::Find<QAbstractButton>(&box, "ManageAPIS")->click();
     QCOMPARE(runner->detached.size(), 1);
     QCOMPARE(runner->detached.first().program, in.sdk() + "/tools/android");
     QVERIFY(runner->detached.first().arguments.isEmpty());
@@ -880,4 +886,4 @@ class TestLwwWindow : public QObject {
 };
 
 QTEST_MAIN(TestLwwWindow)
-#include "test_lww_window.moc"
+#include "test_wizard_window.moc"

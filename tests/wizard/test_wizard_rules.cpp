@@ -395,10 +395,10 @@ class TestLwwCore : public QObject {
   void keyFieldChecksInOrder() {
     QFETCH(QStringList, fields);
     QFETCH(QString, startOfMessage);
-    const QString message = KeyFieldsError(fields[0], fields[1], fields[2], fields[3], fields[4]);
+    const QString message = CheckKeyFields(fields[0], fields[1], fields[2], fields[3], fields[4]);
     QVERIFY2(startOfMessage.isEmpty() ? message.isEmpty() : message.startsWith(startOfMessage), qPrintable(message));
   }
 };
 
 QTEST_GUILESS_MAIN(TestLwwCore)
-#include "test_lww_core.moc"
+#include "test_wizard_rules.moc"

@@ -107,4 +107,4 @@ class TestLwwKeytool : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwwKeytool)
-#include "test_lww_keytool.moc"
+#include "test_keytool.moc"

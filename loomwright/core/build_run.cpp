@@ -1,0 +1,91 @@
+#include "build_run.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "process.h"
+
+namespace lw {
+
+QString BuildProjectFolder(const BuildRequest& request) {
+  return ProjectFolder(request.flavour, request.fields.workspace, request.fields.project);
+}
+
+GeneratorInput GeneratorInputOf(const BuildRequest& request) {
+  GeneratorInput in;
+  in.kind = request.kind;
+  in.fields = request.fields;
+  in.projectFolder = BuildProjectFolder(request);
+  in.launcherIcons = request.launcherIcons;
+  in.webViewFolder = request.webViewFolder;
+  return in;
+}
+
+AntFilesInput AntInputOf(const BuildRequest& request) {
+  AntFilesInput in;
+  in.kind = request.kind;
+  in.flavour = request.flavour;
+  in.projectFolder = BuildProjectFolder(request);
+  in.project = request.fields.project;
+  in.storeFile = request.storeFile;
+  in.keyAlias = request.keyAlias;
+  in.jdkFolder = request.jdkFolder;
+  in.antPath = request.antPath;
+  return in;
+}
+
+bool BuildConsoleStart(qb::Flavour flavour, const QString& projectFolder, const QString& storePassword,
+                       const QString& keyPassword, qb::ConsoleStart* start, QString* error) {
+  const QString nativeFolder = QDir::toNativeSeparators(projectFolder);
+  if (flavour == qb::Flavour::Windows) {
+    const QString problem = WindowsConsoleProblem(nativeFolder);
+    if (!problem.isEmpty()) {
+      if (error) *error = problem;
+      return false;
+    }
+  }
+  start->folder = projectFolder;
+  start->script = QDir(projectFolder).filePath(BuildScriptName(flavour));
+  start->windowsParameters = WindowsConsoleParameters(nativeFolder);
+  // The passwords go to this console's environment only; Ant reads them
+  // there (custom_rules.xml).
+  start->environment = SigningEnvironment(storePassword, keyPassword);
+  return true;
+}
+
+BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extract) {
+  BuildRunResult result;
+  const QString p = BuildProjectFolder(request);
+  result.projectFolder = p;
+  const ProjectFields& f = request.fields;
+  const qb::ProcessSpec create =
+      CreateProjectSpec(request.flavour, request.sdkFolder, f.apiLevel, f.project, p, f.packageId);
+  const qb::ProcessOutcome outcome = qb::Processes().run(create);
+  if (!outcome.started) {
+    result.error = QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2")
+                       .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p,
+                                                     f.packageId),
+                            outcome.errorText);
+    return result;
+  }
+  result.created = true;
+  result.log = SplitLines(outcome.output);
+
+  const AntFilesInput ant = AntInputOf(request);
+  if (!GenerateProjectFiles(GeneratorInputOf(request), extract, &result.error) ||
+      !WriteAntPropertiesFile(ant, &result.error) || !WriteCustomRules(ant, &result.error) ||
+      !WriteBuildScript(ant, &result.error))
+    return result;
+  result.ok = true;
+
+  if (QFileInfo(QDir(p).filePath(QStringLiteral("build.xml"))).isFile()) {
+    qb::ConsoleStart start;
+    if (BuildConsoleStart(request.flavour, p, request.storePassword, request.keyPassword, &start,
+                          &result.consoleProblem))
+      result.console = start;
+  }
+  return result;
+}
+
+}  // namespace lw

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "desktop.h"
+#include "platform.h"
+#include "ant_build.h"
+#include "project_generator.h"
+
+// The build run of the wizards: the SDK's project skeleton, the generated
+// files, ant.properties, custom_rules.xml and the build script, and the
+// console that runs Ant. Plain code: what happened comes back as a result,
+// the window shows it.
+namespace lw {
+
+// Everything a build needs from the wizard's pages.
+struct BuildRequest {
+  WizardKind kind = WizardKind::Android;
+  qb::Flavour flavour = qb::HostFlavour();
+  QString sdkFolder;
+  QString jdkFolder;
+  QString antPath;
+  QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
+  ProjectFields fields;         // workspace, project, names, version, content address
+  QList<QImage> launcherIcons;  // 144, 96, 72, 48, 36
+  QString storeFile;
+  QString keyAlias;
+  QString storePassword;
+  QString keyPassword;
+};
+
+// {P} of the request: its workspace and project joined by its flavour.
+QString BuildProjectFolder(const BuildRequest& request);
+// The inputs of the generator and of the Ant files, from one request.
+GeneratorInput GeneratorInputOf(const BuildRequest& request);
+AntFilesInput AntInputOf(const BuildRequest& request);
+
+// The console that runs the build script in `projectFolder`, the two
+// passwords in its environment only. False with the reason when the
+// Windows console cannot be started in that folder (WindowsConsoleProblem).
+bool BuildConsoleStart(qb::Flavour flavour, const QString& projectFolder, const QString& storePassword,
+                       const QString& keyPassword, qb::ConsoleStart* start, QString* error);
+
+struct BuildRunResult {
+  bool ok = false;
+  QString error;         // why the run stopped (shown to the user)
+  bool created = false;  // the SDK's tool ran: `log` replaces the log
+  QStringList log;       // its output lines
+  QString projectFolder;
+  // When the project has its build.xml: the console to start, or why it
+  // cannot be started.
+  std::optional<qb::ConsoleStart> console;
+  QString consoleProblem;
+};
+
+// Runs the SDK's "create project" (waited for), then writes the project's
+// files through `extract` and the Ant files. Stops at the first failure.
+BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extract);
+
+}  // namespace lw

@@ -1,0 +1,146 @@
+#include "wizard_build_page.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "widget_factory.h"
+#include "wizard_key_filter.h"
+
+using qb::Dialogs;
+using namespace qb::ui;
+
+TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FinalTab"));
+  auto* v = new QVBoxLayout(this);
+  localApp_ = MakeRadio(this, "LocalApp", tr("Local file"));
+  onlineApp_ = MakeRadio(this, "OnlineApp", tr("Online URL:"));
+  onlineApp_->setChecked(true);
+  appUrl_ = MakeEdit(this, "AppURL");
+  appUrl_->setText(QStringLiteral("http://"));
+  auto* note = MakeLabel(this, QString(session.variant.finalNote).remove(QLatin1Char('\r')), "ContentNote");
+  auto* assets = MakeButton(this, "OpenAssets", tr("Open assets folder"));
+  auto* contentHelp = MakeToolButton(this, "SpeedButton4", QStringLiteral("?"));
+  auto* content = new QGridLayout;
+  content->addWidget(localApp_, 0, 0);
+  content->addWidget(onlineApp_, 0, 1);
+  content->addWidget(note, 0, 2, 2, 1);
+  content->addWidget(appUrl_, 1, 0, 1, 2);
+  content->addWidget(assets, 2, 0);
+  content->addWidget(contentHelp, 2, 1, Qt::AlignLeft);
+  content->setColumnStretch(1, 1);
+  v->addLayout(content);
+  fullScreen_ = MakeCheck(this, "AppFull", tr("Fullscreen application"));
+  hideMenu_ = MakeCheck(this, "OMenu", tr("Hide options menu"));
+  noCache_ = MakeCheck(this, "NoCache", tr("Clear web cache on exit"));
+  noCache_->setChecked(true);
+  auto* options = new QHBoxLayout;
+  options->addWidget(fullScreen_);
+  options->addWidget(hideMenu_);
+  options->addWidget(noCache_);
+  v->addLayout(options);
+  auto* groups = new QHBoxLayout;
+  auto* signing = new QGroupBox(tr("Signing Options"), this);
+  auto* signingForm = new QFormLayout(signing);
+  keyAlias_ = MakeEdit(signing, "KeyAlias");
+  keyPassword_ = MakePasswordEdit(signing, "PassEdit");
+  savePassword_ = MakeCheck(signing, "SavePass", tr("Remember password"));
+  signingForm->addRow(tr("Key Alias:"), keyAlias_);
+  signingForm->addRow(tr("Private Key Password:"), keyPassword_);
+  signingForm->addRow(savePassword_);
+  auto* version = new QGroupBox(tr("Version Info"), this);
+  auto* versionForm = new QFormLayout(version);
+  versionCode_ = Named(new QSpinBox(version), "VCode");
+  versionCode_->setRange(1, 100);
+  versionCode_->setValue(1);
+  versionName_ = MakeEdit(version, "VName");
+  versionName_->setText(QStringLiteral("1.0"));
+  auto* versionHelp = MakeToolButton(version, "SpeedButton5", QStringLiteral("?"));
+  versionForm->addRow(tr("Version Code:"), versionCode_);
+  versionForm->addRow(tr("Version:"), MakeRow(version, {versionName_, versionHelp}));
+  groups->addWidget(signing, 1);
+  groups->addWidget(version, 1);
+  v->addLayout(groups);
+  v->addStretch(1);
+  back_ = MakeButton(this, "BackTab2", tr("Back"));
+  build_ = MakeButton(this, "BuildAppBtn", tr("Build Application"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(back_);
+  buttons->addStretch(1);
+  buttons->addWidget(build_);
+  v->addLayout(buttons);
+
+  versionName_->installEventFilter(new TCharFilter(&TCharFilter::VersionChar, versionName_));
+  connect(localApp_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) appUrl_->setText(QStringLiteral("index.html"));
+  });
+  connect(onlineApp_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) appUrl_->setText(QStringLiteral("http://"));
+  });
+  connect(assets, &QPushButton::clicked, this, &TBuildPage::assetsFolderWanted);
+  connect(contentHelp, &QToolButton::clicked, this, &TBuildPage::showContentHelp);
+  connect(versionHelp, &QToolButton::clicked, this, &TBuildPage::showVersionHelp);
+  for (QLineEdit* e : {keyAlias_, keyPassword_})
+    connect(e, &QLineEdit::textChanged, this, [&session] { session.edited(); });
+  connect(savePassword_, &QCheckBox::toggled, this, [&session] { session.edited(); });
+}
+
+bool TBuildPage::localContent() const { return localApp_->isChecked(); }
+QString TBuildPage::appUrl() const { return appUrl_->text(); }
+void TBuildPage::setAppUrl(const QString& url) { appUrl_->setText(url); }
+QString TBuildPage::keyAlias() const { return keyAlias_->text(); }
+QString TBuildPage::keyPassword() const { return keyPassword_->text(); }
+
+void TBuildPage::fillProjectFields(lw::ProjectFields& f) const {
+  f.versionCode = versionCode_->value();
+  f.versionName = versionName_->text();
+  f.fullScreen = fullScreen_->isChecked();
+  f.hideMenu = hideMenu_->isChecked();
+  f.noCache = noCache_->isChecked();
+}
+
+void TBuildPage::useNewKey(const QString& alias, const QString& password) {
+  keyAlias_->setText(alias);
+  keyPassword_->setText(password);
+  savePassword_->setChecked(true);
+}
+
+void TBuildPage::fillSampleValues(const QString& url) {
+  hideMenu_->setChecked(true);
+  appUrl_->setText(url);
+}
+
+void TBuildPage::readSettings(const lw::LoadedSettings& s) {
+  if (s.savedPass) savePassword_->setChecked(*s.savedPass);
+  if (s.keyAlias) {
+    keyAlias_->setText(*s.keyAlias);
+    keyPassword_->setText(s.keyPass.value_or(QString()));
+  }
+}
+
+void TBuildPage::writeSettings(lw::BuilderSettings& v) const {
+  v.savedPass = savePassword_->isChecked();
+  v.keyAlias = keyAlias_->text();
+  v.keyPass = keyPassword_->text();
+}
+
+void TBuildPage::showContentHelp() {
+  Dialogs::showMessage(tr("For offline HTML5 apps you need to copy all your\rapplication data into assets folder "
+                          "located in project directory."),
+                       this);
+}
+
+void TBuildPage::showVersionHelp() {
+  Dialogs::showMessage(tr("With every new version you need to increase version code by one.\rFor example you make "
+                          "version 1.1 so the version code will be 2 and etc."),
+                       this);
+}

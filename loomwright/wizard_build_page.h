@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+
+#include "builder_settings.h"
+#include "project_generator.h"
+#include "wizard_session.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// The last page: the content the app shows, its options, the signing key,
+// the version and the build button.
+class TBuildPage : public QWidget {
+  Q_OBJECT
+ public:
+  TBuildPage(TWizardSession& session, QWidget* parent = nullptr);
+
+  bool localContent() const;
+  QString appUrl() const;
+  void setAppUrl(const QString& url);
+  void fillProjectFields(lw::ProjectFields& f) const;  // options and version
+  QString keyAlias() const;
+  QString keyPassword() const;
+  // The key just made on the Certificate page signs the build.
+  void useNewKey(const QString& alias, const QString& password);
+  void fillSampleValues(const QString& url);
+
+  void readSettings(const lw::LoadedSettings& s);
+  void writeSettings(lw::BuilderSettings& v) const;
+
+  QPushButton* backButton() const { return back_; }
+  QPushButton* buildButton() const { return build_; }
+
+ signals:
+  void assetsFolderWanted();
+
+ private slots:
+  void showContentHelp();
+  void showVersionHelp();
+
+ private:
+  QRadioButton* localApp_ = nullptr;
+  QRadioButton* onlineApp_ = nullptr;
+  QLineEdit* appUrl_ = nullptr;
+  QCheckBox* fullScreen_ = nullptr;
+  QCheckBox* hideMenu_ = nullptr;
+  QCheckBox* noCache_ = nullptr;
+  QLineEdit* keyAlias_ = nullptr;
+  QLineEdit* keyPassword_ = nullptr;
+  QCheckBox* savePassword_ = nullptr;
+  QSpinBox* versionCode_ = nullptr;
+  QLineEdit* versionName_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QPushButton* build_ = nullptr;
+};

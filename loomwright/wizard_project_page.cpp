@@ -1,0 +1,256 @@
+#include "wizard_project_page.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "image_resample.h"
+#include "process.h"
+#include "project_generator.h"
+#include "toolchain.h"
+#include "widget_factory.h"
+#include "wizard_key_filter.h"
+
+using qb::Dialogs;
+using namespace qb::ui;
+
+namespace {
+// Nothing but blanks and control characters.
+bool Blank(const QString& text) { return lw::TrimBlanks(text, lw::Trimmed::BlanksAndControls).isEmpty(); }
+}  // namespace
+
+const QList<int>& TProjectPage::LauncherSizes() {
+  static const QList<int> sizes{144, 96, 72, 48, 36};
+  return sizes;
+}
+
+TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+  setObjectName(QStringLiteral("AndroidTab"));
+  auto* grid = new QGridLayout(this);
+  auto* form = new QFormLayout;
+  project_ = MakeEdit(this, "APKProject");
+  workspace_ = MakeEdit(this, "APKPath");
+  workspace_->setReadOnly(true);
+  auto* pickWorkspace = MakeButton(this, "PickProject", tr("Select Folder"));
+  appName_ = MakeEdit(this, "APKName");
+  packageId_ = MakeEdit(this, "APKID");
+  targets_ = MakeCombo(this, "APIBox", {});
+  auto* reload = MakeButton(this, "ReloadAPIS", tr("Reload"));
+  auto* manage = MakeButton(this, "ManageAPIS", tr("Manage"));
+  auto* apiInfo = MakeToolButton(this, "SpeedButton1", QStringLiteral("?"));
+  form->addRow(tr("Android Activity/Project Name:"), project_);
+  form->addRow(tr("Project output path:"), MakeRow(this, {workspace_, pickWorkspace}));
+  form->addRow(tr("Application Name:"), appName_);
+  form->addRow(tr("Package Name/Unique Identifer"), packageId_);
+  auto* apiRow = new QHBoxLayout;
+  apiRow->addWidget(targets_, 1);
+  apiRow->addWidget(reload);
+  apiRow->addWidget(manage);
+  apiRow->addWidget(apiInfo);
+  form->addRow(tr("API Target:"), apiRow);
+  grid->addLayout(form, 0, 0, 1, 2);
+  preview_ = Named(new QLabel(this), "IconPrev");
+  preview_->setFixedSize(150, 150);
+  preview_->setAlignment(Qt::AlignCenter);
+  preview_->setFrameShape(QFrame::StyledPanel);
+  auto* pickIcon = MakeButton(this, "SelectIconBtn", tr("Pick Icon"));
+  sample_ = MakeButton(this, "Image3", QStringLiteral("\u2605"));
+  sample_->setFlat(true);
+  sample_->setToolTip(tr("Fill in sample values"));
+  next_ = MakeButton(this, "NextTab4", tr("Next"));
+  auto* iconColumn = new QVBoxLayout;
+  iconColumn->addWidget(preview_);
+  iconColumn->addWidget(pickIcon);
+  grid->addLayout(iconColumn, 0, 2);
+  grid->setRowStretch(1, 1);
+  grid->addWidget(sample_, 2, 0, Qt::AlignLeft);
+  grid->addWidget(next_, 2, 2);
+
+  packageId_->installEventFilter(new TCharFilter(&TCharFilter::PackageIdChar, packageId_));
+  project_->installEventFilter(new TCharFilter(&TCharFilter::ProjectNameChar, project_));
+  connect(pickWorkspace, &QPushButton::clicked, this, &TProjectPage::chooseOutputFolder);
+  connect(reload, &QPushButton::clicked, this, &TProjectPage::reloadTargets);
+  connect(manage, &QPushButton::clicked, this, &TProjectPage::manageTargets);
+  connect(apiInfo, &QToolButton::clicked, this, &TProjectPage::showApiInfo);
+  connect(pickIcon, &QPushButton::clicked, this, &TProjectPage::chooseIcon);
+  connect(sample_, &QPushButton::clicked, this, &TProjectPage::sampleValuesWanted);
+}
+
+QString TProjectPage::projectFolder() const {
+  return lw::ProjectFolder(session_.flavour, workspace_->text(), project_->text());
+}
+
+QString TProjectPage::workspace() const { return workspace_->text(); }
+
+void TProjectPage::dropMissingWorkspace() {
+  if (workspace_->text().isEmpty() || !QFileInfo(workspace_->text()).isDir()) workspace_->clear();
+}
+
+void TProjectPage::fillProjectFields(lw::ProjectFields& f) const {
+  f.workspace = workspace_->text();
+  f.project = project_->text();
+  f.appName = appName_->text();
+  f.packageId = packageId_->text();
+  f.apiLevel = apiLevel_;
+}
+
+void TProjectPage::readSettings(const lw::LoadedSettings& s) {
+  if (s.workspace) workspace_->setText(*s.workspace);
+}
+
+void TProjectPage::writeSettings(lw::BuilderSettings& v) const { v.workspace = workspace_->text(); }
+
+bool TProjectPage::checkProject() {
+  const lw::WizardKind kind = session_.variant.kind();
+  projectValid_ = true;
+  auto refuse = [this](const QString& caption, const QString& text) {
+    Dialogs::messageDlg(caption, text, QMessageBox::Critical, QMessageBox::Ok, this);
+    projectValid_ = false;
+  };
+  const bool noProject = Blank(project_->text());
+  const bool noWorkspace = Blank(workspace_->text());
+  if (noProject) refuse(tr("Can't continue"), tr("Project name field can't be empty!"));
+  if (noWorkspace) refuse(tr("Can't continue"), tr("No project path not specified!"));
+  if (Blank(appName_->text())) refuse(tr("API Target"), tr("Application name not specified!"));
+  if (Blank(packageId_->text()))
+    refuse(tr("API Target"), tr("Application ID is empty!\rIt also must be in reverse DNS style like com.google.maps"));
+
+  const QString target = targets_->currentText();
+  if (Blank(target)) {
+    Dialogs::showMessage(lw::TargetMissingMessage(kind), this);
+    manageTargets();
+    return projectValid_ = false;
+  }
+  int level = 0;
+  QString rest;
+  if (!lw::ApiLevelFromTarget(target, &level, &rest)) {
+    Dialogs::showError(tr("\"%1\" is an invalid integer").arg(rest), this);
+    return projectValid_ = false;
+  }
+  apiLevel_ = level;
+  if (apiLevel_ < lw::MinimumApiLevel(kind)) {
+    refuse(tr("API Target"), lw::TargetTooLowMessage(kind));
+    manageTargets();
+    return false;
+  }
+
+  if (!noWorkspace && !noProject && QFileInfo(projectFolder()).isDir()) {
+    if (Dialogs::messageDlg(tr("Project already exists"), tr("Overwrite the existing project folder?"),
+                            QMessageBox::Information, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+      projectValid_ = false;
+  }
+
+  const QString id = packageId_->text();
+  if (!id.contains(QLatin1Char('.'))) {
+    refuse(tr("Java package name"), tr("Invalid package name format!\rIt must be reverse DNS style like "
+                                       "\"com.example.app\" or \"john.smith.tetris\""));
+  } else if (const QString problem = lw::PackageNameProblem(id); !problem.isEmpty()) {
+    // The package becomes the Java package of the activity: a name javac
+    // would refuse is refused here, before anything is written.
+    refuse(tr("Java package name"), problem);
+  }
+  if (!noProject) {
+    if (const QString problem = lw::ProjectNameProblem(project_->text()); !problem.isEmpty())
+      refuse(tr("Java class name"), problem);
+  }
+  return projectValid_;
+}
+
+void TProjectPage::setPreview(const QImage& picture) {
+  iconPicture_ = picture;
+  preview_->setPixmap(QPixmap::fromImage(
+      picture.scaled(preview_->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TProjectPage::setIcon(const QImage& picture) {
+  setPreview(picture);
+  QList<QImage> icons;
+  for (int size : LauncherSizes()) icons << qb::ResampleImage(picture, size, size);
+  launcherIcons_ = icons;
+}
+
+void TProjectPage::setSampleIcon(const QImage& picture) {
+  sample_->setText(QString());
+  sample_->setIcon(QPixmap::fromImage(picture));
+  sample_->setIconSize(QSize(48, 48));
+}
+
+void TProjectPage::chooseIcon() {
+  if (!session_.openPic.execute(this)) return;
+  QString error;
+  const QImage picture = qb::LoadPicture(session_.openPic.fileName, &error);
+  if (picture.isNull()) {
+    Dialogs::showError(error, this);
+    return;
+  }
+  setPreview(picture);
+  if (picture.width() != picture.height()) {
+    Dialogs::showMessage(tr("Application icon must be square image."), this);
+    return;
+  }
+  if (picture.width() < 144 || picture.height() < 144) {
+    Dialogs::showMessage(
+        tr("Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"), this);
+    return;
+  }
+  setIcon(picture);
+}
+
+void TProjectPage::chooseOutputFolder() {
+  if (!session_.selectDir.execute(this)) return;
+  workspace_->setText(qb::NativePath(session_.flavour, session_.selectDir.fileName));
+  session_.settingsChanged = true;
+}
+
+void TProjectPage::fillSampleValues() {
+  appName_->setText(QStringLiteral("Awesome App"));
+  project_->setText(QStringLiteral("LameX"));
+  packageId_->setText(QStringLiteral("com.lame.app"));
+}
+
+void TProjectPage::fillTargetList() {
+  targets_->clear();
+  // The first target is chosen as the list fills.
+  targets_->addItems(
+      lw::SortTargets(lw::ListPlatformTargets(session_.sdkFolder() + lw::ToolFileNames(session_.flavour).platforms)));
+}
+
+void TProjectPage::reloadTargets() {
+  fillTargetList();
+  if (targets_->count() == 0) {
+    session_.log(tr("No Android platform images installed!"));
+    session_.log(tr("Click \"Manage\" and install Android 3.2 or newer SDK platform."));
+  }
+  const qb::ProcessSpec spec = lw::ListTargetsSpec(session_.flavour, session_.sdkFolder());
+  const qb::ProcessOutcome outcome = qb::Processes().run(spec);
+  if (!outcome.started) {
+    Dialogs::showError(tr("Cannot run \"%1\": %2").arg(spec.program, outcome.errorText), this);
+    return;
+  }
+  session_.clearLog();
+  session_.log(tr("Installed platforms:"));
+  for (const QString& line : lw::OutputLines(outcome.output)) session_.log(line);
+}
+
+void TProjectPage::manageTargets() {
+  const lw::ToolNames names = lw::ToolFileNames(session_.flavour);
+  const QString sdk = session_.sdkFolder();
+  if (!names.sdkManager.isEmpty() && QFileInfo(sdk + names.sdkManager).isFile()) {
+    qb::OpenWithDefault(sdk + names.sdkManager);
+    return;
+  }
+  qb::Processes().startDetached(lw::SdkManagerSpec(session_.flavour, sdk));
+}
+
+void TProjectPage::showApiInfo() {
+  Dialogs::messageDlg(tr("Required Android tools"), session_.variant.apiInfoText, QMessageBox::Information,
+                      QMessageBox::Ok, this);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+#include "builder_settings.h"
+#include "wizard_session.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The project properties page: project name and folder, application name,
+// package, icon and API target.
+class TProjectPage : public QWidget {
+  Q_OBJECT
+ public:
+  TProjectPage(TWizardSession& session, QWidget* parent = nullptr);
+
+  // Sizes of the launcher icon set, in its order.
+  static const QList<int>& LauncherSizes();
+
+  // The page's checks in their order, each failing one shown; the target's
+  // API level is taken on the way. True when the project may be built.
+  bool checkProject();
+  bool projectValid() const { return projectValid_; }
+  int apiLevel() const { return apiLevel_; }
+  void setApiLevel(int level) { apiLevel_ = level; }
+
+  // {P}: the output folder and the project name, by the session's flavour.
+  QString projectFolder() const;
+  QString workspace() const;
+  // The workspace is dropped when it is no folder (any more).
+  void dropMissingWorkspace();
+  void fillProjectFields(lw::ProjectFields& f) const;
+  void fillTargetList();
+  void fillSampleValues();
+
+  void setIcon(const QImage& picture);  // preview and launcher set
+  void setPreview(const QImage& picture);
+  void setSampleIcon(const QImage& picture);
+  QImage iconPicture() const { return iconPicture_; }
+  const QList<QImage>& launcherIcons() const { return launcherIcons_; }
+
+  void readSettings(const lw::LoadedSettings& s);
+  void writeSettings(lw::BuilderSettings& v) const;
+
+  QPushButton* nextButton() const { return next_; }
+
+ signals:
+  void sampleValuesWanted();
+
+ public slots:
+  void manageTargets();
+
+ private slots:
+  void chooseIcon();
+  void chooseOutputFolder();
+  void reloadTargets();
+  void showApiInfo();
+
+ private:
+  TWizardSession& session_;
+  QLineEdit* project_ = nullptr;
+  QLineEdit* workspace_ = nullptr;
+  QLineEdit* appName_ = nullptr;
+  QLineEdit* packageId_ = nullptr;
+  QLabel* preview_ = nullptr;
+  QComboBox* targets_ = nullptr;
+  QPushButton* sample_ = nullptr;
+  QPushButton* next_ = nullptr;
+
+  QImage iconPicture_;           // the picture shown in the preview
+  QList<QImage> launcherIcons_;  // 144, 96, 72, 48, 36 pixels square
+  bool projectValid_ = false;
+  int apiLevel_ = 0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include "builder_settings.h"
+#include "toolchain.h"
+#include "wizard_session.h"
+
+class QLineEdit;
+class QPushButton;
+
+// The Config page: where the Android SDK, the JDK, Ant and (Kindle) the
+// Amazon WebView library are, with their download pages and help.
+class TToolsPage : public QWidget {
+  Q_OBJECT
+ public:
+  TToolsPage(TWizardSession& session, QWidget* parent = nullptr);
+
+  lw::ToolLocations locations() const;
+  QString sdkFolder() const;
+  // The tool-chain checks in their order; the first failing one's message
+  // is shown. True when every tool is there.
+  bool checkToolChain();
+
+  void readSettings(const lw::LoadedSettings& s);
+  void writeSettings(lw::BuilderSettings& v) const;
+
+  QPushButton* nextButton() const { return next_; }
+
+ private slots:
+  void chooseSdkFolder();
+  void chooseJdkFolder();
+  void chooseAnt();
+  void chooseWebViewFolder();
+  void showHelp();
+  void openSdkDownload();
+  void openJdkDownload();
+  void openAntDownload();
+  void openWebViewDownload();
+  void showRequiredTools();
+
+ private:
+  void log(const lw::LogLine& line);
+
+  TWizardSession& session_;
+  QLineEdit* sdk_ = nullptr;
+  QLineEdit* jdk_ = nullptr;
+  QLineEdit* ant_ = nullptr;
+  QLineEdit* webView_ = nullptr;  // Kindle only
+  QPushButton* next_ = nullptr;
+};

@@ -1,0 +1,178 @@
+// The build run and the keystore rules outside the window: the console a
+// build asks for, the Keystore page's checks in their order, whether keytool
+// made the store, and a run whose SDK tool cannot start.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "build_run.h"
+#include "keystore.h"
+#include "process.h"
+#include "recording_runner.h"
+#include "stand_ins.h"
+
+using namespace lw;
+using qb::Flavour;
+
+class TestBuildRun : public QObject {
+  Q_OBJECT
+ private slots:
+  void consoleStart_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("linux") << int(Flavour::Linux) << "/w/My App" << true << "/w/My App/build.sh";
+    QTest::newRow("linux, percent is text") << int(Flavour::Linux) << "/w/100%" << true << "/w/100%/build.sh";
+    QTest::newRow("windows") << int(Flavour::Windows) << "C:/w/App" << true << "C:/w/App/build.bat";
+    QTest::newRow("windows, percent") << int(Flavour::Windows) << "C:/w/100%" << false << "";
+    QTest::newRow("windows, quote") << int(Flavour::Windows) << "C:/w/a\"b" << false << "";
+  }
+  void consoleStart() {
+    QFETCH(int, flavour);
+    QFETCH(QString, folder);
+    QFETCH(bool, ok);
+    QFETCH(QString, script);
+    qb::ConsoleStart start;
+    QString error;
+    QCOMPARE(BuildConsoleStart(Flavour(flavour), folder, "store pass", " ", &start, &error), ok);
+    if (!ok) {
+      QCOMPARE(error, WindowsConsoleProblem(QDir::toNativeSeparators(folder)));
+      QVERIFY(start.script.isEmpty());
+      return;
+    }
+    QVERIFY(error.isEmpty());
+    QCOMPARE(start.folder, folder);
+    QCOMPARE(start.script, script);
+    QCOMPARE(start.windowsParameters, WindowsConsoleParameters(QDir::toNativeSeparators(folder)));
+    // Only the password that is not blank reaches the console.
+    QCOMPARE(start.environment, SigningEnvironment("store pass", " "));
+    QCOMPARE(start.environment.size(), 1);
+  }
+
+  void projectFolderFollowsTheFlavour() {
+    BuildRequest r;
+    r.fields.workspace = "C:\\work";
+    r.fields.project = "LameX";
+    r.flavour = Flavour::Windows;
+    QCOMPARE(BuildProjectFolder(r), QString("C:\\work\\LameX"));
+    QCOMPARE(AntInputOf(r).projectFolder, QString("C:\\work\\LameX"));
+    QCOMPARE(GeneratorInputOf(r).projectFolder, QString("C:\\work\\LameX"));
+    r.flavour = Flavour::Linux;
+    r.fields.workspace = "/work";
+    QCOMPARE(BuildProjectFolder(r), QString("/work/LameX"));
+  }
+
+  void sdkToolThatCannotStartStopsTheRun() {
+    auto runner = std::make_shared<qbtest::RecordingRunner>();
+    qb::SetProcessRunner(runner);
+    auto restore = qScopeGuard([] { qb::SetProcessRunner(nullptr); });
+    QTemporaryDir work;
+    BuildRequest r;
+    r.flavour = Flavour::Linux;
+    r.sdkFolder = work.path() + "/no sdk";
+    r.fields.workspace = work.path();
+    r.fields.project = "LameX";
+    r.fields.packageId = "com.lame.app";
+    r.fields.apiLevel = 19;
+    bool extracted = false;
+    const BuildRunResult run = RunBuild(r, [&](const QString&, const QString&, QString*) {
+      extracted = true;
+      return true;
+    });
+    QVERIFY(!run.ok);
+    QVERIFY(!run.created);
+    QVERIFY(run.log.isEmpty());
+    QVERIFY2(run.error.startsWith("Failed to execute \"" +
+                                  CreateProjectCommandLine(Flavour::Linux, r.sdkFolder, 19, "LameX",
+                                                           work.path() + "/LameX", "com.lame.app") +
+                                  "\": "),
+             qPrintable(run.error));
+    QVERIFY(!extracted);
+    QVERIFY(!run.console);
+    QCOMPARE(runner->runs.size(), 1);
+    QVERIFY(!QFileInfo::exists(work.path() + "/LameX/ant.properties"));
+  }
+
+  // The one trimming rule, in its two strengths.
+  void trimBlanks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("blanks");
+    QTest::addColumn<QString>("controls");
+    QTest::newRow("plain") << "a b"
+                           << "a b"
+                           << "a b";
+    QTest::newRow("blanks and tabs") << " \t a b\r\n"
+                                     << "a b"
+                                     << "a b";
+    QTest::newRow("only blanks") << " \x01 "
+                                 << ""
+                                 << "";
+    QTest::newRow("delete and C1") << QString("\x7f") + QChar(0x85) + "a" + QChar(0x9f)
+                                   << QString("\x7f") + QChar(0x85) + "a" + QChar(0x9f) << "a";
+    QTest::newRow("no-break space stays")
+        << QString(QChar(0xa0)) + "a" << QString(QChar(0xa0)) + "a" << QString(QChar(0xa0)) + "a";
+  }
+  void trimBlanks() {
+    QFETCH(QString, text);
+    QFETCH(QString, blanks);
+    QFETCH(QString, controls);
+    QCOMPARE(TrimBlanks(text), blanks);
+    QCOMPARE(TrimBlanks(text, Trimmed::BlanksAndControls), controls);
+  }
+
+  void keystoreChoice_data() {
+    QTest::addColumn<bool>("newStore");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("message");
+    const QString shortPass = "Your password is too short.\rIt must be at least 6 symbols";
+    const QString badFile =
+        "Can't continue. Please load or create keystore file.\rAlso make sure your keystore ends with correct file "
+        "extension.";
+    const QString mismatch = "Your passwords doesn't match.\rWe can't continue.";
+    const QString noPass = "Please provide keystore password!";
+    QTest::newRow("new, fine") << true << "/k/a.keystore" << "secret" << "secret" << "";
+    QTest::newRow("new, short before the file") << true << "/k/a.txt" << "12345" << "12345" << shortPass;
+    QTest::newRow("new, six is enough") << true << "/k/a.JKS" << "123456" << "123456" << "";
+    QTest::newRow("new, bad file before mismatch") << true << "/k/a.txt" << "secret" << "other" << badFile;
+    QTest::newRow("new, mismatch") << true << "/k/a.jks" << "secret" << "other" << mismatch;
+    QTest::newRow("existing, bks") << false << "/k/a.Bks" << "x" << "" << "";
+    QTest::newRow("existing, short is fine") << false << "/k/a.keystore" << "x" << "y" << "";
+    QTest::newRow("existing, blank password") << false << "/k/a.keystore" << " \t" << "" << noPass;
+    QTest::newRow("existing, no extension") << false << "/k/keystore" << "secret" << "" << badFile;
+    QTest::newRow("existing, dot in folder only") << false << "/k.jks/store" << "secret" << "" << badFile;
+    QTest::newRow("existing, no file") << false << "" << "secret" << "" << badFile;
+  }
+  void keystoreChoice() {
+    QFETCH(bool, newStore);
+    QFETCH(QString, file);
+    QFETCH(QString, pass);
+    QFETCH(QString, confirm);
+    QFETCH(QString, message);
+    QCOMPARE(CheckKeystoreChoice(newStore, file, pass, confirm), message);
+  }
+
+  // A store counts as created when it is new, or when keytool changed one
+  // that was there; an untouched or missing store is no success.
+  void keystoreCreated() {
+    QTemporaryDir dir;
+    const QString store = dir.filePath("a.keystore");
+    KeystoreSnapshot before = TakeKeystoreSnapshot(store);
+    QVERIFY(!before.existed);
+    QVERIFY(!KeystoreCreated(store, before));
+    qbtest::MakeExecutable(store, "one");
+    QVERIFY(KeystoreCreated(store, before));
+    before = TakeKeystoreSnapshot(store);
+    QVERIFY(before.existed);
+    QVERIFY(!KeystoreCreated(store, before));
+    qbtest::MakeExecutable(store, "two");
+    QVERIFY(KeystoreCreated(store, before));
+    QFile::remove(store);
+    QVERIFY(!KeystoreCreated(store, before));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestBuildRun)
+#include "test_build_run.moc"
