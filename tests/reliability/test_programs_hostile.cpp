@@ -17,6 +17,7 @@
 #include "build_script.h"
 #include "certificate.h"
 #include "dialogs.h"
+#include "find_child.h"
 #include "main_form.h"
 #include "program_folder.h"
 #include "rel_fixtures.h"
@@ -216,21 +217,21 @@ class TestRelHostile : public QObject {
     const QString password = QStringLiteral("pw ") + value;
 
     TMainForm form;
-    form.AirSDK->setText(air);
-    form.Java->setText(java);
-    form.Certificate->setText(cert);
-    form.AppXML->setText(descriptor);
-    form.APKFile->setText(apk);
-    form.PassEdit->setText(password);
+    qbtest::Find<QLineEdit>(&form, "AirSDK")->setText(air);
+    qbtest::Find<QLineEdit>(&form, "Java")->setText(java);
+    qbtest::Find<QLineEdit>(&form, "Certificate")->setText(cert);
+    qbtest::Find<QLineEdit>(&form, "AppXML")->setText(descriptor);
+    qbtest::Find<QLineEdit>(&form, "APKFile")->setText(apk);
+    qbtest::Find<QLineEdit>(&form, "PassEdit")->setText(password);
     Dialogs::clearAsked();
 
     // A main file name with blanks is refused before anything is written.
-    form.MainFile->setText(QStringLiteral("main ") + n + QStringLiteral(".swf"));
+    qbtest::Find<QLineEdit>(&form, "MainFile")->setText(QStringLiteral("main ") + n + QStringLiteral(".swf"));
     QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qb::quillbox::kUnsafeFileName));
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("MakeAPK.sh")));
-    form.MainFile->setText(mainName);
+    qbtest::Find<QLineEdit>(&form, "MainFile")->setText(mainName);
 
     // Package entries go through the list's handlers.
     Dialogs::clearAsked();
@@ -239,7 +240,7 @@ class TestRelHostile : public QObject {
     Dialogs::setNextFileName(root + QStringLiteral("dir") + nb);
     QVERIFY(QMetaObject::invokeMethod(&form, "AddFolderClick"));
     QVERIFY2(Dialogs::asked().size() == 2, "the two pickers only");
-    QCOMPARE(form.FileBox->count(), 2);
+    QCOMPARE(qbtest::Find<QListWidget>(&form, "FileBox")->count(), 2);
 
     Dialogs::clearAsked();
     QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
@@ -284,23 +285,23 @@ class TestRelHostile : public QObject {
     const QString descriptor = base_ + QStringLiteral("/app ") + n + QStringLiteral(".xml");
 
     TMainForm form;
-    form.AndroidSDK->setText(adb);
-    form.AirSDK->setText(air);
-    form.APK->setText(apk);
-    form.XML->setText(descriptor);
-    form.nodebug->setChecked(true);
-    QVERIFY(form.ScreenBox->count() > 1);
-    form.ScreenBox->setCurrentIndex(1);
+    qbtest::Find<QLineEdit>(&form, "AndroidSDK")->setText(adb);
+    qbtest::Find<QLineEdit>(&form, "AirSDK")->setText(air);
+    qbtest::Find<QLineEdit>(&form, "APK")->setText(apk);
+    qbtest::Find<QLineEdit>(&form, "XML")->setText(descriptor);
+    qbtest::Find<QCheckBox>(&form, "nodebug")->setChecked(true);
+    QVERIFY(qbtest::Find<QComboBox>(&form, "ScreenBox")->count() > 1);
+    qbtest::Find<QComboBox>(&form, "ScreenBox")->setCurrentIndex(1);
     Dialogs::clearAsked();
 
     QVERIFY(QMetaObject::invokeMethod(&form, "InstallAPKClick"));
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("adb")),
              QStringList({QStringLiteral("install"), QStringLiteral("-r"), apk}));
-    QVERIFY(form.ADBMemo->toPlainText().contains(QStringLiteral("stand-in ran")));
+    QVERIFY(qbtest::Find<QPlainTextEdit>(&form, "ADBMemo")->toPlainText().contains(QStringLiteral("stand-in ran")));
 
     QVERIFY(QMetaObject::invokeMethod(&form, "RunADLClick"));
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("adl")),
-             QStringList({QStringLiteral("-nodebug"), QStringLiteral("-screensize"), form.ScreenBox->itemText(1),
+             QStringList({QStringLiteral("-nodebug"), QStringLiteral("-screensize"), qbtest::Find<QComboBox>(&form, "ScreenBox")->itemText(1),
                           descriptor}));
     QVERIFY(Dialogs::asked().isEmpty());
     verifyNoCanary();
@@ -324,8 +325,8 @@ class TestRelHostile : public QObject {
     const QString password = QStringLiteral("pw ") + value;
 
     TMainForm form;
-    form.Java->setText(java);
-    form.CMemo->clear();
+    qbtest::Find<QLineEdit>(&form, "Java")->setText(java);
+    qbtest::Find<QPlainTextEdit>(&form, "CMemo")->clear();
     Dialogs::clearAsked();
     Dialogs::setNextText(name);
     Dialogs::setNextText(password);
@@ -333,7 +334,7 @@ class TestRelHostile : public QObject {
     QVERIFY(QMetaObject::invokeMethod(&form, "CreateCertificateClick"));
 
     const QString cert = qb::quillbox::CertificatePath(qb::HostFlavour(), program);
-    QVERIFY2(Ran(rec), qPrintable(form.CMemo->toPlainText()));
+    QVERIFY2(Ran(rec), qPrintable(qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText()));
     const QStringList args = RecordedArgs(rec);
     for (const QString& a : args) QVERIFY2(!a.contains(password), "the password is on keytool's command line");
     QVERIFY(args.indexOf(QStringLiteral("-keystore")) >= 0);
@@ -343,8 +344,8 @@ class TestRelHostile : public QObject {
     QCOMPARE(dn.first().first, QStringLiteral("cn"));
     QCOMPARE(dn.first().second, name);
     QCOMPARE(RecordedEnv(rec).value(QLatin1String(qb::quillbox::kKeytoolPasswordVariable)), password);
-    QCOMPARE(form.Certificate->text(), cert);
-    QVERIFY(!form.CMemo->toPlainText().contains(password));
+    QCOMPARE(qbtest::Find<QLineEdit>(&form, "Certificate")->text(), cert);
+    QVERIFY(!qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText().contains(password));
     verifyNoCanary();
   }
 
@@ -364,19 +365,19 @@ class TestRelHostile : public QObject {
     const QString alias = QStringLiteral("alias ") + value;
 
     TAndroidBox box;
-    box.JDK->setText(jdk);
-    box.storefile->setText(store);
-    box.storepass1->setText(storePass);
-    box.storepass2->setText(storePass);
-    box.kalias->setText(alias);
-    box.keypass1->setText(keyPass);
-    box.keypass2->setText(keyPass);
-    box.fullname->setText(QStringLiteral("Full ") + value);
-    box.org->setText(value);
-    box.orgunit->setText(value);
-    box.city->setText(value);
-    box.state->setText(value);
-    box.country->setText(QStringLiteral("LV"));
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(store);
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText(storePass);
+    qbtest::Find<QLineEdit>(&box, "storepass2")->setText(storePass);
+    qbtest::Find<QLineEdit>(&box, "kalias")->setText(alias);
+    qbtest::Find<QLineEdit>(&box, "keypass1")->setText(keyPass);
+    qbtest::Find<QLineEdit>(&box, "keypass2")->setText(keyPass);
+    qbtest::Find<QLineEdit>(&box, "fullname")->setText(QStringLiteral("Full ") + value);
+    qbtest::Find<QLineEdit>(&box, "org")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "orgunit")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "city")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "state")->setText(value);
+    qbtest::Find<QLineEdit>(&box, "country")->setText(QStringLiteral("LV"));
     Dialogs::clearAsked();
     QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
@@ -405,7 +406,7 @@ class TestRelHostile : public QObject {
     QFile::remove(jdk + QStringLiteral("/bin/keytool"));
     QVERIFY(QFile::link(keytool, jdk + QStringLiteral("/bin/keytool")));
     QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
-    QVERIFY2(QFileInfo(store).isFile(), qPrintable(box.CMemo->toPlainText()));
+    QVERIFY2(QFileInfo(store).isFile(), qPrintable(qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText()));
     int code = -1;
     const QString listing = RunLikeConsole(
         keytool,
@@ -441,12 +442,12 @@ class TestRelHostile : public QObject {
     const QString storePass = QStringLiteral("sp ") + value, keyPass = QStringLiteral("kp ") + value;
 
     TAndroidBox box;
-    box.APKProject->setText(QStringLiteral("LameX"));
-    box.APKPath->setText(workspace);
-    box.APKName->setText(QStringLiteral("App ") + value);
-    box.APKID->setText(QStringLiteral("com.lame.app"));
-    box.APIBox->clear();
-    box.APIBox->addItem(QStringLiteral("android-19"));
+    qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QStringLiteral("LameX"));
+    qbtest::Find<QLineEdit>(&box, "APKPath")->setText(workspace);
+    qbtest::Find<QLineEdit>(&box, "APKName")->setText(QStringLiteral("App ") + value);
+    qbtest::Find<QLineEdit>(&box, "APKID")->setText(QStringLiteral("com.lame.app"));
+    qbtest::Find<QComboBox>(&box, "APIBox")->clear();
+    qbtest::Find<QComboBox>(&box, "APIBox")->addItem(QStringLiteral("android-19"));
     box.MyTabs->setCurrentIndex(3);
     Dialogs::clearAsked();
     QVERIFY(QMetaObject::invokeMethod(&box, "NextTab4Click"));
@@ -455,15 +456,15 @@ class TestRelHostile : public QObject {
                         (Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text)));
     const QString p = workspace + QStringLiteral("/LameX");
     QVERIFY(qb::WriteFileAtomic(p + QStringLiteral("/assets/index.html"), "<html/>"));
-    box.DroidSDK->setText(sdk);
-    box.JDK->setText(jdk);
-    box.ANT->setText(ant);
-    box.storefile->setText(store);
-    box.storepass1->setText(storePass);
-    box.KeyAlias->setText(alias);
-    box.PassEdit->setText(keyPass);
-    box.LocalApp->setChecked(true);
-    box.AppURL->setText(QStringLiteral("index.html"));
+    qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(sdk);
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+    qbtest::Find<QLineEdit>(&box, "ANT")->setText(ant);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(store);
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText(storePass);
+    qbtest::Find<QLineEdit>(&box, "KeyAlias")->setText(alias);
+    qbtest::Find<QLineEdit>(&box, "PassEdit")->setText(keyPass);
+    qbtest::Find<QRadioButton>(&box, "LocalApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("index.html"));
     Dialogs::clearAsked();
     QVERIFY(QMetaObject::invokeMethod(&box, "BuildAppBtnClick"));
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
@@ -557,4 +558,4 @@ class TestRelHostile : public QObject {
 };
 
 QTEST_MAIN(TestRelHostile)
-#include "test_rel_hostile.moc"
+#include "test_programs_hostile.moc"

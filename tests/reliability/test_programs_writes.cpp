@@ -18,6 +18,7 @@
 #include "build_script.h"
 #include "chrome_form.h"
 #include "dialogs.h"
+#include "find_child.h"
 #include "main_form.h"
 #include "pak_archive.h"
 #include "program_folder.h"
@@ -190,9 +191,9 @@ class TestRelWrites : public QObject {
     } else if (what == "descriptor") {
       quillboxProgram();
       TMainForm form;
-      form.IDEdit->setText("com.example.Game");
-      form.AppFilename->setText("Game");
-      form.ContentField->setText("Game.swf");
+      qbtest::Find<QLineEdit>(&form, "IDEdit")->setText("com.example.Game");
+      qbtest::Find<QLineEdit>(&form, "AppFilename")->setText("Game");
+      qbtest::Find<QLineEdit>(&form, "ContentField")->setText("Game.swf");
       Dialogs::clearAsked();
       const QString target = path("out/application.xml");
       QDir().mkpath(path("out"));
@@ -207,10 +208,10 @@ class TestRelWrites : public QObject {
       put(root + "app.xml", "<application/>");
       put(root + "Game.swf", "swf");
       TMainForm form;
-      form.AppXML->setText(root + "app.xml");
-      form.MainFile->setText("Game.swf");
-      form.APKFile->setText(path("out.apk"));
-      form.PassEdit->setText("secret-pass");
+      qbtest::Find<QLineEdit>(&form, "AppXML")->setText(root + "app.xml");
+      qbtest::Find<QLineEdit>(&form, "MainFile")->setText("Game.swf");
+      qbtest::Find<QLineEdit>(&form, "APKFile")->setText(path("out.apk"));
+      qbtest::Find<QLineEdit>(&form, "PassEdit")->setText("secret-pass");
       Dialogs::clearAsked();
       const QString target = root + qb::quillbox::BuildScriptName(qb::HostFlavour());
       if (!fullDisk) {
@@ -233,7 +234,7 @@ class TestRelWrites : public QObject {
       const QString target = box->SettingsPath();
       box->FormCreate();
       Dialogs::clearAsked();
-      box->DroidSDK->setText(path("another sdk"));
+      qbtest::Find<QLineEdit>(box.get(), "DroidSDK")->setText(path("another sdk"));
       box->SettingsChanged = true;
       runCase(target, fullDisk, [&] {
         box->FormDestroy();
@@ -335,4 +336,4 @@ class TestRelWrites : public QObject {
 };
 
 QTEST_MAIN(TestRelWrites)
-#include "test_rel_writes.moc"
+#include "test_programs_writes.moc"

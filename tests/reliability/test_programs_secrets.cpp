@@ -21,6 +21,7 @@
 #include "build_script.h"
 #include "certificate.h"
 #include "dialogs.h"
+#include "find_child.h"
 #include "keystore.h"
 #include "main_form.h"
 #include "program_folder.h"
@@ -170,24 +171,24 @@ class TestRelSecrets : public QObject {
       qb::SetProgramFolder(qprog);
       {
         TMainForm form;
-        form.Java->setText(jdk + QStringLiteral("/bin/"));
+        qbtest::Find<QLineEdit>(&form, "Java")->setText(jdk + QStringLiteral("/bin/"));
         Dialogs::setNextText(QStringLiteral("Jane Doe"));
         Dialogs::setNextText(kCertPass);
         Dialogs::setNextText(kCertPass);
         QVERIFY(QMetaObject::invokeMethod(&form, "CreateCertificateClick"));
-        form.AirSDK->setText(air);
+        qbtest::Find<QLineEdit>(&form, "AirSDK")->setText(air);
         QVERIFY(QMetaObject::invokeMethod(&form, "SaveConfigClick"));
 
         const QString root = t + QStringLiteral("/game/");
         QDir().mkpath(root);
         QVERIFY(qb::WriteFileAtomic(root + QStringLiteral("app.xml"), "<application/>"));
         QVERIFY(qb::WriteFileAtomic(root + QStringLiteral("Game.swf"), "swf"));
-        form.AppXML->setText(root + QStringLiteral("app.xml"));
-        form.MainFile->setText(QStringLiteral("Game.swf"));
-        form.APKFile->setText(t + QStringLiteral("/Game.apk"));
-        form.PassEdit->setText(kBuildPass);
+        qbtest::Find<QLineEdit>(&form, "AppXML")->setText(root + QStringLiteral("app.xml"));
+        qbtest::Find<QLineEdit>(&form, "MainFile")->setText(QStringLiteral("Game.swf"));
+        qbtest::Find<QLineEdit>(&form, "APKFile")->setText(t + QStringLiteral("/Game.apk"));
+        qbtest::Find<QLineEdit>(&form, "PassEdit")->setText(kBuildPass);
         QVERIFY(QMetaObject::invokeMethod(&form, "BuildAPKClick"));
-        logs << form.CMemo->toPlainText() << form.ADBMemo->toPlainText();
+        logs << qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText() << qbtest::Find<QPlainTextEdit>(&form, "ADBMemo")->toPlainText();
       }
 
       // --- Loomwright: new keystore, remembered passwords, build run.
@@ -195,37 +196,37 @@ class TestRelSecrets : public QObject {
       {
         TAndroidBox box;
         box.FormCreate();
-        box.JDK->setText(jdk);
-        box.DroidSDK->setText(sdk);
-        box.ANT->setText(ant);
-        box.NewStore->setChecked(true);
-        box.storefile->setText(t + QStringLiteral("/my.keystore"));
-        box.storepass1->setText(kStorePass);
-        box.storepass2->setText(kStorePass);
-        box.kalias->setText(QStringLiteral("lame"));
-        box.keypass1->setText(kKeyPass);
-        box.keypass2->setText(kKeyPass);
-        box.fullname->setText(QStringLiteral("Jane Doe"));
-        box.country->setText(QStringLiteral("LV"));
+        qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+        qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(sdk);
+        qbtest::Find<QLineEdit>(&box, "ANT")->setText(ant);
+        qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
+        qbtest::Find<QLineEdit>(&box, "storefile")->setText(t + QStringLiteral("/my.keystore"));
+        qbtest::Find<QLineEdit>(&box, "storepass1")->setText(kStorePass);
+        qbtest::Find<QLineEdit>(&box, "storepass2")->setText(kStorePass);
+        qbtest::Find<QLineEdit>(&box, "kalias")->setText(QStringLiteral("lame"));
+        qbtest::Find<QLineEdit>(&box, "keypass1")->setText(kKeyPass);
+        qbtest::Find<QLineEdit>(&box, "keypass2")->setText(kKeyPass);
+        qbtest::Find<QLineEdit>(&box, "fullname")->setText(QStringLiteral("Jane Doe"));
+        qbtest::Find<QLineEdit>(&box, "country")->setText(QStringLiteral("LV"));
         QVERIFY(QMetaObject::invokeMethod(&box, "NextTab3Click"));
-        box.SavePass->setChecked(true);
-        box.DefStore->setChecked(true);
+        qbtest::Find<QCheckBox>(&box, "SavePass")->setChecked(true);
+        qbtest::Find<QCheckBox>(&box, "DefStore")->setChecked(true);
 
         const QString workspace = t + QStringLiteral("/work");
         QDir().mkpath(workspace);
-        box.APKProject->setText(QStringLiteral("LameX"));
-        box.APKPath->setText(workspace);
-        box.APKName->setText(QStringLiteral("Lame X"));
-        box.APKID->setText(QStringLiteral("com.lame.app"));
-        box.APIBox->clear();
-        box.APIBox->addItem(QStringLiteral("android-19"));
+        qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QStringLiteral("LameX"));
+        qbtest::Find<QLineEdit>(&box, "APKPath")->setText(workspace);
+        qbtest::Find<QLineEdit>(&box, "APKName")->setText(QStringLiteral("Lame X"));
+        qbtest::Find<QLineEdit>(&box, "APKID")->setText(QStringLiteral("com.lame.app"));
+        qbtest::Find<QComboBox>(&box, "APIBox")->clear();
+        qbtest::Find<QComboBox>(&box, "APIBox")->addItem(QStringLiteral("android-19"));
         box.MyTabs->setCurrentIndex(3);
         QVERIFY(QMetaObject::invokeMethod(&box, "NextTab4Click"));
         QVERIFY(qb::WriteFileAtomic(workspace + QStringLiteral("/LameX/assets/index.html"), "<html/>"));
-        box.LocalApp->setChecked(true);
-        box.AppURL->setText(QStringLiteral("index.html"));
+        qbtest::Find<QRadioButton>(&box, "LocalApp")->setChecked(true);
+        qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("index.html"));
         QVERIFY(QMetaObject::invokeMethod(&box, "BuildAppBtnClick"));
-        logs << box.CMemo->toPlainText();
+        logs << qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText();
         box.SettingsChanged = true;
         box.FormDestroy();
       }
@@ -309,4 +310,4 @@ class TestRelSecrets : public QObject {
 };
 
 QTEST_MAIN(TestRelSecrets)
-#include "test_rel_secrets.moc"
+#include "test_programs_secrets.moc"
