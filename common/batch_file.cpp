@@ -1,13 +1,7 @@
 #include "batch_file.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
+#include "desktop.h"
 #include "text_file.h"
-
-#ifdef Q_OS_WIN
-#include "win/win_platform.h"
-#endif
 
 namespace qb {
 
@@ -23,39 +17,10 @@ bool isAscii(const QString& text) {
 
 }  // namespace
 
-unsigned ConsoleCodePage() {
-#ifdef Q_OS_WIN
-  return win::OemCodePage();
-#else
-  return kUtf8;
-#endif
-}
+unsigned ConsoleCodePage() { return DesktopServices().consoleCodePage(); }
 
 bool EncodeInCodePage(unsigned codePage, const QString& text, QByteArray* out) {
-  if (codePage == kUtf8) {
-    *out = text.toUtf8();
-    return true;
-  }
-#ifdef Q_OS_WIN
-  std::string bytes;
-  if (!win::EncodeInCodePage(codePage, text.toStdWString(), &bytes)) return false;
-  *out = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  return true;
-#else
-  // The converters of the ICU library know the Windows code pages by these
-  // names.
-  const QByteArray name = "cp" + QByteArray::number(codePage);
-  QStringEncoder encoder(name.constData(), QStringConverter::Flag::Stateless);
-  QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
-  if (!encoder.isValid() || !decoder.isValid()) return false;
-  const QByteArray bytes = encoder.encode(text);
-  if (encoder.hasError()) return false;
-  // A character the code page lacks may also come out as a look-alike.
-  const QString back = decoder.decode(bytes);
-  if (decoder.hasError() || back != text) return false;
-  *out = bytes;
-  return true;
-#endif
+  return DesktopServices().encodeInCodePage(codePage, text, out);
 }
 
 QByteArray BatchFileBytes(const QStringList& lines, unsigned codePage) {

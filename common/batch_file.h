@@ -11,7 +11,8 @@
 namespace qb {
 
 // The code page of a new console on this machine: the OEM code page on
-// Windows; elsewhere (Windows scripts written for tests) UTF-8, 65001.
+// Windows; elsewhere (Windows scripts written for tests) UTF-8, 65001. Both
+// functions ask the desktop seam (desktop.h).
 unsigned ConsoleCodePage();
 
 // `text` in the Windows code page `codePage` (65001 is UTF-8); false when a

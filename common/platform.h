@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "desktop_host.h"
+
 namespace qb {
 
 // The two flavours of the programs' outside world. Functions that build
@@ -9,13 +11,8 @@ namespace qb {
 // as data, so that the Windows texts are tested on Linux too.
 enum class Flavour { Windows, Linux };
 
-constexpr Flavour HostFlavour() {
-#ifdef Q_OS_WIN
-  return Flavour::Windows;
-#else
-  return Flavour::Linux;
-#endif
-}
+// The flavour of the platform this build runs on (desktop_host.h).
+constexpr Flavour HostFlavour() { return kHostIsWindows ? Flavour::Windows : Flavour::Linux; }
 
 // Path separator of the flavour.
 QChar Separator(Flavour flavour);

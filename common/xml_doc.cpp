@@ -182,13 +182,22 @@ class Writer {
   }
 
   void node(const pugi::xml_node& n, int depth) {
-    switch (n.type()) {
+    const pugi::xml_node_type type = n.type();
+    if (type == pugi::node_element) {
+      element(n, depth);
+      return;
+    }
+    if (type != pugi::node_declaration && type != pugi::node_pi && type != pugi::node_comment &&
+        type != pugi::node_pcdata && type != pugi::node_cdata)
+      return;
+    // Every other kind of node is a line of its own.
+    indent(depth);
+    switch (type) {
       case pugi::node_declaration:
-      case pugi::node_pi: {
-        indent(depth);
+      case pugi::node_pi:
         raw("<?");
         name(n.name());
-        if (n.type() == pugi::node_declaration) {
+        if (type == pugi::node_declaration) {
           for (auto a : n.attributes()) {
             raw(" ");
             name(a.name());
@@ -201,32 +210,20 @@ class Writer {
           text(n.value(), Context::Comment);
         }
         raw("?>");
-        newline();
         break;
-      }
       case pugi::node_comment:
-        indent(depth);
         raw("<!--");
         text(n.value(), Context::Comment);
         raw("-->");
-        newline();
         break;
       case pugi::node_pcdata:
-        indent(depth);
         text(n.value(), Context::Text);
-        newline();
         break;
-      case pugi::node_cdata:
-        indent(depth);
+      default:  // pugi::node_cdata
         cdata(n);
-        newline();
-        break;
-      case pugi::node_element:
-        element(n, depth);
-        break;
-      default:
         break;
     }
+    newline();
   }
 
   void element(const pugi::xml_node& n, int depth) {

@@ -172,22 +172,22 @@ static QMessageBox::StandardButton record(DialogRequest::Kind kind, const QStrin
   return QMessageBox::Ok;
 }
 
-void Dialogs::showMessage(const QString& text, QWidget* parent) {
+// A box under the program's title with only "OK": recorded in test mode.
+static void showNotice(DialogRequest::Kind kind, QMessageBox::Icon icon, const QString& text, QWidget* parent) {
   if (state().on) {
-    record(DialogRequest::Kind::Message, applicationTitle(), text, QMessageBox::NoIcon, QMessageBox::Ok);
+    record(kind, Dialogs::applicationTitle(), text, icon, QMessageBox::Ok);
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, applicationTitle(), displayText(text), QMessageBox::Ok, parent);
+  QMessageBox box(icon, Dialogs::applicationTitle(), Dialogs::displayText(text), QMessageBox::Ok, parent);
   box.exec();
 }
 
+void Dialogs::showMessage(const QString& text, QWidget* parent) {
+  showNotice(DialogRequest::Kind::Message, QMessageBox::NoIcon, text, parent);
+}
+
 void Dialogs::showError(const QString& text, QWidget* parent) {
-  if (state().on) {
-    record(DialogRequest::Kind::Error, applicationTitle(), text, QMessageBox::Critical, QMessageBox::Ok);
-    return;
-  }
-  QMessageBox box(QMessageBox::Critical, applicationTitle(), displayText(text), QMessageBox::Ok, parent);
-  box.exec();
+  showNotice(DialogRequest::Kind::Error, QMessageBox::Critical, text, parent);
 }
 
 QMessageBox::StandardButton Dialogs::messageDlg(const QString& caption, const QString& text, QMessageBox::Icon icon,

@@ -51,6 +51,13 @@ std::string WideToUtf8(const std::wstring& text) {
 
 unsigned OemCodePage() { return GetOEMCP(); }
 
+unsigned long ProgramStartFailure(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
+  return 0;
+}
+
 bool EncodeInCodePage(unsigned codePage, const std::wstring& text, std::string* bytes) {
   bytes->clear();
   if (text.empty()) return true;

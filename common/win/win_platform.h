@@ -2,12 +2,13 @@
 
 // The Windows side of the platform layer, on the Win32 API only (no Qt), so
 // that it builds with MSVC or mingw-w64 and can be exercised under Wine.
-// The Qt programs call it under Q_OS_WIN; texts cross the boundary as
+// The Qt programs reach it through the desktop seam (common/desktop_windows.cpp);
+// texts cross the boundary as
 // std::wstring (UTF-16 paths, command lines) or std::string (UTF-8 bytes of
 // a password). Link with advapi32, shell32 and crypt32.
 //
-// These sources sit outside qbcommon's source list (common/*.cpp) because
-// they only build for Windows: a Windows build adds common/win/*.cpp to it.
+// These sources are in qbcommon's source list only on Windows
+// (common/CMakeLists.txt).
 // tests/windows builds them with mingw-w64 and runs them under Wine.
 //
 // Every function that can fail returns false and puts
@@ -106,6 +107,12 @@ bool ShellOpen(const std::wstring& pathOrUrl, std::wstring* error = nullptr);
 std::wstring SystemMessage(unsigned long code);
 
 std::wstring Utf8ToWide(const std::string& text);
+
+// Why the file `path` cannot be started as a program, as a system error
+// code: 0 for an existing file, the attribute query's error for a missing
+// one (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND), ERROR_ACCESS_DENIED for
+// a folder.
+unsigned long ProgramStartFailure(const std::wstring& path);
 
 // The OEM code page, in which a new console reads batch files.
 unsigned OemCodePage();

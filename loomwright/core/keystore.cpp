@@ -6,14 +6,7 @@
 #include "toolchain.h"
 #include "wizard_variant.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "desktop.h"
 
 namespace lw {
 
@@ -88,21 +81,7 @@ QStringList KeystoreResultLines(bool created) {
           QCoreApplication::translate("Keystore", "Also make sure keystore directory is not \"read-only\"")};
 }
 
-int StartFailureCode(const QString& program) {
-#ifdef Q_OS_WIN
-  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(program.utf16()));
-  if (attributes == INVALID_FILE_ATTRIBUTES) return int(GetLastError());
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
-  return 0;
-#else
-  const QByteArray path = QFile::encodeName(program);
-  struct stat st {};
-  if (::stat(path.constData(), &st) != 0) return errno;
-  if (!S_ISREG(st.st_mode)) return EACCES;
-  if (::access(path.constData(), X_OK) != 0) return errno;
-  return 0;
-#endif
-}
+int StartFailureCode(const QString& program) { return qb::DesktopServices().startFailureCode(program); }
 
 QString KeytoolStartError(const QString& program, const QString& reason, int systemCode) {
   QString text = QCoreApplication::translate("Keystore", "Cannot run \"%1\": %2").arg(program, reason);

@@ -1,20 +1,28 @@
-// Shared pieces of the reliability tests: recording stand-ins for outside
-// tools, a process runner that records what the programs start, the table
-// of hostile texts and the canary search.
+// Shared pieces of the reliability tests: the table of hostile texts, the
+// canary search, a console run and a fake terminal.
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
 #include <functional>
 
+#include "find_child.h"
 #include "process.h"
+#include "recording_runner.h"
+#include "stand_ins.h"
 #include "text_file.h"
 
 namespace rel {
@@ -23,75 +31,15 @@ namespace rel {
 // a shell would run it in; the tests run inside their temporary tree).
 inline const char* kCanary = "pwned";
 
-// Runs waited-for tools for real (they are stand-ins) and records them;
-// programs started and left alone are only recorded.
-class RecordingRunner : public qb::ProcessRunner {
- public:
-  QList<qb::ProcessSpec> runs;
-  QList<qb::ProcessSpec> detached;
-  qb::ProcessOutcome run(const qb::ProcessSpec& spec,
-                         const std::function<void(const QByteArray&)>& onOutput) override {
-    runs << spec;
-    return qb::ProcessRunner::run(spec, onOutput);
-  }
-  bool startDetached(const qb::ProcessSpec& spec, QString*) override {
-    detached << spec;
-    return true;
-  }
-};
-
-inline void MakeExecutable(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-  f.write(text);
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// A POSIX shell literal of `text` (for the stand-ins' own record paths).
-inline QByteArray ShWord(const QString& text) {
-  QByteArray t = text.toUtf8();
-  t.replace("'", "'\\''");
-  return "'" + t + "'";
-}
-
-// A stand-in tool at `path`: writes each argument followed by a NUL to
-// `<record>.args`, its environment (NUL separated) to `<record>.env`, its
-// working folder to `<record>.cwd`, and prints "stand-in ran". `extra` is
-// shell text run afterwards (e.g. to create the file a real tool makes).
-inline void StandIn(const QString& path, const QString& record, const QByteArray& extra = {}) {
-  const QByteArray r = ShWord(record);
-  MakeExecutable(path, "#!/bin/sh\n"
-                       ": > " + r + ".args\n"
-                       "for a in \"$@\"; do printf '%s\\0' \"$a\" >> " + r + ".args; done\n"
-                       "env -0 > " + r + ".env\n"
-                       "pwd > " + r + ".cwd\n"
-                       "echo 'stand-in ran'\n" + extra + "\n");
-}
-
-inline QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool Ran(const QString& record) { return QFileInfo::exists(record + QStringLiteral(".args")); }
-
-inline QStringList RecordedArgs(const QString& record) {
-  QStringList out;
-  for (const QByteArray& a : ReadAll(record + QStringLiteral(".args")).split('\0')) out << QString::fromUtf8(a);
-  out.removeLast();  // after the last NUL
-  return out;
-}
-
-inline QMap<QString, QString> RecordedEnv(const QString& record) {
-  QMap<QString, QString> env;
-  for (const QByteArray& entry : ReadAll(record + QStringLiteral(".env")).split('\0')) {
-    const int eq = entry.indexOf('=');
-    if (eq > 0) env.insert(QString::fromUtf8(entry.left(eq)), QString::fromUtf8(entry.mid(eq + 1)));
-  }
-  return env;
-}
+// The recording runner and the stand-in tools come from tests/support.
+using qbtest::MakeExecutable;
+using qbtest::Ran;
+using qbtest::ReadAll;
+using qbtest::RecordedArgs;
+using qbtest::RecordedEnv;
+using qbtest::RecordingRunner;
+using qbtest::ShWord;
+using qbtest::StandIn;
 
 // Every file or folder below `root` whose name starts with the canary name.
 inline QStringList Canaries(const QString& root) {

@@ -37,4 +37,22 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool Ran(const QString& record) { return QFileInfo::exists(record + QStringLiteral(".args")); }
+
+QStringList RecordedArgs(const QString& record) {
+  QStringList out;
+  for (const QByteArray& a : ReadAll(record + QStringLiteral(".args")).split('\0')) out << QString::fromUtf8(a);
+  out.removeLast();  // after the last NUL
+  return out;
+}
+
+QMap<QString, QString> RecordedEnv(const QString& record) {
+  QMap<QString, QString> env;
+  for (const QByteArray& entry : ReadAll(record + QStringLiteral(".env")).split('\0')) {
+    const int eq = entry.indexOf('=');
+    if (eq > 0) env.insert(QString::fromUtf8(entry.left(eq)), QString::fromUtf8(entry.mid(eq + 1)));
+  }
+  return env;
+}
+
 }  // namespace qbtest

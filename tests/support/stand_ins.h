@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 // Small programs that stand in for vendor tools this machine lacks.
 namespace qbtest {
@@ -20,5 +22,11 @@ void StandIn(const QString& path, const QString& record, const QByteArray& extra
 
 // The bytes of a file; empty when it cannot be read.
 QByteArray ReadAll(const QString& path);
+
+// What the stand-in writing to `record` saw: whether it ran, its arguments,
+// its environment.
+bool Ran(const QString& record);
+QStringList RecordedArgs(const QString& record);
+QMap<QString, QString> RecordedEnv(const QString& record);
 
 }  // namespace qbtest

@@ -435,6 +435,17 @@ void TestCodePages() {
   Check(OemCodePage() != 0, "OEM code page known");
 }
 
+void TestProgramStartFailure() {
+  Section("program start failure");
+  const std::wstring folder = TestFolder(L"qb start check");
+  WriteText(folder + L"\\tool.exe", "MZ");
+  Check(ProgramStartFailure(folder + L"\\tool.exe") == 0, "existing file may be started");
+  Check(ProgramStartFailure(folder + L"\\missing.exe") == ERROR_FILE_NOT_FOUND, "missing file: file not found");
+  Check(ProgramStartFailure(folder + L"\\no folder\\tool.exe") == ERROR_PATH_NOT_FOUND,
+        "missing folder: path not found");
+  Check(ProgramStartFailure(folder) == ERROR_ACCESS_DENIED, "a folder: access denied");
+}
+
 void TestShellOpen() {
   Section("shell open");
   const std::wstring folder = TestFolder(L"qb open & (y) ^ dir");
@@ -542,6 +553,7 @@ int wmain(int argc, wchar_t** argv) {
   TestEnvironmentBlock();
   TestConsole();
   TestCodePages();
+  TestProgramStartFailure();
   TestShellOpen();
   std::printf("%d failure(s)\n", g_failures);
   return g_failures == 0 ? 0 : 1;

@@ -106,80 +106,78 @@ QPainterPath Stop() {
   return oct.subtracted(cross);
 }
 
-QImage DrawGlyph(const QPainterPath& glyph, int size, const QColor& top, const QColor& bottom) {
+// A transparent square picture of `size` pixels, drawn antialiased by
+// `draw` on a grid of `grid` units a side.
+QImage Paint(int size, double grid, const std::function<void(QPainter&)>& draw) {
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter painter(&img);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / kGrid, size / kGrid);
-  // A soft shadow one unit below, then the glyph with a vertical gradient and
-  // a dark rim.
-  painter.fillPath(glyph.translated(0, 1.2), QColor(0, 0, 0, 70));
-  QLinearGradient fill(0, 4, 0, 44);
-  fill.setColorAt(0, top);
-  fill.setColorAt(1, bottom);
-  painter.fillPath(glyph, fill);
-  painter.setPen(QPen(QColor(40, 40, 40, 200), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawPath(glyph);
+  painter.scale(size / grid, size / grid);
+  draw(painter);
   painter.end();
   return img.convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage DrawGlyph(const QPainterPath& glyph, int size, const QColor& top, const QColor& bottom) {
+  return Paint(size, kGrid, [&](QPainter& painter) {
+    // A soft shadow one unit below, then the glyph with a vertical gradient
+    // and a dark rim.
+    painter.fillPath(glyph.translated(0, 1.2), QColor(0, 0, 0, 70));
+    QLinearGradient fill(0, 4, 0, 44);
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    painter.fillPath(glyph, fill);
+    painter.setPen(QPen(QColor(40, 40, 40, 200), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(glyph);
+  });
+}
+
 QImage DrawEmptyProject(int size) {
   // A rounded tile with a globe: the launcher icon until the user picks one.
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 256.0, size / 256.0);
-  QLinearGradient tile(0, 0, 0, 256);
-  tile.setColorAt(0, QColor(0x5C, 0xB8, 0x5C));
-  tile.setColorAt(1, QColor(0x2E, 0x7D, 0x32));
-  p.setPen(Qt::NoPen);
-  p.setBrush(tile);
-  p.drawRoundedRect(QRectF(12, 12, 232, 232), 44, 44);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(255, 255, 255, 235), 10));
-  p.drawEllipse(QPointF(128, 128), 76, 76);
-  p.drawEllipse(QRectF(92, 52, 72, 152));
-  p.drawLine(QPointF(128, 52), QPointF(128, 204));
-  p.drawLine(QPointF(52, 128), QPointF(204, 128));
-  p.drawArc(QRectF(62, 70, 132, 40), 0, 180 * 16);
-  p.drawArc(QRectF(62, 146, 132, 40), 180 * 16, 180 * 16);
-  p.end();
-  return img.convertToFormat(QImage::Format_ARGB32);
+  return Paint(size, 256.0, [](QPainter& p) {
+    QLinearGradient tile(0, 0, 0, 256);
+    tile.setColorAt(0, QColor(0x5C, 0xB8, 0x5C));
+    tile.setColorAt(1, QColor(0x2E, 0x7D, 0x32));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(12, 12, 232, 232), 44, 44);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 235), 10));
+    p.drawEllipse(QPointF(128, 128), 76, 76);
+    p.drawEllipse(QRectF(92, 52, 72, 152));
+    p.drawLine(QPointF(128, 52), QPointF(128, 204));
+    p.drawLine(QPointF(52, 128), QPointF(204, 128));
+    p.drawArc(QRectF(62, 70, 132, 40), 0, 180 * 16);
+    p.drawArc(QRectF(62, 146, 132, 40), 180 * 16, 180 * 16);
+  });
 }
 
 QImage DrawEmptyApp(int size) {
   // A browser window with angle brackets: the default web-app icon.
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 256.0, size / 256.0);
-  QRadialGradient back(QPointF(128, 100), 170);
-  back.setColorAt(0, QColor(0x4F, 0xA3, 0xF7));
-  back.setColorAt(1, QColor(0x15, 0x65, 0xC0));
-  p.setPen(Qt::NoPen);
-  p.setBrush(back);
-  p.drawEllipse(QPointF(128, 128), 118, 118);
-  p.setBrush(QColor(255, 255, 255));
-  p.drawRoundedRect(QRectF(52, 66, 152, 124), 14, 14);
-  p.setBrush(QColor(0x15, 0x65, 0xC0));
-  p.drawRect(QRectF(52, 90, 152, 6));
-  p.setBrush(QColor(0xE5, 0x39, 0x35));
-  p.drawEllipse(QPointF(68, 78), 5, 5);
-  p.setBrush(QColor(0xFB, 0xC0, 0x2D));
-  p.drawEllipse(QPointF(84, 78), 5, 5);
-  p.setBrush(QColor(0x43, 0xA0, 0x47));
-  p.drawEllipse(QPointF(100, 78), 5, 5);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(0x15, 0x65, 0xC0), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPolyline(QPolygonF({QPointF(104, 118), QPointF(84, 140), QPointF(104, 162)}));
-  p.drawPolyline(QPolygonF({QPointF(152, 118), QPointF(172, 140), QPointF(152, 162)}));
-  p.drawLine(QPointF(136, 114), QPointF(120, 166));
-  p.end();
-  return img.convertToFormat(QImage::Format_ARGB32);
+  return Paint(size, 256.0, [](QPainter& p) {
+    QRadialGradient back(QPointF(128, 100), 170);
+    back.setColorAt(0, QColor(0x4F, 0xA3, 0xF7));
+    back.setColorAt(1, QColor(0x15, 0x65, 0xC0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawEllipse(QPointF(128, 128), 118, 118);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRoundedRect(QRectF(52, 66, 152, 124), 14, 14);
+    p.setBrush(QColor(0x15, 0x65, 0xC0));
+    p.drawRect(QRectF(52, 90, 152, 6));
+    p.setBrush(QColor(0xE5, 0x39, 0x35));
+    p.drawEllipse(QPointF(68, 78), 5, 5);
+    p.setBrush(QColor(0xFB, 0xC0, 0x2D));
+    p.drawEllipse(QPointF(84, 78), 5, 5);
+    p.setBrush(QColor(0x43, 0xA0, 0x47));
+    p.drawEllipse(QPointF(100, 78), 5, 5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x15, 0x65, 0xC0), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(104, 118), QPointF(84, 140), QPointF(104, 162)}));
+    p.drawPolyline(QPolygonF({QPointF(152, 118), QPointF(172, 140), QPointF(152, 162)}));
+    p.drawLine(QPointF(136, 114), QPointF(120, 166));
+  });
 }
 
 bool Save(const QImage& img, const QString& path) {

@@ -568,4 +568,4 @@ class TestRelHostile : public QObject {
 };
 
 QTEST_MAIN(TestRelHostile)
-#include "test_rel_hostile.moc"
+#include "test_programs_hostile.moc"

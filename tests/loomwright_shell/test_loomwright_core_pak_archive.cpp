@@ -479,4 +479,4 @@ class PakArchiveTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(PakArchiveTest)
-#include "test_pak_archive.moc"
+#include "test_loomwright_core_pak_archive.moc"

@@ -31,6 +31,7 @@
 #include "build_script.h"
 #include "certificate.h"
 #include "dialogs.h"
+#include "find_child.h"
 #include "keystore.h"
 #include "find_child.h"
 #include "main_form.h"
@@ -318,4 +319,4 @@ class TestRelSecrets : public QObject {
 };
 
 QTEST_MAIN(TestRelSecrets)
-#include "test_rel_secrets.moc"
+#include "test_programs_secrets.moc"

@@ -196,4 +196,4 @@ class ToolsTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(ToolsTest)
-#include "test_tools.moc"
+#include "test_loomwright_core_template_tools.moc"

@@ -140,7 +140,7 @@ class WinBatchScripts : public QObject {
     prefix_ = qEnvironmentVariable("QB_WINEPREFIX");
     exe_ = qEnvironmentVariable("QB_WIN_PLATFORM_EXE");
     QB_REQUIRE(!wine_.isEmpty() && !prefix_.isEmpty() && !exe_.isEmpty() && QFileInfo::exists(prefix_ + "/system.reg"),
-               "the Wine prefix of test_win_prefix (run through ctest)");
+               "the Wine prefix of test_common_win_prefix (run through ctest)");
     QVERIFY(QFileInfo::exists(exe_));
     QProcess oem;
     QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
@@ -438,4 +438,4 @@ class WinBatchScripts : public QObject {
 };
 
 QTEST_GUILESS_MAIN(WinBatchScripts)
-#include "test_win_batch_scripts.moc"
+#include "test_common_win_batch_scripts.moc"

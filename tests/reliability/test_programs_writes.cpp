@@ -342,4 +342,4 @@ class TestRelWrites : public QObject {
 };
 
 QTEST_MAIN(TestRelWrites)
-#include "test_rel_writes.moc"
+#include "test_programs_writes.moc"

@@ -10,16 +10,12 @@
 #include <QtTest>
 
 #include "pak_archive.h"
+#include "stand_ins.h"
 #include "template_lines.h"
 
 namespace {
 
 QString ArchivePath(const QString& kind) { return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind); }
-
-QByteArray FileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 int RunPakpack(const QStringList& arguments, QString* output) {
   QProcess p;
@@ -55,7 +51,7 @@ class ArchivesTest : public QObject {
       QVERIFY2(pak.HasEntry(name), qPrintable(name));
       // Stored exactly as the template source in the repository.
       const QString source = QStringLiteral(QB_SOURCE_DIR "/res/templates/%1%2").arg(kind.toLower(), name);
-      QCOMPARE(*pak.ReadEntry(name), FileBytes(source));
+      QCOMPARE(*pak.ReadEntry(name), qbtest::ReadAll(source));
     }
     for (const Density& d : kNavigationDensities) {
       for (const char* icon : kNavigationNames) {
@@ -188,7 +184,7 @@ class ArchivesTest : public QObject {
     QCOMPARE(*pak.ReadEntry(QStringLiteral("/empty.txt")), QByteArray());
     QCOMPARE(*pak.ReadEntry(QStringLiteral("/shared.txt")), QByteArray("from two"));
     // Header: plain magic, directory at the end of the data.
-    const QByteArray raw = FileBytes(archive);
+    const QByteArray raw = qbtest::ReadAll(archive);
     QCOMPARE(raw.left(4), QByteArray("PACK"));
     QCOMPARE(pak.CurrentHeader().DirectorySize, 5 * 128);
     QCOMPARE(qint64(pak.CurrentHeader().DirectoryOffset) + 5 * 128, qint64(raw.size()));
@@ -197,7 +193,7 @@ class ArchivesTest : public QObject {
     const QString again = base.filePath(QStringLiteral("again.core"));
     QCOMPARE(RunPakpack({again, base.filePath(QStringLiteral("one")), base.filePath(QStringLiteral("two"))}, &output),
              0);
-    QCOMPARE(FileBytes(again), raw);
+    QCOMPARE(qbtest::ReadAll(again), raw);
   }
 
   // A name that fills the whole 120-byte field ("/" and 119 characters).
@@ -240,4 +236,4 @@ class ArchivesTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(ArchivesTest)
-#include "test_archives.moc"
+#include "test_loomwright_core_templates.moc"

@@ -347,4 +347,4 @@ class TestCommonSeams : public QObject {
 };
 
 QTEST_MAIN(TestCommonSeams)
-#include "test_common_seams.moc"
+#include "test_common_widgets_seams.moc"

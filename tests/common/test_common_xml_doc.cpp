@@ -268,4 +268,4 @@ class TestXmlDoc : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestXmlDoc)
-#include "test_xml_doc.moc"
+#include "test_common_xml_doc.moc"
