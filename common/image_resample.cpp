@@ -1,5 +1,6 @@
 #include "image_resample.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
@@ -72,7 +73,7 @@ QImage LoadPicture(const QString& path, QString* error) {
   QImage image = reader.read();
   if (image.isNull()) {
     if (error)
-      *error = QStringLiteral("Cannot read the picture \"%1\": %2").arg(QDir::toNativeSeparators(path), reader.errorString());
+      *error = QCoreApplication::translate("ImageResample", "Cannot read the picture \"%1\": %2").arg(QDir::toNativeSeparators(path), reader.errorString());
     return {};
   }
   return image.convertToFormat(QImage::Format_ARGB32);
@@ -83,7 +84,7 @@ bool SavePng(const QImage& image, const QString& path, QString* error) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) {
-    if (error) *error = QStringLiteral("Cannot encode \"%1\" as PNG").arg(QDir::toNativeSeparators(path));
+    if (error) *error = QCoreApplication::translate("ImageResample", "Cannot encode \"%1\" as PNG").arg(QDir::toNativeSeparators(path));
     return false;
   }
   return WriteFileAtomic(path, bytes, error);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +59,7 @@ bool LoadOrCreateKey(const QString& keyPath, unsigned char key[crypto_secretbox_
 bool SealWithUserKey(const QString& keyPath, const QByteArray& plain, QByteArray* sealed, QString* error) {
   unsigned char key[crypto_secretbox_KEYBYTES];
   if (!SodiumReady() || !LoadOrCreateKey(keyPath, key)) {
-    if (error) *error = QStringLiteral("No secret key could be read or made in \"%1\".").arg(keyPath);
+    if (error) *error = QCoreApplication::translate("SecretBox", "No secret key could be read or made in \"%1\".").arg(keyPath);
     return false;
   }
   // nonce, then the sealed bytes with their authentication tag

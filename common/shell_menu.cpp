@@ -1,5 +1,6 @@
 #include "shell_menu.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -198,7 +199,7 @@ QStringList ShellMenuFiles() {
 bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSource, QString* error) {
   for (QChar c : adbPath)
     if (c.unicode() < 32) {
-      if (error) *error = QStringLiteral("The ADB path holds a control character: \"%1\"").arg(adbPath);
+      if (error) *error = QCoreApplication::translate("ShellMenu", "The ADB path holds a control character: \"%1\"").arg(adbPath);
       return false;
     }
   const QString data = UserDataFolder();
@@ -218,7 +219,7 @@ bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSou
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!ResampleImage(picture, 48, 48).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) {
-      if (error) *error = QStringLiteral("Cannot encode \"%1\" as PNG").arg(iconSource);
+      if (error) *error = QCoreApplication::translate("ShellMenu", "Cannot encode \"%1\" as PNG").arg(iconSource);
       return false;
     }
     if (!writeWhenDifferent(data + QLatin1Char('/') + files[3], png, &icon, error)) return false;

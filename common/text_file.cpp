@@ -1,5 +1,6 @@
 #include "text_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -21,7 +22,7 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error
   // instead of truncating the old file in place.
   file.setDirectWriteFallback(false);
   auto fail = [&](const QString& reason) {
-    if (error) *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    if (error) *error = QCoreApplication::translate("TextFile", "Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
     file.cancelWriting();
     return false;
   };
@@ -41,7 +42,7 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* error, T
 bool ReadFile(const QString& path, QByteArray* data, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    if (error) *error = QCoreApplication::translate("TextFile", "Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
     return false;
   }
   *data = file.readAll();

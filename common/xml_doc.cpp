@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QDir>
 #include <QRegularExpression>
@@ -78,7 +79,7 @@ void keepCDataLineEnds(pugi::xml_document& doc, const QByteArray& bytes, unsigne
   }
 }
 
-QString tooDeepMessage(int limit) { return QStringLiteral("Elements nested more than %1 levels deep").arg(limit); }
+QString tooDeepMessage(int limit) { return QCoreApplication::translate("XmlDoc", "Elements nested more than %1 levels deep").arg(limit); }
 
 enum class Charset { Utf8, Ascii, Latin1 };
 
@@ -394,12 +395,12 @@ bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error,
     int elements = 0;
     for (auto n : doc.children()) {
       if (n.type() == pugi::node_element) ++elements;
-      else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) outside = QStringLiteral("Text outside the document element");
+      else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) outside = QCoreApplication::translate("XmlDoc", "Text outside the document element");
       else if (n.type() == pugi::node_declaration && n != doc.first_child())
         outside = QStringLiteral("XML declaration not at the start of the document");
     }
-    if (elements == 0) outside = QStringLiteral("No document element");
-    else if (elements > 1) outside = QStringLiteral("More than one document element");
+    if (elements == 0) outside = QCoreApplication::translate("XmlDoc", "No document element");
+    else if (elements > 1) outside = QCoreApplication::translate("XmlDoc", "More than one document element");
     else if (const pugi::xml_node deep = tooDeep(doc, kMaxDepth)) {
       outside = tooDeepMessage(kMaxDepth);
       offset = deep.offset_debug();
@@ -465,8 +466,8 @@ bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* err
   }
   if (elements != 1) {
     if (error)
-      *error = elements == 0 ? QStringLiteral("The text holds no element")
-                             : QStringLiteral("The text holds more than one element");
+      *error = elements == 0 ? QCoreApplication::translate("XmlDoc", "The text holds no element")
+                             : QCoreApplication::translate("XmlDoc", "The text holds more than one element");
     doc.reset();
     return false;
   }

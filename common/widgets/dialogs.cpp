@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -151,7 +152,7 @@ QString Dialogs::qtFilter(const QString& lclFilter) {
 }
 
 QString Dialogs::replaceQuestion(const QString& path) {
-  return QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(QFileInfo(path).fileName());
+  return QCoreApplication::translate("FileDialog", "%1 already exists.\rDo you want to replace it?").arg(QFileInfo(path).fileName());
 }
 
 static QMessageBox::StandardButton record(DialogRequest::Kind kind, const QString& caption, const QString& text,

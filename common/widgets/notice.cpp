@@ -132,7 +132,7 @@ Notice::Notice(QWidget* owner, const QString& title, const QString& text, int ic
   closeButton_->setObjectName(QStringLiteral("NoticeClose"));
   closeButton_->setText(QStringLiteral("\u00D7"));
   closeButton_->setAutoRaise(true);
-  closeButton_->setToolTip(QStringLiteral("Close"));
+  closeButton_->setToolTip(tr("Close"));
   connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
 
   setStyleSheet(QStringLiteral("QLabel { color: #FFFFFF; background: transparent; }"
