@@ -16,26 +16,20 @@
 #include "project_folders.h"
 #include "project_generator.h"
 #include "require_tool.h"
+#include "tool_run.h"
 
 using namespace lw;
 
 namespace {
 
+// The signing passwords reach Ant only through `env`, never from ours.
 QString Run(const QString& program, const QStringList& args, const QString& dir = QString(),
             const QMap<QString, QString>& env = {}, int* exitCode = nullptr) {
-  QProcess p;
-  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  e.remove(kStorePasswordVariable);
-  e.remove(kKeyPasswordVariable);
-  for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
-  p.setProcessEnvironment(e);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  if (!dir.isEmpty()) p.setWorkingDirectory(dir);
-  p.start(program, args);
-  p.closeWriteChannel();
-  p.waitForFinished(240000);
-  if (exitCode) *exitCode = p.exitCode();
-  return QString::fromLocal8Bit(p.readAll());
+  const qbtest::ToolRun r = qbtest::RunTool(
+      program, args, dir, env,
+      {QLatin1String(kStorePasswordVariable), QLatin1String(kKeyPasswordVariable)});
+  if (exitCode) *exitCode = r.exitCode;
+  return r.output;
 }
 
 QString JdkFolder() {

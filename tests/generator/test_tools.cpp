@@ -13,19 +13,16 @@
 #include "pak_archive.h"
 #include "project_generator.h"
 #include "require_tool.h"
+#include "tool_run.h"
 
 using namespace lw;
 
 namespace {
 
 QString Run(const QString& program, const QStringList& args, int* exitCode) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, args);
-  p.closeWriteChannel();
-  p.waitForFinished(180000);
-  *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return QString::fromLocal8Bit(p.readAll());
+  const qbtest::ToolRun r = qbtest::RunTool(program, args);
+  *exitCode = r.exitCode;
+  return r.output;
 }
 
 QStringList JavaFiles(const QString& folder) {

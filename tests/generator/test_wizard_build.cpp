@@ -18,6 +18,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "tool_run.h"
+
 #include "android_form.h"
 #include "find_child.h"
 #include "recording_runner.h"
@@ -42,16 +44,7 @@ using qbtest::RecordingRunner;
 
 QString Run(const QString& program, const QStringList& args, const QString& dir = QString(),
             const QMap<QString, QString>& env = {}) {
-  QProcess p;
-  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
-  p.setProcessEnvironment(e);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  if (!dir.isEmpty()) p.setWorkingDirectory(dir);
-  p.start(program, args);
-  p.closeWriteChannel();
-  p.waitForFinished(240000);
-  return QString::fromLocal8Bit(p.readAll());
+  return qbtest::RunTool(program, args, dir, env).output;
 }
 
 struct Box {

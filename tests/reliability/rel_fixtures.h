@@ -23,6 +23,7 @@
 #include "process.h"
 #include "recording_runner.h"
 #include "stand_ins.h"
+#include "tool_run.h"
 #include "text_file.h"
 
 namespace rel {
@@ -57,17 +58,9 @@ inline QStringList Canaries(const QString& root) {
 // environment plus `env`, standard input closed. Returns the output.
 inline QString RunLikeConsole(const QString& program, const QStringList& args, const QString& dir,
                               const QMap<QString, QString>& env, int* exitCode = nullptr) {
-  QProcess p;
-  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  for (auto it = env.begin(); it != env.end(); ++it) e.insert(it.key(), it.value());
-  p.setProcessEnvironment(e);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.setWorkingDirectory(dir);
-  p.start(program, args);
-  p.closeWriteChannel();
-  p.waitForFinished(120000);
-  if (exitCode) *exitCode = p.exitCode();
-  return QString::fromLocal8Bit(p.readAll());
+  const qbtest::ToolRun r = qbtest::RunTool(program, args, dir, env, {}, 120000);
+  if (exitCode) *exitCode = r.exitCode;
+  return r.output;
 }
 
 // Hostile texts: shell and cmd syntax, each trying to create the canary,

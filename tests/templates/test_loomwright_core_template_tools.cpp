@@ -13,28 +13,12 @@
 #include "pak_archive.h"
 #include "require_tool.h"
 #include "template_lines.h"
+#include "tool_run.h"
 
 namespace {
 
-struct Run {
-  int exitCode = -1;
-  QString output;
-};
-
-Run RunTool(const QString& program, const QStringList& arguments) {
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, arguments);
-  Run r;
-  if (!p.waitForFinished(240000)) {
-    p.kill();
-    r.output = program + QStringLiteral(" did not finish");
-    return r;
-  }
-  r.output = QString::fromLocal8Bit(p.readAll());
-  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return r;
-}
+using Run = qbtest::ToolRun;
+using qbtest::RunTool;
 
 // Replaces line n (from 1) and keeps the number of lines.
 void ReplaceLine(QStringList& lines, int n, const QString& text) {
