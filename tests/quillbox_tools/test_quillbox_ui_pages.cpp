@@ -23,6 +23,7 @@
 #include "require_tool.h"
 #include "program_folder.h"
 #include "../quillbox/quillbox_controls.h"
+#include "recording_desktop.h"
 #include "recording_runner.h"
 #include "stand_ins.h"
 #include "shell_menu.h"
@@ -494,6 +495,24 @@ class QuillboxPages : public QObject {
     QVERIFY(!runner->detached.last().environment.contains(qq::kPasswordVariable));
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
     QVERIFY(!script.contains("-storepass"));
+
+    // What the page asks of the desktop is the same on every platform: the
+    // folder, the script, the cmd parameters Windows starts it with, and
+    // the password for the console alone.
+    qbtest::InstalledDesktop desktop;
+    ui->PassEdit->setText("s3cret&$x");
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+    const qb::ConsoleStart& start = desktop->consoles.first();
+    QCOMPARE(start.folder, root);
+    QCOMPARE(start.script, root + "MakeAPK.sh");
+    QCOMPARE(start.windowsParameters, qq::WindowsConsoleParameters(root, root + "MakeAPK.sh"));
+    QCOMPARE(start.environment, (QMap<QString, QString>{{qq::kPasswordVariable, "s3cret&$x"}}));
+    // A console that cannot be started is reported.
+    desktop->refuse = "no console here";
+    ui->BuildAPK->click();
+    QCOMPARE(messages(), QStringList{"no console here"});
   }
 
   void installAndPreview() {
