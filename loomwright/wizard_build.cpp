@@ -9,6 +9,7 @@
 #include "desktop.h"
 #include "pak_archive.h"
 #include "process.h"
+#include "sdk_build.h"
 #include "program_folder.h"
 #include "project_folders.h"
 #include "wizard_build_page.h"
@@ -110,6 +111,10 @@ void TWizardBox::createAndBuildProject() {
   const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
     return pak->ExtractEntry(entry, target, error);
   };
+  if (lw::ChooseBuildPath(session_.flavour, tools_->sdkFolder()) == lw::BuildPath::CurrentSdk) {
+    buildWithCurrentSdk(extract);
+    return;
+  }
   const lw::BuildRunResult run = lw::RunBuild(buildRequest(), extract);
   if (run.created) {
     log_->clear();
@@ -125,4 +130,18 @@ void TWizardBox::createAndBuildProject() {
   else if (run.console && !qb::DesktopServices().startConsole(*run.console, &error))
     Dialogs::showError(error, this);
   qb::OpenWithDefault(run.projectFolder);
+}
+
+void TWizardBox::buildWithCurrentSdk(const lw::ExtractEntryFn& extract) {
+  // The tools run one after the other; their output fills the log as it
+  // comes (the window repaints while each runs).
+  log_->clear();
+  QPlainTextEdit* log = log_;
+  const lw::SdkBuildResult run =
+      lw::RunSdkBuild(buildRequest(), extract, [log](const QString& line) { log->appendPlainText(line); });
+  if (!run.ok) {
+    Dialogs::showError(run.error, this);
+    return;
+  }
+  qb::OpenWithDefault(QFileInfo(run.package).path());
 }

@@ -97,6 +97,9 @@ class TWizardBox : public QDialog {
   // The build's values, read from the pages.
   lw::BuildRequest buildRequest() const;
   void createAndBuildProject();
+  // The build of an SDK without Ant: the tools run by the window, their
+  // output in the log, the package's folder opened at the end.
+  void buildWithCurrentSdk(const lw::ExtractEntryFn& extract);
 
   TWizardSession session_;
   QStackedWidget* pages_ = nullptr;

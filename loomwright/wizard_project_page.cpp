@@ -14,6 +14,7 @@
 
 #include "image_resample.h"
 #include "process.h"
+#include "sdk_build.h"
 #include "project_generator.h"
 #include "toolchain.h"
 #include "widget_factory.h"
@@ -229,6 +230,14 @@ void TProjectPage::reloadTargets() {
     session_.log(tr("No Android platform images installed!"));
     session_.log(tr("Click \"Manage\" and install Android 3.2 or newer SDK platform."));
   }
+  if (!QFileInfo(session_.sdkFolder() + lw::ToolFileNames(session_.flavour).android).isFile()) {
+    // An SDK without its old project tool: the platform folders are the list.
+    if (targets_->count() == 0) return;
+    session_.clearLog();
+    session_.log(tr("Installed platforms:"));
+    for (int i = 0; i < targets_->count(); ++i) session_.log(targets_->itemText(i));
+    return;
+  }
   const qb::ProcessSpec spec = lw::ListTargetsSpec(session_.flavour, session_.sdkFolder());
   const qb::ProcessOutcome outcome = qb::Processes().run(spec);
   if (!outcome.started) {
@@ -245,6 +254,13 @@ void TProjectPage::manageTargets() {
   const QString sdk = session_.sdkFolder();
   if (!names.sdkManager.isEmpty() && QFileInfo(sdk + names.sdkManager).isFile()) {
     qb::OpenWithDefault(sdk + names.sdkManager);
+    return;
+  }
+  if (!QFileInfo(sdk + names.android).isFile()) {
+    Dialogs::showMessage(tr("Install Android platforms with the SDK's command-line tools, for example:\r%1\r"
+                            "then press \"Reload\".")
+                             .arg(lw::SdkManagerInstallLine()),
+                         this);
     return;
   }
   qb::Processes().startDetached(lw::SdkManagerSpec(session_.flavour, sdk));

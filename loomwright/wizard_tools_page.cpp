@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "process.h"
+#include "sdk_build.h"
 #include "program_folder.h"
 #include "web_links.h"
 #include "widget_factory.h"
@@ -91,8 +92,15 @@ lw::ToolLocations TToolsPage::locations() const {
 QString TToolsPage::sdkFolder() const { return sdk_->text(); }
 
 bool TToolsPage::checkToolChain() {
+  const lw::ToolLocations where = locations();
+  if (lw::ChooseBuildPath(session_.flavour, where.sdk) == lw::BuildPath::CurrentSdk) {
+    // Build tools of today need no Ant.
+    const QString problem = lw::CurrentSdkToolProblem(session_.flavour, session_.variant.kindle, where);
+    if (!problem.isEmpty()) Dialogs::showMessage(problem, this);
+    return problem.isEmpty();
+  }
   const QList<lw::ToolCheck> checks = lw::ToolChainChecks(session_.flavour, session_.variant.kindle);
-  const int failing = lw::FirstFailingCheck(checks, locations());
+  const int failing = lw::FirstFailingCheck(checks, where);
   if (failing >= 0) Dialogs::showMessage(checks.at(failing).message, this);
   return failing < 0;
 }
@@ -118,8 +126,10 @@ void TToolsPage::chooseSdkFolder() {
   const bool android = IsFile(folder + names.android);
   const bool adb = IsFile(folder + names.adb);
   const QList<lw::LogLine> lines = lw::SdkFolderLines(session_.flavour, android, adb);
-  log(lines.first());
-  if (android) {
+  // An SDK of today has no tools/android: its build tools make it usable.
+  const lw::CurrentBuildTools current = lw::FindCurrentBuildTools(session_.flavour, folder);
+  log(current.found() && !android ? lw::CurrentSdkFoundLine(session_.flavour, current) : lines.first());
+  if (android || current.found()) {
     sdk_->setText(folder);
     session_.settingsChanged = true;
   }

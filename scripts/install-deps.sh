@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libpugixml-dev libsodium-dev libstb-dev
+  libpugixml-dev libsodium-dev libstb-dev libzip-dev
   # run: desktop integration and the Qt platform plugins
   xdg-utils desktop-file-utils shared-mime-info qt6-qpa-plugins xterm
   # test: real vendor tools where Debian has them

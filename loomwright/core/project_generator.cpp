@@ -276,12 +276,18 @@ void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
 }
 
 bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
-  const QString theme = f.fullScreen
-                            ? QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar.Fullscreen\"> ")
-                            : QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar\"> ");
+  QString theme = f.fullScreen ? QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar.Fullscreen\"> ")
+                               : QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar\"> ");
+  // From API 28 on a platform loads no http:// address unless the app
+  // allows clear text; only such an address gets the setting.
+  if (f.apiLevel >= 28 && f.contentUrl.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+    theme.insert(1, QStringLiteral("android:usesCleartextTraffic=\"true\" "));
+  QString activity = QStringLiteral("         <activity android:name=") + QuoteText(f.project);
+  // From API 31 on an activity with an intent filter must say whether
+  // other apps may start it; the launcher must.
+  if (f.apiLevel >= 31) activity += QStringLiteral(" android:exported=\"true\"");
   return ReplaceLine(lines, 3, QStringLiteral("      package=") + QuoteText(f.packageId), what, error) &&
-         ReplaceLine(lines, 12, theme, what, error) &&
-         ReplaceLine(lines, 13, QStringLiteral("         <activity android:name=") + QuoteText(f.project), what, error) &&
+         ReplaceLine(lines, 12, theme, what, error) && ReplaceLine(lines, 13, activity, what, error) &&
          ReplaceLine(lines, 4, QStringLiteral("      android:versionCode=") + QuoteText(QString::number(f.versionCode)),
                      what, error) &&
          ReplaceLine(lines, 5,

@@ -2,6 +2,14 @@
 
 namespace lw {
 
+QString CurrentSdkToolsText() {
+  return QStringLiteral(
+      "\r\rAn Android SDK installed today (the command-line tools, without tools\\android and Ant) "
+      "works too: it needs a build-tools version with aapt2 (or aapt), zipalign, d8 and apksigner, "
+      "at least one SDK platform, and the JDK (11 or newer); Ant is not needed. Install them with:\r"
+      "sdkmanager \"build-tools;36.0.0\" \"platforms;android-36\" \"platform-tools\"");
+}
+
 WizardVariant AndroidWizard() {
   WizardVariant v;
   v.kindle = false;
@@ -12,7 +20,7 @@ WizardVariant AndroidWizard() {
   v.requiredToolsText = QStringLiteral(
       "Before you continue,you need open Android SDK manager and install these tools: .\r"
       "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 3.2(API 13)/SDK Platform\r"
-      "*Android Support Library\r*Google AdMob Ads SDK(optional)");
+      "*Android Support Library\r*Google AdMob Ads SDK(optional)") + CurrentSdkToolsText();
   v.apiInfoText = QStringLiteral(
       "You need to have installed at least API Level 8 Froyo.\rThis is required for Google Play Services Froyo. "
       "You app will work with older version of Android.");
@@ -31,7 +39,7 @@ WizardVariant KindleWizard() {
   v.requiredToolsText = QStringLiteral(
       "Before you continue,you need open Android SDK manager and install these tools: .\r"
       "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r"
-      "*Android Support Library");
+      "*Android Support Library") + CurrentSdkToolsText();
   v.apiInfoText = QStringLiteral(
       "You need to have installed at least API Level 13 Honeycomb 3.2.\rThis is required for Google AdMob. "
       "You app will work with older version of Android.");

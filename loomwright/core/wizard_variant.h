@@ -25,6 +25,8 @@ struct WizardVariant {
 };
 
 WizardVariant AndroidWizard();
+// What the "Required Android Tools" message adds about an SDK of today.
+QString CurrentSdkToolsText();
 WizardVariant KindleWizard();
 
 // Download pages of the Config page.

@@ -137,6 +137,44 @@ class TestLwgCore : public QObject {
                                      : QStringLiteral("<activity android:configChanges=\"screenSize|orientation|smallestScreenSize\" />"));
   }
 
+  // Current targets: the launcher says it may be started from outside
+  // (31 on), and only an http:// address gets clear text allowed (28 on).
+  void manifestMeetsCurrentTargets_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<bool>("cleartext");
+    QTest::newRow("27, http") << 27 << "http://example.com/" << false << false;
+    QTest::newRow("28, http") << 28 << "http://example.com/" << false << true;
+    QTest::newRow("28, HTTP") << 28 << "HTTP://example.com/" << false << true;
+    QTest::newRow("30, https") << 30 << "https://example.com/" << false << false;
+    QTest::newRow("30, local") << 30 << "file:///android_asset/index.html" << false << false;
+    QTest::newRow("31, https") << 31 << "https://example.com/" << true << false;
+    QTest::newRow("34, http") << 34 << "http://example.com/" << true << true;
+  }
+  void manifestMeetsCurrentTargets() {
+    QFETCH(int, level);
+    QFETCH(QString, url);
+    QFETCH(bool, exported);
+    QFETCH(bool, cleartext);
+    for (bool full : {false, true}) {
+      QStringList lines =
+          SplitLines(lwg::ReadAll(QStringLiteral(QB_SOURCE_DIR "/res/templates/android/noads/AndroidManifest.xml")));
+      ProjectFields f;
+      f.project = "LameX";
+      f.packageId = "com.lame.app";
+      f.apiLevel = level;
+      f.contentUrl = url;
+      f.fullScreen = full;
+      QVERIFY(EditManifestLines(f, &lines, "AndroidManifest.xml", nullptr));
+      const QString theme = full ? "@android:style/Theme.NoTitleBar.Fullscreen" : "@android:style/Theme.NoTitleBar";
+      QCOMPARE(lines.at(11), QString("\t%1android:theme=\"%2\"> ")
+                                 .arg(cleartext ? "android:usesCleartextTraffic=\"true\" " : "", theme));
+      QCOMPARE(lines.at(12), QString("         <activity android:name=\"LameX\"%1")
+                                 .arg(exported ? " android:exported=\"true\"" : ""));
+    }
+  }
+
   void splitLinesAcceptsEveryEnding() {
     QCOMPARE(SplitLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(SplitLines("a\r\n\r\n"), QStringList({"a", ""}));

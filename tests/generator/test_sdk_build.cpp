@@ -1,0 +1,325 @@
+// The build of an SDK without Ant, outside the window: which build-tools
+// version it takes, which build an SDK gets, the tool check in its order,
+// the command lines of both systems, and the zip step.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zip.h>
+
+#include "sdk_build.h"
+#include "stand_ins.h"
+#include "text_file.h"
+
+using namespace lw;
+using qb::Flavour;
+
+namespace {
+
+void Touch(const QString& path, const QByteArray& bytes = "x") {
+  QDir().mkpath(QFileInfo(path).path());
+  QVERIFY(qb::WriteFileAtomic(path, bytes));
+}
+
+// A build-tools version folder of the Linux layout holding `tools`
+// ("aapt2", "aapt", "zipalign", "d8", "apksigner").
+void BuildTools(const QString& sdk, const QString& version, const QStringList& tools) {
+  const QString folder = sdk + "/build-tools/" + version;
+  QDir().mkpath(folder);
+  for (const QString& tool : tools) {
+    if (tool == "d8" || tool == "apksigner")
+      Touch(folder + "/lib/" + tool + ".jar");
+    else
+      Touch(folder + "/" + tool);
+  }
+}
+
+const QStringList kAll{"aapt2", "aapt", "zipalign", "d8", "apksigner"};
+
+SdkBuildPlan WindowsPlan() {
+  SdkBuildPlan plan;
+  plan.flavour = Flavour::Windows;
+  plan.tools.folder = "C:\\sdk\\build-tools\\35.0.0";
+  plan.tools.version = "35.0.0";
+  plan.tools.aapt2 = plan.tools.folder + "\\aapt2.exe";
+  plan.tools.aapt = plan.tools.folder + "\\aapt.exe";
+  plan.tools.zipalign = plan.tools.folder + "\\zipalign.exe";
+  plan.tools.d8Jar = plan.tools.folder + "\\lib\\d8.jar";
+  plan.tools.apksignerJar = plan.tools.folder + "\\lib\\apksigner.jar";
+  plan.java = "C:\\jdk\\bin\\java.exe";
+  plan.javac = "C:\\jdk\\bin\\javac.exe";
+  plan.platformJar = "C:\\sdk\\platforms\\android-34\\android.jar";
+  plan.projectFolder = "C:\\w\\100% & \"me\"\\LameX";
+  plan.project = "LameX";
+  plan.minApi = 17;
+  plan.targetApi = 34;
+  plan.versionCode = 12;
+  plan.versionName = "1.2 \"beta\" & $HOME";
+  plan.storeFile = "C:\\keys\\my keys!\\app.keystore";
+  plan.keyAlias = "my key";
+  plan.keyPassword = true;
+  return plan;
+}
+
+QByteArray ZipEntry(const QString& zipPath, const QString& name, int* method) {
+  int code = 0;
+  zip_t* zip = zip_open(zipPath.toUtf8().constData(), ZIP_RDONLY, &code);
+  if (!zip) return "no archive";
+  zip_stat_t st;
+  QByteArray bytes;
+  if (zip_stat(zip, name.toUtf8().constData(), 0, &st) == 0) {
+    *method = st.comp_method;
+    zip_file_t* file = zip_fopen(zip, name.toUtf8().constData(), 0);
+    bytes.resize(qsizetype(st.size));
+    zip_fread(file, bytes.data(), st.size);
+    zip_fclose(file);
+  } else {
+    bytes = "no entry";
+  }
+  zip_close(zip);
+  return bytes;
+}
+
+}  // namespace
+
+class TestSdkBuild : public QObject {
+  Q_OBJECT
+ private slots:
+  void versionsOrder_data() {
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("newer");
+    QTest::newRow("numbers, not text") << "9.0.0" << "34.0.0";
+    QTest::newRow("minor") << "34.0.0" << "34.1.0";
+    QTest::newRow("pre-release first") << "35.0.0-rc1" << "35.0.0";
+    QTest::newRow("fewer parts") << "30.0" << "30.0.3";
+  }
+  void versionsOrder() {
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
+    QVERIFY(CompareToolVersions(older, newer) < 0);
+    QVERIFY(CompareToolVersions(newer, older) > 0);
+    QCOMPARE(CompareToolVersions(newer, newer), 0);
+  }
+
+  // The newest version that holds everything; a newer one that lacks a
+  // tool is passed over; aapt alone will do.
+  void buildToolsFound_data() {
+    QTest::addColumn<QStringList>("newest");  // tools of 35.0.0
+    QTest::addColumn<QStringList>("older");   // tools of 9.0.0
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("aapt2");
+    QTest::newRow("newest whole") << kAll << kAll << "35.0.0" << true;
+    QTest::newRow("newest without d8") << QStringList{"aapt2", "aapt", "zipalign", "apksigner"} << kAll << "9.0.0"
+                                       << true;
+    QTest::newRow("newest without apksigner") << QStringList{"aapt2", "zipalign", "d8"} << kAll << "9.0.0" << true;
+    QTest::newRow("aapt only") << QStringList{"aapt", "zipalign", "d8", "apksigner"} << QStringList() << "35.0.0"
+                               << false;
+    QTest::newRow("no resource compiler") << QStringList{"zipalign", "d8", "apksigner"} << QStringList() << ""
+                                          << false;
+    QTest::newRow("no zipalign") << QStringList{"aapt2", "d8", "apksigner"} << QStringList() << "" << false;
+  }
+  void buildToolsFound() {
+    QFETCH(QStringList, newest);
+    QFETCH(QStringList, older);
+    QFETCH(QString, version);
+    QFETCH(bool, aapt2);
+    QTemporaryDir sdk;
+    BuildTools(sdk.path(), "35.0.0", newest);
+    BuildTools(sdk.path(), "9.0.0", older);
+    const CurrentBuildTools tools = FindCurrentBuildTools(Flavour::Linux, sdk.path());
+    QCOMPARE(tools.version, version);
+    QCOMPARE(tools.found(), !version.isEmpty());
+    if (!tools.found()) return;
+    QCOMPARE(tools.folder, sdk.path() + "/build-tools/" + version);
+    QCOMPARE(tools.aapt2.isEmpty(), !aapt2);
+    QCOMPARE(tools.d8Jar, tools.folder + "/lib/d8.jar");
+    QCOMPARE(tools.apksignerJar, tools.folder + "/lib/apksigner.jar");
+    QCOMPARE(tools.zipalign, tools.folder + "/zipalign");
+  }
+
+  void buildPathOfAnSdk_data() {
+    QTest::addColumn<bool>("projectTool");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<bool>("ant");
+    QTest::newRow("old SDK") << true << false << true;
+    QTest::newRow("old SDK with current build tools") << true << true << false;
+    QTest::newRow("current SDK") << false << true << false;
+    QTest::newRow("neither") << false << false << false;
+  }
+  void buildPathOfAnSdk() {
+    QFETCH(bool, projectTool);
+    QFETCH(bool, current);
+    QFETCH(bool, ant);
+    QTemporaryDir sdk;
+    if (projectTool) Touch(sdk.path() + "/tools/android");
+    BuildTools(sdk.path(), "23.0.3", {"aapt", "zipalign"});
+    if (current) BuildTools(sdk.path(), "34.0.0", kAll);
+    QCOMPARE(ChooseBuildPath(Flavour::Linux, sdk.path()) == BuildPath::Ant, ant);
+  }
+
+  // The tests run in order and the first failure is the one shown.
+  void toolCheckInOrder_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all there") << false << QStringList() << "";
+    QTest::newRow("kindle, all there") << true << QStringList() << "";
+    QTest::newRow("no build tools") << false << QStringList{"build-tools", "platform", "javac"}
+                                    << "Can't find the Android build tools in";
+    QTest::newRow("no platform") << false << QStringList{"platform", "javac"} << "Can't find an Android platform";
+    QTest::newRow("no javac") << false << QStringList{"javac", "java"} << "Can't find the /bin/javac in";
+    QTest::newRow("no java") << false << QStringList{"java"} << "Can't find the /bin/java in";
+    QTest::newRow("android needs no webview") << false << QStringList{"webview"} << "";
+    QTest::newRow("kindle, no webview") << true << QStringList{"webview"} << "Can't find the /awv_interface.jar in";
+  }
+  void toolCheckInOrder() {
+    QFETCH(bool, kindle);
+    QFETCH(QStringList, missing);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    ToolLocations where{dir.path() + "/sdk", dir.path() + "/jdk", QString(), dir.path() + "/awv"};
+    if (!missing.contains("build-tools")) BuildTools(where.sdk, "34.0.0", kAll);
+    if (!missing.contains("platform")) Touch(where.sdk + "/platforms/android-34/android.jar");
+    Touch(where.sdk + "/platforms/android-35/not-a-platform");
+    if (!missing.contains("javac")) Touch(where.jdk + "/bin/javac");
+    if (!missing.contains("java")) Touch(where.jdk + "/bin/java");
+    if (!missing.contains("webview")) Touch(where.webView + "/awv_interface.jar");
+    const QString problem = CurrentSdkToolProblem(Flavour::Linux, kindle, where);
+    if (message.isEmpty()) {
+      QCOMPARE(problem, QString());
+    } else {
+      QVERIFY2(problem.startsWith(message), qPrintable(problem));
+    }
+    if (missing.contains("build-tools") || missing.contains("platform"))
+      QVERIFY2(problem.contains(SdkManagerInstallLine()), qPrintable(problem));
+  }
+
+  // Every tool call on Windows: the Java tools run from their jars with the
+  // JDK's java (no .bat, so cmd never reads an argument), class paths with
+  // ';', every value one argument as it was typed, no password anywhere.
+  void windowsCommandLines() {
+    const SdkBuildPlan plan = WindowsPlan();
+    const QString p = plan.projectFolder;
+    const QStringList versions{"--min-sdk-version", "17", "--target-sdk-version", "34", "--version-code", "12",
+                               "--version-name", "1.2 \"beta\" & $HOME"};
+    qb::ProcessSpec s = Aapt2CompileSpec(plan);
+    QCOMPARE(s.program, plan.tools.aapt2);
+    QCOMPARE(s.arguments, QStringList({"compile", "--dir", p + "\\res", "-o", p + "\\bin\\compiled-res.zip"}));
+    QCOMPARE(s.workingDirectory, p);
+    s = Aapt2LinkSpec(plan);
+    const QStringList link = QStringList({"link", "-o", p + "\\bin\\resources.ap_", "-I", plan.platformJar,
+                                          "--manifest", p + "\\AndroidManifest.xml", "--java", p + "\\gen"}) +
+                             versions + QStringList({"-A", p + "\\assets", p + "\\bin\\compiled-res.zip"});
+    QCOMPARE(s.arguments, link);
+    s = AaptPackageSpec(plan);
+    QCOMPARE(s.program, plan.tools.aapt);
+    QCOMPARE(s.arguments, QStringList({"package", "-f", "-m", "-J", p + "\\gen", "-M", p + "\\AndroidManifest.xml",
+                                       "-S", p + "\\res", "-A", p + "\\assets", "-I", plan.platformJar, "-F",
+                                       p + "\\bin\\resources.ap_"}) +
+                              versions);
+    s = JavacSpec(plan, {p + "\\src\\LameX.java"}, {p + "\\libs\\a.jar", p + "\\libs\\b.jar"});
+    QCOMPARE(s.program, QString("C:\\jdk\\bin\\javac.exe"));
+    QCOMPARE(s.arguments,
+             QStringList({"--release", "8", "-encoding", "UTF-8", "-Xlint:-options", "-classpath",
+                          plan.platformJar + ";" + p + "\\libs\\a.jar;" + p + "\\libs\\b.jar", "-d",
+                          p + "\\bin\\classes", p + "\\src\\LameX.java"}));
+    s = D8Spec(plan, {p + "\\bin\\classes\\R$string.class", p + "\\libs\\a.jar"});
+    QCOMPARE(s.program, plan.java);
+    QCOMPARE(s.arguments, QStringList({"-cp", plan.tools.d8Jar, "com.android.tools.r8.D8", "--release", "--min-api",
+                                       "17", "--lib", plan.platformJar, "--output", p + "\\bin\\dex",
+                                       p + "\\bin\\classes\\R$string.class", p + "\\libs\\a.jar"}));
+    s = ZipalignSpec(plan);
+    QCOMPARE(s.program, plan.tools.zipalign);
+    QCOMPARE(s.arguments, QStringList({"-p", "-f", "4", p + "\\bin\\LameX-unaligned.apk", p + "\\bin\\LameX-aligned.apk"}));
+    s = ApksignerSignSpec(plan);
+    QCOMPARE(s.program, plan.java);
+    QCOMPARE(s.arguments,
+             QStringList({"-jar", plan.tools.apksignerJar, "sign", "--ks", plan.storeFile, "--ks-key-alias", "my key",
+                          "--ks-pass", "env:LOOMWRIGHT_KEY_STORE_PASSWORD", "--key-pass",
+                          "env:LOOMWRIGHT_KEY_ALIAS_PASSWORD", "--v1-signing-enabled", "true", "--v2-signing-enabled",
+                          "true", "--out", p + "\\bin\\LameX-signed.apk", p + "\\bin\\LameX-aligned.apk"}));
+    QVERIFY(s.environment.isEmpty());
+    s = ApksignerVerifySpec(plan);
+    QCOMPARE(s.arguments,
+             QStringList({"-jar", plan.tools.apksignerJar, "verify", "--verbose", p + "\\bin\\LameX-signed.apk"}));
+    QCOMPARE(BuildFilesOf(plan).finalApk, p + "\\APK-Final\\LameX.apk");
+
+    // Without a key password of its own apksigner is not told of one.
+    SdkBuildPlan noKey = plan;
+    noKey.keyPassword = false;
+    QVERIFY(!ApksignerSignSpec(noKey).arguments.contains("--key-pass"));
+  }
+
+  void linuxNames() {
+    const BuildToolsNames n = BuildToolsFileNames(Flavour::Linux);
+    QCOMPARE(QStringList({n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar, n.java}),
+             QStringList({"aapt2", "aapt", "zipalign", "lib/d8.jar", "lib/apksigner.jar", "/bin/java"}));
+    SdkBuildPlan plan = WindowsPlan();
+    plan.flavour = Flavour::Linux;
+    plan.projectFolder = "/w/a b/LameX";
+    QCOMPARE(JavacSpec(plan, {}, {"/l/a.jar"}).arguments.at(6), plan.platformJar + ":/l/a.jar");
+    QCOMPARE(BuildFilesOf(plan).finalApk, QString("/w/a b/LameX/APK-Final/LameX.apk"));
+  }
+
+  void apksignerEnvironment_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("both, as typed") << " st$re %p! " << "k\"ey ä" << QStringList{"LOOMWRIGHT_KEY_ALIAS_PASSWORD",
+                                                                                "LOOMWRIGHT_KEY_STORE_PASSWORD"};
+    QTest::newRow("blank key") << "store" << "  " << QStringList{"LOOMWRIGHT_KEY_STORE_PASSWORD"};
+  }
+  void apksignerEnvironment() {
+    QFETCH(QString, store);
+    QFETCH(QString, key);
+    QFETCH(QStringList, names);
+    const QMap<QString, QString> env = ApksignerEnvironment(store, key);
+    QCOMPARE(env.keys(), names);
+    // apksigner reads the variables as they are: no doubling as for Ant.
+    QCOMPARE(env.value("LOOMWRIGHT_KEY_STORE_PASSWORD"), store);
+    if (names.size() == 2) QCOMPARE(env.value("LOOMWRIGHT_KEY_ALIAS_PASSWORD"), key);
+  }
+
+  void shownCommandLine() {
+    qb::ProcessSpec s;
+    s.program = "/sdk tools/aapt2";
+    s.arguments = {"link", "a \"b\"", "", "x'y", "plain$"};
+    QCOMPARE(ShownCommandLine(s), QString("\"/sdk tools/aapt2\" link \"a \"\"b\"\"\" \"\" \"x'y\" plain$"));
+  }
+
+  // The dex is added compressed, resources.arsc ends up stored as current
+  // platforms require, and a failure leaves the archive as it was.
+  void zipStep() {
+    QTemporaryDir dir;
+    const QString apk = dir.filePath("ä & b/app.apk");
+    QDir().mkpath(QFileInfo(apk).path());
+    {
+      int code = 0;
+      zip_t* zip = zip_open(apk.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+      QVERIFY(zip);
+      static const char arsc[] = "resources resources resources resources";
+      zip_int64_t i = zip_file_add(zip, "resources.arsc", zip_source_buffer(zip, arsc, sizeof arsc, 0), 0);
+      zip_set_file_compression(zip, zip_uint64_t(i), ZIP_CM_DEFLATE, 0);
+      QCOMPARE(zip_close(zip), 0);
+    }
+    int method = -1;
+    ZipEntry(apk, "resources.arsc", &method);
+    QCOMPARE(method, ZIP_CM_DEFLATE);
+    const QByteArray dexBytes = QByteArray("dex\n035\0", 8) + QByteArray(4000, 'd');
+    Touch(dir.filePath("classes.dex"), dexBytes);
+    QString error;
+    QVERIFY2(AddToZip(apk, {{"classes.dex", dir.filePath("classes.dex")}}, "resources.arsc", &error), qPrintable(error));
+    QCOMPARE(ZipEntry(apk, "classes.dex", &method), dexBytes);
+    QCOMPARE(method, ZIP_CM_DEFLATE);
+    QVERIFY(ZipEntry(apk, "resources.arsc", &method).startsWith("resources"));
+    QCOMPARE(method, ZIP_CM_STORE);
+
+    const QByteArray before = qbtest::ReadAll(apk);
+    QVERIFY(!AddToZip(apk, {{"classes2.dex", dir.filePath("missing.dex")}}, "resources.arsc", &error));
+    QVERIFY2(error.contains("app.apk"), qPrintable(error));
+    QCOMPARE(qbtest::ReadAll(apk), before);
+    QVERIFY(!AddToZip(dir.filePath("none.apk"), {}, QString(), &error));
+  }
+};
+
+QTEST_MAIN(TestSdkBuild)
+#include "test_sdk_build.moc"
