@@ -817,6 +817,10 @@ class TestLwwWindow : public QObject {
         << true << "RAndTools" << "Required Android tools"
         << "Before you continue,you need open Android SDK manager and install these tools: .\r*Android SDK "
            "Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r*Android Support Library"
+           "\r\rAn Android SDK installed today (the command-line tools, without tools\\android and Ant) works too: it "
+           "needs a build-tools version with aapt2 (or aapt), zipalign, d8 and apksigner, at least one SDK platform, "
+           "and the JDK (11 or newer); Ant is not needed. Install them with:\rsdkmanager \"build-tools;36.0.0\" "
+           "\"platforms;android-36\" \"platform-tools\""
         << "";
     QTest::newRow("help missing") << false << "ShowHelper" << ""
                                   << "Can't find the Loomwright help file.\rPlease reinstall the application and try again."

@@ -1,0 +1,334 @@
+// The wizards build with an SDK as it is installed today, from the window:
+// a test SDK of this machine's aapt2, aapt, zipalign and apksigner, the
+// JDK, a stand-in d8 and platform jars of stand-in classes and the real
+// framework resources. Folders and passwords hold what shells and cmd
+// would read as syntax.
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "android_form.h"
+#include "dialogs.h"
+#include "find_child.h"
+#include "kindle_form.h"
+#include "lwg_fixtures.h"
+#include "process.h"
+#include "program_folder.h"
+#include "recording_runner.h"
+#include "require_tool.h"
+#include "sdk_build.h"
+#include "test_sdk.h"
+#include "tool_run.h"
+
+using qb::DialogRequest;
+using qb::Dialogs;
+using qbtest::Find;
+
+namespace {
+
+const QString kHostile = QString::fromUtf8(" ä 日 & 'q' \"d\" %p% !x! $y");
+const QString kStorePassword = QString::fromUtf8("st$re %p% !x! \"q\" ä");
+const QString kKeyPassword = QString::fromUtf8("k&y 'ü' $HOME !y!");
+
+QString Run(const QString& program, const QStringList& args, int* code = nullptr) {
+  const qbtest::ToolRun r = qbtest::RunTool(program, args);
+  if (code) *code = r.exitCode;
+  return r.output;
+}
+
+// The SHA-256 digest of the keystore's certificate as apksigner prints it.
+QString CertificateDigest(const QString& keystore, const QString& alias) {
+  const QString list = Run("keytool", {"-list", "-v", "-keystore", keystore, "-alias", alias, "-storepass",
+                                       kStorePassword});
+  const QRegularExpressionMatch m = QRegularExpression("SHA256: ([0-9A-F:]+)").match(list);
+  return m.captured(1).remove(':').toLower();
+}
+
+}  // namespace
+
+class TestWizardSdkBuild : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir root_;
+  QString sdk_;        // aapt2 and aapt
+  QString aaptSdk_;    // aapt only
+  QString d8Record_;
+  QString d8Fail_;
+  QString awv_;
+  QString keystore_;
+  QString jdk_;
+  std::shared_ptr<qbtest::RecordingRunner> runner_;
+
+  struct Build {
+    std::unique_ptr<TWizardBox> box;
+    QString project;  // the project folder
+  };
+
+  // A wizard with every page filled for `target`, ready to build.
+  Build prepare(bool kindle, const QString& sdk, int target, bool online, const QString& workspace) {
+    Build b;
+    if (kindle)
+      b.box = std::make_unique<TKindleBox>();
+    else
+      b.box = std::make_unique<TAndroidBox>();
+    TWizardBox* box = b.box.get();
+    QDir().mkpath(workspace);
+    Find<QLineEdit>(box, "DroidSDK")->setText(sdk);
+    Find<QLineEdit>(box, "JDK")->setText(jdk_);
+    Find<QLineEdit>(box, "ANT")->clear();
+    if (kindle) Find<QLineEdit>(box, "WebView")->setText(awv_);
+    Find<QLineEdit>(box, "APKProject")->setText("LameX");
+    Find<QLineEdit>(box, "APKPath")->setText(workspace);
+    Find<QLineEdit>(box, "APKName")->setText("Lame & \"X\"");
+    Find<QLineEdit>(box, "APKID")->setText("com.lame.app");
+    Find<QComboBox>(box, "APIBox")->clear();
+    Find<QComboBox>(box, "APIBox")->addItem(QString("android-%1").arg(target));
+    Find<QStackedWidget>(box, "MyTabs")->setCurrentWidget(Find<QWidget>(box, "AndroidTab"));
+    Find<QAbstractButton>(box, "NextTab4")->click();
+    b.project = workspace + "/LameX";
+    Find<QLineEdit>(box, "storefile")->setText(keystore_);
+    Find<QLineEdit>(box, "storepass1")->setText(kStorePassword);
+    Find<QLineEdit>(box, "KeyAlias")->setText("lame key");
+    Find<QLineEdit>(box, "PassEdit")->setText(kKeyPassword);
+    Find<QSpinBox>(box, "VCode")->setValue(7);
+    Find<QLineEdit>(box, "VName")->setText("2.1");
+    if (online) {
+      Find<QRadioButton>(box, "OnlineApp")->setChecked(true);
+      Find<QLineEdit>(box, "AppURL")->setText("http://example.com/app");
+    } else {
+      qb::WriteFileAtomic(b.project + "/assets/index.html", "<html/>");
+      Find<QRadioButton>(box, "LocalApp")->setChecked(true);
+      Find<QLineEdit>(box, "AppURL")->setText("index.html");
+    }
+    return b;
+  }
+
+  QString log(TWizardBox* box) { return Find<QPlainTextEdit>(box, "CMemo")->toPlainText(); }
+
+  // No password in any argument the tools got, in the log, or in any file
+  // of the project.
+  void checkNoPasswordLeft(TWizardBox* box, const QString& project) {
+    for (const QString& secret : {kStorePassword, kKeyPassword}) {
+      for (const qb::ProcessSpec& run : runner_->runs + runner_->detached)
+        QVERIFY2(!run.arguments.join('\n').contains(secret), qPrintable(run.arguments.join(' ')));
+      QVERIFY(!log(box).contains(secret));
+      QDirIterator it(project, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString file = it.next();
+        QVERIFY2(!qbtest::ReadAll(file).contains(secret.toUtf8()), qPrintable(file));
+      }
+    }
+  }
+
+ private slots:
+  void initTestCase() {
+    QB_REQUIRE_TOOL("keytool");
+    QB_REQUIRE_TOOL("apksigner");
+    QB_REQUIRE_TOOL("aapt");
+    QB_REQUIRE_TOOL("zipalign");
+    Dialogs::setTestMode(true);
+    const QString program = root_.path() + "/prog/";
+    QDir().mkpath(program + "Res");
+    for (const char* file : {"Res/Android.core", "Res/Kindle.core", "Res/EmptyProject.png"})
+      QVERIFY2(QFile::copy(QStringLiteral(QB_PROGRAM_DIR "/") + file, program + file), file);
+    qb::SetProgramFolder(program);
+
+    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile);
+    QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
+    sdk_ = sdk.folder;
+    d8Record_ = sdk.d8Record;
+    d8Fail_ = sdk.d8FailSwitch;
+    qbtest::TestSdkOptions aaptOnly;
+    aaptOnly.aapt2 = false;
+    aaptOnly.platforms = {34};
+    const qbtest::TestSdk old = qbtest::MakeCurrentSdk(root_.path() + "/aapt SDK" + kHostile, aaptOnly);
+    QVERIFY2(old.error.isEmpty(), qPrintable(old.error));
+    aaptSdk_ = old.folder;
+    awv_ = root_.path() + "/awv" + kHostile;
+    const QString awvError = qbtest::MakeAmazonWebViewJars(awv_);
+    QVERIFY2(awvError.isEmpty(), qPrintable(awvError));
+    jdk_ = qbtest::JdkFolder();
+    QVERIFY(QFileInfo(jdk_ + "/bin/java").isFile());
+
+    keystore_ = root_.path() + "/keys" + kHostile + "/app.keystore";
+    QDir().mkpath(QFileInfo(keystore_).path());
+    Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV", "-alias",
+                    "lame key", "-keypass", kKeyPassword, "-keystore", keystore_, "-storepass", kStorePassword,
+                    "-validity", "9125"});
+    QVERIFY(QFileInfo(keystore_).isFile());
+  }
+
+  void init() {
+    Dialogs::clearAsked();
+    runner_ = std::make_shared<qbtest::RecordingRunner>();
+    qb::SetProcessRunner(runner_);
+  }
+  void cleanup() { qb::SetProcessRunner(nullptr); }
+
+  // The Config page takes a current SDK without Ant; the picker keeps it
+  // and says which build tools it found.
+  void toolCheckTakesACurrentSdk() {
+    TAndroidBox box;
+    Find<QLineEdit>(&box, "DroidSDK")->setText(sdk_);
+    Find<QLineEdit>(&box, "JDK")->setText(jdk_);
+    Find<QLineEdit>(&box, "ANT")->clear();
+    Find<QAbstractButton>(&box, "NextTab1")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
+    QVERIFY(box.toolsReady());
+
+    Find<QLineEdit>(&box, "DroidSDK")->clear();
+    Find<QPlainTextEdit>(&box, "CMemo")->clear();
+    Dialogs::setNextFileName(sdk_);
+    Find<QAbstractButton>(&box, "PickDroidFolder")->click();
+    QCOMPARE(Find<QLineEdit>(&box, "DroidSDK")->text(), sdk_);
+    const QStringList lines = log(&box).split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].endsWith(": /build-tools/34.0.0 was found: aapt2, zipalign, d8 and apksigner."),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(": /platform-tools/adb was found."), qPrintable(lines[1]));
+
+    // Reload lists the platforms with their android.jar.
+    Find<QAbstractButton>(&box, "ReloadAPIS")->click();
+    QCOMPARE(log(&box), QString("Installed platforms:\nandroid-17\nandroid-34"));
+    QVERIFY(runner_->runs.isEmpty());
+  }
+
+  void buildsASignedPackage_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("aaptOnly");
+    QTest::newRow("android, old target") << false << 17 << false;
+    QTest::newRow("android, current target") << false << 34 << false;
+    QTest::newRow("android, aapt only") << false << 34 << true;
+    QTest::newRow("kindle, old target") << true << 17 << false;
+    QTest::newRow("kindle, current target") << true << 34 << false;
+  }
+  void buildsASignedPackage() {
+    QFETCH(bool, kindle);
+    QFETCH(int, target);
+    QFETCH(bool, aaptOnly);
+    const bool current = target >= 31;
+    QTemporaryDir work;
+    Build b = prepare(kindle, aaptOnly ? aaptSdk_ : sdk_, target, current, work.path() + "/out" + kHostile);
+    const QString p = b.project;
+    qb::WriteFileAtomic(p + "/APK-Final/LameX.apk", "an earlier build");
+    Dialogs::clearAsked();
+
+    Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
+
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text +
+                                                                                       "\n" + log(b.box.get())));
+    const QString apk = p + "/APK-Final/LameX.apk";
+    const QString shown = log(b.box.get());
+    for (int step = 1; step <= 5; ++step) QVERIFY2(shown.contains(QString("Step %1 of 5").arg(step)), qPrintable(shown));
+    QVERIFY2(shown.contains("stand-in d8 wrote classes.dex"), qPrintable(shown));  // a tool's own output
+    QVERIFY(shown.contains("The signed package: " + apk));
+    QCOMPARE(runner_->detached.last().arguments, QStringList{p + "/APK-Final"});
+
+    // Signed with the wizard's key, v1 and v2, and verified.
+    int code = 0;
+    const QString certs = Run("apksigner", {"verify", "--verbose", "--print-certs", apk}, &code);
+    QVERIFY2(code == 0, qPrintable(certs));
+    QVERIFY2(certs.contains("Verified using v1 scheme (JAR signing): true") &&
+                 certs.contains("Verified using v2 scheme (APK Signature Scheme v2): true"),
+             qPrintable(certs));
+    const QString digest = CertificateDigest(keystore_, "lame key");
+    QVERIFY(!digest.isEmpty());
+    QVERIFY2(certs.contains("Signer #1 certificate SHA-256 digest: " + digest), qPrintable(certs));
+    const QString aligned = Run("zipalign", {"-c", "-p", "4", apk}, &code);
+    QVERIFY2(code == 0, qPrintable(aligned));
+    const QString listing = Run("aapt", {"list", "-v", apk});
+    QVERIFY2(QRegularExpression("Stored[^\\n]*resources\\.arsc").match(listing).hasMatch(), qPrintable(listing));
+    QVERIFY2(QRegularExpression("Deflate[^\\n]*classes\\.dex").match(listing).hasMatch(), qPrintable(listing));
+    QCOMPARE(listing.contains("assets/index.html"), !current);
+
+    // What the package says of itself.
+    const QString badging = Run("aapt", {"dump", "badging", apk});
+    QVERIFY2(badging.contains("package: name='com.lame.app' versionCode='7' versionName='2.1'"), qPrintable(badging));
+    QVERIFY2(badging.contains(QString("sdkVersion:'%1'").arg(kindle ? 17 : 8)), qPrintable(badging));
+    QVERIFY2(badging.contains(QString("targetSdkVersion:'%1'").arg(target)), qPrintable(badging));
+    QVERIFY2(badging.contains("application-label:'Lame & \"X\"'"), qPrintable(badging));
+    QVERIFY2(badging.contains("launchable-activity: name='com.lame.app.LameX'"), qPrintable(badging));
+    const QString tree = Run("aapt", {"dump", "xmltree", apk, "AndroidManifest.xml"});
+    QCOMPARE(tree.contains("android:exported"), current);
+    QCOMPARE(tree.contains("android:usesCleartextTraffic"), current);  // the current rows load http://
+
+    // d8 got the classes, the Kindle jars, the lowest level and the platform.
+    const QStringList d8 = qbtest::RecordedArgs(d8Record_);
+    QVERIFY2(d8.join(' ').contains(QString("--min-api %1 --lib %2/platforms/android-%3/android.jar")
+                                       .arg(kindle ? 17 : 8)
+                                       .arg(aaptOnly ? aaptSdk_ : sdk_)
+                                       .arg(target)),
+             qPrintable(d8.join(' ')));
+    QVERIFY(d8.contains(p + "/bin/classes/com/lame/app/LameX.class"));
+    QCOMPARE(d8.contains(p + "/libs/awv_interface.jar"), kindle);
+
+    checkNoPasswordLeft(b.box.get(), p);
+  }
+
+  // A failing step: the tool's own words and the step in the message, no
+  // package in APK-Final (not even the earlier build's), nothing after it run.
+  void failingStepLeavesNoPackage_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("d8 fails") << "d8" << "step 3 of 5" << "Error: stand-in d8 was told to fail";
+    QTest::newRow("wrong key password") << "key" << "step 5 of 5" << "apksigner";
+  }
+  void failingStepLeavesNoPackage() {
+    QFETCH(QString, fault);
+    QFETCH(QString, step);
+    QFETCH(QString, words);
+    QTemporaryDir work;
+    Build b = prepare(false, sdk_, 34, true, work.path() + "/out" + kHostile);
+    const QString apk = b.project + "/APK-Final/LameX.apk";
+    qb::WriteFileAtomic(apk, "an earlier build");
+    if (fault == "d8") qb::WriteFileAtomic(d8Fail_, "");
+    if (fault == "key") Find<QLineEdit>(b.box.get(), "PassEdit")->setText("not the key's");
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
+    QFile::remove(d8Fail_);
+
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    const QString message = Dialogs::lastAsked().text;
+    QVERIFY2(message.contains("The build stopped at " + step) && message.contains(words), qPrintable(message));
+    QVERIFY2(log(b.box.get()).contains(words), qPrintable(log(b.box.get())));
+    QVERIFY(!QFileInfo::exists(apk));
+    QVERIFY(QDir(b.project + "/APK-Final").isEmpty());
+    if (fault == "d8")
+      for (const qb::ProcessSpec& run : runner_->runs) QVERIFY(!run.program.endsWith("zipalign"));
+    QVERIFY(runner_->detached.isEmpty());  // no folder opened
+    checkNoPasswordLeft(b.box.get(), b.project);
+  }
+
+  // A build-tools folder that lost a tool: the build says what is missing
+  // and how to get it, and runs nothing.
+  void missingToolIsNamed() {
+    QTemporaryDir work;
+    const qbtest::TestSdk broken = qbtest::MakeCurrentSdk(work.path() + "/SDK" + kHostile, {});
+    QVERIFY2(broken.error.isEmpty(), qPrintable(broken.error));
+    QVERIFY(QFile::remove(broken.buildTools + "/zipalign"));
+    Build b = prepare(false, broken.folder, 34, true, work.path() + "/out");
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    const QString message = Dialogs::lastAsked().text;
+    QVERIFY2(message.contains("Can't find the Android build tools") && message.contains("zipalign") &&
+                 message.contains(lw::SdkManagerInstallLine()),
+             qPrintable(message));
+    QVERIFY(runner_->runs.isEmpty());
+    QVERIFY(!QFileInfo::exists(b.project + "/APK-Final/LameX.apk"));
+  }
+};
+
+QTEST_MAIN(TestWizardSdkBuild)
+#include "test_wizard_sdk_build.moc"
