@@ -11,7 +11,7 @@ packages=(
   # run: desktop integration and the Qt platform plugins
   xdg-utils desktop-file-utils shared-mime-info qt6-qpa-plugins xterm
   # test: real vendor tools where Debian has them
-  default-jdk-headless ant aapt android-framework-res
+  default-jdk-headless ant aapt android-framework-res zipalign apksigner adb
   xvfb xauth
   # test: the Windows layer, cross-compiled and run under Wine
   g++-mingw-w64-x86-64-posix wine64 wine

@@ -13,6 +13,7 @@
 #include "pak_archive.h"
 #include "project_generator.h"
 #include "require_tool.h"
+#include "test_sdk.h"
 #include "tool_run.h"
 
 using namespace lw;
@@ -32,31 +33,13 @@ QStringList JavaFiles(const QString& folder) {
   return files;
 }
 
-// Copies `from` into `to`, leaving out every line marked "API n" with n
-// above `level`: the stand-ins of that platform level.
-void CopyForLevel(const QString& from, const QString& to, int level) {
-  static const QRegularExpression marker(QStringLiteral("\\bAPI (\\d+)\\b"));
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + "/" + QDir(from).relativeFilePath(file);
-    QDir().mkpath(QFileInfo(target).path());
-    QFile in(file);
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray out;
-    for (const QByteArray& line : in.readAll().split('\n')) {
-      const QRegularExpressionMatch m = marker.match(QString::fromUtf8(line));
-      if (!m.hasMatch() || m.captured(1).toInt() <= level) out += line + '\n';
-    }
-    QVERIFY(qb::WriteFileAtomic(target, out));
-  }
-}
-
 // The resources of platform `level` (tests/data/android-framework), built
 // into `apk`; an empty text on success, else aapt's output.
 QString BuildFramework(const QString& work, int level, const QString& apk) {
   const QString source = work + "/framework-" + QString::number(level);
-  CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-framework"), source, level);
+  QString error;
+  if (!qbtest::CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-framework"), source, level, &error))
+    return error;
   int code = 0;
   const QString out =
       Run("aapt", {"package", "-f", "-x", "-M", source + "/AndroidManifest.xml", "-S", source + "/res", "-F", apk}, &code);
@@ -165,7 +148,8 @@ class TestLwgTools : public QObject {
     QVERIFY2(code == 0, qPrintable(out));
 
     const QString stubs = dir.filePath("stubs");
-    CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"), stubs, apiLevel);
+    QVERIFY2(qbtest::CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"), stubs, apiLevel, &error),
+             qPrintable(error));
     QCOMPARE(QFileInfo(stubs + "/android/webkit/WebView.java").size() < 
                  QFileInfo(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs/android/webkit/WebView.java")).size(),
              apiLevel < 11);
