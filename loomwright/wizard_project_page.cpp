@@ -230,8 +230,8 @@ void TProjectPage::reloadTargets() {
     session_.log(tr("No Android platform images installed!"));
     session_.log(tr("Click \"Manage\" and install Android 3.2 or newer SDK platform."));
   }
-  if (!QFileInfo(session_.sdkFolder() + lw::ToolFileNames(session_.flavour).android).isFile()) {
-    // An SDK without its old project tool: the platform folders are the list.
+  if (lw::FindCurrentBuildTools(session_.flavour, session_.sdkFolder()).found()) {
+    // An SDK of today has no tool that lists them: the platform folders are the list.
     if (targets_->count() == 0) return;
     session_.clearLog();
     session_.log(tr("Installed platforms:"));
@@ -256,7 +256,7 @@ void TProjectPage::manageTargets() {
     qb::OpenWithDefault(sdk + names.sdkManager);
     return;
   }
-  if (!QFileInfo(sdk + names.android).isFile()) {
+  if (lw::FindCurrentBuildTools(session_.flavour, sdk).found()) {
     Dialogs::showMessage(tr("Install Android platforms with the SDK's command-line tools, for example:\r%1\r"
                             "then press \"Reload\".")
                              .arg(lw::SdkManagerInstallLine()),

@@ -105,9 +105,12 @@ CurrentBuildTools FindCurrentBuildTools(qb::Flavour flavour, const QString& sdk)
 }
 
 BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk) {
-  const bool projectTool = !sdk.isEmpty() && isFile(sdk + ToolFileNames(flavour).android);
-  if (projectTool && !FindCurrentBuildTools(flavour, sdk).found()) return BuildPath::Ant;
-  return BuildPath::CurrentSdk;
+  if (FindCurrentBuildTools(flavour, sdk).found()) return BuildPath::CurrentSdk;
+  if (sdk.isEmpty() || isFile(sdk + ToolFileNames(flavour).android)) return BuildPath::Ant;
+  // Neither: a build-tools folder says the SDK is a current one that lacks
+  // a tool (its check names what is missing); a folder without one gets the
+  // old SDK's check, which asks for tools/android first.
+  return QFileInfo(sdk + ToolFileNames(flavour).buildTools).isDir() ? BuildPath::CurrentSdk : BuildPath::Ant;
 }
 
 QString SdkManagerInstallLine() {

@@ -52,8 +52,9 @@ struct CurrentBuildTools {
 // compiler (aapt2 or aapt), zipalign, d8 and apksigner.
 CurrentBuildTools FindCurrentBuildTools(qb::Flavour flavour, const QString& sdk);
 
-// Which build an SDK gets: Ant for an SDK that still has tools/android and
-// no build tools of today; the current-SDK build otherwise.
+// Which build an SDK gets: the current-SDK build when its build tools are
+// there, or when it has a build-tools folder and no tools/android; Ant (the
+// SDK's project tool and Ant) otherwise.
 enum class BuildPath { Ant, CurrentSdk };
 BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk);
 

@@ -138,20 +138,23 @@ class TestSdkBuild : public QObject {
 
   void buildPathOfAnSdk_data() {
     QTest::addColumn<bool>("projectTool");
+    QTest::addColumn<bool>("oldBuildTools");
     QTest::addColumn<bool>("current");
     QTest::addColumn<bool>("ant");
-    QTest::newRow("old SDK") << true << false << true;
-    QTest::newRow("old SDK with current build tools") << true << true << false;
-    QTest::newRow("current SDK") << false << true << false;
-    QTest::newRow("neither") << false << false << false;
+    QTest::newRow("old SDK") << true << true << false << true;
+    QTest::newRow("old SDK with current build tools") << true << true << true << false;
+    QTest::newRow("current SDK") << false << false << true << false;
+    QTest::newRow("current SDK that lacks a tool") << false << true << false << false;
+    QTest::newRow("no SDK") << false << false << false << true;
   }
   void buildPathOfAnSdk() {
     QFETCH(bool, projectTool);
+    QFETCH(bool, oldBuildTools);
     QFETCH(bool, current);
     QFETCH(bool, ant);
     QTemporaryDir sdk;
     if (projectTool) Touch(sdk.path() + "/tools/android");
-    BuildTools(sdk.path(), "23.0.3", {"aapt", "zipalign"});
+    if (oldBuildTools) BuildTools(sdk.path(), "23.0.3", {"aapt", "zipalign"});
     if (current) BuildTools(sdk.path(), "34.0.0", kAll);
     QCOMPARE(ChooseBuildPath(Flavour::Linux, sdk.path()) == BuildPath::Ant, ant);
   }

@@ -61,6 +61,7 @@ class TestWizardSdkBuild : public QObject {
   QString sdk_;        // aapt2 and aapt
   QString aaptSdk_;    // aapt only
   QString d8Record_;
+  QString aaptD8Record_;
   QString d8Fail_;
   QString awv_;
   QString keystore_;
@@ -104,6 +105,7 @@ class TestWizardSdkBuild : public QObject {
       Find<QRadioButton>(box, "OnlineApp")->setChecked(true);
       Find<QLineEdit>(box, "AppURL")->setText("http://example.com/app");
     } else {
+      QDir().mkpath(b.project + "/assets");
       qb::WriteFileAtomic(b.project + "/assets/index.html", "<html/>");
       Find<QRadioButton>(box, "LocalApp")->setChecked(true);
       Find<QLineEdit>(box, "AppURL")->setText("index.html");
@@ -152,6 +154,7 @@ class TestWizardSdkBuild : public QObject {
     const qbtest::TestSdk old = qbtest::MakeCurrentSdk(root_.path() + "/aapt SDK" + kHostile, aaptOnly);
     QVERIFY2(old.error.isEmpty(), qPrintable(old.error));
     aaptSdk_ = old.folder;
+    aaptD8Record_ = old.d8Record;
     awv_ = root_.path() + "/awv" + kHostile;
     const QString awvError = qbtest::MakeAmazonWebViewJars(awv_);
     QVERIFY2(awvError.isEmpty(), qPrintable(awvError));
@@ -162,7 +165,7 @@ class TestWizardSdkBuild : public QObject {
     QDir().mkpath(QFileInfo(keystore_).path());
     Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV", "-alias",
                     "lame key", "-keypass", kKeyPassword, "-keystore", keystore_, "-storepass", kStorePassword,
-                    "-validity", "9125"});
+                    "-validity", "9125", "-storetype", "JKS"});
     QVERIFY(QFileInfo(keystore_).isFile());
   }
 
@@ -219,7 +222,8 @@ class TestWizardSdkBuild : public QObject {
     QTemporaryDir work;
     Build b = prepare(kindle, aaptOnly ? aaptSdk_ : sdk_, target, current, work.path() + "/out" + kHostile);
     const QString p = b.project;
-    qb::WriteFileAtomic(p + "/APK-Final/LameX.apk", "an earlier build");
+    QDir().mkpath(p + "/APK-Final");
+    QVERIFY(qb::WriteFileAtomic(p + "/APK-Final/LameX.apk", "an earlier build"));
     Dialogs::clearAsked();
 
     Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
@@ -232,6 +236,10 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY2(shown.contains("stand-in d8 wrote classes.dex"), qPrintable(shown));  // a tool's own output
     QVERIFY(shown.contains("The signed package: " + apk));
     QCOMPARE(runner_->detached.last().arguments, QStringList{p + "/APK-Final"});
+    QStringList programs;
+    for (const qb::ProcessSpec& run : runner_->runs) programs << QFileInfo(run.program).fileName();
+    QCOMPARE(programs, aaptOnly ? QStringList({"aapt", "javac", "java", "zipalign", "java", "java"})
+                                : QStringList({"aapt2", "aapt2", "javac", "java", "zipalign", "java", "java"}));
 
     // Signed with the wizard's key, v1 and v2, and verified.
     int code = 0;
@@ -255,14 +263,15 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY2(badging.contains("package: name='com.lame.app' versionCode='7' versionName='2.1'"), qPrintable(badging));
     QVERIFY2(badging.contains(QString("sdkVersion:'%1'").arg(kindle ? 17 : 8)), qPrintable(badging));
     QVERIFY2(badging.contains(QString("targetSdkVersion:'%1'").arg(target)), qPrintable(badging));
-    QVERIFY2(badging.contains("application-label:'Lame & \"X\"'"), qPrintable(badging));
+    // (aapt prints a quote of the label with a backslash before it)
+    QVERIFY2(badging.contains("application-label:'Lame & \\\"X\\\"'"), qPrintable(badging));
     QVERIFY2(badging.contains("launchable-activity: name='com.lame.app.LameX'"), qPrintable(badging));
     const QString tree = Run("aapt", {"dump", "xmltree", apk, "AndroidManifest.xml"});
     QCOMPARE(tree.contains("android:exported"), current);
     QCOMPARE(tree.contains("android:usesCleartextTraffic"), current);  // the current rows load http://
 
     // d8 got the classes, the Kindle jars, the lowest level and the platform.
-    const QStringList d8 = qbtest::RecordedArgs(d8Record_);
+    const QStringList d8 = qbtest::RecordedArgs(aaptOnly ? aaptD8Record_ : d8Record_);
     QVERIFY2(d8.join(' ').contains(QString("--min-api %1 --lib %2/platforms/android-%3/android.jar")
                                        .arg(kindle ? 17 : 8)
                                        .arg(aaptOnly ? aaptSdk_ : sdk_)
@@ -290,7 +299,8 @@ class TestWizardSdkBuild : public QObject {
     QTemporaryDir work;
     Build b = prepare(false, sdk_, 34, true, work.path() + "/out" + kHostile);
     const QString apk = b.project + "/APK-Final/LameX.apk";
-    qb::WriteFileAtomic(apk, "an earlier build");
+    QDir().mkpath(b.project + "/APK-Final");
+    QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
     if (fault == "d8") qb::WriteFileAtomic(d8Fail_, "");
     if (fault == "key") Find<QLineEdit>(b.box.get(), "PassEdit")->setText("not the key's");
     Dialogs::clearAsked();

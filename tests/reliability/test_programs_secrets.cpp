@@ -38,7 +38,9 @@
 #include "program_folder.h"
 #include "rel_fixtures.h"
 #include "require_tool.h"
+#include "sdk_build.h"
 #include "secret_store.h"
+#include "test_sdk.h"
 #include "xml_doc.h"
 
 using qb::Dialogs;
@@ -239,6 +241,34 @@ class TestRelSecrets : public QObject {
         logs << qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText();
         QVERIFY(box.settingsChanged());  // saved as the window closes
       }
+
+      // --- Loomwright with an SDK of today: the tools run from the window,
+      // apksigner signs with the keystore made above.
+      {
+        const qbtest::TestSdk current = qbtest::MakeCurrentSdk(t + QStringLiteral("/current-sdk"));
+        QVERIFY2(current.error.isEmpty(), qPrintable(current.error));
+        TAndroidBox box;
+        qbtest::Find<QLineEdit>(&box, "JDK")->setText(qbtest::JdkFolder());
+        qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(current.folder);
+        qbtest::Find<QLineEdit>(&box, "storefile")->setText(t + QStringLiteral("/my.keystore"));
+        qbtest::Find<QLineEdit>(&box, "storepass1")->setText(kStorePass);
+        qbtest::Find<QLineEdit>(&box, "KeyAlias")->setText(QStringLiteral("lame"));
+        qbtest::Find<QLineEdit>(&box, "PassEdit")->setText(kKeyPass);
+        const QString workspace = t + QStringLiteral("/work-current");
+        QDir().mkpath(workspace);
+        qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QStringLiteral("LameX"));
+        qbtest::Find<QLineEdit>(&box, "APKPath")->setText(workspace);
+        qbtest::Find<QLineEdit>(&box, "APKName")->setText(QStringLiteral("Lame X"));
+        qbtest::Find<QLineEdit>(&box, "APKID")->setText(QStringLiteral("com.lame.app"));
+        qbtest::Find<QComboBox>(&box, "APIBox")->clear();
+        qbtest::Find<QComboBox>(&box, "APIBox")->addItem(QStringLiteral("android-34"));
+        qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
+        qbtest::Find<QAbstractButton>(&box, "NextTab4")->click();
+        qbtest::Find<QRadioButton>(&box, "OnlineApp")->setChecked(true);
+        qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("https://example.com/"));
+        qbtest::Find<QAbstractButton>(&box, "BuildAppBtn")->click();
+        logs << qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText();
+      }
       qb::SetProgramFolder(QString());
 
       // The consoles run as the terminal would run them.
@@ -266,6 +296,7 @@ class TestRelSecrets : public QObject {
     QVERIFY(QFileInfo(t + QStringLiteral("/my.keystore")).isFile());
     QVERIFY(QFileInfo(t + QStringLiteral("/work/LameX/build.sh")).isFile());
     QVERIFY(QFileInfo(t + QStringLiteral("/work/LameX/ant.properties")).isFile());
+    QVERIFY2(QFileInfo(t + QStringLiteral("/work-current/LameX/APK-Final/LameX.apk")).isFile(), qPrintable(logs.join('\n')));
     QCOMPARE(consoleOutput.size(), 2);
 
     // The remembered passwords are kept in their protected form only.
@@ -305,7 +336,7 @@ class TestRelSecrets : public QObject {
     QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join('\n')));
 
     // The passwords did reach the children that need them, by environment.
-    bool buildConsole = false, antConsole = false, certificate = false, keystore = false;
+    bool buildConsole = false, antConsole = false, certificate = false, keystore = false, apksigner = false;
     for (const qb::ProcessSpec& s : runner->runs + runner->detached) {
       buildConsole |= s.environment.value(QLatin1String(qb::quillbox::kPasswordVariable)) == kBuildPass;
       antConsole |= s.environment.value(QLatin1String(lw::kStorePasswordVariable)) == kStorePass &&
@@ -313,8 +344,10 @@ class TestRelSecrets : public QObject {
       certificate |= s.environment.value(QLatin1String(qb::quillbox::kKeytoolPasswordVariable)) == kCertPass;
       keystore |= s.environment.value(QLatin1String(lw::kStorePassVariable)) == kStorePass &&
                   s.environment.value(QLatin1String(lw::kKeyPassVariable)) == kKeyPass;
+      apksigner |= s.arguments.contains(QStringLiteral("sign")) &&
+                   s.environment == lw::ApksignerEnvironment(kStorePass, kKeyPass);
     }
-    QVERIFY(buildConsole && antConsole && certificate && keystore);
+    QVERIFY(buildConsole && antConsole && certificate && keystore && apksigner);
   }
 };
 
