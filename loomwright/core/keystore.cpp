@@ -56,6 +56,8 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
                     QStringLiteral("-validity"), QString::number(qint64(r.years) * 365)};
   spec.environment.insert(QLatin1String(kKeyPassVariable), r.keyPassword);
   spec.environment.insert(QLatin1String(kStorePassVariable), r.storePassword);
+  // The passwords must reach keytool as they will reach apksigner.
+  spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
   return spec;
 }
 

@@ -460,6 +460,12 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const ExtractEntryFn& ex
 
   StepRunner steps(show);
   QString& error = result.error;
+  const QMap<QString, QString> javaLocale =
+      JavaLocaleEnvironment(plan.flavour, QProcessEnvironment::systemEnvironment());
+  const auto java = [&](qb::ProcessSpec spec) {
+    spec.environment.insert(javaLocale);
+    return spec;
+  };
   const QString target = QStringLiteral("android-%1").arg(plan.targetApi);
   steps.begin(1, tr("compiling the resources"),
               tr("Check the texts and icons of the project, and that the platform \"%1\" is installed whole "
@@ -474,9 +480,10 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const ExtractEntryFn& ex
   const QStringList libJars = filesUnder(f.libs, QStringLiteral(".jar"), false);
   steps.begin(2, tr("compiling the Java sources"),
               tr("Check that the JDK folder holds a JDK 11 or newer, and the jars in the project's libs folder."));
-  if (!steps.run(JavacSpec(plan, filesUnder(f.src, QStringLiteral(".java"), true) +
-                                     filesUnder(f.gen, QStringLiteral(".java"), true),
-                           libJars),
+  if (!steps.run(java(JavacSpec(plan,
+                                filesUnder(f.src, QStringLiteral(".java"), true) +
+                                    filesUnder(f.gen, QStringLiteral(".java"), true),
+                                libJars)),
                  &error))
     return result;
 
@@ -484,7 +491,8 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const ExtractEntryFn& ex
               tr("d8 of build-tools %1 must run on a JDK it supports (JDK 11 or newer for current versions); check "
                  "the jars in the project's libs folder.")
                   .arg(plan.tools.version));
-  if (!steps.run(D8Spec(plan, filesUnder(f.classes, QStringLiteral(".class"), true) + libJars), &error)) return result;
+  if (!steps.run(java(D8Spec(plan, filesUnder(f.classes, QStringLiteral(".class"), true) + libJars)), &error))
+    return result;
 
   steps.begin(4, tr("packaging and aligning"), tr("Check that the project folder can be written and the disk has room."));
   const QString dex = join(plan.flavour, f.dex, QStringLiteral("classes.dex"));
@@ -507,9 +515,9 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const ExtractEntryFn& ex
 
   steps.begin(5, tr("signing and verifying"),
               tr("Check the keystore file, the key alias and both passwords on the wizard's pages."));
-  qb::ProcessSpec sign = ApksignerSignSpec(plan);
-  sign.environment = ApksignerEnvironment(request.storePassword, request.keyPassword);
-  if (!steps.run(sign, &error) || !steps.run(ApksignerVerifySpec(plan), &error)) return result;
+  qb::ProcessSpec sign = java(ApksignerSignSpec(plan));
+  sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
+  if (!steps.run(sign, &error) || !steps.run(java(ApksignerVerifySpec(plan)), &error)) return result;
   if (!QFile::rename(f.signed_, f.finalApk)) {
     steps.stop(tr("Can't move the signed package to\r%1").arg(QDir::toNativeSeparators(f.finalApk)), &error);
     return result;

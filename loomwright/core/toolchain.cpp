@@ -183,6 +183,18 @@ qb::ProcessSpec SdkManagerSpec(Flavour flavour, const QString& sdk) {
   return spec;
 }
 
+QMap<QString, QString> JavaLocaleEnvironment(Flavour flavour, const QProcessEnvironment& inherited) {
+  if (flavour == Flavour::Windows) return {};
+  QString locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    locale = inherited.value(QLatin1String(name));
+    if (!locale.isEmpty()) break;
+  }
+  static const QRegularExpression utf8(QStringLiteral("\\.utf-?8(@|$)"), QRegularExpression::CaseInsensitiveOption);
+  if (utf8.match(locale).hasMatch()) return {};
+  return {{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")}};
+}
+
 QStringList OutputLines(const QByteArray& output) {
   QString text = QString::fromLocal8Bit(output);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -91,6 +93,13 @@ QStringList SortTargets(QStringList targets);
 qb::ProcessSpec ListTargetsSpec(qb::Flavour flavour, const QString& sdk);
 // The SDK manager started without arguments.
 qb::ProcessSpec SdkManagerSpec(qb::Flavour flavour, const QString& sdk);
+
+// What a Java tool (javac, keytool, d8, apksigner) needs in its environment
+// beyond `inherited`: Java reads its arguments, its environment and file
+// names by the locale, while the program hands them over in UTF-8. On Linux,
+// under a locale that is not UTF-8 (LC_ALL, else LC_CTYPE, else LANG), that
+// is LC_ALL=C.UTF-8; otherwise nothing.
+QMap<QString, QString> JavaLocaleEnvironment(qb::Flavour flavour, const QProcessEnvironment& inherited);
 
 // Tool output split into lines (CR LF, LF or CR); no empty last line.
 QStringList OutputLines(const QByteArray& output);

@@ -282,6 +282,33 @@ class TestSdkBuild : public QObject {
     if (names.size() == 2) QCOMPARE(env.value("LOOMWRIGHT_KEY_ALIAS_PASSWORD"), key);
   }
 
+  void javaToolsReadUtf8_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QStringList>("variables");  // name=value
+    QTest::addColumn<bool>("added");
+    QTest::newRow("UTF-8 language") << int(Flavour::Linux) << QStringList{"LANG=C.UTF-8"} << false;
+    QTest::newRow("utf8 spelling") << int(Flavour::Linux) << QStringList{"LANG=de_DE.utf8"} << false;
+    QTest::newRow("UTF-8 with modifier") << int(Flavour::Linux) << QStringList{"LANG=sr_RS.UTF-8@latin"} << false;
+    QTest::newRow("no locale at all") << int(Flavour::Linux) << QStringList() << true;
+    QTest::newRow("C") << int(Flavour::Linux) << QStringList{"LANG=C"} << true;
+    QTest::newRow("Latin-1") << int(Flavour::Linux) << QStringList{"LANG=en_US.ISO-8859-1"} << true;
+    QTest::newRow("LC_ALL wins") << int(Flavour::Linux) << QStringList{"LC_ALL=POSIX", "LANG=en_US.UTF-8"} << true;
+    QTest::newRow("LC_CTYPE before LANG") << int(Flavour::Linux) << QStringList{"LC_CTYPE=en_US.UTF-8", "LANG=C"}
+                                          << false;
+    QTest::newRow("empty LC_ALL is unset") << int(Flavour::Linux) << QStringList{"LC_ALL=", "LANG=C.UTF-8"} << false;
+    QTest::newRow("windows") << int(Flavour::Windows) << QStringList() << false;
+  }
+  void javaToolsReadUtf8() {
+    QFETCH(int, flavour);
+    QFETCH(QStringList, variables);
+    QFETCH(bool, added);
+    QProcessEnvironment env;
+    for (const QString& v : variables) env.insert(v.section('=', 0, 0), v.section('=', 1));
+    const QMap<QString, QString> expected =
+        added ? QMap<QString, QString>{{"LC_ALL", "C.UTF-8"}} : QMap<QString, QString>();
+    QCOMPARE(JavaLocaleEnvironment(Flavour(flavour), env), expected);
+  }
+
   void shownCommandLine() {
     qb::ProcessSpec s;
     s.program = "/sdk tools/aapt2";

@@ -208,16 +208,20 @@ class TestWizardSdkBuild : public QObject {
     QTest::addColumn<bool>("kindle");
     QTest::addColumn<int>("target");
     QTest::addColumn<bool>("aaptOnly");
-    QTest::newRow("android, old target") << false << 17 << false;
-    QTest::newRow("android, current target") << false << 34 << false;
-    QTest::newRow("android, aapt only") << false << 34 << true;
-    QTest::newRow("kindle, old target") << true << 17 << false;
-    QTest::newRow("kindle, current target") << true << 34 << false;
+    QTest::addColumn<QString>("locale");  // LC_ALL of the program
+    QTest::newRow("android, old target") << false << 17 << false << "";
+    QTest::newRow("android, current target") << false << 34 << false << "";
+    QTest::newRow("android, aapt only") << false << 34 << true << "";
+    QTest::newRow("android, C locale") << false << 34 << false << "C";
+    QTest::newRow("kindle, old target") << true << 17 << false << "";
+    QTest::newRow("kindle, current target") << true << 34 << false << "";
   }
   void buildsASignedPackage() {
     QFETCH(bool, kindle);
     QFETCH(int, target);
     QFETCH(bool, aaptOnly);
+    QFETCH(QString, locale);
+
     const bool current = target >= 31;
     QTemporaryDir work;
     Build b = prepare(kindle, aaptOnly ? aaptSdk_ : sdk_, target, current, work.path() + "/out" + kHostile);
@@ -226,7 +230,12 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY(qb::WriteFileAtomic(p + "/APK-Final/LameX.apk", "an earlier build"));
     Dialogs::clearAsked();
 
+    // Under a locale that is not UTF-8 the Java tools would read the
+    // folders' letters wrong, unless told otherwise.
+    const QByteArray oldLocale = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale.toUtf8());
     Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
+    qputenv("LC_ALL", oldLocale);
 
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text +
                                                                                        "\n" + log(b.box.get())));

@@ -38,7 +38,6 @@
 #include "program_folder.h"
 #include "rel_fixtures.h"
 #include "require_tool.h"
-#include "sdk_build.h"
 #include "secret_store.h"
 #include "test_sdk.h"
 #include "xml_doc.h"
@@ -345,7 +344,8 @@ class TestRelSecrets : public QObject {
       keystore |= s.environment.value(QLatin1String(lw::kStorePassVariable)) == kStorePass &&
                   s.environment.value(QLatin1String(lw::kKeyPassVariable)) == kKeyPass;
       apksigner |= s.arguments.contains(QStringLiteral("sign")) &&
-                   s.environment == lw::ApksignerEnvironment(kStorePass, kKeyPass);
+                   s.environment.value(QLatin1String(lw::kStorePasswordVariable)) == kStorePass &&
+                   s.environment.value(QLatin1String(lw::kKeyPasswordVariable)) == kKeyPass;
     }
     QVERIFY(buildConsole && antConsole && certificate && keystore && apksigner);
   }
