@@ -14,8 +14,8 @@
 
 #include "image_resample.h"
 #include "process.h"
-#include "sdk_build.h"
 #include "project_generator.h"
+#include "sdk_build.h"
 #include "toolchain.h"
 #include "widget_factory.h"
 #include "wizard_key_filter.h"

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "process.h"
-#include "sdk_build.h"
 #include "program_folder.h"
+#include "sdk_build.h"
 #include "web_links.h"
 #include "widget_factory.h"
 
