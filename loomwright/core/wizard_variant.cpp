@@ -1,13 +1,15 @@
 #include "wizard_variant.h"
 
+#include "sdk_build.h"
+
 namespace lw {
 
 QString CurrentSdkToolsText() {
   return QStringLiteral(
       "\r\rAn Android SDK installed today (the command-line tools, without tools\\android and Ant) "
       "works too: it needs a build-tools version with aapt2 (or aapt), zipalign, d8 and apksigner, "
-      "at least one SDK platform, and the JDK (11 or newer); Ant is not needed. Install them with:\r"
-      "sdkmanager \"build-tools;36.0.0\" \"platforms;android-36\" \"platform-tools\"");
+      "at least one SDK platform, and the JDK (11 or newer); Ant is not needed. Install them with:\r") +
+         SdkManagerInstallLine() + QStringLiteral(" \"platform-tools\"");
 }
 
 WizardVariant AndroidWizard() {

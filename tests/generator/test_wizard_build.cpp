@@ -31,6 +31,7 @@
 #include "process.h"
 #include "program_folder.h"
 #include "require_tool.h"
+#include "wizard_pages.h"
 
 using qb::DialogRequest;
 using qb::Dialogs;
@@ -70,13 +71,7 @@ class TestLwgWizard : public QObject {
   QString program() const { return root_.path() + "/prog/"; }
 
   void fillProject(TWizardBox* box, const QString& workspace, const QString& target) {
-    qbtest::Find<QLineEdit>(&*box, "APKProject")->setText("LameX");
-    qbtest::Find<QLineEdit>(&*box, "APKPath")->setText(workspace);
-    qbtest::Find<QLineEdit>(&*box, "APKName")->setText("Lame X");
-    qbtest::Find<QLineEdit>(&*box, "APKID")->setText("com.lame.app");
-    qbtest::Find<QComboBox>(&*box, "APIBox")->clear();
-    if (!target.isNull()) qbtest::Find<QComboBox>(&*box, "APIBox")->addItem(target);
-    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "AndroidTab"));
+    qbtest::FillProjectPage(box, workspace, "Lame X", target);
   }
 
  private slots:

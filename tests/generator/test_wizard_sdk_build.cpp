@@ -27,6 +27,7 @@
 #include "sdk_build.h"
 #include "test_sdk.h"
 #include "tool_run.h"
+#include "wizard_pages.h"
 
 using qb::DialogRequest;
 using qb::Dialogs;
@@ -86,13 +87,7 @@ class TestWizardSdkBuild : public QObject {
     Find<QLineEdit>(box, "JDK")->setText(jdk_);
     Find<QLineEdit>(box, "ANT")->clear();
     if (kindle) Find<QLineEdit>(box, "WebView")->setText(awv_);
-    Find<QLineEdit>(box, "APKProject")->setText("LameX");
-    Find<QLineEdit>(box, "APKPath")->setText(workspace);
-    Find<QLineEdit>(box, "APKName")->setText("Lame & \"X\"");
-    Find<QLineEdit>(box, "APKID")->setText("com.lame.app");
-    Find<QComboBox>(box, "APIBox")->clear();
-    Find<QComboBox>(box, "APIBox")->addItem(QString("android-%1").arg(target));
-    Find<QStackedWidget>(box, "MyTabs")->setCurrentWidget(Find<QWidget>(box, "AndroidTab"));
+    qbtest::FillProjectPage(box, workspace, "Lame & \"X\"", QString("android-%1").arg(target));
     Find<QAbstractButton>(box, "NextTab4")->click();
     b.project = workspace + "/LameX";
     Find<QLineEdit>(box, "storefile")->setText(keystore_);

@@ -40,6 +40,7 @@
 #include "require_tool.h"
 #include "secret_store.h"
 #include "test_sdk.h"
+#include "wizard_pages.h"
 #include "xml_doc.h"
 
 using qb::Dialogs;
@@ -225,13 +226,7 @@ class TestRelSecrets : public QObject {
 
         const QString workspace = t + QStringLiteral("/work");
         QDir().mkpath(workspace);
-        qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QStringLiteral("LameX"));
-        qbtest::Find<QLineEdit>(&box, "APKPath")->setText(workspace);
-        qbtest::Find<QLineEdit>(&box, "APKName")->setText(QStringLiteral("Lame X"));
-        qbtest::Find<QLineEdit>(&box, "APKID")->setText(QStringLiteral("com.lame.app"));
-        qbtest::Find<QComboBox>(&box, "APIBox")->clear();
-        qbtest::Find<QComboBox>(&box, "APIBox")->addItem(QStringLiteral("android-19"));
-        qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
+        qbtest::FillProjectPage(&box, workspace, QStringLiteral("Lame X"), QStringLiteral("android-19"));
         qbtest::Find<QAbstractButton>(&box, "NextTab4")->click();
         QVERIFY(qb::WriteFileAtomic(workspace + QStringLiteral("/LameX/assets/index.html"), "<html/>"));
         qbtest::Find<QRadioButton>(&box, "LocalApp")->setChecked(true);
@@ -255,13 +250,7 @@ class TestRelSecrets : public QObject {
         qbtest::Find<QLineEdit>(&box, "PassEdit")->setText(kKeyPass);
         const QString workspace = t + QStringLiteral("/work-current");
         QDir().mkpath(workspace);
-        qbtest::Find<QLineEdit>(&box, "APKProject")->setText(QStringLiteral("LameX"));
-        qbtest::Find<QLineEdit>(&box, "APKPath")->setText(workspace);
-        qbtest::Find<QLineEdit>(&box, "APKName")->setText(QStringLiteral("Lame X"));
-        qbtest::Find<QLineEdit>(&box, "APKID")->setText(QStringLiteral("com.lame.app"));
-        qbtest::Find<QComboBox>(&box, "APIBox")->clear();
-        qbtest::Find<QComboBox>(&box, "APIBox")->addItem(QStringLiteral("android-34"));
-        qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
+        qbtest::FillProjectPage(&box, workspace, QStringLiteral("Lame X"), QStringLiteral("android-34"));
         qbtest::Find<QAbstractButton>(&box, "NextTab4")->click();
         qbtest::Find<QRadioButton>(&box, "OnlineApp")->setChecked(true);
         qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("https://example.com/"));
