@@ -6,6 +6,9 @@
 #include <QtTest>
 #include <zip.h>
 
+#include "lwg_fixtures.h"
+#include "pak_archive.h"
+#include "process.h"
 #include "sdk_build.h"
 #include "stand_ins.h"
 #include "text_file.h"
@@ -78,6 +81,43 @@ QByteArray ZipEntry(const QString& zipPath, const QString& name, int* method) {
   zip_close(zip);
   return bytes;
 }
+
+// Tools that do in-process what the SDK's do to the files, so the build's
+// own work between them can be watched: aapt packs resources.arsc
+// compressed (as an older aapt may), javac, d8, zipalign and apksigner
+// write what the next step reads.
+class StandInTools : public qb::ProcessRunner {
+ public:
+  QStringList programs;
+
+  qb::ProcessOutcome run(const qb::ProcessSpec& spec, const std::function<void(const QByteArray&)>& onOutput) override {
+    const QStringList& a = spec.arguments;
+    const QString name = QFileInfo(spec.program).fileName();
+    programs << name;
+    const auto after = [&](const QString& option) { return a.value(a.indexOf(option) + 1); };
+    if (name == "aapt") {
+      int code = 0;
+      zip_t* zip = zip_open(after("-F").toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+      static const char arsc[] = "resources resources resources resources";
+      const zip_int64_t i = zip_file_add(zip, "resources.arsc", zip_source_buffer(zip, arsc, sizeof arsc, 0), 0);
+      zip_set_file_compression(zip, zip_uint64_t(i), ZIP_CM_DEFLATE, 0);
+      zip_close(zip);
+    } else if (name == "javac") {
+      Touch(after("-d") + "/com/lame/app/LameX.class");
+    } else if (a.contains("com.android.tools.r8.D8")) {
+      Touch(after("--output") + "/classes.dex", "dex\n035");
+    } else if (name == "zipalign") {
+      QFile::copy(a.at(3), a.at(4));
+    } else if (a.contains("sign")) {
+      QFile::copy(a.last(), after("--out"));
+    }
+    if (onOutput) onOutput(name.toUtf8() + " done\n");
+    qb::ProcessOutcome outcome;
+    outcome.started = true;
+    outcome.exitCode = 0;
+    return outcome;
+  }
+};
 
 }  // namespace
 
@@ -314,6 +354,51 @@ class TestSdkBuild : public QObject {
     s.program = "/sdk tools/aapt2";
     s.arguments = {"link", "a \"b\"", "", "x'y", "plain$"};
     QCOMPARE(ShownCommandLine(s), QString("\"/sdk tools/aapt2\" link \"a \"\"b\"\"\" \"\" \"x'y\" plain$"));
+  }
+
+  // The run between the tools: the project written, the steps in order, the
+  // dex added, resources.arsc stored whatever the resource compiler did, the
+  // package moved to APK-Final.
+  void runBetweenTheTools() {
+    QTemporaryDir dir;
+    const QString sdk = dir.filePath("sdk"), jdk = dir.filePath("jdk");
+    BuildTools(sdk, "34.0.0", {"aapt", "zipalign", "d8", "apksigner"});
+    Touch(sdk + "/platforms/android-34/android.jar");
+    Touch(jdk + "/bin/javac");
+    Touch(jdk + "/bin/java");
+    BuildRequest request;
+    request.flavour = Flavour::Linux;
+    request.sdkFolder = sdk;
+    request.jdkFolder = jdk;
+    request.fields.workspace = dir.path();
+    request.fields.project = "LameX";
+    request.fields.appName = "Lame X";
+    request.fields.packageId = "com.lame.app";
+    request.fields.apiLevel = 34;
+    request.fields.contentUrl = "https://example.com/";
+    request.launcherIcons = lwg::LauncherIcons();
+    request.storeFile = dir.filePath("app.keystore");
+    request.keyAlias = "lame";
+    request.storePassword = "store pass";
+    TPakArchive pak;
+    QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
+    auto tools = std::make_shared<StandInTools>();
+    qb::SetProcessRunner(tools);
+    QStringList shown;
+    const SdkBuildResult result =
+        RunSdkBuild(request, lwg::ExtractFrom(pak), [&](const QString& line) { shown << line; });
+    qb::SetProcessRunner(nullptr);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QString apk = dir.filePath("LameX/APK-Final/LameX.apk");
+    QCOMPARE(result.package, apk);
+    QVERIFY(QFileInfo(dir.filePath("LameX/AndroidManifest.xml")).isFile());
+    QCOMPARE(tools->programs, QStringList({"aapt", "javac", "java", "zipalign", "java", "java"}));
+    QVERIFY(shown.contains("zipalign done"));
+    int method = -1;
+    QCOMPARE(ZipEntry(apk, "classes.dex", &method), QByteArray("dex\n035"));
+    QVERIFY(ZipEntry(apk, "resources.arsc", &method).startsWith("resources"));
+    QCOMPARE(method, ZIP_CM_STORE);
   }
 
   // The dex is added compressed, resources.arsc ends up stored as current

@@ -197,6 +197,13 @@ class TestWizardSdkBuild : public QObject {
     Find<QAbstractButton>(&box, "ReloadAPIS")->click();
     QCOMPARE(log(&box), QString("Installed platforms:\nandroid-17\nandroid-34"));
     QVERIFY(runner_->runs.isEmpty());
+
+    // Manage: there is no SDK manager to open, the message says what to run.
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(&box, "ManageAPIS")->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QVERIFY2(Dialogs::lastAsked().text.contains(lw::SdkManagerInstallLine()), qPrintable(Dialogs::lastAsked().text));
+    QVERIFY(runner_->detached.isEmpty());
   }
 
   void buildsASignedPackage_data() {
