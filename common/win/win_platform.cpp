@@ -370,4 +370,43 @@ bool ShellOpen(const std::wstring& pathOrUrl, std::wstring* error) {
   return true;
 }
 
+bool ReadConsoleSecret(const std::wstring& prompt, std::wstring* secret) {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (in == nullptr || in == INVALID_HANDLE_VALUE || !GetConsoleMode(in, &mode)) return false;
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  auto say = [err](const std::wstring& text) {
+    DWORD written = 0;
+    DWORD errMode = 0;
+    if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+    if (GetConsoleMode(err, &errMode)) {
+      WriteConsoleW(err, text.data(), DWORD(text.size()), &written, nullptr);
+    } else {
+      const std::string bytes = WideToUtf8(text);
+      WriteFile(err, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    }
+  };
+  say(prompt);
+  SetConsoleMode(in, (mode & ~DWORD(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);
+  std::wstring line;
+  bool ok = true;
+  for (;;) {
+    wchar_t buffer[256];
+    DWORD read = 0;
+    if (!ReadConsoleW(in, buffer, 256, &read, nullptr) || read == 0) {
+      ok = !line.empty();
+      break;
+    }
+    line.append(buffer, read);
+    if (line.find(L'\n') != std::wstring::npos) break;
+  }
+  SetConsoleMode(in, mode);
+  say(L"\r\n");
+  const size_t end = line.find_first_of(L"\r\n");
+  if (end != std::wstring::npos) line.resize(end);
+  if (secret != nullptr) *secret = line;
+  std::fill(line.begin(), line.end(), L'\0');
+  return ok;
+}
+
 }  // namespace qb::win

@@ -100,6 +100,14 @@ std::wstring MakeEnvironmentBlock(const std::vector<std::wstring>& base, const E
 bool ShellOpen(const std::wstring& pathOrUrl, std::wstring* error = nullptr);
 
 // ---------------------------------------------------------------------------
+// Console.
+
+// Asks for a secret on the console: `prompt` on standard error, echo off
+// while the line is typed, the line end not part of `secret`. False when
+// standard input is no console (redirected, or a program without one).
+bool ReadConsoleSecret(const std::wstring& prompt, std::wstring* secret);
+
+// ---------------------------------------------------------------------------
 // Helpers.
 
 // The system's text for an error code (FormatMessageW), without the

@@ -518,6 +518,28 @@ int Record(int argc, wchar_t** argv) {
   return MoveFileExW(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING) ? 0 : 3;
 }
 
+void TestConsoleSecret() {
+  Section("console secret");
+  // Standard input from a file is no console: nothing is asked, nothing read.
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + L"qb_secret_input.txt";
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  DWORD written = 0;
+  WriteFile(file, "typed\r\n", 7, &written, nullptr);
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  const HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, file);
+  std::wstring secret = L"unchanged";
+  const bool asked = ReadConsoleSecret(L"Password: ", &secret);
+  SetStdHandle(STD_INPUT_HANDLE, saved);
+  CloseHandle(file);
+  DeleteFileW(path.c_str());
+  Check(!asked, "a file as standard input is no console to ask on");
+  Check(secret == L"unchanged", "nothing is read from a redirected input");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -555,6 +577,7 @@ int wmain(int argc, wchar_t** argv) {
   TestCodePages();
   TestProgramStartFailure();
   TestShellOpen();
+  TestConsoleSecret();
   std::printf("%d failure(s)\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }
