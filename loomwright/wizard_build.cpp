@@ -60,25 +60,8 @@ void TWizardBox::buildApplication() {
 }
 
 bool TWizardBox::templateArchiveReady(QString* error) {
-  const QString archive = qb::ProgramFile(variant().archiveFile);
-  QString why;
   if (!templatePak_) templatePak_ = new TPakArchive(this);
-  // A failed start-up open leaves no archive held: try again, the file
-  // may have been put back since.
-  if (templatePak_->ArchiveCount() == 0 && !templatePak_->OpenArchive(archive, QIODevice::ReadOnly, &why)) {
-    if (why.isEmpty()) why = tr("it can't be opened");
-  } else {
-    for (const QString& entry : lw::RequiredTemplateEntries(variant().kind())) {
-      if (templatePak_->ReadEntry(entry, &why)) continue;
-      if (why.isEmpty()) why = tr("it has no entry \"%1\"").arg(entry);
-      break;
-    }
-  }
-  if (why.isEmpty()) return true;
-  if (error)
-    *error = tr("The template archive \"%1\" can't be used: %2\rPlease reinstall the application and try again.")
-                 .arg(QDir::toNativeSeparators(archive), why);
-  return false;
+  return lw::TemplateArchiveReady(*templatePak_, qb::ProgramFile(variant().archiveFile), variant().kind(), error);
 }
 
 lw::BuildRequest TWizardBox::buildRequest() const {
@@ -104,6 +87,10 @@ lw::BuildRequest TWizardBox::buildRequest() const {
 void TWizardBox::createAndBuildProject() {
   QString problem;
   if (!templateArchiveReady(&problem)) {
+    Dialogs::showError(problem, this);
+    return;
+  }
+  if (!writeProjectFile(&problem)) {
     Dialogs::showError(problem, this);
     return;
   }

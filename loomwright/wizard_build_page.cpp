@@ -108,6 +108,34 @@ void TBuildPage::fillProjectFields(lw::ProjectFields& f) const {
   f.noCache = noCache_->isChecked();
 }
 
+int TBuildPage::maxVersionCode() const { return versionCode_->maximum(); }
+
+void TBuildPage::applyProject(const lw::ProjectFile& p) {
+  // The radio buttons put their start text into the address as they turn.
+  (p.localContent ? localApp_ : onlineApp_)->setChecked(true);
+  appUrl_->setText(p.appUrl);
+  fullScreen_->setChecked(p.fullScreen);
+  hideMenu_->setChecked(p.hideMenu);
+  noCache_->setChecked(p.noCache);
+  versionCode_->setValue(p.versionCode);
+  versionName_->setText(p.versionName);
+  if (!p.keyAlias.isEmpty() && p.keyAlias != keyAlias_->text()) {
+    keyAlias_->setText(p.keyAlias);
+    keyPassword_->clear();
+  }
+}
+
+void TBuildPage::fillProjectFile(lw::ProjectFile& p) const {
+  p.localContent = localApp_->isChecked();
+  p.appUrl = appUrl_->text();
+  p.fullScreen = fullScreen_->isChecked();
+  p.hideMenu = hideMenu_->isChecked();
+  p.noCache = noCache_->isChecked();
+  p.versionCode = versionCode_->value();
+  p.versionName = versionName_->text();
+  p.keyAlias = keyAlias_->text();
+}
+
 void TBuildPage::useNewKey(const QString& alias, const QString& password) {
   keyAlias_->setText(alias);
   keyPassword_->setText(password);

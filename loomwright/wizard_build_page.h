@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "builder_settings.h"
+#include "project_file.h"
 #include "project_generator.h"
 #include "wizard_session.h"
 
@@ -28,6 +29,12 @@ class TBuildPage : public QWidget {
   // The key just made on the Certificate page signs the build.
   void useNewKey(const QString& alias, const QString& password);
   void fillSampleValues(const QString& url);
+  // The version code field's highest value.
+  int maxVersionCode() const;
+  // Fills the page from a project file (the key password is kept only
+  // while the alias stays the same).
+  void applyProject(const lw::ProjectFile& project);
+  void fillProjectFile(lw::ProjectFile& project) const;
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;

@@ -81,6 +81,7 @@ void TWizardBox::buildWindow() {
   connect(certificate_->backButton(), &QPushButton::clicked, this, &TWizardBox::backToKeystore);
   connect(certificate_->nextButton(), &QPushButton::clicked, this, &TWizardBox::createKeystore);
   connect(project_->nextButton(), &QPushButton::clicked, this, &TWizardBox::acceptProject);
+  connect(project_->openProjectButton(), &QPushButton::clicked, this, &TWizardBox::openProject);
   connect(project_, &TProjectPage::sampleValuesWanted, this, &TWizardBox::FillSampleValues);
   connect(build_->backButton(), &QPushButton::clicked, this, &TWizardBox::backToProject);
   connect(build_, &TBuildPage::assetsFolderWanted, this, &TWizardBox::openAssetsFolder);

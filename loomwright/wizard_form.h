@@ -81,6 +81,7 @@ class TWizardBox : public QDialog {
   void backToProject();
   void openAssetsFolder();
   void buildApplication();
+  void openProject();
 
  private:
   void buildWindow();
@@ -97,6 +98,8 @@ class TWizardBox : public QDialog {
   // The build's values, read from the pages.
   lw::BuildRequest buildRequest() const;
   void createAndBuildProject();
+  // Writes the project file (and the picked icon) into the project folder.
+  bool writeProjectFile(QString* error) const;
   // The build of an SDK without Ant: the tools run by the window, their
   // output in the log, the package's folder opened at the end.
   void buildWithCurrentSdk(const lw::ExtractEntryFn& extract);

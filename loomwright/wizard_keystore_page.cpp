@@ -67,6 +67,15 @@ void TKeystorePage::forgetStore() {
   password_->clear();
 }
 
+bool TKeystorePage::useProjectStore(const QString& store) {
+  if (store.isEmpty() || store == storeFile_->text()) return false;
+  haveStore_->setChecked(true);
+  storeFile_->setText(store);
+  password_->clear();
+  session_.settingsChanged = true;
+  return true;
+}
+
 void TKeystorePage::readSettings(const lw::LoadedSettings& s) {
   if (s.keystore) storeFile_->setText(*s.keystore);
   if (s.defaultStore) default_->setChecked(*s.defaultStore);

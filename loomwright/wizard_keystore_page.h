@@ -24,6 +24,9 @@ class TKeystorePage : public QWidget {
   bool isDefault() const;
   // The default keystore is gone: its path and password are cleared.
   void forgetStore();
+  // Loads `store` as the keystore to sign with, its password left to the
+  // user. False (nothing changes) when it is empty or already loaded.
+  bool useProjectStore(const QString& store);
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;

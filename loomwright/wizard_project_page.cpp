@@ -28,10 +28,7 @@ namespace {
 bool Blank(const QString& text) { return lw::TrimBlanks(text, lw::Trimmed::BlanksAndControls).isEmpty(); }
 }  // namespace
 
-const QList<int>& TProjectPage::LauncherSizes() {
-  static const QList<int> sizes{144, 96, 72, 48, 36};
-  return sizes;
-}
+const QList<int>& TProjectPage::LauncherSizes() { return lw::LauncherSizes(); }
 
 TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("AndroidTab"));
@@ -67,12 +64,15 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   sample_->setFlat(true);
   sample_->setToolTip(tr("Fill in sample values"));
   next_ = MakeButton(this, "NextTab4", tr("Next"));
+  openProject_ = MakeButton(this, "OpenProject", tr("Open project..."));
+  openProject_->setToolTip(tr("Fill every field from the project file of a project built before"));
   auto* iconColumn = new QVBoxLayout;
   iconColumn->addWidget(preview_);
   iconColumn->addWidget(pickIcon);
   grid->addLayout(iconColumn, 0, 2);
   grid->setRowStretch(1, 1);
   grid->addWidget(sample_, 2, 0, Qt::AlignLeft);
+  grid->addWidget(openProject_, 2, 1, Qt::AlignRight);
   grid->addWidget(next_, 2, 2);
 
   packageId_->installEventFilter(new TCharFilter(&TCharFilter::PackageIdChar, packageId_));
@@ -173,9 +173,34 @@ void TProjectPage::setPreview(const QImage& picture) {
 
 void TProjectPage::setIcon(const QImage& picture) {
   setPreview(picture);
-  QList<QImage> icons;
-  for (int size : LauncherSizes()) icons << qb::ResampleImage(picture, size, size);
-  launcherIcons_ = icons;
+  launcherIcons_ = lw::MakeLauncherIcons(picture);
+  chosenIcon_ = QImage();
+}
+
+QString TProjectPage::target() const { return targets_->currentText(); }
+
+bool TProjectPage::applyProject(const lw::ProjectFile& project, const QString& workspace, const QImage& icon) {
+  project_->setText(project.project);
+  workspace_->setText(workspace);
+  appName_->setText(project.appName);
+  packageId_->setText(project.packageId);
+  if (!icon.isNull()) {
+    setIcon(icon);
+    chosenIcon_ = icon;
+  }
+  const int index = targets_->findText(project.target);
+  if (index < 0) return false;
+  targets_->setCurrentIndex(index);
+  return true;
+}
+
+void TProjectPage::fillProjectFile(lw::ProjectFile& p) const {
+  p.kind = session_.variant.kind();
+  p.project = project_->text();
+  p.appName = appName_->text();
+  p.packageId = packageId_->text();
+  p.icon = chosenIcon_.isNull() ? QString() : QLatin1String(lw::kProjectIconFile);
+  p.target = targets_->currentText();
 }
 
 void TProjectPage::setSampleIcon(const QImage& picture) {
@@ -193,16 +218,12 @@ void TProjectPage::chooseIcon() {
     return;
   }
   setPreview(picture);
-  if (picture.width() != picture.height()) {
-    Dialogs::showMessage(tr("Application icon must be square image."), this);
-    return;
-  }
-  if (picture.width() < 144 || picture.height() < 144) {
-    Dialogs::showMessage(
-        tr("Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"), this);
+  if (const QString problem = lw::LauncherPictureProblem(picture); !problem.isEmpty()) {
+    Dialogs::showMessage(problem, this);
     return;
   }
   setIcon(picture);
+  chosenIcon_ = picture;
 }
 
 void TProjectPage::chooseOutputFolder() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "builder_settings.h"
+#include "project_file.h"
 #include "wizard_session.h"
 
 class QComboBox;
@@ -39,6 +40,14 @@ class TProjectPage : public QWidget {
   void fillSampleValues();
 
   void setIcon(const QImage& picture);  // preview and launcher set
+  // The icon the user picked (or a project brought), kept with the project;
+  // null while the placeholder is in use.
+  QImage chosenIcon() const { return chosenIcon_; }
+  QString target() const;
+  // Fills the page from a project file. False when its target is not in
+  // the list (every other field is filled).
+  bool applyProject(const lw::ProjectFile& project, const QString& workspace, const QImage& icon);
+  void fillProjectFile(lw::ProjectFile& project) const;
   void setPreview(const QImage& picture);
   void setSampleIcon(const QImage& picture);
   QImage iconPicture() const { return iconPicture_; }
@@ -48,6 +57,7 @@ class TProjectPage : public QWidget {
   void writeSettings(lw::BuilderSettings& v) const;
 
   QPushButton* nextButton() const { return next_; }
+  QPushButton* openProjectButton() const { return openProject_; }
 
  signals:
   void sampleValuesWanted();
@@ -71,8 +81,10 @@ class TProjectPage : public QWidget {
   QComboBox* targets_ = nullptr;
   QPushButton* sample_ = nullptr;
   QPushButton* next_ = nullptr;
+  QPushButton* openProject_ = nullptr;
 
   QImage iconPicture_;           // the picture shown in the preview
+  QImage chosenIcon_;
   QList<QImage> launcherIcons_;  // 144, 96, 72, 48, 36 pixels square
   bool projectValid_ = false;
   int apiLevel_ = 0;

@@ -8,6 +8,27 @@
 
 namespace lw {
 
+bool TemplateArchiveReady(TPakArchive& pak, const QString& archive, WizardKind kind, QString* error) {
+  QString why;
+  // A failed earlier open leaves no archive held: try again, the file may
+  // have been put back since.
+  if (pak.ArchiveCount() == 0 && !pak.OpenArchive(archive, QIODevice::ReadOnly, &why)) {
+    if (why.isEmpty()) why = QCoreApplication::translate("BuildRun", "it can't be opened");
+  } else {
+    for (const QString& entry : RequiredTemplateEntries(kind)) {
+      if (pak.ReadEntry(entry, &why)) continue;
+      if (why.isEmpty()) why = QCoreApplication::translate("BuildRun", "it has no entry \"%1\"").arg(entry);
+      break;
+    }
+  }
+  if (why.isEmpty()) return true;
+  if (error)
+    *error = QCoreApplication::translate(
+                 "BuildRun", "The template archive \"%1\" can't be used: %2\rPlease reinstall the application and try again.")
+                 .arg(QDir::toNativeSeparators(archive), why);
+  return false;
+}
+
 QString BuildProjectFolder(const BuildRequest& request) {
   return ProjectFolder(request.flavour, request.fields.workspace, request.fields.project);
 }

@@ -9,6 +9,7 @@
 #include "desktop.h"
 #include "platform.h"
 #include "ant_build.h"
+#include "pak_archive.h"
 #include "project_generator.h"
 
 // The build run of the wizards: the SDK's project skeleton, the generated
@@ -32,6 +33,11 @@ struct BuildRequest {
   QString storePassword;
   QString keyPassword;
 };
+
+// The template archive `pak` is open on `archive` (opened now when it holds
+// none yet) and holds every entry the generator reads; else false with a
+// message that names the archive.
+bool TemplateArchiveReady(TPakArchive& pak, const QString& archive, WizardKind kind, QString* error);
 
 // {P} of the request: its workspace and project joined by its flavour.
 QString BuildProjectFolder(const BuildRequest& request);

@@ -33,9 +33,7 @@ struct CommandLineIo {
 // single "\r"; on a terminal each becomes a line of its own.
 QStringList MessageLines(const QString& message);
 
-// `arguments` without the program name. Empty: the windows start instead
-// (WantsWindows).
-bool WantsWindows(const QStringList& arguments);
+// `arguments` without the program name (without any, the windows start).
 int RunCommandLine(const QStringList& arguments, CommandLineIo& io);
 QString HelpText();
 

@@ -323,6 +323,35 @@ bool AddToZip(const QString& zipPath, const QList<QPair<QString, QString>>& entr
   return true;
 }
 
+qb::ProcessOutcome RunShowingLines(const qb::ProcessSpec& spec, const BuildOutputFn& show) {
+  QByteArray pending;
+  bool pieces = false;
+  const auto takeLines = [&](bool all) {
+    const auto line = [&](QByteArray bytes) {
+      if (bytes.endsWith('\r')) bytes.chop(1);
+      if (show) show(QString::fromLocal8Bit(bytes));
+    };
+    for (;;) {
+      const qsizetype end = pending.indexOf('\n');
+      if (end < 0) break;
+      line(pending.left(end));
+      pending.remove(0, end + 1);
+    }
+    if (all && !pending.isEmpty()) {
+      line(pending);
+      pending.clear();
+    }
+  };
+  const qb::ProcessOutcome outcome = qb::Processes().run(spec, [&](const QByteArray& piece) {
+    pieces = true;
+    pending += piece;
+    takeLines(false);
+  });
+  if (!pieces) pending = outcome.output;  // a runner that hands over the output at the end only
+  takeLines(true);
+  return outcome;
+}
+
 namespace {
 
 constexpr int kSteps = 5;
@@ -343,27 +372,7 @@ class StepRunner {
   bool run(const qb::ProcessSpec& spec, QString* error) {
     say(QStringLiteral("> ") + ShownCommandLine(spec));
     tail_.clear();
-    QByteArray pending;
-    bool pieces = false;
-    const auto takeLines = [&](bool all) {
-      for (;;) {
-        const qsizetype end = pending.indexOf('\n');
-        if (end < 0) break;
-        line(pending.left(end));
-        pending.remove(0, end + 1);
-      }
-      if (all && !pending.isEmpty()) {
-        line(pending);
-        pending.clear();
-      }
-    };
-    const qb::ProcessOutcome outcome = qb::Processes().run(spec, [&](const QByteArray& piece) {
-      pieces = true;
-      pending += piece;
-      takeLines(false);
-    });
-    if (!pieces) pending = outcome.output;  // a runner that hands over the output at the end only
-    takeLines(true);
+    const qb::ProcessOutcome outcome = RunShowingLines(spec, [this](const QString& text) { line(text); });
     if (!outcome.started)
       return stop(tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(spec.program), outcome.errorText),
                   error);
@@ -389,9 +398,7 @@ class StepRunner {
   }
 
  private:
-  void line(QByteArray bytes) {
-    if (bytes.endsWith('\r')) bytes.chop(1);
-    const QString text = QString::fromLocal8Bit(bytes);
+  void line(const QString& text) {
     tail_ << text;
     if (tail_.size() > 12) tail_.removeFirst();
     say(text);

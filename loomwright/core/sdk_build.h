@@ -120,6 +120,10 @@ bool AddToZip(const QString& zipPath, const QList<QPair<QString, QString>>& entr
 // Each line the tools print, and the build's own step lines, as they come.
 using BuildOutputFn = std::function<void(const QString& line)>;
 
+// Runs a tool to its end, handing each line of its output (a CR before the
+// line end dropped) to `show` as it comes.
+qb::ProcessOutcome RunShowingLines(const qb::ProcessSpec& spec, const BuildOutputFn& show);
+
 struct SdkBuildResult {
   bool ok = false;
   QString error;    // the step that failed, the tool's own words and what to check

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform.h"
+#include "project_generator.h"
+
+// The project file the wizards write into each project folder
+// ("<project>.lwproj"), so a project can be opened again in the window and
+// built again by "Loomwright build". An XML file with the settings file's
+// conventions (declaration, two blanks of indentation, CR LF, booleans
+// "-1"/"0"), which users may edit by hand:
+//
+//   <LoomwrightProject version="1">
+//     <Variant>Android|Kindle</Variant>
+//     <Project/> <AppName/> <PackageId/> <Icon/> (optional, relative to the file)
+//     <Target/> <LocalContent/> <AppURL/> <Fullscreen/> <HideMenu/> <NoCache/>
+//     <VersionCode/> <VersionName/> <Keystore/> <KeyAlias/>
+//   </LoomwrightProject>
+//
+// The file holds no password. The project folder is the folder that holds
+// the file, so a project folder can be moved or checked out elsewhere and
+// still builds in place; the workspace is that folder's parent.
+namespace lw {
+
+inline constexpr int kProjectFileVersion = 1;
+inline constexpr const char* kProjectFileSuffix = ".lwproj";
+// Name of the copy of the picked icon picture kept beside the project file.
+inline constexpr const char* kProjectIconFile = "launcher-icon.png";
+// Highest version code Android takes.
+inline constexpr int kMaxVersionCode = 2100000000;
+
+struct ProjectFile {
+  WizardKind kind = WizardKind::Android;
+  QString project;
+  QString appName;
+  QString packageId;
+  QString icon;  // as written in the file; empty: the placeholder icon
+  QString target;
+  bool localContent = false;
+  QString appUrl = QStringLiteral("http://");
+  bool fullScreen = false;
+  bool hideMenu = false;
+  bool noCache = true;
+  int versionCode = 1;
+  QString versionName = QStringLiteral("1.0");
+  QString keystore;
+  QString keyAlias;
+};
+
+// "<project>.lwproj" inside the project folder.
+QString ProjectFilePath(const QString& projectFolder, const QString& project);
+QString VariantName(WizardKind kind);
+
+// The file's bytes (declaration, CR LF lines).
+QByteArray ProjectFileContent(const ProjectFile& project);
+// Replaces `path` atomically.
+bool WriteProjectFile(const QString& path, const ProjectFile& project, QString* error);
+
+struct ProjectFileRead {
+  std::optional<ProjectFile> project;  // set only when the file is sound
+  QStringList problems;                // every problem found, each a message
+  QString workspace;                   // the parent of the file's folder
+  QString iconPath;                    // the icon as a full path (empty: placeholder)
+};
+
+// Reads and checks a project file: a file that cannot be read, is no
+// project file, comes from a newer Loomwright, lacks a field, holds a value
+// of the wrong type or one the window would refuse, or does not sit in the
+// folder named like its project gives problems and no project.
+ProjectFileRead ReadProjectFile(const QString& path);
+
+// Why a version name cannot be used (the window's filter: digits and dots,
+// not empty); empty when it can.
+QString VersionNameProblem(const QString& versionName);
+// The launcher icon set of a picture: 144, 96, 72, 48 and 36 pixels square.
+const QList<int>& LauncherSizes();
+QList<QImage> MakeLauncherIcons(const QImage& picture);
+// Why a picture cannot become the launcher icons (not square, smaller than
+// 144 pixels); empty when it can.
+QString LauncherPictureProblem(const QImage& picture);
+
+// Reads a version code from text: a whole number from 1 to kMaxVersionCode.
+std::optional<int> ParseVersionCode(const QString& text);
+
+}  // namespace lw

@@ -1,0 +1,89 @@
+// The project file of the wizard windows: written with every build, opened
+// again by "Open project..." on the project page.
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "image_resample.h"
+#include "project_file.h"
+#include "wizard_build_page.h"
+#include "wizard_form.h"
+#include "wizard_keystore_page.h"
+#include "wizard_project_page.h"
+
+using qb::Dialogs;
+
+bool TWizardBox::writeProjectFile(QString* error) const {
+  lw::ProjectFile p;
+  project_->fillProjectFile(p);
+  build_->fillProjectFile(p);
+  p.keystore = keystore_->storeFile();
+  const QString folder = project_->projectFolder();
+  if (!p.icon.isEmpty()) {
+    // The picture itself, not where it was picked: the project keeps
+    // building after the original moved.
+    const QString iconPath = QDir(folder).filePath(p.icon);
+    QSaveFile file(iconPath);
+    if (!file.open(QIODevice::WriteOnly) || !project_->chosenIcon().save(&file, "PNG") || !file.commit()) {
+      if (error) *error = tr("Can't write \"%1\": %2").arg(QDir::toNativeSeparators(iconPath), file.errorString());
+      return false;
+    }
+  }
+  return lw::WriteProjectFile(lw::ProjectFilePath(folder, p.project), p, error);
+}
+
+void TWizardBox::openProject() {
+  qb::FileDialog& dialog = session_.openD;
+  dialog.defaultExt = QLatin1String(lw::kProjectFileSuffix);
+  dialog.fileName.clear();
+  dialog.filter = tr("Loomwright project|*%1").arg(QLatin1String(lw::kProjectFileSuffix));
+  if (!dialog.execute(this)) return;
+  const QString path = dialog.fileName;
+  const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+  // Every check comes before the first field changes.
+  if (!read.project) {
+    Dialogs::showError(tr("The project can't be opened:\r%1").arg(read.problems.join(QLatin1Char('\r'))), this);
+    return;
+  }
+  const lw::ProjectFile& p = *read.project;
+  if (p.kind != variant().kind()) {
+    Dialogs::showError(p.kind == lw::WizardKind::Kindle
+                           ? tr("This is a Kindle Fire project: open it in the Kindle FireOS Packager.")
+                           : tr("This is an Android project: open it in the Android Packager."),
+                       this);
+    return;
+  }
+  if (p.versionCode > build_->maxVersionCode()) {
+    Dialogs::showError(tr("The project's version code %1 is above %2, the highest this window takes.\r"
+                          "Build it with \"Loomwright build\" instead.")
+                           .arg(p.versionCode)
+                           .arg(build_->maxVersionCode()),
+                       this);
+    return;
+  }
+  QImage icon;
+  if (!read.iconPath.isEmpty()) {
+    QString error;
+    icon = qb::LoadPicture(read.iconPath, &error);
+    if (icon.isNull()) {
+      Dialogs::showError(error, this);
+      return;
+    }
+  }
+
+  if (icon.isNull()) makePlaceholderIcons();
+  const bool targetFound = project_->applyProject(p, qb::NativePath(session_.flavour, read.workspace), icon);
+  build_->applyProject(p);
+  Log(tr("Project opened: %1").arg(QDir::toNativeSeparators(path)));
+  if (keystore_->useProjectStore(p.keystore)) {
+    // The store password belongs to the store that was loaded before.
+    Log(tr("This project is signed with the keystore \"%1\": give its password.")
+            .arg(QFileInfo(p.keystore).fileName()));
+    showPage(WizardPage::Keystore);
+  }
+  if (!targetFound)
+    Dialogs::showMessage(tr("The project's target \"%1\" is not installed in this Android SDK.\r"
+                            "Install it with \"Manage\" and press \"Reload\", or pick another target.")
+                             .arg(p.target),
+                         this);
+}

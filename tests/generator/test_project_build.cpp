@@ -1,0 +1,528 @@
+// A project is remembered and built again without its window: the wizard
+// writes the project file with its build and "Open project..." fills every
+// field from it; "Loomwright build <project file>" builds it with the test
+// SDK of this machine's tools, in process and as the program itself.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "android_form.h"
+#include "builder_settings.h"
+#include "command_line.h"
+#include "dialogs.h"
+#include "find_child.h"
+#include "kindle_form.h"
+#include "process.h"
+#include "program_folder.h"
+#include "project_file.h"
+#include "recording_runner.h"
+#include "require_tool.h"
+#include "stand_ins.h"
+#include "test_sdk.h"
+#include "text_file.h"
+#include "tool_run.h"
+#include "xml_doc.h"
+#include "wizard_pages.h"
+
+using qb::DialogRequest;
+using qb::Dialogs;
+using qbtest::Find;
+
+namespace {
+
+const QString kHostile = QString::fromUtf8(" ä 日 & 'q' \"d\" %p% !x! $y");
+const QString kStorePassword = QString::fromUtf8("st$re %p% !x! \"q\" ä");
+const QString kKeyPassword = QString::fromUtf8("k&y 'ü' $HOME !y!");
+
+QString Run(const QString& program, const QStringList& args, int* code = nullptr) {
+  const qbtest::ToolRun r = qbtest::RunTool(program, args);
+  if (code) *code = r.exitCode;
+  return r.output;
+}
+
+// Every value a user sets in the wizard that a project file holds.
+QStringList FieldValues(QWidget* box) {
+  QStringList v;
+  for (const char* edit : {"APKProject", "APKPath", "APKName", "APKID", "AppURL", "VName", "KeyAlias", "storefile"})
+    v << QString("%1=%2").arg(edit, Find<QLineEdit>(box, edit)->text());
+  v << "APIBox=" + Find<QComboBox>(box, "APIBox")->currentText();
+  for (const char* check : {"LocalApp", "AppFull", "OMenu", "NoCache"})
+    v << QString("%1=%2").arg(check).arg(Find<QAbstractButton>(box, check)->isChecked());
+  v << QString("VCode=%1").arg(Find<QSpinBox>(box, "VCode")->value());
+  return v;
+}
+
+// What a command printed, and how it ended.
+struct CommandRun {
+  int code = -1;
+  QStringList out;
+  QStringList err;
+  QStringList prompts;
+  QString all() const { return (out + err + prompts).join('\n'); }
+};
+
+}  // namespace
+
+class TestProjectBuild : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir root_;
+  QString sdk_;
+  QString d8Fail_;
+  QString awv_;
+  QString keystore_;
+  QString jdk_;
+  QString icon_;
+  std::shared_ptr<qbtest::RecordingRunner> runner_;
+
+  // The wizard's pages filled with values none of which is a default,
+  // ready to build.
+  std::unique_ptr<TWizardBox> filledWizard(bool kindle, const QString& workspace) {
+    std::unique_ptr<TWizardBox> box;
+    if (kindle)
+      box = std::make_unique<TKindleBox>();
+    else
+      box = std::make_unique<TAndroidBox>();
+    QDir().mkpath(workspace);
+    Find<QLineEdit>(box.get(), "DroidSDK")->setText(sdk_);
+    Find<QLineEdit>(box.get(), "JDK")->setText(jdk_);
+    if (kindle) Find<QLineEdit>(box.get(), "WebView")->setText(awv_);
+    qbtest::FillProjectPage(box.get(), workspace, "Lame & \"X\"", "android-17");
+    Find<QComboBox>(box.get(), "APIBox")->addItem("android-34");
+    Find<QComboBox>(box.get(), "APIBox")->setCurrentText("android-34");
+    Dialogs::setNextFileName(icon_);
+    Find<QAbstractButton>(box.get(), "SelectIconBtn")->click();
+    Find<QAbstractButton>(box.get(), "NextTab4")->click();
+    Find<QLineEdit>(box.get(), "storefile")->setText(keystore_);
+    Find<QLineEdit>(box.get(), "storepass1")->setText(kStorePassword);
+    Find<QLineEdit>(box.get(), "KeyAlias")->setText("lame key");
+    Find<QLineEdit>(box.get(), "PassEdit")->setText(kKeyPassword);
+    Find<QSpinBox>(box.get(), "VCode")->setValue(7);
+    Find<QLineEdit>(box.get(), "VName")->setText("2.1");
+    Find<QCheckBox>(box.get(), "AppFull")->setChecked(true);
+    Find<QCheckBox>(box.get(), "OMenu")->setChecked(true);
+    Find<QCheckBox>(box.get(), "NoCache")->setChecked(false);
+    const QString project = workspace + "/LameX";
+    QDir().mkpath(project + "/assets");
+    qb::WriteFileAtomic(project + "/assets/start page.html", "<html/>");
+    Find<QRadioButton>(box.get(), "LocalApp")->setChecked(true);
+    Find<QLineEdit>(box.get(), "AppURL")->setText("start page.html");
+    return box;
+  }
+
+  // A project file as the wizard writes it, for the command line.
+  QString writeProject(const QString& workspace, bool kindle = false, const QString& target = "android-34") {
+    lw::ProjectFile p;
+    p.kind = kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
+    p.project = "LameX";
+    p.appName = "Lame & \"X\"";
+    p.packageId = "com.lame.app";
+    p.target = target;
+    p.appUrl = "http://example.com/app";
+    p.versionCode = 7;
+    p.versionName = "2.1";
+    p.keystore = keystore_;
+    p.keyAlias = "lame key";
+    const QString folder = workspace + "/LameX";
+    QDir().mkpath(folder);
+    const QString path = lw::ProjectFilePath(folder, p.project);
+    if (!lw::WriteProjectFile(path, p, nullptr)) return {};
+    return path;
+  }
+
+  QProcessEnvironment passwords(bool key = true) {
+    QProcessEnvironment env;
+    env.insert("LOOMWRIGHT_STOREPASS", kStorePassword);
+    if (key) env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
+    return env;
+  }
+
+  // Runs the command line in process; `answers` are typed at its prompts
+  // (none: there is no terminal).
+  CommandRun command(const QStringList& args, const QProcessEnvironment& env, QStringList answers = {},
+                     bool terminal = false) {
+    CommandRun r;
+    lw::cli::CommandLineIo io;
+    io.out = [&r](const QString& line) { r.out << line; };
+    io.err = [&r](const QString& line) { r.err << line; };
+    io.environment = env;
+    io.readSecret = [&r, &answers, terminal](const QString& prompt) -> std::optional<QString> {
+      r.prompts << prompt;
+      if (!terminal) return std::nullopt;
+      return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    r.code = lw::cli::RunCommandLine(args, io);
+    return r;
+  }
+
+  // No password in any argument the tools got, in what was printed, or in
+  // any file below `folder`.
+  void checkNoPasswordLeft(const QString& printed, const QString& folder) {
+    for (const QString& secret : {kStorePassword, kKeyPassword}) {
+      for (const qb::ProcessSpec& run : runner_->runs + runner_->detached)
+        QVERIFY2(!run.arguments.join('\n').contains(secret), qPrintable(run.arguments.join(' ')));
+      QVERIFY(!printed.contains(secret));
+      QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString file = it.next();
+        QVERIFY2(!qbtest::ReadAll(file).contains(secret.toUtf8()), qPrintable(file));
+      }
+    }
+  }
+
+  void checkPackage(const QString& apk, const QString& version) {
+    int code = 0;
+    const QString certs = Run("apksigner", {"verify", "--verbose", "--print-certs", apk}, &code);
+    QVERIFY2(code == 0 && certs.contains("Verified using v2 scheme (APK Signature Scheme v2): true"), qPrintable(certs));
+    const QString badging = Run("aapt", {"dump", "badging", apk});
+    QVERIFY2(badging.contains("package: name='com.lame.app' " + version), qPrintable(badging));
+    QVERIFY2(badging.contains("targetSdkVersion:'34'"), qPrintable(badging));
+    QVERIFY2(badging.contains("application-label:'Lame & \\\"X\\\"'"), qPrintable(badging));
+    QVERIFY2(badging.contains("launchable-activity: name='com.lame.app.LameX'"), qPrintable(badging));
+  }
+
+ private slots:
+  void initTestCase() {
+    QB_REQUIRE_TOOL("keytool");
+    QB_REQUIRE_TOOL("apksigner");
+    QB_REQUIRE_TOOL("aapt");
+    QB_REQUIRE_TOOL("zipalign");
+    Dialogs::setTestMode(true);
+    const QString program = root_.path() + "/prog/";
+    QDir().mkpath(program + "Res");
+    for (const char* file : {"Res/Android.core", "Res/Kindle.core", "Res/EmptyProject.png"})
+      QVERIFY2(QFile::copy(QStringLiteral(QB_PROGRAM_DIR "/") + file, program + file), file);
+    qb::SetProgramFolder(program);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.path() + "/config"));
+
+    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile);
+    QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
+    sdk_ = sdk.folder;
+    d8Fail_ = sdk.d8FailSwitch;
+    awv_ = root_.path() + "/awv" + kHostile;
+    const QString awvError = qbtest::MakeAmazonWebViewJars(awv_);
+    QVERIFY2(awvError.isEmpty(), qPrintable(awvError));
+    jdk_ = qbtest::JdkFolder();
+    QVERIFY(QFileInfo(jdk_ + "/bin/java").isFile());
+
+    keystore_ = root_.path() + "/keys" + kHostile + "/app.keystore";
+    QDir().mkpath(QFileInfo(keystore_).path());
+    Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV", "-alias",
+                    "lame key", "-keypass", kKeyPassword, "-keystore", keystore_, "-storepass", kStorePassword,
+                    "-validity", "9125", "-storetype", "JKS"});
+    QVERIFY(QFileInfo(keystore_).isFile());
+
+    icon_ = root_.path() + "/pictures" + kHostile + "/icon.png";
+    QDir().mkpath(QFileInfo(icon_).path());
+    QImage icon(160, 160, QImage::Format_ARGB32);
+    icon.fill(QColor(10, 120, 200));
+    for (int i = 0; i < 160; ++i) icon.setPixelColor(i, i, Qt::yellow);
+    QVERIFY(icon.save(icon_, "PNG"));
+  }
+
+  void init() {
+    // The wizards of earlier tests wrote their settings when they closed.
+    QFile::remove(qb::ProgramFile("Res/Android.xml"));
+    QFile::remove(qb::ProgramFile("Res/Kindle.xml"));
+    Dialogs::clearAsked();
+    runner_ = std::make_shared<qbtest::RecordingRunner>();
+    qb::SetProcessRunner(runner_);
+  }
+  void cleanup() { qb::SetProcessRunner(nullptr); }
+
+  // The wizard's build writes the project file; a fresh window opened on it
+  // shows every field as it was, the picked icon included, and the window
+  // asks for the password of the project's keystore.
+  void wizardProjectReopensAsItWas_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::newRow("android") << false;
+    QTest::newRow("kindle") << true;
+  }
+  void wizardProjectReopensAsItWas() {
+    QFETCH(bool, kindle);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    std::unique_ptr<TWizardBox> built = filledWizard(kindle, workspace);
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
+    const QString projectFile = workspace + "/LameX/LameX.lwproj";
+    QVERIFY(QFileInfo(projectFile).isFile());
+    QVERIFY(QFileInfo(workspace + "/LameX/" + lw::kProjectIconFile).isFile());
+    QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
+    const QByteArray written = qbtest::ReadAll(projectFile);
+    QVERIFY2(!written.contains(kStorePassword.toUtf8()) && !written.contains(kKeyPassword.toUtf8()), written);
+
+    std::unique_ptr<TWizardBox> fresh;
+    if (kindle)
+      fresh = std::make_unique<TKindleBox>();
+    else
+      fresh = std::make_unique<TAndroidBox>();
+    Find<QLineEdit>(fresh.get(), "DroidSDK")->setText(sdk_);
+    Find<QAbstractButton>(fresh.get(), "ReloadAPIS")->click();
+    Find<QStackedWidget>(fresh.get(), "MyTabs")->setCurrentWidget(Find<QWidget>(fresh.get(), "AndroidTab"));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(projectFile);
+    Find<QAbstractButton>(fresh.get(), "OpenProject")->click();
+    QCOMPARE(Dialogs::asked().size(), 1);  // the file dialog, no message
+    QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::OpenFile);
+
+    QCOMPARE(FieldValues(fresh.get()), FieldValues(built.get()));
+    QCOMPARE(fresh->launcherIcons().size(), 5);
+    for (int i = 0; i < 5; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
+    // The keystore's password is not in the file: the window goes to the
+    // keystore page for it, the key's password is for the user to give.
+    QCOMPARE(Find<QStackedWidget>(fresh.get(), "MyTabs")->currentWidget()->objectName(), QString("Keystore"));
+    QVERIFY(Find<QLineEdit>(fresh.get(), "storepass1")->text().isEmpty());
+    QVERIFY(Find<QLineEdit>(fresh.get(), "PassEdit")->text().isEmpty());
+    QVERIFY(Find<QRadioButton>(fresh.get(), "HaveStore")->isChecked());
+    const QString log = Find<QPlainTextEdit>(fresh.get(), "CMemo")->toPlainText();
+    QVERIFY2(log.contains("Project opened: " + projectFile), qPrintable(log));
+  }
+
+  // A file the window cannot take gives a message and leaves every field
+  // as it was.
+  void brokenProjectChangesNothing_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("future version") << "version=\"1\">" << "version=\"3\">" << "newer Loomwright (project format 3)";
+    QTest::newRow("missing field") << "<AppName>Lame &amp; \"X\"</AppName>" << "" << "no field \"AppName\"";
+    QTest::newRow("wrong type") << "<NoCache>-1</NoCache>" << "<NoCache>often</NoCache>" << "not \"often\"";
+    QTest::newRow("unknown variant") << "<Variant>Android</Variant>" << "<Variant>Tizen</Variant>"
+                                     << "unknown variant \"Tizen\"";
+    QTest::newRow("the other wizard's") << "<Variant>Android</Variant>" << "<Variant>Kindle</Variant>"
+                                        << "This is a Kindle Fire project: open it in the Kindle FireOS Packager.";
+    QTest::newRow("version code above the window's") << "<VersionCode>7</VersionCode>"
+                                                     << "<VersionCode>101</VersionCode>"
+                                                     << "version code 101 is above 100";
+  }
+  void brokenProjectChangesNothing() {
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString path = writeProject(work.path());
+    QString text = QString::fromUtf8(qbtest::ReadAll(path));
+    QVERIFY2(text.contains(find), qPrintable(text));
+    QVERIFY(qb::WriteFileAtomic(path, text.replace(find, replace).toUtf8()));
+
+    TAndroidBox box;
+    qbtest::FillProjectPage(&box, work.path() + "/other", "Other", "android-34");
+    Find<QLineEdit>(&box, "storefile")->setText("/keys/other.jks");
+    Find<QLineEdit>(&box, "storepass1")->setText("secret");
+    const QStringList before = FieldValues(&box);
+    const QImage icon = box.launcherIcons().first();
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(path);
+    Find<QAbstractButton>(&box, "OpenProject")->click();
+    QCOMPARE(Dialogs::asked().size(), 2);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QVERIFY2(Dialogs::lastAsked().text.contains(message), qPrintable(Dialogs::lastAsked().text));
+    QCOMPARE(FieldValues(&box), before);
+    QCOMPARE(box.launcherIcons().first(), icon);
+    QCOMPARE(Find<QLineEdit>(&box, "storepass1")->text(), QString("secret"));
+    QCOMPARE(Find<QStackedWidget>(&box, "MyTabs")->currentWidget()->objectName(), QString("AndroidTab"));
+  }
+
+  // "Loomwright build": the signed, verified package of the project, with
+  // this release's version code when one is given; the passwords from the
+  // environment or typed at the prompts, never in an argument, a file or
+  // what was printed.
+  void commandLineBuildsTheProject_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<bool>("typed");  // the passwords typed at the prompts
+    QTest::addColumn<QString>("version");
+    QTest::newRow("as the project says") << false << QStringList() << false << "versionCode='7' versionName='2.1'";
+    QTest::newRow("tools of the wizard's settings") << false << QStringList{"settings"} << false
+                                                    << "versionCode='7' versionName='2.1'";
+    QTest::newRow("release version") << false << QStringList{"--version-code", "250", "--version-name=2.2"} << false
+                                     << "versionCode='250' versionName='2.2'";
+    QTest::newRow("passwords typed") << false << QStringList() << true << "versionCode='7' versionName='2.1'";
+    QTest::newRow("kindle") << true << QStringList{"--webview", awv_} << false << "versionCode='7' versionName='2.1'";
+  }
+  void commandLineBuildsTheProject() {
+    QFETCH(bool, kindle);
+    QFETCH(QStringList, extra);
+    QFETCH(bool, typed);
+    QFETCH(QString, version);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString path = writeProject(workspace, kindle);
+    QVERIFY(!path.isEmpty());
+    const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
+
+    QStringList tools{"--sdk", sdk_, "--jdk=" + jdk_};
+    if (extra == QStringList{"settings"}) {
+      // The tools as the wizard saved them, the keystore and alias from the project.
+      pugi::xml_document doc;
+      lw::BuilderSettings settings;
+      settings.androidSdk = sdk_;
+      settings.jdk = jdk_;
+      settings.keystore = "/elsewhere/other.keystore";
+      lw::WriteBuilderSettings(doc, settings, false, [](const QString&) { return std::nullopt; });
+      QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
+      tools.clear();
+      extra.clear();
+    }
+    const CommandRun r = command(QStringList{"build", path} + tools + extra,
+                                 typed ? QProcessEnvironment() : passwords(), {kStorePassword, kKeyPassword}, typed);
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY(r.err.isEmpty());
+    QCOMPARE(r.out.last(), "Signed package: " + apk);
+    for (int step = 1; step <= 5; ++step) QVERIFY2(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)), "");
+    QVERIFY(r.out.contains("stand-in d8 wrote classes.dex"));  // the tools' own output
+    QCOMPARE(r.prompts.size(), typed ? 2 : 0);
+    checkPackage(apk, version);
+    // The command line does not change the project.
+    lw::ProjectFileRead read = lw::ReadProjectFile(path);
+    QVERIFY(read.project);
+    QCOMPARE(read.project->versionCode, 7);
+    checkNoPasswordLeft(r.all(), workspace);
+  }
+
+  // Each way a build cannot start, or fails, has its exit code and message,
+  // and nothing is built.
+  void commandLineExitCodes_data() {
+    QTest::addColumn<QStringList>("args");  // "{project}" stands for the project file
+    QTest::addColumn<bool>("withPasswords");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QStringList tools{"--sdk", sdk_, "--jdk", jdk_};
+    QTest::newRow("unknown command") << QStringList{"bulid", "{project}"} << true << 2 << "Unknown command \"bulid\"";
+    QTest::newRow("a password option") << QStringList{"build", "{project}", "--storepass", "x"} + tools << true << 2
+                                       << "Unknown option \"--storepass\"";
+    QTest::newRow("no project") << QStringList{"build"} + tools << true << 2 << "takes one project file";
+    QTest::newRow("two projects") << QStringList{"build", "{project}", "{project}"} + tools << true << 2
+                                  << "takes one project file";
+    QTest::newRow("option without value") << QStringList{"build", "{project}", "--sdk"} << true << 2
+                                          << "\"--sdk\" needs a value";
+    QTest::newRow("missing project file") << QStringList{"build", "/nowhere/LameX.lwproj"} + tools << true << 2
+                                          << "Cannot read";
+    QTest::newRow("version code 0") << QStringList{"build", "{project}", "--version-code", "0"} + tools << true << 2
+                                    << "must be a whole number from 1 to 2100000000, not \"0\"";
+    QTest::newRow("version name of letters") << QStringList{"build", "{project}", "--version-name", "2.x"} + tools
+                                             << true << 2 << "may hold only digits and dots";
+    QTest::newRow("no password, no terminal") << QStringList{"build", "{project}"} + tools << false << 2
+                                              << "No keystore password: set LOOMWRIGHT_STOREPASS";
+    QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
+                                      << true << 2 << "Can't find the keystore";
+    QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
+    QTest::newRow("SDK without tools") << QStringList{"build", "{project}", "--sdk", "{empty}", "--jdk", jdk_} << true
+                                       << 3 << "Can't find the /tools/android in";
+    QTest::newRow("no JDK") << QStringList{"build", "{project}", "--sdk", sdk_, "--jdk", "{empty}"} << true << 3
+                            << "Can't find the /bin/javac in";
+    QTest::newRow("target not installed") << QStringList{"build", "{project30}"} + tools << true << 3
+                                          << "target android-30 is not installed";
+    QTest::newRow("kindle without webview") << QStringList{"build", "{kindle}"} + tools << true << 3
+                                            << "Can't find the /awv_interface.jar in";
+    QTest::newRow("d8 fails") << QStringList{"build", "{project}", "--d8-fails"} + tools << true << 1
+                              << "The build stopped at step 3 of 5";
+    QTest::newRow("wrong key password") << QStringList{"build", "{project}", "--wrong-key"} + tools << true << 1
+                                        << "The build stopped at step 5 of 5";
+  }
+  void commandLineExitCodes() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, withPasswords);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString project = writeProject(work.path() + "/a");
+    QProcessEnvironment env = withPasswords ? passwords() : QProcessEnvironment();
+    QStringList resolved;
+    for (const QString& a : args) {
+      if (a == "{project}") resolved << project;
+      else if (a == "{project30}") resolved << writeProject(work.path() + "/b", false, "android-30");
+      else if (a == "{kindle}") resolved << writeProject(work.path() + "/c", true);
+      else if (a == "{empty}") resolved << work.path() + "/empty";
+      else if (a == "--d8-fails") QVERIFY(qb::WriteFileAtomic(d8Fail_, ""));
+      else if (a == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
+      else resolved << a;
+    }
+    QDir().mkpath(work.path() + "/empty");
+    const CommandRun r = command(resolved, env);
+    QFile::remove(d8Fail_);
+    QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
+    QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
+    if (code != lw::cli::ToolFailed) QVERIFY(runner_->runs.isEmpty());
+    QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString apk = it.next();
+      QVERIFY2(!apk.contains("/APK-Final/"), qPrintable(apk));
+    }
+    checkNoPasswordLeft(r.all(), work.path());
+  }
+
+  // The program itself: no window, its output on standard output, its exit
+  // codes, and the passwords handed to the signing tool alone (no other
+  // tool inherits them from the program's environment).
+  void programBuildsWithoutItsWindow() {
+    const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
+    QVERIFY(QFileInfo(program).isExecutable());
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString path = writeProject(workspace);
+    const QString record = work.path() + "/javac-env";
+    // A JDK whose javac records its environment before the real one runs.
+    const QString jdk = work.path() + "/jdk";
+    QDir().mkpath(jdk + "/bin");
+    for (const QString& tool : QDir(jdk_ + "/bin").entryList(QDir::Files))
+      QVERIFY(QFile::link(jdk_ + "/bin/" + tool, jdk + "/bin/" + tool));
+    QFile::remove(jdk + "/bin/javac");
+    qbtest::MakeExecutable(jdk + "/bin/javac",
+                           "#!/bin/sh\nenv > " + qbtest::ShWord(record) + "\nexec " +
+                               qbtest::ShWord(jdk_ + "/bin/javac") + " \"$@\"\n");
+
+    auto run = [&](const QStringList& args, bool withPasswords, QByteArray* out, QByteArray* err) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove("DISPLAY");
+      env.remove("WAYLAND_DISPLAY");
+      env.insert("QT_QPA_PLATFORM", "xcb");  // a window would fail: there is no display
+      env.insert("XDG_CONFIG_HOME", work.path() + "/config");
+      if (withPasswords) {
+        env.insert("LOOMWRIGHT_STOREPASS", kStorePassword);
+        env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
+      }
+      p.setProcessEnvironment(env);
+      p.setStandardInputFile(QProcess::nullDevice());
+      p.start(program, args);
+      p.waitForFinished(300000);
+      *out = p.readAllStandardOutput();
+      *err = p.readAllStandardError();
+      return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QByteArray out, err;
+    QCOMPARE(run({"--help"}, false, &out, &err), 0);
+    QVERIFY2(out.contains("Loomwright build <project file>") && out.contains("--version-code <N>") &&
+                 out.contains("Loomwright manifest firefox|chrome|amazon"),
+             out);
+    QCOMPARE(run({"build", path, "--sdk", sdk_, "--jdk", jdk}, false, &out, &err), 2);
+    QVERIFY2(err.contains("No keystore password"), err);
+    QCOMPARE(run({"build", path, "--sdk", work.path(), "--jdk", jdk}, true, &out, &err), 3);
+
+    QCOMPARE(run({"build", path, "--sdk", sdk_, "--jdk", jdk, "--version-code", "300"}, true, &out, &err), 0);
+    const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
+    QVERIFY2(out.endsWith(("Signed package: " + apk + "\n").toLocal8Bit()), out + err);
+    checkPackage(apk, "versionCode='300' versionName='2.1'");
+    for (const QString& secret : {kStorePassword, kKeyPassword})
+      QVERIFY(!out.contains(secret.toLocal8Bit()) && !err.contains(secret.toLocal8Bit()));
+    const QByteArray javacEnv = qbtest::ReadAll(record);
+    QVERIFY(!javacEnv.isEmpty());
+    QVERIFY2(!javacEnv.contains("LOOMWRIGHT_"), javacEnv);
+  }
+};
+
+QTEST_MAIN(TestProjectBuild)
+#include "test_project_build.moc"

@@ -1,0 +1,186 @@
+// The project file: what is written is read back as it was, and a file
+// that is damaged, hand-edited wrong or from a newer Loomwright is refused
+// with a message that names the problem.
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "project_file.h"
+#include "stand_ins.h"
+#include "text_file.h"
+
+namespace {
+
+lw::ProjectFile Unusual() {
+  lw::ProjectFile p;
+  p.kind = lw::WizardKind::Kindle;
+  p.project = "Lame_X2";
+  p.appName = QString::fromUtf8("Café & <Co> \"quoted\" 日本");
+  p.packageId = "com.lame_co.app2";
+  p.icon = lw::kProjectIconFile;
+  p.target = "android-34";
+  p.localContent = true;
+  p.appUrl = "start page.html?a=1&b=2";
+  p.fullScreen = true;
+  p.hideMenu = true;
+  p.noCache = false;
+  p.versionCode = 2100000000;
+  p.versionName = "10.0.3";
+  p.keystore = QString::fromUtf8("/keys/ä & ü/release.jks");
+  p.keyAlias = "release key";
+  return p;
+}
+
+QString WriteIcon(const QString& path, int width, int height) {
+  QImage icon(width, height, QImage::Format_ARGB32);
+  icon.fill(Qt::red);
+  return icon.save(path, "PNG") ? QString() : path;
+}
+
+}  // namespace
+
+class TestProjectFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void writtenFileReadsBackAsItWas() {
+    QTemporaryDir work;
+    const lw::ProjectFile p = Unusual();
+    const QString folder = work.path() + "/ws/" + p.project;
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(WriteIcon(folder + "/" + lw::kProjectIconFile, 200, 200), QString());
+    const QString path = lw::ProjectFilePath(folder, p.project);
+    QCOMPARE(QFileInfo(path).fileName(), QString("Lame_X2.lwproj"));
+    QString error;
+    QVERIFY2(lw::WriteProjectFile(path, p, &error), qPrintable(error));
+
+    const QByteArray bytes = qbtest::ReadAll(path);
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<LoomwrightProject version=\"1\">\r\n"));
+    QVERIFY(!bytes.contains("Pass"));  // no password field at all
+
+    const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+    QVERIFY2(read.project, qPrintable(read.problems.join('\n')));
+    QVERIFY(read.problems.isEmpty());
+    const lw::ProjectFile& r = *read.project;
+    QCOMPARE(r.kind, p.kind);
+    QCOMPARE(r.project, p.project);
+    QCOMPARE(r.appName, p.appName);
+    QCOMPARE(r.packageId, p.packageId);
+    QCOMPARE(r.icon, p.icon);
+    QCOMPARE(r.target, p.target);
+    QCOMPARE(r.localContent, p.localContent);
+    QCOMPARE(r.appUrl, p.appUrl);
+    QCOMPARE(r.fullScreen, p.fullScreen);
+    QCOMPARE(r.hideMenu, p.hideMenu);
+    QCOMPARE(r.noCache, p.noCache);
+    QCOMPARE(r.versionCode, p.versionCode);
+    QCOMPARE(r.versionName, p.versionName);
+    QCOMPARE(r.keystore, p.keystore);
+    QCOMPARE(r.keyAlias, p.keyAlias);
+    QCOMPARE(read.workspace, QDir::toNativeSeparators(work.path() + "/ws"));
+    QCOMPARE(read.iconPath, folder + "/" + lw::kProjectIconFile);
+
+    // The project travels with its folder: moved, it builds where it is now.
+    QVERIFY(QDir().rename(work.path() + "/ws", work.path() + "/moved"));
+    const lw::ProjectFileRead moved = lw::ReadProjectFile(work.path() + "/moved/Lame_X2/Lame_X2.lwproj");
+    QVERIFY2(moved.project, qPrintable(moved.problems.join('\n')));
+    QCOMPARE(moved.workspace, QDir::toNativeSeparators(work.path() + "/moved"));
+    QCOMPARE(moved.iconPath, work.path() + "/moved/Lame_X2/" + lw::kProjectIconFile);
+  }
+
+  // Each damaged file: its message, and no project.
+  void brokenFilesAreRefused_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not XML") << "</LoomwrightProject>" << "" << "Lame.lwproj";
+    QTest::newRow("another XML file") << "LoomwrightProject" << "Loomwright" << "is not a Loomwright project file";
+    QTest::newRow("no format version") << " version=\"1\">" << ">" << "names no project format version";
+    QTest::newRow("future version") << "version=\"1\">" << "version=\"2\">"
+                                    << "was written by a newer Loomwright (project format 2); this Loomwright reads "
+                                       "format 1.\rPlease update Loomwright to open it.";
+    QTest::newRow("missing package") << "<PackageId>com.lame.app</PackageId>" << ""
+                                     << "The project file has no field \"PackageId\".";
+    QTest::newRow("missing version code") << "<VersionCode>7</VersionCode>" << ""
+                                          << "The project file has no field \"VersionCode\".";
+    QTest::newRow("blank application name") << "<AppName>Lame</AppName>" << "<AppName> </AppName>"
+                                            << "The field \"AppName\" of the project file is empty.";
+    QTest::newRow("version code not a number")
+        << "<VersionCode>7</VersionCode>" << "<VersionCode>seven</VersionCode>"
+        << "The field \"VersionCode\" of the project file must be a whole number from 1 to 2100000000, not \"seven\".";
+    QTest::newRow("version code 0") << "<VersionCode>7</VersionCode>" << "<VersionCode>0</VersionCode>"
+                                    << "must be a whole number from 1 to 2100000000, not \"0\"";
+    QTest::newRow("version code above Android's") << "<VersionCode>7</VersionCode>"
+                                                  << "<VersionCode>2100000001</VersionCode>"
+                                                  << "not \"2100000001\"";
+    QTest::newRow("boolean of words") << "<HideMenu>0</HideMenu>" << "<HideMenu>maybe</HideMenu>"
+                                      << "The field \"HideMenu\" of the project file must be -1 (yes) or 0 (no), not "
+                                         "\"maybe\".";
+    QTest::newRow("unknown variant") << "<Variant>Android</Variant>" << "<Variant>Tablet</Variant>"
+                                     << "unknown variant \"Tablet\"";
+    QTest::newRow("variant in other letter case") << "<Variant>Android</Variant>" << "<Variant>android</Variant>"
+                                                  << "unknown variant \"android\"";
+    QTest::newRow("package without a dot") << "com.lame.app" << "lameapp" << "Invalid package name format!";
+    QTest::newRow("package of a Java keyword") << "com.lame.app" << "com.new.app" << "new";
+    QTest::newRow("target not a platform") << "android-34" << "android-x" << "The target \"android-x\" is no Android";
+    QTest::newRow("target below the lowest") << "android-34" << "android-7" << "below android-8";
+    QTest::newRow("version name of letters") << "<VersionName>2.1</VersionName>" << "<VersionName>2.1-beta</VersionName>"
+                                             << "may hold only digits and dots";
+    QTest::newRow("missing icon") << "<Icon/>" << "<Icon>gone.png</Icon>" << "gone.png";
+    QTest::newRow("icon not square") << "<Icon/>" << "<Icon>wide.png</Icon>" << "Application icon must be square image.";
+    QTest::newRow("icon too small") << "<Icon/>" << "<Icon>small.png</Icon>" << "Image is too small!";
+    QTest::newRow("icon no picture") << "<Icon/>" << "<Icon>Lame.lwproj</Icon>" << "can't be used";
+  }
+  void brokenFilesAreRefused() {
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString folder = work.path() + "/Lame";
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(WriteIcon(folder + "/wide.png", 200, 150), QString());
+    QCOMPARE(WriteIcon(folder + "/small.png", 143, 143), QString());
+    lw::ProjectFile p;
+    p.project = "Lame";
+    p.appName = "Lame";
+    p.packageId = "com.lame.app";
+    p.target = "android-34";
+    p.versionCode = 7;
+    p.versionName = "2.1";
+    QString text = QString::fromUtf8(lw::ProjectFileContent(p));
+    QVERIFY2(text.contains(find), qPrintable(text));
+    text.replace(find, replace);
+    const QString path = folder + "/Lame.lwproj";
+    QVERIFY(qb::WriteFileAtomic(path, text.toUtf8()));
+
+    const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+    QVERIFY(!read.project);
+    QVERIFY2(read.problems.join('\n').contains(message), qPrintable(read.problems.join('\n')));
+  }
+
+  // Every problem of a hand-edited file is listed at once.
+  void everyProblemIsListed() {
+    QTemporaryDir work;
+    QVERIFY(QDir().mkpath(work.path() + "/Elsewhere"));
+    const QString path = work.path() + "/Elsewhere/Lame.lwproj";
+    QVERIFY(qb::WriteFileAtomic(path, "<LoomwrightProject version=\"1\"><Variant>Android</Variant>"
+                                      "<Project>Lame</Project><AppName>Lame</AppName>"
+                                      "<PackageId>nodot</PackageId><Target>android-34</Target>"
+                                      "<LocalContent>0</LocalContent><AppURL>http://x</AppURL>"
+                                      "<Fullscreen>0</Fullscreen><HideMenu>0</HideMenu><NoCache>-1</NoCache>"
+                                      "<VersionCode>-3</VersionCode><VersionName>1.0</VersionName>"
+                                      "</LoomwrightProject>"));
+    const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+    QVERIFY(!read.project);
+    QCOMPARE(read.problems.size(), 3);
+    QVERIFY(read.problems[0].startsWith("Invalid package name format!"));
+    QVERIFY(read.problems[1].contains("not \"-3\""));
+    // The project folder is the file's folder: a file moved out of it would
+    // build a project elsewhere.
+    QVERIFY2(read.problems[2].contains("must stay in its project folder \"Lame\""), qPrintable(read.problems[2]));
+  }
+};
+
+QTEST_MAIN(TestProjectFile)
+#include "test_project_file.moc"
