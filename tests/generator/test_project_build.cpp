@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "android_form.h"
+#include "ant_build.h"
 #include "builder_settings.h"
 #include "command_line.h"
 #include "dialogs.h"
@@ -462,6 +463,60 @@ class TestProjectBuild : public QObject {
       QVERIFY2(!apk.contains("/APK-Final/"), qPrintable(apk));
     }
     checkNoPasswordLeft(r.all(), work.path());
+  }
+
+  // An SDK of the Ant days: the SDK's project tool, then Ant waited for with
+  // its output printed, the passwords in Ant's environment alone, and the
+  // package judged by the file Ant leaves (never by an earlier build's).
+  void commandLineBuildsWithAnt_data() {
+    QTest::addColumn<QByteArray>("antDoes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("package built") << QByteArray("mkdir -p APK-Final && : > APK-Final/LameX.apk") << 0
+                                   << "Signed package: ";
+    QTest::newRow("Ant fails") << QByteArray("exit 1") << 1 << "Ant ended with exit code 1";
+    QTest::newRow("Ant leaves no package") << QByteArray() << 1 << "Ant ended without the package";
+  }
+  void commandLineBuildsWithAnt() {
+    QFETCH(QByteArray, antDoes);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString sdk = work.path() + "/old SDK" + kHostile;
+    const QString rec = work.path() + "/rec-";
+    qbtest::StandIn(sdk + "/tools/android", rec + "android",
+                    "while [ $# -gt 0 ]; do [ \"$1\" = --path ] && path=$2; [ \"$1\" = --package ] && package=$2; "
+                    "shift; done\n"
+                    "mkdir -p \"$path/src/$(printf '%s' \"$package\" | tr . /)\"\n"
+                    "for d in src res/layout res/values libs bin; do mkdir -p \"$path/$d\"; done\n"
+                    "printf '<project/>\\n' > \"$path/build.xml\"");
+    qbtest::MakeExecutable(sdk + "/platform-tools/adb", "#!/bin/sh\n");
+    QDir().mkpath(sdk + "/build-tools/23.0.3");
+    QDir().mkpath(sdk + "/platforms/android-34");
+    const QString ant = work.path() + "/ant" + kHostile + "/bin/ant";
+    qbtest::StandIn(ant, rec + "ant", antDoes);
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString path = writeProject(workspace);
+    const QString project = workspace + "/LameX";
+    QDir().mkpath(project + "/APK-Final");
+    QVERIFY(qb::WriteFileAtomic(project + "/APK-Final/LameX.apk", "an earlier build"));
+
+    const CommandRun r =
+        command({"build", path, "--sdk", sdk, "--jdk", jdk_, "--ant", ant}, passwords());
+    QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
+    QVERIFY2(r.all().contains(message), qPrintable(r.all()));
+    QVERIFY(r.out.contains("stand-in ran"));  // Ant's own output
+    QCOMPARE(qbtest::RecordedArgs(rec + "ant"), QStringList({"clean", "release"}));
+    QCOMPARE(QString::fromUtf8(qbtest::ReadAll(rec + "ant.cwd")).trimmed(), project);
+    const QMap<QString, QString> antEnv = qbtest::RecordedEnv(rec + "ant");
+    QCOMPARE(antEnv.value("JAVA_HOME"), jdk_ + "/");
+    QCOMPARE(antEnv.value("LOOMWRIGHT_KEY_STORE_PASSWORD"), lw::AntEnvironmentText(kStorePassword));
+    QCOMPARE(antEnv.value("LOOMWRIGHT_KEY_ALIAS_PASSWORD"), lw::AntEnvironmentText(kKeyPassword));
+    QVERIFY(qbtest::RecordedArgs(rec + "android").join(' ').contains("--target android-34 --name LameX"));
+    QVERIFY(!qbtest::RecordedEnv(rec + "android").contains("LOOMWRIGHT_KEY_STORE_PASSWORD"));
+    QCOMPARE(QFileInfo::exists(project + "/APK-Final/LameX.apk"), code == 0);
+    if (code == 0) QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
+    checkNoPasswordLeft(r.all(), project);
   }
 
   // The program itself: no window, its output on standard output, its exit
