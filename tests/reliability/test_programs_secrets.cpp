@@ -30,6 +30,7 @@
 #include "ant_build.h"
 #include "build_script.h"
 #include "certificate.h"
+#include "command_line.h"
 #include "dialogs.h"
 #include "find_child.h"
 #include "keystore.h"
@@ -256,6 +257,19 @@ class TestRelSecrets : public QObject {
         qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("https://example.com/"));
         qbtest::Find<QAbstractButton>(&box, "BuildAppBtn")->click();
         logs << qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText();
+
+        // The project the window wrote, built again from the command line.
+        lw::cli::CommandLineIo io;
+        io.out = [&logs](const QString& line) { logs << line; };
+        io.err = io.out;
+        io.environment.insert(QStringLiteral("LOOMWRIGHT_STOREPASS"), kStorePass);
+        io.environment.insert(QStringLiteral("LOOMWRIGHT_KEYPASS"), kKeyPass);
+        QFile::remove(workspace + QStringLiteral("/LameX/APK-Final/LameX.apk"));
+        const int code = lw::cli::RunCommandLine({QStringLiteral("build"), workspace + QStringLiteral("/LameX/LameX.lwproj"),
+                                                  QStringLiteral("--sdk"), current.folder, QStringLiteral("--jdk"),
+                                                  qbtest::JdkFolder()},
+                                                 io);
+        QVERIFY2(code == 0, qPrintable(logs.join('\n')));
       }
       qb::SetProgramFolder(QString());
 
