@@ -90,10 +90,6 @@ void TWizardBox::createAndBuildProject() {
     Dialogs::showError(problem, this);
     return;
   }
-  if (!writeProjectFile(&problem)) {
-    Dialogs::showError(problem, this);
-    return;
-  }
   TPakArchive* pak = templatePak_;
   const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
     return pak->ExtractEntry(entry, target, error);
@@ -103,6 +99,7 @@ void TWizardBox::createAndBuildProject() {
     return;
   }
   const lw::BuildRunResult run = lw::RunBuild(buildRequest(), extract);
+  rememberProject();
   if (run.created) {
     log_->clear();
     for (const QString& line : run.log) log_->appendPlainText(line);
@@ -126,6 +123,7 @@ void TWizardBox::buildWithCurrentSdk(const lw::ExtractEntryFn& extract) {
   QPlainTextEdit* log = log_;
   const lw::SdkBuildResult run =
       lw::RunSdkBuild(buildRequest(), extract, [log](const QString& line) { log->appendPlainText(line); });
+  rememberProject();
   if (!run.ok) {
     Dialogs::showError(run.error, this);
     return;

@@ -100,6 +100,10 @@ class TWizardBox : public QDialog {
   void createAndBuildProject();
   // Writes the project file (and the picked icon) into the project folder.
   bool writeProjectFile(QString* error) const;
+  // After a build run that made the project folder (whether its tools
+  // succeeded or not): the project file, so the project can be opened and
+  // built again; a failed write is shown.
+  void rememberProject();
   // The build of an SDK without Ant: the tools run by the window, their
   // output in the log, the package's folder opened at the end.
   void buildWithCurrentSdk(const lw::ExtractEntryFn& extract);

@@ -32,6 +32,12 @@ bool TWizardBox::writeProjectFile(QString* error) const {
   return lw::WriteProjectFile(lw::ProjectFilePath(folder, p.project), p, error);
 }
 
+void TWizardBox::rememberProject() {
+  if (!QFileInfo(project_->projectFolder()).isDir()) return;  // the run stopped before the project was made
+  QString error;
+  if (!writeProjectFile(&error)) Dialogs::showError(error, this);
+}
+
 void TWizardBox::openProject() {
   qb::FileDialog& dialog = session_.openD;
   dialog.defaultExt = QLatin1String(lw::kProjectFileSuffix);

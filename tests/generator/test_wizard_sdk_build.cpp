@@ -328,6 +328,8 @@ class TestWizardSdkBuild : public QObject {
     if (fault == "d8")
       for (const qb::ProcessSpec& run : runner_->runs) QVERIFY(!run.program.endsWith("zipalign"));
     QVERIFY(runner_->detached.isEmpty());  // no folder opened
+    // The project is remembered all the same, to be built again once mended.
+    QVERIFY(QFileInfo(b.project + "/LameX.lwproj").isFile());
     checkNoPasswordLeft(b.box.get(), b.project);
   }
 
