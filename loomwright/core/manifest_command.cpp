@@ -51,7 +51,8 @@ const QVector<Kind>& Kinds() {
            {"orientation", Takes::Value, "<both|landscape|portrait>", "orientation (default both)"},
            {"no-fullscreen", Takes::Flag, "", "do not run in fullscreen"},
            {"offline-cache", Takes::Flag, "", "write offline.appcache listing the folder's files"},
-           {"icon", Takes::Value, "<picture>", "square picture, at least 128x128, to make the icons from (default Res/EmptyApp.png)"},
+           {"icon", Takes::Value, "<picture>",
+            "square picture, at least 128x128, to make the icons from (default Res/EmptyApp.png)"},
            {"developer", Takes::Value, "<name>", "developer name"},
            {"developer-url", Takes::Value, "<address>", "developer website, with http:// or https://"},
            {"geolocation", Takes::OptionalValue, "[=<reason>]", "ask for geolocation; the reason is required"},
@@ -68,7 +69,8 @@ const QVector<Kind>& Kinds() {
             "web address of the app, or with --local its HTML file (default index.html)"},
            {"local", Takes::Flag, "", "the app is a local HTML file beside the manifest"},
            {"offline", Takes::Flag, "", "works offline"},
-           {"icon", Takes::Value, "<picture>", "square picture, at least 128x128, to make the icons from (default Res/EmptyApp.png)"},
+           {"icon", Takes::Value, "<picture>",
+            "square picture, at least 128x128, to make the icons from (default Res/EmptyApp.png)"},
        }},
       {"amazon",
        "Amazon web-app-manifest.json",
@@ -103,8 +105,7 @@ QString KindNames() {
   return names.join(QLatin1String(", "));
 }
 
-// The options given, by name: a flag or an option without value maps to a
-// null text, an option with a value to its (possibly empty) text.
+// The options given, by name, with their values (empty for a flag).
 using Given = QHash<QString, QString>;
 
 // Reads the options of `kind`; every problem found goes to `problems`.
@@ -123,10 +124,9 @@ Given ReadOptions(const Kind& kind, const QStringList& arguments, QStringList* p
       *problems << QStringLiteral("Unknown option --%1 for %2.").arg(name, QLatin1String(kind.name));
       continue;
     }
-    QString value;  // null: no value given
+    QString value;
     if (equals >= 0) {
       value = argument.mid(equals + 1);
-      if (value.isNull()) value = QLatin1String("");
       if (option->takes == Takes::Flag) {
         *problems << QStringLiteral("Option --%1 takes no value.").arg(name);
         continue;
