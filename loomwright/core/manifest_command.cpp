@@ -1,6 +1,339 @@
-// temporary stand-in until the manifest command lands
+// "Loomwright manifest firefox|chrome|amazon --out <folder> [options]": the
+// web-app windows' fields as options, checked and written by the same
+// functions the windows use. Every problem is reported before anything is
+// written; the first failing write ends the run.
 #include "command_line.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QVector>
+#include <algorithm>
+#include <functional>
+
+#include "image_resample.h"
+#include "platform.h"
+#include "webapp_forms.h"
+
 namespace lw::cli {
-int RunManifestCommand(const QStringList&, CommandLineIo&) { return BadInput; }
-QStringList ManifestHelpLines() { return {}; }
+
+namespace {
+
+enum class Takes {
+  Value,          // --name <text> or --name=<text>
+  Flag,           // --offline, no value
+  OptionalValue,  // --geolocation or --geolocation=<reason>; never the next argument
+};
+
+struct Option {
+  const char* name;  // without the leading "--"
+  Takes takes;
+  const char* value;  // what the value is, for the usage lines
+  const char* help;
+};
+
+struct Kind {
+  const char* name;
+  const char* summary;
+  QVector<Option> options;
+};
+
+const QVector<Kind>& Kinds() {
+  static const QVector<Kind> kinds = {
+      {"firefox",
+       "Firefox OS manifest.webapp, icons and offline cache",
+       {
+           {"out", Takes::Value, "<folder>", "existing folder to write into (required)"},
+           {"name", Takes::Value, "<text>", "app name"},
+           {"description", Takes::Value, "<text>", "short app description"},
+           {"launch-path", Takes::Value, "<path>", "main HTML file or server folder (default index.html)"},
+           {"orientation", Takes::Value, "<both|landscape|portrait>", "orientation (default both)"},
+           {"no-fullscreen", Takes::Flag, "", "do not run in fullscreen"},
+           {"offline-cache", Takes::Flag, "", "write offline.appcache listing the folder's files"},
+           {"icon", Takes::Value, "<picture>",
+            "square picture, at least 128x128, to make the icons from (default Res/EmptyApp.png)"},
+           {"developer", Takes::Value, "<name>", "developer name"},
+           {"developer-url", Takes::Value, "<address>", "developer website, with http:// or https://"},
+           {"geolocation", Takes::OptionalValue, "[=<reason>]", "ask for geolocation; the reason is required"},
+           {"storage", Takes::OptionalValue, "[=<reason>]", "ask for storage; the reason is required"},
+       }},
+      {"chrome",
+       "Chrome app manifest.json and icons",
+       {
+           {"out", Takes::Value, "<folder>", "existing folder to write into (required)"},
+           {"name", Takes::Value, "<text>", "app name"},
+           {"description", Takes::Value, "<text>", "short description"},
+           {"support-url", Takes::Value, "<address>", "web app support address"},
+           {"location", Takes::Value, "<address|file>",
+            "web address of the app, or with --local its HTML file (default index.html)"},
+           {"local", Takes::Flag, "", "the app is a local HTML file beside the manifest"},
+           {"offline", Takes::Flag, "", "works offline"},
+           {"icon", Takes::Value, "<picture>",
+            "square picture, at least 128x128, to make the icons from (default Res/EmptyApp.png)"},
+       }},
+      {"amazon",
+       "Amazon web-app-manifest.json",
+       {
+           {"out", Takes::Value, "<folder>", "existing folder to write into (required)"},
+           {"key", Takes::Value, "<key>", "verification key from the Amazon developer portal"},
+           {"launch-path", Takes::Value, "<path>", "main app file (default index.html)"},
+           {"author", Takes::Value, "<name>", "developer name"},
+           {"geolocation", Takes::Flag, "", "ask for geolocation (needs HTTPS)"},
+           {"purchases", Takes::Flag, "", "ask for in-app purchases (needs HTTPS)"},
+           {"authentication", Takes::Flag, "", "ask for authentication (needs HTTPS)"},
+       }},
+  };
+  return kinds;
 }
+
+const Kind* FindKind(const QString& name) {
+  for (const Kind& kind : Kinds())
+    if (name == QLatin1String(kind.name)) return &kind;
+  return nullptr;
+}
+
+const Option* FindOption(const Kind& kind, const QString& name) {
+  for (const Option& option : kind.options)
+    if (name == QLatin1String(option.name)) return &option;
+  return nullptr;
+}
+
+QString KindNames() {
+  QStringList names;
+  for (const Kind& kind : Kinds()) names << QLatin1String(kind.name);
+  return names.join(QLatin1String(", "));
+}
+
+// The options given, by name, with their values (empty for a flag).
+using Given = QHash<QString, QString>;
+
+// Reads the options of `kind`; every problem found goes to `problems`.
+Given ReadOptions(const Kind& kind, const QStringList& arguments, QStringList* problems) {
+  Given given;
+  for (int i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (!argument.startsWith(QLatin1String("--")) || argument.size() == 2) {
+      *problems << QStringLiteral("Unexpected argument \"%1\".").arg(argument);
+      continue;
+    }
+    const int equals = argument.indexOf(QLatin1Char('='));
+    const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+    const Option* option = FindOption(kind, name);
+    if (!option) {
+      *problems << QStringLiteral("Unknown option --%1 for %2.").arg(name, QLatin1String(kind.name));
+      continue;
+    }
+    QString value;
+    if (equals >= 0) {
+      value = argument.mid(equals + 1);
+      if (option->takes == Takes::Flag) {
+        *problems << QStringLiteral("Option --%1 takes no value.").arg(name);
+        continue;
+      }
+    } else if (option->takes == Takes::Value) {
+      // A following option is not taken as the value: "--name --out x" is
+      // a forgotten name, not a name "--out".
+      if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
+        *problems << QStringLiteral("Option --%1 needs a value %2.").arg(name, QLatin1String(option->value));
+        continue;
+      }
+      value = arguments[++i];
+    }
+    if (given.contains(name)) {
+      *problems << QStringLiteral("Option --%1 is given more than once.").arg(name);
+      continue;
+    }
+    given.insert(name, value);
+  }
+  return given;
+}
+
+QString Text(const Given& given, const char* name, const QString& fallback = QString()) {
+  return given.value(QLatin1String(name), fallback);
+}
+
+bool Has(const Given& given, const char* name) { return given.contains(QLatin1String(name)); }
+
+void Report(CommandLineIo& io, const QStringList& problems) {
+  for (const QString& problem : problems)
+    for (const QString& line : MessageLines(problem)) io.err(line);
+}
+
+// The folder written into must exist already, as a folder picked in the
+// windows does; a mistyped path is not made into a new folder.
+QString CheckOutFolder(const Given& given) {
+  if (!Has(given, "out")) return QStringLiteral("The folder to write into is missing: give it with --out <folder>.");
+  const QString out = Text(given, "out");
+  if (!QFileInfo(out).isDir())
+    return QStringLiteral("The folder \"%1\" does not exist; --out needs an existing folder.")
+        .arg(QDir::toNativeSeparators(out));
+  return QString();
+}
+
+// The icons, made from --icon or, without it, from the windows' default
+// picture. A picked picture is checked as the windows check it; a missing
+// default picture leaves the list empty, and `checkIcons` then refuses.
+QVector<QImage> ReadIcons(const Given& given, QString (*checkPicture)(const QSize&),
+                          QVector<QImage> (*makeIcons)(const QImage&), QString (*checkIcons)(const QVector<QImage>&),
+                          QStringList* problems) {
+  if (Has(given, "icon")) {
+    QString error;
+    const QImage picture = qb::LoadPicture(Text(given, "icon"), &error);
+    if (picture.isNull()) {
+      *problems << error;
+      return {};
+    }
+    const QString problem = checkPicture(picture.size());
+    if (!problem.isEmpty()) {
+      *problems << problem;
+      return {};
+    }
+    return makeIcons(picture);
+  }
+  QVector<QImage> icons = makeIcons(qb::LoadPicture(web::DefaultIconPicturePath()));
+  const QString problem = checkIcons(icons);
+  if (!problem.isEmpty()) *problems << problem << QStringLiteral("Give the icon picture with --icon <picture>.");
+  return icons;
+}
+
+web::FirefoxManifestFields FirefoxFields(const Given& given, QStringList* problems) {
+  web::FirefoxManifestFields f;
+  f.appName = Text(given, "name");
+  f.description = Text(given, "description");
+  f.launchPath = Text(given, "launch-path", QStringLiteral("index.html"));
+  f.developerName = Text(given, "developer");
+  // The window starts this field at "http://www." for the user to finish;
+  // here a missing address is left empty, so the check reports it.
+  f.developerUrl = Text(given, "developer-url");
+  f.useGeolocation = Has(given, "geolocation");
+  f.geolocationReason = Text(given, "geolocation");
+  f.useStorage = Has(given, "storage");
+  f.storageReason = Text(given, "storage");
+  f.offlineCache = Has(given, "offline-cache");
+  f.fullscreen = !Has(given, "no-fullscreen");
+  const QString orientation = Text(given, "orientation", QStringLiteral("both"));
+  const QStringList orientations = {QStringLiteral("both"), QStringLiteral("landscape"), QStringLiteral("portrait")};
+  f.orientation = int(orientations.indexOf(orientation));
+  if (f.orientation < 0)
+    *problems << QStringLiteral("Unknown orientation \"%1\": both, landscape or portrait.").arg(orientation);
+  for (const web::FieldProblem& problem : web::CheckFirefoxFields(f)) *problems << problem.message;
+  return f;
+}
+
+web::ChromeManifestFields ChromeFields(const Given& given) {
+  // The Chrome window checks no field. Choosing "Local File" there puts
+  // index.html into the location; a web address without "://" gets
+  // "http://" in front when written.
+  web::ChromeManifestFields f;
+  f.name = Text(given, "name");
+  f.description = Text(given, "description");
+  f.supportUrl = Text(given, "support-url");
+  f.localFile = Has(given, "local");
+  f.location = web::ChromeLocation(Text(given, "location", f.localFile ? QStringLiteral("index.html") : QString()),
+                                   f.localFile);
+  f.offline = Has(given, "offline");
+  return f;
+}
+
+web::AmazonManifestFields AmazonFields(const Given& given, QStringList* problems) {
+  web::AmazonManifestFields f;
+  f.verificationKey = Text(given, "key");
+  f.launchPath = Text(given, "launch-path", QStringLiteral("index.html"));
+  f.author = Text(given, "author");
+  f.geolocation = Has(given, "geolocation");
+  f.purchases = Has(given, "purchases");
+  f.authentication = Has(given, "authentication");
+  *problems << web::CheckAmazonFields(f);
+  // The window's key field takes no more than this; a longer key is a
+  // mistake in what was pasted, not something to cut short silently.
+  if (f.verificationKey.size() > web::kAmazonKeyLength)
+    *problems << QStringLiteral("The verification key has more than %1 characters.").arg(web::kAmazonKeyLength);
+  return f;
+}
+
+QStringList FilePaths(const QString& folder, const QStringList& names) {
+  QStringList paths;
+  const QDir dir(folder);
+  for (const QString& name : names) paths << QDir::toNativeSeparators(QFileInfo(dir.filePath(name)).absoluteFilePath());
+  return paths;
+}
+
+}  // namespace
+
+QStringList ManifestHelpLines() {
+  QVector<QPair<QString, QString>> rows;  // left column, right column; an empty right column: a heading
+  for (const Kind& kind : Kinds()) {
+    rows.append({QStringLiteral("manifest %1 --out <folder> [options]").arg(QLatin1String(kind.name)),
+                 QLatin1String(kind.summary)});
+    for (const Option& option : kind.options) {
+      if (QLatin1String(option.name) == QLatin1String("out")) continue;
+      QString left = QStringLiteral("  --") + QLatin1String(option.name);
+      if (option.takes == Takes::Value) left += QLatin1Char(' ') + QLatin1String(option.value);
+      if (option.takes == Takes::OptionalValue) left += QLatin1String(option.value);
+      rows.append({left, QLatin1String(option.help)});
+    }
+  }
+  qsizetype width = 0;
+  for (const auto& row : rows) width = std::max(width, row.first.size());
+  QStringList lines;
+  for (const auto& row : rows) lines << row.first.leftJustified(width + 2) + row.second;
+  return lines;
+}
+
+int RunManifestCommand(const QStringList& arguments, CommandLineIo& io) {
+  if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+    for (const QString& line : ManifestHelpLines()) io.out(line);
+    return Success;
+  }
+  const Kind* kind = arguments.isEmpty() ? nullptr : FindKind(arguments[0]);
+  if (!kind) {
+    io.err(arguments.isEmpty()
+               ? QStringLiteral("Which manifest? Give one of: %1.").arg(KindNames())
+               : QStringLiteral("Unknown manifest \"%1\"; give one of: %2.").arg(arguments[0], KindNames()));
+    io.err(QStringLiteral("Loomwright manifest --help lists the options."));
+    return BadInput;
+  }
+
+  QStringList problems;
+  const Given given = ReadOptions(*kind, arguments.mid(1), &problems);
+  const QString outProblem = CheckOutFolder(given);
+  if (!outProblem.isEmpty()) problems << outProblem;
+  const QString folder = Text(given, "out");
+  const QString name = QLatin1String(kind->name);
+
+  // Checks first, all of them; the write runs only when none failed.
+  std::function<bool(QString*)> write;
+  QStringList written;
+  if (name == QLatin1String("firefox")) {
+    const auto fields = FirefoxFields(given, &problems);
+    const auto icons =
+        ReadIcons(given, web::CheckFirefoxIconPicture, web::MakeFirefoxIcons, web::CheckFirefoxIcons, &problems);
+    write = [=](QString* error) { return web::WriteFirefoxApp(fields, icons, folder, qb::HostFlavour(), error); };
+    if (fields.offlineCache) written << QStringLiteral("offline.appcache");
+    written << web::FirefoxIconFileNames() << QStringLiteral("manifest.webapp");
+  } else if (name == QLatin1String("chrome")) {
+    const auto fields = ChromeFields(given);
+    const auto icons =
+        ReadIcons(given, web::CheckChromeIconPicture, web::MakeChromeIcons, web::CheckChromeIcons, &problems);
+    write = [=](QString* error) { return web::WriteChromeApp(fields, icons, folder, error); };
+    written << QStringLiteral("manifest.json") << web::ChromeIconFileNames();
+  } else {
+    const auto fields = AmazonFields(given, &problems);
+    write = [=](QString* error) { return web::WriteAmazonApp(fields, folder, error); };
+    written << QStringLiteral("web-app-manifest.json");
+  }
+  if (!problems.isEmpty()) {
+    Report(io, problems);
+    return BadInput;
+  }
+  QString error;
+  if (!write(&error)) {
+    Report(io, {error});
+    return ToolFailed;
+  }
+  for (const QString& path : FilePaths(folder, written)) io.out(path);
+  return Success;
+}
+
+}  // namespace lw::cli

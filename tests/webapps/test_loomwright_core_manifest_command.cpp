@@ -1,0 +1,426 @@
+// "Loomwright manifest firefox|chrome|amazon": the options become the
+// windows' fields and are written by the windows' own functions, byte for
+// byte; every bad input is reported and leaves the folder empty; a failed
+// write names the file.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "command_line.h"
+#include "image_resample.h"
+#include "stand_ins.h"
+#include "temp_program_folder.h"
+#include "webapp_forms.h"
+
+using namespace lw::web;
+using lw::cli::CommandLineIo;
+
+// Writes what the window would write for the same fields into a folder.
+using Writer = std::function<bool(const QString& folder, QString* error)>;
+Q_DECLARE_METATYPE(Writer)
+
+namespace {
+
+struct Result {
+  int code = -1;
+  QStringList out;
+  QStringList err;
+};
+
+// "OUT" in `arguments` (alone or after "--out=") stands for `out`.
+Result Run(QStringList arguments, const QString& out) {
+  for (QString& argument : arguments)
+    if (argument == "OUT" || argument == "--out=OUT") argument.replace("OUT", out);
+  Result r;
+  CommandLineIo io;
+  io.out = [&](const QString& line) { r.out << line; };
+  io.err = [&](const QString& line) { r.err << line; };
+  r.code = lw::cli::RunManifestCommand(arguments, io);
+  return r;
+}
+
+void MakePicture(const QString& path, int w, int h, QColor colour) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(colour);
+  for (int y = 0; y < h / 4; ++y)
+    for (int x = 0; x < w / 4; ++x) img.setPixelColor(x, y, Qt::transparent);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  if (!img.save(path)) qFatal("cannot write %s", qPrintable(path));
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+}
+
+// A folder with the app's page in it, as the user's site folder would be.
+void AddPage(const QString& folder) {
+  QFile page(QDir(folder).filePath("index.html"));
+  if (!page.open(QIODevice::WriteOnly)) qFatal("cannot write the page");
+}
+
+QStringList Lines(const QStringList& messages) {
+  QStringList lines;
+  for (const QString& m : messages) lines << m.split('\r');
+  return lines;
+}
+
+QStringList FirefoxMessages(const FirefoxManifestFields& f) {
+  QStringList messages;
+  for (const FieldProblem& p : CheckFirefoxFields(f)) messages << p.message;
+  return messages;
+}
+
+FirefoxManifestFields SomeFirefoxApp() {
+  FirefoxManifestFields f;
+  f.appName = "Space Run";
+  f.description = "A tiny game";
+  f.launchPath = "index.html";
+  f.developerName = "Jane Doe";
+  f.developerUrl = "http://example.org";
+  return f;
+}
+
+const QStringList kFirefoxArgs = {"firefox",   "--out",         "OUT",      "--name",           "Space Run",
+                                  "--description", "A tiny game", "--developer", "Jane Doe",
+                                  "--developer-url", "http://example.org"};
+
+}  // namespace
+
+class TestManifestCommand : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+
+  void writesWhatTheWindowsWrite_data();
+  void writesWhatTheWindowsWrite();
+  void iconsComeFromThePicture_data();
+  void iconsComeFromThePicture();
+  void badInputWritesNothing_data();
+  void badInputWritesNothing();
+  void writeFailureNamesTheFile_data();
+  void writeFailureNamesTheFile();
+  void helpListsEveryOptionAligned();
+
+ private:
+  QString picture(const char* name) const { return pictures_.filePath(QLatin1String(name)); }
+
+  qbtest::TempProgramFolder program_;
+  QTemporaryDir pictures_;
+};
+
+void TestManifestCommand::initTestCase() {
+  // The windows' default picture is red, a picked one blue.
+  MakePicture(program_.filePath("Res/EmptyApp.png"), 256, 256, Qt::red);
+  MakePicture(picture("blue.png"), 300, 300, Qt::blue);
+  MakePicture(picture("wide.png"), 200, 100, Qt::blue);
+  MakePicture(picture("small.png"), 127, 127, Qt::blue);
+  QFile broken(picture("broken.png"));
+  QVERIFY(broken.open(QIODevice::WriteOnly));
+  broken.write("not a picture");
+}
+
+void TestManifestCommand::writesWhatTheWindowsWrite_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<Writer>("writer");
+  QTest::addColumn<QStringList>("written");
+
+  const QImage defaultPicture = qb::LoadPicture(DefaultIconPicturePath());
+  const QImage blue = qb::LoadPicture(picture("blue.png"));
+  const QStringList firefoxFiles = FirefoxIconFileNames() << "manifest.webapp";
+
+  // Defaults as the window starts: launch path index.html, both
+  // orientations, fullscreen, no cache, no permissions, default icons.
+  QTest::newRow("firefox, defaults") << kFirefoxArgs << Writer([=](const QString& folder, QString* error) {
+    return WriteFirefoxApp(SomeFirefoxApp(), MakeFirefoxIcons(defaultPicture), folder, qb::HostFlavour(), error);
+  }) << firefoxFiles;
+
+  {
+    FirefoxManifestFields f = SomeFirefoxApp();
+    f.appName = "Space \"Run\"";
+    f.launchPath = "/game/";
+    f.orientation = 2;
+    f.fullscreen = false;
+    f.offlineCache = true;
+    f.useGeolocation = true;
+    f.geolocationReason = "maps";
+    f.useStorage = true;
+    f.storageReason = "saved games";
+    QStringList args = kFirefoxArgs;
+    args << "--name=Space \"Run\"" << "--launch-path" << "/game/" << "--orientation=portrait" << "--no-fullscreen"
+         << "--offline-cache" << "--geolocation=maps" << "--storage=saved games" << "--icon" << picture("blue.png");
+    args.remove(3, 2);  // the plain --name
+    QTest::newRow("firefox, every option") << args << Writer([=](const QString& folder, QString* error) {
+      return WriteFirefoxApp(f, MakeFirefoxIcons(blue), folder, qb::HostFlavour(), error);
+    }) << QStringList{"offline.appcache"} + firefoxFiles;
+  }
+  {
+    FirefoxManifestFields f = SomeFirefoxApp();
+    f.orientation = 1;
+    f.useStorage = true;
+    f.storageReason = "saves";
+    QTest::newRow("firefox, landscape, storage")
+        << kFirefoxArgs + QStringList{"--orientation", "landscape", "--storage=saves"}
+        << Writer([=](const QString& folder, QString* error) {
+             return WriteFirefoxApp(f, MakeFirefoxIcons(defaultPicture), folder, qb::HostFlavour(), error);
+           })
+        << firefoxFiles;
+  }
+
+  const QStringList chromeFiles = QStringList{"manifest.json"} + ChromeIconFileNames();
+  {
+    // A web address without "://" gets "http://" in front, as the window writes it.
+    ChromeManifestFields f;
+    f.name = "Space Run";
+    f.description = "A tiny game";
+    f.location = "http://www.example.org/play";
+    QTest::newRow("chrome, web address")
+        << QStringList{"chrome", "--out=OUT", "--name", "Space Run", "--description=A tiny game", "--location",
+                       "www.example.org/play"}
+        << Writer([=](const QString& folder, QString* error) {
+             return WriteChromeApp(f, MakeChromeIcons(defaultPicture), folder, error);
+           })
+        << chromeFiles;
+  }
+  {
+    // Local without a location: index.html, as choosing "Local File" sets it.
+    ChromeManifestFields f;
+    f.localFile = true;
+    f.location = "index.html";
+    f.supportUrl = "http://example.org/help";
+    f.offline = true;
+    QTest::newRow("chrome, local, offline")
+        << QStringList{"chrome", "--local", "--offline", "--support-url", "http://example.org/help", "--icon",
+                       picture("blue.png"), "--out", "OUT"}
+        << Writer([=](const QString& folder, QString* error) {
+             return WriteChromeApp(f, MakeChromeIcons(blue), folder, error);
+           })
+        << chromeFiles;
+  }
+  {
+    ChromeManifestFields f;
+    f.localFile = true;
+    f.location = "play.html";
+    QTest::newRow("chrome, local file without http")
+        << QStringList{"chrome", "--out", "OUT", "--local", "--location", "play.html"}
+        << Writer([=](const QString& folder, QString* error) {
+             return WriteChromeApp(f, MakeChromeIcons(defaultPicture), folder, error);
+           })
+        << chromeFiles;
+  }
+  {
+    AmazonManifestFields f;
+    f.verificationKey = "1234567-89ab-cdef-0123-456789abcdef";
+    f.launchPath = "index.html";
+    f.author = "Jane Doe";
+    QTest::newRow("amazon, no permissions")
+        << QStringList{"amazon", "--out", "OUT", "--key", f.verificationKey, "--author", "Jane Doe"}
+        << Writer([=](const QString& folder, QString* error) { return WriteAmazonApp(f, folder, error); })
+        << QStringList{"web-app-manifest.json"};
+    f.launchPath = "start.html";
+    f.purchases = true;
+    f.authentication = true;
+    QTest::newRow("amazon, purchases and authentication")
+        << QStringList{"amazon", "--authentication", "--out", "OUT", "--key=" + f.verificationKey, "--author",
+                       "Jane Doe", "--launch-path", "start.html", "--purchases"}
+        << Writer([=](const QString& folder, QString* error) { return WriteAmazonApp(f, folder, error); })
+        << QStringList{"web-app-manifest.json"};
+  }
+}
+
+void TestManifestCommand::writesWhatTheWindowsWrite() {
+  QFETCH(QStringList, arguments);
+  QFETCH(Writer, writer);
+  QFETCH(QStringList, written);
+  QTemporaryDir byCommand, byWindow;
+  AddPage(byCommand.path());
+  AddPage(byWindow.path());
+  QString error;
+  QVERIFY2(writer(byWindow.path(), &error), qPrintable(error));
+
+  const Result r = Run(arguments, byCommand.path());
+  QVERIFY2(r.err.isEmpty(), qPrintable(r.err.join('\n')));
+  QCOMPARE(r.code, int(lw::cli::Success));
+  QStringList paths;
+  for (const QString& name : written) paths << QDir::toNativeSeparators(QDir(byCommand.path()).absoluteFilePath(name));
+  QCOMPARE(r.out, paths);
+  QCOMPARE(Entries(byCommand.path()), Entries(byWindow.path()));
+  for (const QString& name : Entries(byWindow.path()))
+    QVERIFY2(qbtest::ReadAll(byCommand.filePath(name)) == qbtest::ReadAll(byWindow.filePath(name)), qPrintable(name));
+}
+
+void TestManifestCommand::iconsComeFromThePicture_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("icons");
+  QTest::addColumn<QList<int>>("sizes");
+  QTest::newRow("firefox") << kFirefoxArgs << FirefoxIconFileNames() << QList<int>{128, 60, 30};
+  QTest::newRow("chrome") << QStringList{"chrome", "--out", "OUT"} << ChromeIconFileNames()
+                          << QList<int>{128, 48, 16};
+}
+
+void TestManifestCommand::iconsComeFromThePicture() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, icons);
+  QFETCH(QList<int>, sizes);
+  QTemporaryDir out;
+  const Result r = Run(arguments << "--icon" << picture("blue.png"), out.path());
+  QCOMPARE(r.code, int(lw::cli::Success));
+  for (int i = 0; i < icons.size(); ++i) {
+    const QImage icon(out.filePath(icons[i]));
+    QCOMPARE(icon.size(), QSize(sizes[i], sizes[i]));
+    // Blue below the transparent corner: the picked picture, not the default.
+    QCOMPARE(icon.pixelColor(sizes[i] - 1, sizes[i] - 1), QColor(Qt::blue));
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+  }
+}
+
+void TestManifestCommand::badInputWritesNothing_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("err");
+  QTest::addColumn<bool>("withoutDefaultPicture");
+
+  const QString help = "Loomwright manifest --help lists the options.";
+  QTest::newRow("no kind") << QStringList{}
+                           << QStringList{"Which manifest? Give one of: firefox, chrome, amazon.", help} << false;
+  QTest::newRow("unknown kind") << QStringList{"safari", "--out", "OUT"}
+                                << QStringList{"Unknown manifest \"safari\"; give one of: firefox, chrome, amazon.",
+                                               help}
+                                << false;
+
+  // Every problem of the arguments together.
+  QTest::newRow("option problems")
+      << QStringList{"chrome", "--out", "OUT", "--colour=red", "extra", "--offline=yes", "--name", "a", "--name", "b",
+                     "--icon"}
+      << QStringList{"Unknown option --colour for chrome.", "Unexpected argument \"extra\".",
+                     "Option --offline takes no value.", "Option --name is given more than once.",
+                     "Option --icon needs a value <picture>."}
+      << false;
+  QTest::newRow("an option is not a value")
+      << QStringList{"amazon", "--out", "OUT", "--author", "Jane", "--key", "--launch-path", "x"}
+      << QStringList{"Option --key needs a value <key>."} + Lines(CheckAmazonFields({"", "x", "Jane"}))
+      << false;
+  QTest::newRow("an option for another kind") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
+                                                             "--icon", picture("blue.png")}
+                                              << QStringList{"Unknown option --icon for amazon.",
+                                                             "Unexpected argument \"" + picture("blue.png") + "\"."}
+                                              << false;
+
+  QTest::newRow("no folder") << QStringList{"amazon", "--key", "k", "--author", "A"}
+                             << QStringList{"The folder to write into is missing: give it with --out <folder>."}
+                             << false;
+  const QString missing = QDir::toNativeSeparators(pictures_.filePath("missing"));
+  QTest::newRow("folder missing") << QStringList{"amazon", "--out", missing, "--key", "k", "--author", "A"}
+                                  << QStringList{"The folder \"" + missing +
+                                                 "\" does not exist; --out needs an existing folder."}
+                                  << false;
+  const QString file = QDir::toNativeSeparators(picture("blue.png"));
+  QTest::newRow("folder is a file") << QStringList{"amazon", "--out", file, "--key", "k", "--author", "A"}
+                                    << QStringList{"The folder \"" + file +
+                                                   "\" does not exist; --out needs an existing folder."}
+                                    << false;
+
+  // The window's field checks, all of them, each message line by line.
+  {
+    FirefoxManifestFields f = SomeFirefoxApp();
+    f.appName = f.description = "";
+    f.launchPath = " ";
+    QTest::newRow("firefox fields") << QStringList{"firefox", "--out", "OUT", "--launch-path= ", "--developer",
+                                                   "Jane Doe", "--developer-url", "http://example.org"}
+                                    << Lines(FirefoxMessages(f)) << false;
+  }
+  {
+    // The window's "http://www." is a start for typing; left out here, it is
+    // reported as missing.
+    FirefoxManifestFields f = SomeFirefoxApp();
+    f.developerUrl = "";
+    f.useGeolocation = f.useStorage = true;
+    f.storageReason = "saves";
+    QStringList args = kFirefoxArgs.mid(0, 9) << "--geolocation" << "--storage=saves" << "--orientation" << "up";
+    QTest::newRow("firefox address, reason, orientation")
+        << args << QStringList{"Unknown orientation \"up\": both, landscape or portrait."} + Lines(FirefoxMessages(f))
+        << false;
+  }
+  QTest::newRow("amazon fields") << QStringList{"amazon", "--out", "OUT", "--key", " ", "--author="}
+                                 << Lines(CheckAmazonFields({" ", "index.html", ""})) << false;
+  QTest::newRow("amazon key too long")
+      << QStringList{"amazon", "--out", "OUT", "--key", QString(kAmazonKeyLength + 1, 'k'), "--author", "A"}
+      << QStringList{"The verification key has more than 36 characters."} << false;
+
+  // The pictures the windows refuse.
+  QTest::newRow("firefox, wide picture") << kFirefoxArgs + QStringList{"--icon", picture("wide.png")}
+                                         << QStringList{FirefoxSquareMessage()} << false;
+  QTest::newRow("chrome, small picture") << QStringList{"chrome", "--out", "OUT", "--icon", picture("small.png")}
+                                         << QStringList{ChromeTooSmallMessage()} << false;
+  QString unreadable;
+  qb::LoadPicture(picture("broken.png"), &unreadable);
+  QTest::newRow("chrome, unreadable picture")
+      << QStringList{"chrome", "--out", "OUT", "--icon", picture("broken.png")} << Lines({unreadable}) << false;
+  const QString giveIcon = "Give the icon picture with --icon <picture>.";
+  QTest::newRow("firefox, no default picture") << kFirefoxArgs << Lines({FirefoxNoIconMessage(), giveIcon}) << true;
+  QTest::newRow("chrome, no default picture")
+      << QStringList{"chrome", "--out", "OUT"} << Lines({ChromeNoIconMessage(), giveIcon}) << true;
+}
+
+void TestManifestCommand::badInputWritesNothing() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, err);
+  QFETCH(bool, withoutDefaultPicture);
+  const QString defaultPicture = DefaultIconPicturePath(), away = defaultPicture + ".away";
+  if (withoutDefaultPicture) QVERIFY(QFile::rename(defaultPicture, away));
+  QTemporaryDir out;
+  const Result r = Run(arguments, out.path());
+  if (withoutDefaultPicture) QVERIFY(QFile::rename(away, defaultPicture));
+  QCOMPARE(r.err, err);
+  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.out, QStringList());
+  QCOMPARE(Entries(out.path()), QStringList());
+}
+
+void TestManifestCommand::writeFailureNamesTheFile_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("blocked");
+  QTest::newRow("firefox") << kFirefoxArgs << "icon_60.png";
+  QTest::newRow("chrome") << QStringList{"chrome", "--out", "OUT"} << "manifest.json";
+  QTest::newRow("amazon") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A"}
+                          << "web-app-manifest.json";
+}
+
+void TestManifestCommand::writeFailureNamesTheFile() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, blocked);
+  // A folder where the file goes cannot be replaced, even by root.
+  QTemporaryDir out;
+  QVERIFY(QDir().mkpath(out.filePath(blocked)));
+  const Result r = Run(arguments, out.path());
+  QCOMPARE(r.code, int(lw::cli::ToolFailed));
+  QVERIFY2(r.err.join('\n').contains(blocked), qPrintable(r.err.join('\n')));
+  QCOMPARE(r.out, QStringList());
+}
+
+void TestManifestCommand::helpListsEveryOptionAligned() {
+  const QStringList lines = lw::cli::ManifestHelpLines();
+  for (const char* line : {"manifest firefox --out <folder> [options]", "manifest chrome --out <folder> [options]",
+                           "manifest amazon --out <folder> [options]", "  --geolocation[=<reason>]",
+                           "  --no-fullscreen", "  --location <address|file>", "  --key <key>"})
+    QVERIFY2(!lines.filter(QRegularExpression("^" + QRegularExpression::escape(line) + "  +\\S")).isEmpty(), line);
+  // Every description starts in one column.
+  const qsizetype column = lines[0].indexOf("Firefox OS");
+  QVERIFY(column > 0);
+  for (const QString& line : lines)
+    QVERIFY2(line.left(column).endsWith("  ") && !line.at(column).isSpace(), qPrintable(line));
+
+  for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"chrome", "--out", "OUT", "-h"}}) {
+    QTemporaryDir out;
+    const Result r = Run(arguments, out.path());
+    QCOMPARE(r.code, int(lw::cli::Success));
+    QCOMPARE(r.out, lines);
+    QCOMPARE(Entries(out.path()), QStringList());
+  }
+}
+
+QTEST_MAIN(TestManifestCommand)
+#include "test_loomwright_core_manifest_command.moc"
