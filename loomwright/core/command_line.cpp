@@ -7,6 +7,7 @@
 
 #include "build_run.h"
 #include "builder_settings.h"
+#include "command_options.h"
 #include "image_resample.h"
 #include "keystore.h"
 #include "pak_archive.h"
@@ -32,50 +33,18 @@ void printMessage(const std::function<void(const QString&)>& print, const QStrin
   for (const QString& line : MessageLines(message)) print(line);
 }
 
-// The options of a command: "--name value" or "--name=value", and the
-// arguments that are no option.
-struct ParsedArguments {
-  QMap<QString, QString> values;
-  QStringList positional;
-  bool help = false;
-  QStringList problems;
-};
-
-ParsedArguments parseArguments(const QStringList& arguments, const QStringList& valueOptions) {
-  ParsedArguments parsed;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-      parsed.help = true;
-      continue;
-    }
-    if (argument == QLatin1String("--")) {
-      parsed.positional << arguments.mid(i + 1);
-      break;
-    }
-    if (!argument.startsWith(QLatin1String("--"))) {
-      parsed.positional << argument;
-      continue;
-    }
-    const qsizetype equals = argument.indexOf(QLatin1Char('='));
-    const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-    if (!valueOptions.contains(name)) {
-      parsed.problems << tr("Unknown option \"%1\".").arg(argument);
-      continue;
-    }
-    if (parsed.values.contains(name)) {
-      parsed.problems << tr("The option \"--%1\" is given twice.").arg(name);
-      continue;
-    }
-    if (equals >= 0) {
-      parsed.values.insert(name, argument.mid(equals + 1));
-    } else if (i + 1 < arguments.size()) {
-      parsed.values.insert(name, arguments[++i]);
-    } else {
-      parsed.problems << tr("The option \"--%1\" needs a value.").arg(name);
-    }
-  }
-  return parsed;
+const QVector<Option>& BuildOptions() {
+  static const QVector<Option> options = {
+      {"sdk", Takes::Value, "<folder>", "the Android SDK"},
+      {"jdk", Takes::Value, "<folder>", "the JDK"},
+      {"ant", Takes::Value, "<file>", "Ant's launcher (SDKs with tools/android only)"},
+      {"webview", Takes::Value, "<folder>", "the Amazon WebView library (Kindle projects)"},
+      {"keystore", Takes::Value, "<file>", "the keystore (else the project's, else the settings')"},
+      {"alias", Takes::Value, "<name>", "the key's alias (else the project's, else the settings')"},
+      {"version-code", Takes::Value, "<N>", "the version code of this build (1 to 2100000000)"},
+      {"version-name", Takes::Value, "<X>", "the version name of this build (digits and dots)"},
+  };
+  return options;
 }
 
 int fail(CommandLineIo& io, ExitCode code, const QString& message) {
@@ -125,6 +94,9 @@ QStringList MessageLines(const QString& message) {
 }
 
 QString HelpText() {
+  QVector<QPair<QString, QString>> buildRows;
+  for (const Option& option : BuildOptions())
+    buildRows.append({QStringLiteral("      ") + OptionUsage(option), tr(option.help)});
   QStringList lines{
       tr("Usage:"),
       tr("  Loomwright                       starts the windows"),
@@ -132,21 +104,16 @@ QString HelpText() {
       tr("      Builds the signed Android package of a project the Android or Kindle"),
       tr("      wizard wrote (<project folder>/<project>%1), with the tools of the").arg(QLatin1String(kProjectFileSuffix)),
       tr("      wizard's settings; the package lands in <project folder>/APK-Final."),
-      tr("      --sdk <folder>           the Android SDK"),
-      tr("      --jdk <folder>           the JDK"),
-      tr("      --ant <file>             Ant's launcher (SDKs with tools/android only)"),
-      tr("      --webview <folder>       the Amazon WebView library (Kindle projects)"),
-      tr("      --keystore <file>        the keystore (else the project's, else the settings')"),
-      tr("      --alias <name>           the key's alias (else the project's, else the settings')"),
-      tr("      --version-code <N>       the version code of this build (1 to %1)").arg(kMaxVersionCode),
-      tr("      --version-name <X>       the version name of this build (digits and dots)"),
+  };
+  lines << AlignedRows(buildRows);
+  lines << QStringList{
       tr("      Passwords are never options: the keystore password comes from %1,").arg(QLatin1String(kStorePassVariable)),
       tr("      the key password from %1 (else the keystore password is tried);").arg(QLatin1String(kKeyPassVariable)),
       tr("      without them each is asked on the terminal, without echo."),
       tr("  Loomwright manifest firefox|chrome|amazon --out <folder> [options]"),
       tr("      Writes a web app's manifest (and its icons) as the web-app windows do."),
   };
-  lines << ManifestHelpLines();
+  for (const QString& line : ManifestHelpLines()) lines << QStringLiteral("    ") + line;
   lines << tr("  Loomwright --help                shows this text")
         << QString() << tr("Exit codes:")
         << tr("  0  built or written")
@@ -169,38 +136,38 @@ int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
 }
 
 int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
-  const ParsedArguments parsed =
-      parseArguments(arguments, {QStringLiteral("sdk"), QStringLiteral("jdk"), QStringLiteral("ant"),
-                                 QStringLiteral("webview"), QStringLiteral("keystore"), QStringLiteral("alias"),
-                                 QStringLiteral("version-code"), QStringLiteral("version-name")});
-  if (parsed.help) {
+  if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
     printMessage(io.out, HelpText());
     return Success;
   }
-  QStringList problems = parsed.problems;
-  if (parsed.positional.size() != 1)
+  QStringList problems;
+  QStringList positional;
+  const GivenOptions given =
+      ReadOptions(BuildOptions(), QStringLiteral("build"), arguments, &positional, &problems);
+  if (positional.size() != 1)
     problems << tr("\"Loomwright build\" takes one project file, such as MyApp/MyApp%1.")
                     .arg(QLatin1String(kProjectFileSuffix));
   if (!problems.isEmpty()) return failAll(io, BadInput, problems << helpHint());
+  const auto option = [&given](const char* name) { return given.value(QLatin1String(name)); };
 
   // The project, with this build's version.
-  const QString projectPath = QFileInfo(parsed.positional.first()).absoluteFilePath();
+  const QString projectPath = QFileInfo(positional.first()).absoluteFilePath();
   const ProjectFileRead read = ReadProjectFile(projectPath);
   if (!read.project)
     return failAll(io, BadInput,
                    QStringList{tr("The project \"%1\" can't be built:").arg(QDir::toNativeSeparators(projectPath))}
                        << read.problems);
   ProjectFile project = *read.project;
-  if (parsed.values.contains(QStringLiteral("version-code"))) {
-    const QString text = parsed.values.value(QStringLiteral("version-code"));
+  if (given.contains(QStringLiteral("version-code"))) {
+    const QString text = option("version-code");
     const std::optional<int> code = ParseVersionCode(text);
     if (!code)
       problems << tr("The version code must be a whole number from 1 to %1, not \"%2\".").arg(kMaxVersionCode).arg(text);
     else
       project.versionCode = *code;
   }
-  if (parsed.values.contains(QStringLiteral("version-name"))) {
-    project.versionName = parsed.values.value(QStringLiteral("version-name"));
+  if (given.contains(QStringLiteral("version-name"))) {
+    project.versionName = option("version-name");
     if (const QString problem = VersionNameProblem(project.versionName); !problem.isEmpty()) problems << problem;
   }
   if (!problems.isEmpty()) return failAll(io, BadInput, problems);
@@ -213,10 +180,10 @@ int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
   const bool kindle = project.kind == WizardKind::Kindle;
   const qb::Flavour flavour = qb::HostFlavour();
   ToolLocations where;
-  where.sdk = firstOf({parsed.values.value(QStringLiteral("sdk")), settings.androidSdk.value_or(QString())});
-  where.jdk = firstOf({parsed.values.value(QStringLiteral("jdk")), settings.jdk.value_or(QString())});
-  where.ant = firstOf({parsed.values.value(QStringLiteral("ant")), settings.ant.value_or(QString())});
-  where.webView = firstOf({parsed.values.value(QStringLiteral("webview")), settings.webView.value_or(QString())});
+  where.sdk = firstOf({option("sdk"), settings.androidSdk.value_or(QString())});
+  where.jdk = firstOf({option("jdk"), settings.jdk.value_or(QString())});
+  where.ant = firstOf({option("ant"), settings.ant.value_or(QString())});
+  where.webView = firstOf({option("webview"), settings.webView.value_or(QString())});
 
   // The tools, as the wizard checks them for the build that this SDK gets.
   int apiLevel = 0;
@@ -246,9 +213,9 @@ int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
   }
 
   // The key.
-  const QString storeFile = firstOf({parsed.values.value(QStringLiteral("keystore")), project.keystore,
+  const QString storeFile = firstOf({option("keystore"), project.keystore,
                                      settings.keystore.value_or(QString())});
-  const QString keyAlias = firstOf({parsed.values.value(QStringLiteral("alias")), project.keyAlias,
+  const QString keyAlias = firstOf({option("alias"), project.keyAlias,
                                     settings.keyAlias.value_or(QString())});
   if (storeFile.isEmpty())
     problems << tr("No keystore: give --keystore, or build the project once in the wizard.");

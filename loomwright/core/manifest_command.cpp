@@ -3,6 +3,7 @@
 // functions the windows use. Every problem is reported before anything is
 // written; the first failing write ends the run.
 #include "command_line.h"
+#include "command_options.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,19 +20,6 @@
 namespace lw::cli {
 
 namespace {
-
-enum class Takes {
-  Value,          // --name <text> or --name=<text>
-  Flag,           // --offline, no value
-  OptionalValue,  // --geolocation or --geolocation=<reason>; never the next argument
-};
-
-struct Option {
-  const char* name;  // without the leading "--"
-  Takes takes;
-  const char* value;  // what the value is, for the usage lines
-  const char* help;
-};
 
 struct Kind {
   const char* name;
@@ -93,61 +81,13 @@ const Kind* FindKind(const QString& name) {
   return nullptr;
 }
 
-const Option* FindOption(const Kind& kind, const QString& name) {
-  for (const Option& option : kind.options)
-    if (name == QLatin1String(option.name)) return &option;
-  return nullptr;
-}
-
 QString KindNames() {
   QStringList names;
   for (const Kind& kind : Kinds()) names << QLatin1String(kind.name);
   return names.join(QLatin1String(", "));
 }
 
-// The options given, by name, with their values (empty for a flag).
-using Given = QHash<QString, QString>;
-
-// Reads the options of `kind`; every problem found goes to `problems`.
-Given ReadOptions(const Kind& kind, const QStringList& arguments, QStringList* problems) {
-  Given given;
-  for (int i = 0; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (!argument.startsWith(QLatin1String("--")) || argument.size() == 2) {
-      *problems << QStringLiteral("Unexpected argument \"%1\".").arg(argument);
-      continue;
-    }
-    const int equals = argument.indexOf(QLatin1Char('='));
-    const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-    const Option* option = FindOption(kind, name);
-    if (!option) {
-      *problems << QStringLiteral("Unknown option --%1 for %2.").arg(name, QLatin1String(kind.name));
-      continue;
-    }
-    QString value;
-    if (equals >= 0) {
-      value = argument.mid(equals + 1);
-      if (option->takes == Takes::Flag) {
-        *problems << QStringLiteral("Option --%1 takes no value.").arg(name);
-        continue;
-      }
-    } else if (option->takes == Takes::Value) {
-      // A following option is not taken as the value: "--name --out x" is
-      // a forgotten name, not a name "--out".
-      if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
-        *problems << QStringLiteral("Option --%1 needs a value %2.").arg(name, QLatin1String(option->value));
-        continue;
-      }
-      value = arguments[++i];
-    }
-    if (given.contains(name)) {
-      *problems << QStringLiteral("Option --%1 is given more than once.").arg(name);
-      continue;
-    }
-    given.insert(name, value);
-  }
-  return given;
-}
+using Given = GivenOptions;
 
 QString Text(const Given& given, const char* name, const QString& fallback = QString()) {
   return given.value(QLatin1String(name), fallback);
@@ -262,23 +202,15 @@ QStringList FilePaths(const QString& folder, const QStringList& names) {
 }  // namespace
 
 QStringList ManifestHelpLines() {
-  QVector<QPair<QString, QString>> rows;  // left column, right column; an empty right column: a heading
+  QVector<QPair<QString, QString>> rows;
   for (const Kind& kind : Kinds()) {
     rows.append({QStringLiteral("manifest %1 --out <folder> [options]").arg(QLatin1String(kind.name)),
                  QLatin1String(kind.summary)});
-    for (const Option& option : kind.options) {
-      if (QLatin1String(option.name) == QLatin1String("out")) continue;
-      QString left = QStringLiteral("  --") + QLatin1String(option.name);
-      if (option.takes == Takes::Value) left += QLatin1Char(' ') + QLatin1String(option.value);
-      if (option.takes == Takes::OptionalValue) left += QLatin1String(option.value);
-      rows.append({left, QLatin1String(option.help)});
-    }
+    for (const Option& option : kind.options)
+      if (QLatin1String(option.name) != QLatin1String("out"))
+        rows.append({QStringLiteral("  ") + OptionUsage(option), QLatin1String(option.help)});
   }
-  qsizetype width = 0;
-  for (const auto& row : rows) width = std::max(width, row.first.size());
-  QStringList lines;
-  for (const auto& row : rows) lines << row.first.leftJustified(width + 2) + row.second;
-  return lines;
+  return AlignedRows(rows);
 }
 
 int RunManifestCommand(const QStringList& arguments, CommandLineIo& io) {
@@ -296,7 +228,7 @@ int RunManifestCommand(const QStringList& arguments, CommandLineIo& io) {
   }
 
   QStringList problems;
-  const Given given = ReadOptions(*kind, arguments.mid(1), &problems);
+  const Given given = ReadOptions(kind->options, QLatin1String(kind->name), arguments.mid(1), nullptr, &problems);
   const QString outProblem = CheckOutFolder(given);
   if (!outProblem.isEmpty()) problems << outProblem;
   const QString folder = Text(given, "out");

@@ -403,12 +403,14 @@ class TestProjectBuild : public QObject {
     const QStringList tools{"--sdk", sdk_, "--jdk", jdk_};
     QTest::newRow("unknown command") << QStringList{"bulid", "{project}"} << true << 2 << "Unknown command \"bulid\"";
     QTest::newRow("a password option") << QStringList{"build", "{project}", "--storepass", "x"} + tools << true << 2
-                                       << "Unknown option \"--storepass\"";
+                                       << "Unknown option --storepass for build.";
     QTest::newRow("no project") << QStringList{"build"} + tools << true << 2 << "takes one project file";
+    QTest::newRow("an option as a value") << QStringList{"build", "{project}", "--sdk", "--jdk", jdk_} << true << 2
+                                          << "Option --sdk needs a value <folder>.";
     QTest::newRow("two projects") << QStringList{"build", "{project}", "{project}"} + tools << true << 2
                                   << "takes one project file";
     QTest::newRow("option without value") << QStringList{"build", "{project}", "--sdk"} << true << 2
-                                          << "\"--sdk\" needs a value";
+                                          << "Option --sdk needs a value <folder>.";
     QTest::newRow("missing project file") << QStringList{"build", "/nowhere/LameX.lwproj"} + tools << true << 2
                                           << "Cannot read";
     QTest::newRow("version code 0") << QStringList{"build", "{project}", "--version-code", "0"} + tools << true << 2
