@@ -14,8 +14,12 @@ GivenOptions ReadOptions(const QVector<Option>& options, const QString& command,
   GivenOptions given;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
+    if (positional && argument == QLatin1String("--")) {
+      *positional << arguments.mid(i + 1);  // a file whose name begins with "--"
+      break;
+    }
     if (!argument.startsWith(QLatin1String("--")) || argument.size() == 2) {
-      if (positional && argument != QLatin1String("--"))
+      if (positional)
         *positional << argument;
       else
         *problems << tr("Unexpected argument \"%1\".").arg(argument);

@@ -25,8 +25,9 @@ struct Option {
 // The options given, by name, with their values (empty for a flag).
 using GivenOptions = QHash<QString, QString>;
 
-// Reads `arguments` against `options`. An argument that is no option goes
-// to `positional` (a problem when that is null); an option never takes a
+// Reads `arguments` against `options`. An argument that is no option, and
+// every one after "--", goes to `positional` (a problem when that is null);
+// an option never takes a
 // following "--..." as its value ("--sdk --jdk x" is a forgotten value), so
 // a value that begins with "--" is given after "=". `command` names the
 // command in the messages; every problem goes to `problems`.
