@@ -77,11 +77,67 @@ QString firstOf(std::initializer_list<QString> values) {
   return {};
 }
 
-// A password from the environment, else asked on the terminal.
+// A password from the environment; nullopt when the variable is unset or empty.
 std::optional<QString> environmentPassword(const CommandLineIo& io, const char* variable) {
   const QString value = io.environment.value(QLatin1String(variable));
   if (value.isEmpty()) return std::nullopt;
   return value;
+}
+
+// Why the tools cannot build `project` for `apiLevel` (empty when they can):
+// the checks of the build that the SDK gets, then its target platform.
+QString toolProblem(const ProjectFile& project, int apiLevel, const ToolLocations& where) {
+  const qb::Flavour flavour = qb::HostFlavour();
+  const bool kindle = project.kind == WizardKind::Kindle;
+  if (where.sdk.isEmpty()) return tr("No Android SDK is set: give --sdk, or set it in the wizard.");
+  const QString platform = where.sdk + ToolFileNames(flavour).platforms + QDir::separator() +
+                           QStringLiteral("android-%1").arg(apiLevel);
+  if (ChooseBuildPath(flavour, where.sdk) == BuildPath::CurrentSdk) {
+    if (QString problem = CurrentSdkToolProblem(flavour, kindle, where); !problem.isEmpty()) return problem;
+    if (!QFileInfo(platform + QDir::separator() + QStringLiteral("android.jar")).isFile())
+      return tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
+                "Install it with: sdkmanager \"platforms;android-%3\"")
+          .arg(project.target, QDir::toNativeSeparators(where.sdk))
+          .arg(apiLevel);
+    return {};
+  }
+  const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
+  if (const int failing = FirstFailingCheck(checks, where); failing >= 0) return checks[failing].message;
+  if (!QFileInfo(platform).isDir())
+    return tr("The project's target %1 is not installed in the Android SDK \"%2\".")
+        .arg(project.target, QDir::toNativeSeparators(where.sdk));
+  return {};
+}
+
+// An SDK with Ant: the wizard's project and files, then Ant waited for here
+// with its output on the terminal (the window leaves it to a console). The
+// package counts only when Ant leaves it.
+int runAntBuild(const BuildRequest& request, const ExtractEntryFn& extract, CommandLineIo& io) {
+  const BuildRunResult run = RunBuild(request, extract);
+  for (const QString& line : run.log) printMessage(io.out, line);
+  if (!run.ok) return fail(io, ToolFailed, run.error);
+  const QString package =
+      QDir(run.projectFolder).filePath(QStringLiteral("APK-Final/%1.apk").arg(request.fields.project));
+  QFile::remove(package);
+  qb::ProcessSpec ant;
+  ant.program = request.antPath;
+  ant.arguments = QStringList{QStringLiteral("clean"), QStringLiteral("release")};
+  ant.workingDirectory = run.projectFolder;
+  ant.environment = SigningEnvironment(request.storePassword, request.keyPassword);
+  ant.environment.insert(QStringLiteral("JAVA_HOME"), request.jdkFolder + QDir::separator());
+  const QMap<QString, QString> locale = JavaLocaleEnvironment(request.flavour, io.environment);
+  for (auto it = locale.begin(); it != locale.end(); ++it) ant.environment.insert(it.key(), it.value());
+  if (io.out) io.out(QStringLiteral("> ") + ShownCommandLine(ant));
+  const qb::ProcessOutcome outcome = RunShowingLines(ant, io.out);
+  if (!outcome.started)
+    return fail(io, ToolFailed,
+                tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(ant.program), outcome.errorText));
+  if (outcome.crashed || outcome.exitCode != 0)
+    return fail(io, ToolFailed, tr("Ant ended with exit code %1: the package was not built.").arg(outcome.exitCode));
+  if (!QFileInfo(package).isFile())
+    return fail(io, ToolFailed, tr("Ant ended without the package \"%1\".").arg(QDir::toNativeSeparators(package)));
+  if (io.out) io.out(tr("Signed package: %1").arg(QDir::toNativeSeparators(package)));
+  return Success;
 }
 
 }  // namespace
@@ -188,29 +244,9 @@ int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
   // The tools, as the wizard checks them for the build that this SDK gets.
   int apiLevel = 0;
   ApiLevelFromTarget(project.target, &apiLevel);
-  const QString platform = where.sdk + ToolFileNames(flavour).platforms + QDir::separator() +
-                           QStringLiteral("android-%1").arg(apiLevel);
-  if (where.sdk.isEmpty())
-    return fail(io, MissingTool, tr("No Android SDK is set: give --sdk, or set it in the wizard."));
+  if (const QString problem = toolProblem(project, apiLevel, where); !problem.isEmpty())
+    return fail(io, MissingTool, problem);
   const BuildPath path = ChooseBuildPath(flavour, where.sdk);
-  if (path == BuildPath::CurrentSdk) {
-    if (const QString problem = CurrentSdkToolProblem(flavour, kindle, where); !problem.isEmpty())
-      return fail(io, MissingTool, problem);
-    if (!QFileInfo(platform + QDir::separator() + QStringLiteral("android.jar")).isFile())
-      return fail(io, MissingTool,
-                  tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
-                     "Install it with: sdkmanager \"platforms;android-%3\"")
-                      .arg(project.target, QDir::toNativeSeparators(where.sdk))
-                      .arg(apiLevel));
-  } else {
-    const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
-    const int failing = FirstFailingCheck(checks, where);
-    if (failing >= 0) return fail(io, MissingTool, checks[failing].message);
-    if (!QFileInfo(platform).isDir())
-      return fail(io, MissingTool,
-                  tr("The project's target %1 is not installed in the Android SDK \"%2\".")
-                      .arg(project.target, QDir::toNativeSeparators(where.sdk)));
-  }
 
   // The key.
   const QString storeFile = firstOf({option("keystore"), project.keystore,
@@ -304,34 +340,7 @@ int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
     return Success;
   }
 
-  // An SDK with Ant: the wizard's project and files, then Ant waited for
-  // here with its output on the terminal (the window leaves it to a console).
-  const BuildRunResult run = RunBuild(request, extract);
-  for (const QString& line : run.log) printMessage(io.out, line);
-  if (!run.ok) return fail(io, ToolFailed, run.error);
-  const QString package = QDir(run.projectFolder)
-                              .filePath(QStringLiteral("APK-Final/%1.apk").arg(request.fields.project));
-  QFile::remove(package);
-  qb::ProcessSpec ant;
-  ant.program = where.ant;
-  ant.arguments = QStringList{QStringLiteral("clean"), QStringLiteral("release")};
-  ant.workingDirectory = run.projectFolder;
-  ant.environment = SigningEnvironment(request.storePassword, request.keyPassword);
-  ant.environment.insert(QStringLiteral("JAVA_HOME"), where.jdk + QDir::separator());
-  const QMap<QString, QString> locale = JavaLocaleEnvironment(flavour, io.environment);
-  for (auto it = locale.begin(); it != locale.end(); ++it) ant.environment.insert(it.key(), it.value());
-  if (io.out) io.out(QStringLiteral("> ") + ShownCommandLine(ant));
-  const qb::ProcessOutcome outcome = RunShowingLines(ant, io.out);
-  if (!outcome.started)
-    return fail(io, ToolFailed,
-                tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(ant.program), outcome.errorText));
-  if (outcome.crashed || outcome.exitCode != 0)
-    return fail(io, ToolFailed, tr("Ant ended with exit code %1: the package was not built.").arg(outcome.exitCode));
-  if (!QFileInfo(package).isFile())
-    return fail(io, ToolFailed,
-                tr("Ant ended without the package \"%1\".").arg(QDir::toNativeSeparators(package)));
-  if (io.out) io.out(tr("Signed package: %1").arg(QDir::toNativeSeparators(package)));
-  return Success;
+  return runAntBuild(request, extract, io);
 }
 
 }  // namespace lw::cli

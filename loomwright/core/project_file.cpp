@@ -158,12 +158,11 @@ ProjectFileRead ReadProjectFile(const QString& path) {
                       .arg(QLatin1String(name), *value);
   };
 
+  bool variantKnown = false;  // the lowest target depends on it
   if (const std::optional<QString> variant = text("Variant", true)) {
-    if (*variant == VariantName(WizardKind::Android))
-      p.kind = WizardKind::Android;
-    else if (*variant == VariantName(WizardKind::Kindle))
-      p.kind = WizardKind::Kindle;
-    else
+    variantKnown = *variant == VariantName(WizardKind::Android) || *variant == VariantName(WizardKind::Kindle);
+    if (*variant == VariantName(WizardKind::Kindle)) p.kind = WizardKind::Kindle;
+    if (!variantKnown)
       problems << tr("The project file names the unknown variant \"%1\"; a project is for \"Android\" or \"Kindle\".")
                       .arg(*variant);
   }
@@ -183,7 +182,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     int level = 0;
     if (!ApiLevelFromTarget(p.target, &level))
       problems << tr("The target \"%1\" is no Android platform name like \"android-19\".").arg(p.target);
-    else if (problems.isEmpty() && level < MinimumApiLevel(p.kind))
+    else if (variantKnown && level < MinimumApiLevel(p.kind))
       problems << tr("The target \"%1\" is below android-%2, the lowest this project's variant builds for.")
                       .arg(p.target)
                       .arg(MinimumApiLevel(p.kind));

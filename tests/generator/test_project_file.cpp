@@ -164,21 +164,22 @@ class TestProjectFile : public QObject {
     QTemporaryDir work;
     QVERIFY(QDir().mkpath(work.path() + "/Elsewhere"));
     const QString path = work.path() + "/Elsewhere/Lame.lwproj";
-    QVERIFY(qb::WriteFileAtomic(path, "<LoomwrightProject version=\"1\"><Variant>Android</Variant>"
+    QVERIFY(qb::WriteFileAtomic(path, "<LoomwrightProject version=\"1\"><Variant>Kindle</Variant>"
                                       "<Project>Lame</Project><AppName>Lame</AppName>"
-                                      "<PackageId>nodot</PackageId><Target>android-34</Target>"
+                                      "<PackageId>nodot</PackageId><Target>android-16</Target>"
                                       "<LocalContent>0</LocalContent><AppURL>http://x</AppURL>"
                                       "<Fullscreen>0</Fullscreen><HideMenu>0</HideMenu><NoCache>-1</NoCache>"
                                       "<VersionCode>-3</VersionCode><VersionName>1.0</VersionName>"
                                       "</LoomwrightProject>"));
     const lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(!read.project);
-    QCOMPARE(read.problems.size(), 3);
+    QCOMPARE(read.problems.size(), 4);
     QVERIFY(read.problems[0].startsWith("Invalid package name format!"));
-    QVERIFY(read.problems[1].contains("not \"-3\""));
+    QVERIFY2(read.problems[1].contains("below android-17"), qPrintable(read.problems[1]));  // Kindle's lowest
+    QVERIFY(read.problems[2].contains("not \"-3\""));
     // The project folder is the file's folder: a file moved out of it would
     // build a project elsewhere.
-    QVERIFY2(read.problems[2].contains("must stay in its project folder \"Lame\""), qPrintable(read.problems[2]));
+    QVERIFY2(read.problems[3].contains("must stay in its project folder \"Lame\""), qPrintable(read.problems[3]));
   }
 };
 
