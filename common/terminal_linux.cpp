@@ -47,15 +47,10 @@ std::optional<QString> ReadTerminalSecret(const QString& prompt) {
   // Read byte by byte from the descriptor: stdio's buffer would keep what
   // was typed after the line for nobody.
   std::string line;
-  bool ended = false;
   for (;;) {
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n <= 0) break;
-    if (c == '\n') {
-      ended = true;
-      break;
-    }
+    if (n <= 0 || c == '\n') break;  // end of input (Ctrl-D) answers what was typed so far
     line.push_back(c);
   }
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
@@ -65,7 +60,6 @@ std::optional<QString> ReadTerminalSecret(const QString& prompt) {
   sigaction(SIGHUP, &oldHup, nullptr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
-  if (!ended && line.empty()) return std::nullopt;  // end of input: nobody answered
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const QString answer = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
   std::fill(line.begin(), line.end(), '\0');

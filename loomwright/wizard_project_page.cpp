@@ -177,8 +177,6 @@ void TProjectPage::setIcon(const QImage& picture) {
   chosenIcon_ = QImage();
 }
 
-QString TProjectPage::target() const { return targets_->currentText(); }
-
 bool TProjectPage::applyProject(const lw::ProjectFile& project, const QString& workspace, const QImage& icon) {
   project_->setText(project.project);
   workspace_->setText(workspace);

@@ -43,7 +43,6 @@ class TProjectPage : public QWidget {
   // The icon the user picked (or a project brought), kept with the project;
   // null while the placeholder is in use.
   QImage chosenIcon() const { return chosenIcon_; }
-  QString target() const;
   // Fills the page from a project file. False when its target is not in
   // the list (every other field is filled).
   bool applyProject(const lw::ProjectFile& project, const QString& workspace, const QImage& icon);
