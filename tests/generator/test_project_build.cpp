@@ -28,6 +28,7 @@
 #include "project_file.h"
 #include "recording_runner.h"
 #include "require_tool.h"
+#include "signing_fixture.h"
 #include "stand_ins.h"
 #include "test_sdk.h"
 #include "text_file.h"
@@ -38,12 +39,11 @@
 using qb::DialogRequest;
 using qb::Dialogs;
 using qbtest::Find;
+using qbtest::kHostile;
+using qbtest::kKeyPassword;
+using qbtest::kStorePassword;
 
 namespace {
-
-const QString kHostile = QString::fromUtf8(" ä 日 & 'q' \"d\" %p% !x! $y");
-const QString kStorePassword = QString::fromUtf8("st$re %p% !x! \"q\" ä");
-const QString kKeyPassword = QString::fromUtf8("k&y 'ü' $HOME !y!");
 
 QString Run(const QString& program, const QStringList& args, int* code = nullptr) {
   const qbtest::ToolRun r = qbtest::RunTool(program, args);
@@ -106,7 +106,7 @@ class TestProjectBuild : public QObject {
     Find<QAbstractButton>(box.get(), "NextTab4")->click();
     Find<QLineEdit>(box.get(), "storefile")->setText(keystore_);
     Find<QLineEdit>(box.get(), "storepass1")->setText(kStorePassword);
-    Find<QLineEdit>(box.get(), "KeyAlias")->setText("lame key");
+    Find<QLineEdit>(box.get(), "KeyAlias")->setText(qbtest::kKeyAlias);
     Find<QLineEdit>(box.get(), "PassEdit")->setText(kKeyPassword);
     Find<QSpinBox>(box.get(), "VCode")->setValue(7);
     Find<QLineEdit>(box.get(), "VName")->setText("2.1");
@@ -133,7 +133,7 @@ class TestProjectBuild : public QObject {
     p.versionCode = 7;
     p.versionName = "2.1";
     p.keystore = keystore_;
-    p.keyAlias = "lame key";
+    p.keyAlias = qbtest::kKeyAlias;
     const QString folder = workspace + "/LameX";
     QDir().mkpath(folder);
     const QString path = lw::ProjectFilePath(folder, p.project);
@@ -169,16 +169,8 @@ class TestProjectBuild : public QObject {
   // No password in any argument the tools got, in what was printed, or in
   // any file below `folder`.
   void checkNoPasswordLeft(const QString& printed, const QString& folder) {
-    for (const QString& secret : {kStorePassword, kKeyPassword}) {
-      for (const qb::ProcessSpec& run : runner_->runs + runner_->detached)
-        QVERIFY2(!run.arguments.join('\n').contains(secret), qPrintable(run.arguments.join(' ')));
-      QVERIFY(!printed.contains(secret));
-      QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-      while (it.hasNext()) {
-        const QString file = it.next();
-        QVERIFY2(!qbtest::ReadAll(file).contains(secret.toUtf8()), qPrintable(file));
-      }
-    }
+    const QString trace = qbtest::PasswordTrace(runner_->runs + runner_->detached, printed, folder);
+    QVERIFY2(trace.isEmpty(), qPrintable(trace));
   }
 
   void checkPackage(const QString& apk, const QString& version) {
@@ -199,11 +191,8 @@ class TestProjectBuild : public QObject {
     QB_REQUIRE_TOOL("aapt");
     QB_REQUIRE_TOOL("zipalign");
     Dialogs::setTestMode(true);
-    const QString program = root_.path() + "/prog/";
-    QDir().mkpath(program + "Res");
-    for (const char* file : {"Res/Android.core", "Res/Kindle.core", "Res/EmptyProject.png"})
-      QVERIFY2(QFile::copy(QStringLiteral(QB_PROGRAM_DIR "/") + file, program + file), file);
-    qb::SetProgramFolder(program);
+    const QString copyProblem = qbtest::UseWizardProgramFolder(root_.path() + "/prog");
+    QVERIFY2(copyProblem.isEmpty(), qPrintable(copyProblem));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.path() + "/config"));
 
     const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile);
@@ -217,11 +206,8 @@ class TestProjectBuild : public QObject {
     QVERIFY(QFileInfo(jdk_ + "/bin/java").isFile());
 
     keystore_ = root_.path() + "/keys" + kHostile + "/app.keystore";
-    QDir().mkpath(QFileInfo(keystore_).path());
-    Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV", "-alias",
-                    "lame key", "-keypass", kKeyPassword, "-keystore", keystore_, "-storepass", kStorePassword,
-                    "-validity", "9125", "-storetype", "JKS"});
-    QVERIFY(QFileInfo(keystore_).isFile());
+    const QString keyProblem = qbtest::MakeSigningKeystore(keystore_);
+    QVERIFY2(keyProblem.isEmpty(), qPrintable(keyProblem));
 
     icon_ = root_.path() + "/pictures" + kHostile + "/icon.png";
     QDir().mkpath(QFileInfo(icon_).path());
@@ -432,6 +418,10 @@ class TestProjectBuild : public QObject {
                                             << "Can't find the /awv_interface.jar in";
     QTest::newRow("d8 fails") << QStringList{"build", "{project}", "--d8-fails"} + tools << true << 1
                               << "The build stopped at step 3 of 5";
+    // Without a key password the store's is tried (this key has its own),
+    // and nobody is asked: a script that sets one variable does not hang.
+    QTest::newRow("only the keystore password") << QStringList{"build", "{project}", "--no-key-password"} + tools
+                                                << true << 1 << "The build stopped at step 5 of 5";
     QTest::newRow("wrong key password") << QStringList{"build", "{project}", "--wrong-key"} + tools << true << 1
                                         << "The build stopped at step 5 of 5";
   }
@@ -451,6 +441,7 @@ class TestProjectBuild : public QObject {
       else if (a == "{empty}") resolved << work.path() + "/empty";
       else if (a == "--d8-fails") QVERIFY(qb::WriteFileAtomic(d8Fail_, ""));
       else if (a == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
+      else if (a == "--no-key-password") env.remove("LOOMWRIGHT_KEYPASS");
       else resolved << a;
     }
     QDir().mkpath(work.path() + "/empty");
@@ -459,6 +450,7 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     if (code != lw::cli::ToolFailed) QVERIFY(runner_->runs.isEmpty());
+    if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString apk = it.next();

@@ -4,7 +4,6 @@
 // framework resources. Folders and passwords hold what shells and cmd
 // would read as syntax.
 #include <QComboBox>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +23,7 @@
 #include "program_folder.h"
 #include "recording_runner.h"
 #include "require_tool.h"
+#include "signing_fixture.h"
 #include "sdk_build.h"
 #include "test_sdk.h"
 #include "tool_run.h"
@@ -32,12 +32,11 @@
 using qb::DialogRequest;
 using qb::Dialogs;
 using qbtest::Find;
+using qbtest::kHostile;
+using qbtest::kKeyPassword;
+using qbtest::kStorePassword;
 
 namespace {
-
-const QString kHostile = QString::fromUtf8(" ä 日 & 'q' \"d\" %p% !x! $y");
-const QString kStorePassword = QString::fromUtf8("st$re %p% !x! \"q\" ä");
-const QString kKeyPassword = QString::fromUtf8("k&y 'ü' $HOME !y!");
 
 QString Run(const QString& program, const QStringList& args, int* code = nullptr) {
   const qbtest::ToolRun r = qbtest::RunTool(program, args);
@@ -92,7 +91,7 @@ class TestWizardSdkBuild : public QObject {
     b.project = workspace + "/LameX";
     Find<QLineEdit>(box, "storefile")->setText(keystore_);
     Find<QLineEdit>(box, "storepass1")->setText(kStorePassword);
-    Find<QLineEdit>(box, "KeyAlias")->setText("lame key");
+    Find<QLineEdit>(box, "KeyAlias")->setText(qbtest::kKeyAlias);
     Find<QLineEdit>(box, "PassEdit")->setText(kKeyPassword);
     Find<QSpinBox>(box, "VCode")->setValue(7);
     Find<QLineEdit>(box, "VName")->setText("2.1");
@@ -113,16 +112,8 @@ class TestWizardSdkBuild : public QObject {
   // No password in any argument the tools got, in the log, or in any file
   // of the project.
   void checkNoPasswordLeft(TWizardBox* box, const QString& project) {
-    for (const QString& secret : {kStorePassword, kKeyPassword}) {
-      for (const qb::ProcessSpec& run : runner_->runs + runner_->detached)
-        QVERIFY2(!run.arguments.join('\n').contains(secret), qPrintable(run.arguments.join(' ')));
-      QVERIFY(!log(box).contains(secret));
-      QDirIterator it(project, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-      while (it.hasNext()) {
-        const QString file = it.next();
-        QVERIFY2(!qbtest::ReadAll(file).contains(secret.toUtf8()), qPrintable(file));
-      }
-    }
+    const QString trace = qbtest::PasswordTrace(runner_->runs + runner_->detached, log(box), project);
+    QVERIFY2(trace.isEmpty(), qPrintable(trace));
   }
 
  private slots:
@@ -132,11 +123,8 @@ class TestWizardSdkBuild : public QObject {
     QB_REQUIRE_TOOL("aapt");
     QB_REQUIRE_TOOL("zipalign");
     Dialogs::setTestMode(true);
-    const QString program = root_.path() + "/prog/";
-    QDir().mkpath(program + "Res");
-    for (const char* file : {"Res/Android.core", "Res/Kindle.core", "Res/EmptyProject.png"})
-      QVERIFY2(QFile::copy(QStringLiteral(QB_PROGRAM_DIR "/") + file, program + file), file);
-    qb::SetProgramFolder(program);
+    const QString copyProblem = qbtest::UseWizardProgramFolder(root_.path() + "/prog");
+    QVERIFY2(copyProblem.isEmpty(), qPrintable(copyProblem));
 
     const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile);
     QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
@@ -157,11 +145,8 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY(QFileInfo(jdk_ + "/bin/java").isFile());
 
     keystore_ = root_.path() + "/keys" + kHostile + "/app.keystore";
-    QDir().mkpath(QFileInfo(keystore_).path());
-    Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV", "-alias",
-                    "lame key", "-keypass", kKeyPassword, "-keystore", keystore_, "-storepass", kStorePassword,
-                    "-validity", "9125", "-storetype", "JKS"});
-    QVERIFY(QFileInfo(keystore_).isFile());
+    const QString keyProblem = qbtest::MakeSigningKeystore(keystore_);
+    QVERIFY2(keyProblem.isEmpty(), qPrintable(keyProblem));
   }
 
   void init() {
@@ -259,7 +244,7 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY2(certs.contains("Verified using v1 scheme (JAR signing): true") &&
                  certs.contains("Verified using v2 scheme (APK Signature Scheme v2): true"),
              qPrintable(certs));
-    const QString digest = CertificateDigest(keystore_, "lame key");
+    const QString digest = CertificateDigest(keystore_, qbtest::kKeyAlias);
     QVERIFY(!digest.isEmpty());
     QVERIFY2(certs.contains("Signer #1 certificate SHA-256 digest: " + digest), qPrintable(certs));
     const QString aligned = Run("zipalign", {"-c", "-p", "4", apk}, &code);
