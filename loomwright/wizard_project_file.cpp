@@ -2,7 +2,6 @@
 // again by "Open project..." on the project page.
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "image_resample.h"
 #include "project_file.h"
@@ -22,12 +21,7 @@ bool TWizardBox::writeProjectFile(QString* error) const {
   if (!p.icon.isEmpty()) {
     // The picture itself, not where it was picked: the project keeps
     // building after the original moved.
-    const QString iconPath = QDir(folder).filePath(p.icon);
-    QSaveFile file(iconPath);
-    if (!file.open(QIODevice::WriteOnly) || !project_->chosenIcon().save(&file, "PNG") || !file.commit()) {
-      if (error) *error = tr("Can't write \"%1\": %2").arg(QDir::toNativeSeparators(iconPath), file.errorString());
-      return false;
-    }
+    if (!qb::SavePng(project_->chosenIcon(), QDir(folder).filePath(p.icon), error)) return false;
   }
   return lw::WriteProjectFile(lw::ProjectFilePath(folder, p.project), p, error);
 }
@@ -67,16 +61,7 @@ void TWizardBox::openProject() {
                        this);
     return;
   }
-  QImage icon;
-  if (!read.iconPath.isEmpty()) {
-    QString error;
-    icon = qb::LoadPicture(read.iconPath, &error);
-    if (icon.isNull()) {
-      Dialogs::showError(error, this);
-      return;
-    }
-  }
-
+  const QImage& icon = read.icon;
   if (icon.isNull()) makePlaceholderIcons();
   const bool targetFound = project_->applyProject(p, qb::NativePath(session_.flavour, read.workspace), icon);
   build_->applyProject(p);

@@ -268,15 +268,14 @@ int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
   if (content.status != ContentChoice::Ok) problems << content.message;
   if (!problems.isEmpty()) return failAll(io, BadInput, problems);
 
-  // The template archive and the icons, before anything is asked or written.
+  // The template archive and the icon, before anything is asked or written.
   TPakArchive pak;
   if (!TemplateArchiveReady(pak, qb::ProgramFile(kindle ? KindleWizard().archiveFile : AndroidWizard().archiveFile),
                             project.kind, &error))
     return fail(io, MissingTool, error);
-  QImage icon = qb::LoadPicture(
-      read.iconPath.isEmpty() ? qb::ProgramFile(QStringLiteral("Res/EmptyProject.png")) : read.iconPath, &error);
+  QImage icon = read.icon;
+  if (icon.isNull()) icon = qb::LoadPicture(qb::ProgramFile(QStringLiteral("Res/EmptyProject.png")));
   if (icon.isNull()) {
-    if (!read.iconPath.isEmpty()) return fail(io, BadInput, error);
     // As the window does without its placeholder picture.
     icon = QImage(144, 144, QImage::Format_ARGB32);
     icon.fill(QColor(0xd0, 0xd0, 0xd0));

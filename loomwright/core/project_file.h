@@ -66,6 +66,7 @@ struct ProjectFileRead {
   QStringList problems;                // every problem found, each a message
   QString workspace;                   // the parent of the file's folder
   QString iconPath;                    // the icon as a full path (empty: placeholder)
+  QImage icon;                         // its picture, checked (null: placeholder)
 };
 
 // Reads and checks a project file: a file that cannot be read, is no

@@ -122,7 +122,8 @@ class TestProjectBuild : public QObject {
   }
 
   // A project file as the wizard writes it, for the command line.
-  QString writeProject(const QString& workspace, bool kindle = false, const QString& target = "android-34") {
+  QString writeProject(const QString& workspace, bool kindle = false, const QString& target = "android-34",
+                       bool icon = false) {
     lw::ProjectFile p;
     p.kind = kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
     p.project = "LameX";
@@ -136,6 +137,10 @@ class TestProjectBuild : public QObject {
     p.keyAlias = qbtest::kKeyAlias;
     const QString folder = workspace + "/LameX";
     QDir().mkpath(folder);
+    if (icon) {
+      p.icon = lw::kProjectIconFile;
+      if (!QFile::copy(icon_, folder + "/" + p.icon)) return {};
+    }
     const QString path = lw::ProjectFilePath(folder, p.project);
     if (!lw::WriteProjectFile(path, p, nullptr)) return {};
     return path;
@@ -346,7 +351,7 @@ class TestProjectBuild : public QObject {
     QFETCH(QString, version);
     QTemporaryDir work;
     const QString workspace = work.path() + "/out" + kHostile;
-    const QString path = writeProject(workspace, kindle);
+    const QString path = writeProject(workspace, kindle, "android-34", true);
     QVERIFY(!path.isEmpty());
     const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
 
@@ -372,6 +377,10 @@ class TestProjectBuild : public QObject {
     QVERIFY(r.out.contains("stand-in d8 wrote classes.dex"));  // the tools' own output
     QCOMPARE(r.prompts.size(), typed ? 2 : 0);
     checkPackage(apk, version);
+    // The launcher icons are made from the project's picture.
+    const QImage launcher(workspace + "/LameX/res/drawable-xxhdpi/ic_launcher.png");
+    QCOMPARE(launcher.convertToFormat(QImage::Format_ARGB32),
+             lw::MakeLauncherIcons(QImage(icon_)).first().convertToFormat(QImage::Format_ARGB32));
     // The command line does not change the project.
     lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(read.project);

@@ -80,6 +80,7 @@ class TestProjectFile : public QObject {
     QCOMPARE(r.keyAlias, p.keyAlias);
     QCOMPARE(read.workspace, QDir::toNativeSeparators(work.path() + "/ws"));
     QCOMPARE(read.iconPath, folder + "/" + lw::kProjectIconFile);
+    QCOMPARE(read.icon.size(), QSize(200, 200));
 
     // The project travels with its folder: moved, it builds where it is now.
     QVERIFY(QDir().rename(work.path() + "/ws", work.path() + "/moved"));
