@@ -37,16 +37,27 @@ if want startup; then
 Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb_pid=$!
 export DISPLAY=:97 QT_QPA_PLATFORM=xcb
 sleep 1
-startup() { # prints "<ms> <KiB>" medians for the program "$1"
+# Seconds a program may take to map its window; past them the run failed.
+startup_limit=${STARTUP_LIMIT:-30}
+startup() { # prints "<ms> <KiB>" medians for the program "$1"; fails when a window never maps
   local times=() mems=()
   for _ in $(seq "$runs"); do
-    local t0 t1 pid child
+    local t0 t1 pid child deadline
     t0=$(date +%s%N)
+    deadline=$(( $(date +%s) + startup_limit ))
     /usr/bin/time -f %M -o "$work/mem" "$1" >/dev/null 2>&1 &
     pid=$!
-    while [ -z "${child:-}" ]; do child=$(pgrep -P "$pid" || true); done
     # (xdotool's own --sync polls only twice a second)
-    until xdotool search --onlyvisible --pid "$child" >/dev/null 2>&1; do :; done
+    until [ -n "${child:-}" ] && xdotool search --onlyvisible --pid "$child" >/dev/null 2>&1; do
+      [ -n "${child:-}" ] || child=$(pgrep -P "$pid" || true)
+      if [ "$(date +%s)" -ge "$deadline" ]; then
+        echo "start-up: $1 mapped no window within ${startup_limit} s; the run failed" >&2
+        [ -z "${child:-}" ] || kill "$child" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        return 1
+      fi
+    done
     t1=$(date +%s%N)
     kill "$child"; wait "$pid" 2>/dev/null || true
     times+=($(( (t1 - t0) / 1000000 ))); mems+=($(cat "$work/mem" | tail -1))
@@ -65,9 +76,13 @@ cp -r "$build/bin/." "$prog/"
 java_bin=$(dirname "$(readlink -f "$(command -v java)")")/
 printf '<?xml version="1.0" encoding="iso-8859-1"?>\r\n<quillbox>\r\n  <setup>\r\n    <AIRPath>%s</AIRPath>\r\n    <AndroidSDK/>\r\n    <Java>%s</Java>\r\n    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n' \
   "$work/air" "$java_bin" > "$prog/config.xml"
-read bare_ms bare_kb < <(startup "$build/bench-bin/bench_bare_window")
-read qb_ms qb_kb < <(startup "$prog/Quillbox")
-read lw_ms lw_kb < <(startup "$prog/Loomwright")
+# (a command substitution, not "< <(...)", so that a failed start-up ends the run)
+bare=$(startup "$build/bench-bin/bench_bare_window") || exit 1
+qb=$(startup "$prog/Quillbox") || exit 1
+lw=$(startup "$prog/Loomwright") || exit 1
+read bare_ms bare_kb <<< "$bare"
+read qb_ms qb_kb <<< "$qb"
+read lw_ms lw_kb <<< "$lw"
 kill $xvfb_pid 2>/dev/null || true; unset xvfb_pid
 printf '%-34s %10s %10s %8s %8s\n' "start-up" "ms" "peak KiB" "x time" "x mem"
 printf '%-34s %10s %10s %8s %8s\n' "bare Qt window" "$bare_ms" "$bare_kb" "1.00" "1.00"
