@@ -4,6 +4,7 @@
 
 #include "app_form.h"
 #include "command_line.h"
+#include "signing_secrets.h"
 #include "terminal.h"
 
 namespace {
@@ -24,8 +25,8 @@ int runCommandLine(int argc, char* argv[]) {
   io.environment = QProcessEnvironment::systemEnvironment();
   // The passwords reach only the tool that signs, through its own
   // environment: none of the other tools inherits them from this process.
-  qunsetenv("LOOMWRIGHT_STOREPASS");
-  qunsetenv("LOOMWRIGHT_KEYPASS");
+  qunsetenv(lw::kCommandStorePassVariable);
+  qunsetenv(lw::kCommandKeyPassVariable);
   return lw::cli::RunCommandLine(app.arguments().mid(1), io);
 }
 

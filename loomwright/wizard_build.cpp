@@ -1,17 +1,15 @@
 // The build step of the wizard windows: the checks that must pass before
-// anything of the project is touched, then the build run of core, whose
-// result the window shows and whose console it starts.
+// anything of the project is touched, then the build service of core, whose
+// lines fill the log and whose result the window shows.
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
-#include "build_run.h"
+#include "build_service.h"
 #include "desktop.h"
 #include "pak_archive.h"
-#include "process.h"
 #include "program_folder.h"
 #include "project_folders.h"
-#include "sdk_build.h"
 #include "wizard_build_page.h"
 #include "wizard_form.h"
 #include "wizard_keystore_page.h"
@@ -51,12 +49,7 @@ void TWizardBox::buildApplication() {
   }
   contentUrl_ = content.contentUrl;
   if (build_->appUrl() != content.appUrl) build_->setAppUrl(content.appUrl);
-
-  if (!lw::EmptyProjectBuildFolders(fields.workspace, fields.project, &problem)) {
-    Dialogs::showError(problem, this);
-    return;
-  }
-  createAndBuildProject();
+  createAndBuildProject(content);
 }
 
 bool TWizardBox::templateArchiveReady(QString* error) {
@@ -84,49 +77,31 @@ lw::BuildRequest TWizardBox::buildRequest() const {
   return r;
 }
 
-void TWizardBox::createAndBuildProject() {
-  QString problem;
-  if (!templateArchiveReady(&problem)) {
-    Dialogs::showError(problem, this);
+void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
+  if (!templatePak_) templatePak_ = new TPakArchive(this);
+  const lw::BuildRequest request = buildRequest();
+  // The tools page and the keystore page have checked theirs.
+  lw::BuildCheckScope scope;
+  scope.tools = false;
+  scope.key = false;
+  const lw::BuildCheck check =
+      lw::CheckBuildRequest(request, content, *templatePak_, qb::ProgramFile(variant().archiveFile), scope);
+  if (!check.ok) {
+    Dialogs::showError(check.problems.first().message, this);
     return;
   }
-  TPakArchive* pak = templatePak_;
-  const lw::ExtractEntryFn extract = [pak](const QString& entry, const QString& target, QString* error) {
-    return pak->ExtractEntry(entry, target, error);
-  };
-  if (lw::ChooseBuildPath(session_.flavour, tools_->sdkFolder()) == lw::BuildPath::CurrentSdk) {
-    buildWithCurrentSdk(extract);
-    return;
-  }
-  const lw::BuildRunResult run = lw::RunBuild(buildRequest(), extract);
-  rememberProject();
-  if (run.created) {
-    log_->clear();
-    for (const QString& line : run.log) log_->appendPlainText(line);
-  }
-  if (!run.ok) {
-    Dialogs::showError(run.error, this);
-    return;
-  }
-  QString error;
-  if (!run.consoleProblem.isEmpty())
-    Dialogs::showError(run.consoleProblem, this);
-  else if (run.console && !qb::DesktopServices().startConsole(*run.console, &error))
-    Dialogs::showError(error, this);
-  qb::OpenWithDefault(run.projectFolder);
-}
-
-void TWizardBox::buildWithCurrentSdk(const lw::ExtractEntryFn& extract) {
-  // The tools run one after the other; their output fills the log as it
-  // comes (the window repaints while each runs).
-  log_->clear();
+  // The tools' output fills the log as it comes (the window repaints while
+  // each runs); Ant runs in a console of its own.
   QPlainTextEdit* log = log_;
-  const lw::SdkBuildResult run =
-      lw::RunSdkBuild(buildRequest(), extract, [log](const QString& line) { log->appendPlainText(line); });
-  rememberProject();
+  lw::BuildEvents events;
+  events.logBegins = [log] { log->clear(); };
+  events.line = [log](const QString& line) { log->appendPlainText(line); };
+  const lw::BuildOutcome run = lw::RunBuildRequest(request, *templatePak_, lw::BuildRunOptions{}, events);
+  if (run.started) rememberProject();
   if (!run.ok) {
     Dialogs::showError(run.error, this);
     return;
   }
-  qb::OpenWithDefault(QFileInfo(run.package).path());
+  if (!run.consoleProblem.isEmpty()) Dialogs::showError(run.consoleProblem, this);
+  qb::OpenWithDefault(run.package.isEmpty() ? run.projectFolder : QFileInfo(run.package).path());
 }

@@ -186,21 +186,17 @@ void TWizardBox::closeDown() {
   templatePak_ = nullptr;
 }
 
-QString TWizardBox::SettingsPath() const {
-  return qb::SettingsReadPath(QStringLiteral("Loomwright"), variant().settingsFile);
-}
+QString TWizardBox::SettingsPath() const { return lw::WizardSettingsReadPath(variant()); }
 
-QString TWizardBox::SettingsWritePath() const {
-  return qb::SettingsWritePath(QStringLiteral("Loomwright"), variant().settingsFile);
-}
+QString TWizardBox::SettingsWritePath() const { return lw::WizardSettingsWritePath(variant()); }
 
 void TWizardBox::loadSettings(const QString& path) {
   QString error;
-  if (!qb::xml::LoadFile(settingsDoc_, path, &error)) {
+  lw::LoadedSettings s;
+  if (!lw::LoadBuilderSettings(path, settingsDoc_, variant().kindle, lw::ReadStoredPassword, &s, &error)) {
     Dialogs::showError(error, this);
     return;
   }
-  const lw::LoadedSettings s = lw::ReadBuilderSettings(settingsDoc_, variant().kindle, lw::ReadStoredPassword);
   // What loading puts into the fields is not a change of the settings.
   session_.loading = true;
   tools_->readSettings(s);

@@ -97,16 +97,13 @@ class TWizardBox : public QDialog {
   bool templateArchiveReady(QString* error);
   // The build's values, read from the pages.
   lw::BuildRequest buildRequest() const;
-  void createAndBuildProject();
+  void createAndBuildProject(const lw::ContentChoice& content);
   // Writes the project file (and the picked icon) into the project folder.
   bool writeProjectFile(QString* error) const;
   // After a build run that made the project folder (whether its tools
   // succeeded or not): the project file, so the project can be opened and
   // built again; a failed write is shown.
   void rememberProject();
-  // The build of an SDK without Ant: the tools run by the window, their
-  // output in the log, the package's folder opened at the end.
-  void buildWithCurrentSdk(const lw::ExtractEntryFn& extract);
 
   TWizardSession session_;
   QStackedWidget* pages_ = nullptr;

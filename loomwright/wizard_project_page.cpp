@@ -137,8 +137,16 @@ bool TProjectPage::checkProject() {
     return projectValid_ = false;
   }
   apiLevel_ = level;
-  if (apiLevel_ < lw::MinimumApiLevel(kind)) {
-    refuse(tr("API Target"), lw::TargetTooLowMessage(kind));
+  lw::ProjectFields fields;
+  fillProjectFields(fields);
+  const QList<lw::ProjectFieldProblem> problems = lw::CheckProjectFields(fields, kind);
+  const auto problemOf = [&problems](lw::ProjectField field) {
+    for (const lw::ProjectFieldProblem& problem : problems)
+      if (problem.field == field) return problem.message;
+    return QString();
+  };
+  if (const QString problem = problemOf(lw::ProjectField::Target); !problem.isEmpty()) {
+    refuse(tr("API Target"), problem);
     manageTargets();
     return false;
   }
@@ -149,17 +157,12 @@ bool TProjectPage::checkProject() {
       projectValid_ = false;
   }
 
-  const QString id = packageId_->text();
-  if (!id.contains(QLatin1Char('.'))) {
-    refuse(tr("Java package name"), tr("Invalid package name format!\rIt must be reverse DNS style like "
-                                       "\"com.example.app\" or \"john.smith.tetris\""));
-  } else if (const QString problem = lw::PackageNameProblem(id); !problem.isEmpty()) {
-    // The package becomes the Java package of the activity: a name javac
-    // would refuse is refused here, before anything is written.
+  // The package becomes the Java package of the activity: a name javac
+  // would refuse is refused here, before anything is written.
+  if (const QString problem = problemOf(lw::ProjectField::PackageId); !problem.isEmpty())
     refuse(tr("Java package name"), problem);
-  }
   if (!noProject) {
-    if (const QString problem = lw::ProjectNameProblem(project_->text()); !problem.isEmpty())
+    if (const QString problem = problemOf(lw::ProjectField::Project); !problem.isEmpty())
       refuse(tr("Java class name"), problem);
   }
   return projectValid_;

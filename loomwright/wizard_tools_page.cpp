@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "build_service.h"
 #include "process.h"
 #include "program_folder.h"
 #include "sdk_build.h"
@@ -92,17 +93,10 @@ lw::ToolLocations TToolsPage::locations() const {
 QString TToolsPage::sdkFolder() const { return sdk_->text(); }
 
 bool TToolsPage::checkToolChain() {
-  const lw::ToolLocations where = locations();
-  if (lw::ChooseBuildPath(session_.flavour, where.sdk) == lw::BuildPath::CurrentSdk) {
-    // Build tools of today need no Ant.
-    const QString problem = lw::CurrentSdkToolProblem(session_.flavour, session_.variant.kindle, where);
-    if (!problem.isEmpty()) Dialogs::showMessage(problem, this);
-    return problem.isEmpty();
-  }
-  const QList<lw::ToolCheck> checks = lw::ToolChainChecks(session_.flavour, session_.variant.kindle);
-  const int failing = lw::FirstFailingCheck(checks, where);
-  if (failing >= 0) Dialogs::showMessage(checks.at(failing).message, this);
-  return failing < 0;
+  QString problem;
+  if (lw::CheckBuildTools(session_.flavour, session_.variant.kind(), locations(), &problem)) return true;
+  Dialogs::showMessage(problem, this);
+  return false;
 }
 
 void TToolsPage::readSettings(const lw::LoadedSettings& s) {

@@ -2,9 +2,9 @@
 // web-app windows' fields as options, checked and written by the same
 // functions the windows use. Every problem is reported before anything is
 // written; the first failing write ends the run.
-#include "command_line.h"
-#include "command_options.h"
+#include "manifest_command.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "command_options.h"
 #include "image_resample.h"
 #include "platform.h"
 #include "webapp_forms.h"
@@ -95,10 +96,6 @@ QString Text(const Given& given, const char* name, const QString& fallback = QSt
 
 bool Has(const Given& given, const char* name) { return given.contains(QLatin1String(name)); }
 
-void Report(CommandLineIo& io, const QStringList& problems) {
-  for (const QString& problem : problems)
-    for (const QString& line : MessageLines(problem)) io.err(line);
-}
 
 // The folder written into must exist already, as a folder picked in the
 // windows does; a mistyped path is not made into a new folder.
@@ -199,6 +196,7 @@ QStringList FilePaths(const QString& folder, const QStringList& names) {
   return paths;
 }
 
+
 }  // namespace
 
 QStringList ManifestHelpLines() {
@@ -213,18 +211,29 @@ QStringList ManifestHelpLines() {
   return AlignedRows(rows);
 }
 
-int RunManifestCommand(const QStringList& arguments, CommandLineIo& io) {
-  if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-    for (const QString& line : ManifestHelpLines()) io.out(line);
-    return Success;
-  }
+QString ManifestCommand::name() const { return QStringLiteral("manifest"); }
+
+QStringList ManifestCommand::helpLines() const {
+  QStringList lines{
+      QCoreApplication::translate("CommandLine", "  Loomwright manifest firefox|chrome|amazon --out <folder> [options]"),
+      QCoreApplication::translate("CommandLine",
+                                  "      Writes a web app's manifest (and its icons) as the web-app windows do."),
+  };
+  for (const QString& line : ManifestHelpLines()) lines << QStringLiteral("    ") + line;
+  return lines;
+}
+
+QString ManifestCommand::ownHelp() const { return ManifestHelpLines().join(QLatin1Char('\n')); }
+
+int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const {
+  const Output output(io);
   const Kind* kind = arguments.isEmpty() ? nullptr : FindKind(arguments[0]);
   if (!kind) {
-    io.err(arguments.isEmpty()
-               ? QStringLiteral("Which manifest? Give one of: %1.").arg(KindNames())
-               : QStringLiteral("Unknown manifest \"%1\"; give one of: %2.").arg(arguments[0], KindNames()));
-    io.err(QStringLiteral("Loomwright manifest --help lists the options."));
-    return BadInput;
+    return output.fail(
+        BadInput, {arguments.isEmpty()
+                       ? QStringLiteral("Which manifest? Give one of: %1.").arg(KindNames())
+                       : QStringLiteral("Unknown manifest \"%1\"; give one of: %2.").arg(arguments[0], KindNames()),
+                   QStringLiteral("Loomwright manifest --help lists the options.")});
   }
 
   QStringList problems;
@@ -255,16 +264,10 @@ int RunManifestCommand(const QStringList& arguments, CommandLineIo& io) {
     write = [=](QString* error) { return web::WriteAmazonApp(fields, folder, error); };
     written << QStringLiteral("web-app-manifest.json");
   }
-  if (!problems.isEmpty()) {
-    Report(io, problems);
-    return BadInput;
-  }
+  if (!problems.isEmpty()) return output.fail(BadInput, problems);
   QString error;
-  if (!write(&error)) {
-    Report(io, {error});
-    return ToolFailed;
-  }
-  for (const QString& path : FilePaths(folder, written)) io.out(path);
+  if (!write(&error)) return output.fail(ToolFailed, error);
+  for (const QString& path : FilePaths(folder, written)) output.line(path);
   return Success;
 }
 

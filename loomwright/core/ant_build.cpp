@@ -6,12 +6,10 @@
 #include <QFileInfo>
 
 #include "batch_file.h"
+#include "toolchain.h"
 #include "text_file.h"
 
 namespace lw {
-
-const char* const kStorePasswordVariable = "LOOMWRIGHT_KEY_STORE_PASSWORD";
-const char* const kKeyPasswordVariable = "LOOMWRIGHT_KEY_ALIAS_PASSWORD";
 
 namespace {
 
@@ -79,7 +77,7 @@ QString AntEnvironmentText(const QString& text) {
 
 QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {
   QMap<QString, QString> env;
-  if (!TrimBlanks(keyPassword, Trimmed::BlanksAndControls).isEmpty())
+  if (!IsNoKeyPassword(keyPassword))
     env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
   if (!TrimBlanks(storePassword, Trimmed::BlanksAndControls).isEmpty())
     env.insert(QLatin1String(kStorePasswordVariable), AntEnvironmentText(storePassword));
@@ -130,7 +128,7 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
             QStringLiteral("rem This script will build unsigned Android app"),
             QStringLiteral("set \"JAVA_HOME=") + cmdText(jdkFolder) + QStringLiteral("\\\""),
             QStringLiteral("set \"path=%path%;") + cmdText(AntFolder(antPath)) + QLatin1Char('"'),
-            QStringLiteral("call ant clean release"),
+            QStringLiteral("call ant ") + AntTargets().join(QLatin1Char(' ')),
             QStringLiteral("if defined %1 set %1=").arg(store),
             QStringLiteral("if defined %1 set %1=").arg(key)};
   }
@@ -144,11 +142,25 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
           QStringLiteral("export PATH"),
           // Ant reads the passwords from the environment (custom_rules.xml);
           // the script never expands them.
-          QStringLiteral("ant clean release"),
+          QStringLiteral("ant ") + AntTargets().join(QLatin1Char(' ')),
           QStringLiteral("status=$?"),
           QStringLiteral("unset %1 %2").arg(store, key),
           QStringLiteral("if [ -t 0 ]; then printf '%s' 'Press Enter to close this window. '; read -r answer; fi"),
           QStringLiteral("exit $status")};
+}
+
+QStringList AntTargets() { return {QStringLiteral("clean"), QStringLiteral("release")}; }
+
+qb::ProcessSpec AntBuildSpec(const AntFilesInput& input, const QString& storePassword, const QString& keyPassword,
+                             const QProcessEnvironment& inherited) {
+  qb::ProcessSpec ant;
+  ant.program = input.antPath;
+  ant.arguments = AntTargets();
+  ant.workingDirectory = input.projectFolder;
+  ant.environment = SigningEnvironment(storePassword, keyPassword);
+  ant.environment.insert(QStringLiteral("JAVA_HOME"), input.jdkFolder + qb::Separator(input.flavour));
+  ant.environment.insert(JavaLocaleEnvironment(input.flavour, inherited));
+  return ant;
 }
 
 QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines, unsigned consoleCodePage) {

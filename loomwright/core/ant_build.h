@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -8,15 +9,11 @@
 #include "platform.h"
 #include "process.h"
 #include "project_generator.h"
+#include "signing_secrets.h"
 
 // The Ant side of a wrapper build: the content address, ant.properties,
 // the build script, the SDK's create-project command and the console.
 namespace lw {
-
-// Environment variables by which the console hands the two passwords to Ant
-// (read by custom_rules.xml; on no command line and in no file).
-extern const char* const kStorePasswordVariable;
-extern const char* const kKeyPasswordVariable;
 
 // Every backslash doubled.
 QString EscapeBackslashes(const QString& text);
@@ -34,8 +31,10 @@ QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QStri
 // property: every '$' doubled, so Ant's property holds the text as it is.
 QString AntEnvironmentText(const QString& text);
 
-// What the console gets in its environment: each password that is not
-// empty after trimming, untrimmed, as AntEnvironmentText.
+// What the console gets in its environment (kStorePasswordVariable and
+// kKeyPasswordVariable): the keystore password when it is not empty after
+// trimming, the key password unless IsNoKeyPassword; each untrimmed, as
+// AntEnvironmentText.
 QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword);
 
 // The lines of {P}/custom_rules.xml, which the SDK's project build imports
@@ -55,6 +54,9 @@ QString BuildScriptName(qb::Flavour flavour);
 // No password is expanded by the script. Windows lines are quoted for cmd,
 // Linux lines for POSIX sh.
 QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath);
+
+// What the build script runs after its settings: "ant" with these targets.
+QStringList AntTargets();
 
 // The bytes of the build script file: CR LF line ends for cmd, in the
 // console's code page when it holds letters outside ASCII (BatchFileBytes);
@@ -79,6 +81,12 @@ bool WriteAntFiles(const AntFilesInput& input, QString* error);
 bool WriteAntPropertiesFile(const AntFilesInput& input, QString* error);
 bool WriteCustomRules(const AntFilesInput& input, QString* error);
 bool WriteBuildScript(const AntFilesInput& input, QString* error);
+
+// Ant run in the project as the build script runs it, for a build that
+// waits for it: JAVA_HOME, the two passwords (SigningEnvironment) and the
+// Java locale (JavaLocaleEnvironment of `inherited`) in its environment.
+qb::ProcessSpec AntBuildSpec(const AntFilesInput& input, const QString& storePassword, const QString& keyPassword,
+                             const QProcessEnvironment& inherited);
 
 // The SDK tool that creates project skeletons under `sdkFolder`.
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder);

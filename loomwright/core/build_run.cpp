@@ -92,6 +92,13 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
   }
   result.created = true;
   result.log = SplitLines(outcome.output);
+  if (outcome.crashed || outcome.exitCode != 0) {
+    result.error = QCoreApplication::translate("BuildRun", "\"%1\" ended with exit code %2: the project was not created.")
+                       .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p,
+                                                     f.packageId))
+                       .arg(outcome.exitCode);
+    return result;
+  }
 
   const AntFilesInput ant = AntInputOf(request);
   if (!GenerateProjectFiles(GeneratorInputOf(request), extract, &result.error) ||

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +8,7 @@
 #include "desktop.h"
 #include "platform.h"
 #include "ant_build.h"
+#include "build_request.h"
 #include "pak_archive.h"
 #include "project_generator.h"
 
@@ -17,22 +17,6 @@
 // console that runs Ant. Plain code: what happened comes back as a result,
 // the window shows it.
 namespace lw {
-
-// Everything a build needs from the wizard's pages.
-struct BuildRequest {
-  WizardKind kind = WizardKind::Android;
-  qb::Flavour flavour = qb::HostFlavour();
-  QString sdkFolder;
-  QString jdkFolder;
-  QString antPath;
-  QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
-  ProjectFields fields;         // workspace, project, names, version, content address
-  QList<QImage> launcherIcons;  // 144, 96, 72, 48, 36
-  QString storeFile;
-  QString keyAlias;
-  QString storePassword;
-  QString keyPassword;
-};
 
 // The template archive `pak` is open on `archive` (opened now when it holds
 // none yet) and holds every entry the generator reads; else false with a

@@ -1,7 +1,9 @@
 #include "builder_settings.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
+#include "program_folder.h"
 #include "wizard_variant.h"
 #include "xml_doc.h"
 
@@ -92,6 +94,29 @@ void WriteBuilderSettings(pugi::xml_document& doc, const BuilderSettings& v, boo
       AddElement(section, "KeyPass", *stored);
     }
   }
+}
+
+QString WizardSettingsReadPath(const WizardVariant& variant) {
+  return qb::SettingsReadPath(QStringLiteral("Loomwright"), variant.settingsFile);
+}
+
+QString WizardSettingsWritePath(const WizardVariant& variant) {
+  return qb::SettingsWritePath(QStringLiteral("Loomwright"), variant.settingsFile);
+}
+
+bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,
+                         LoadedSettings* settings, QString* error) {
+  if (!qb::xml::LoadFile(doc, path, error)) return false;
+  *settings = ReadBuilderSettings(doc, kindle, unprotect);
+  return true;
+}
+
+bool ReadWizardSettings(const WizardVariant& variant, LoadedSettings* settings, QString* error) {
+  const QString path = WizardSettingsReadPath(variant);
+  if (!QFileInfo::exists(path)) return true;
+  pugi::xml_document doc;
+  return LoadBuilderSettings(path, doc, variant.kindle, [](const QString&) { return StoredPassword{}; }, settings,
+                             error);
 }
 
 }  // namespace lw

@@ -60,4 +60,17 @@ LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const P
 void WriteBuilderSettings(pugi::xml_document& doc, const BuilderSettings& values, bool kindle,
                           const PasswordProtector& protect);
 
+struct WizardVariant;
+// Where the wizard of `variant` reads and writes its settings file.
+QString WizardSettingsReadPath(const WizardVariant& variant);
+QString WizardSettingsWritePath(const WizardVariant& variant);
+
+// Loads the settings file `path` into `doc` and reads it (ReadBuilderSettings);
+// false with the reason when the file cannot be loaded.
+bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,
+                         LoadedSettings* settings, QString* error);
+// The wizard's settings as the build command uses them: nothing when the
+// file is not there, never a stored password.
+bool ReadWizardSettings(const WizardVariant& variant, LoadedSettings* settings, QString* error);
+
 }  // namespace lw

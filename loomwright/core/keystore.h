@@ -6,6 +6,7 @@
 
 #include "platform.h"
 #include "process.h"
+#include "signing_secrets.h"
 
 // A new keystore with one RSA signing key, made by the JDK's keytool.
 namespace lw {
@@ -24,11 +25,10 @@ struct KeyRequest {
   int years = 25;
 };
 
-// Environment variables through which keytool receives the passwords
-// (never on its command line, where other users could read them and where
-// blanks or quotes would break the arguments).
-inline constexpr const char* kStorePassVariable = "LOOMWRIGHT_STORE_PASS";
-inline constexpr const char* kKeyPassVariable = "LOOMWRIGHT_KEY_PASS";
+// keytool receives the passwords through kStorePassVariable and
+// kKeyPassVariable (signing_secrets.h), never on its command line, where
+// other users could read them and where blanks or quotes would break the
+// arguments.
 
 // One value of a distinguished name with the characters the name syntax
 // gives a meaning to escaped by a backslash: , + " \ < > ; = anywhere, a

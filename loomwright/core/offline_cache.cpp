@@ -74,10 +74,6 @@ void ListInto(const std::string& dir, const QString& prefix, QChar sep, QStringL
 
 }  // namespace
 
-bool FileNameLess(const QString& a, const QString& b) {
-  return EntryLess({UpperKey(a), a, {}}, {UpperKey(b), b, {}});
-}
-
 QStringList ListFolderFiles(const QString& folder, qb::Flavour flavour) {
   QStringList out;
   if (folder.isEmpty()) return out;

@@ -17,8 +17,5 @@ namespace lw::web {
 // read are passed over.
 QStringList ListFolderFiles(const QString& folder, qb::Flavour flavour = qb::HostFlavour());
 
-// Name order of the listing: upper-cased code units first, exact code
-// units as the tie-break.
-bool FileNameLess(const QString& a, const QString& b);
 
 }  // namespace lw::web

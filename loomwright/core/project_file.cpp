@@ -163,17 +163,18 @@ ProjectFileRead ReadProjectFile(const QString& path) {
       problems << tr("The project file names the unknown variant \"%1\"; a project is for \"Android\" or \"Kindle\".")
                       .arg(*variant);
   }
-  if (filled("Project", &p.project)) {
-    if (const QString problem = ProjectNameProblem(p.project); !problem.isEmpty()) problems << problem;
-  }
+  // The names as the project page checks them (the target below, with
+  // the file's own words).
+  const auto rule = [&](ProjectField field) {
+    ProjectFields names;
+    names.project = p.project;
+    names.packageId = p.packageId;
+    for (const ProjectFieldProblem& problem : CheckProjectFields(names, p.kind))
+      if (problem.field == field) problems << problem.message;
+  };
+  if (filled("Project", &p.project)) rule(ProjectField::Project);
   filled("AppName", &p.appName);
-  if (filled("PackageId", &p.packageId)) {
-    if (!p.packageId.contains(QLatin1Char('.')))
-      problems << tr("Invalid package name format!\rIt must be reverse DNS style like \"com.example.app\" or "
-                     "\"john.smith.tetris\"");
-    else if (const QString problem = PackageNameProblem(p.packageId); !problem.isEmpty())
-      problems << problem;
-  }
+  if (filled("PackageId", &p.packageId)) rule(ProjectField::PackageId);
   if (const std::optional<QString> icon = text("Icon", false)) p.icon = icon->trimmed();
   if (filled("Target", &p.target)) {
     int level = 0;
@@ -210,10 +211,10 @@ ProjectFileRead ReadProjectFile(const QString& path) {
                     .arg(p.project, QDir::toNativeSeparators(folder.absolutePath()));
   if (!p.icon.isEmpty()) {
     read.iconPath = QDir::cleanPath(folder.absoluteFilePath(p.icon));
-    QString error;
-    read.icon = qb::LoadPicture(read.iconPath, &error);
+    QString why;
+    read.icon = qb::LoadPicture(read.iconPath, &why);
     if (read.icon.isNull())
-      problems << tr("The project's icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(read.iconPath), error);
+      problems << tr("The project's icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(read.iconPath), why);
     else if (const QString problem = LauncherPictureProblem(read.icon); !problem.isEmpty())
       problems << problem;
   }
@@ -223,6 +224,21 @@ ProjectFileRead ReadProjectFile(const QString& path) {
   read.workspace = QDir::toNativeSeparators(parent.absolutePath());
   read.project = p;
   return read;
+}
+
+ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace) {
+  ProjectFields f;
+  f.workspace = workspace;
+  f.project = project.project;
+  f.appName = project.appName;
+  f.packageId = project.packageId;
+  ApiLevelFromTarget(project.target, &f.apiLevel);
+  f.versionCode = project.versionCode;
+  f.versionName = project.versionName;
+  f.fullScreen = project.fullScreen;
+  f.hideMenu = project.hideMenu;
+  f.noCache = project.noCache;
+  return f;
 }
 
 }  // namespace lw

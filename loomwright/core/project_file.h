@@ -75,6 +75,10 @@ struct ProjectFileRead {
 // folder named like its project gives problems and no project.
 ProjectFileRead ReadProjectFile(const QString& path);
 
+// The generator's fields of a project read from its file, in `workspace`
+// (the content address left to the build: ResolveContent).
+ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace);
+
 // Why a version name cannot be used (the window's filter: digits and dots,
 // not empty); empty when it can.
 QString VersionNameProblem(const QString& versionName);

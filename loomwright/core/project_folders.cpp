@@ -39,9 +39,17 @@ bool EmptyFolder(const QString& folder) {
   return emptyRealFolder(folder);
 }
 
-void EmptyBuildFolders(const QString& projectFolder) {
-  EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("src")));
-  EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("libs")));
+bool EmptyFolder(const QString& folder, QString* error) {
+  if (EmptyFolder(folder)) return true;
+  if (error)
+    *error = QCoreApplication::translate("ProjectFolders", "Can't empty the folder \"%1\" of the earlier build.")
+                 .arg(QDir::toNativeSeparators(folder));
+  return false;
+}
+
+bool EmptyBuildFolders(const QString& projectFolder, QString* error) {
+  return EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("src")), error) &&
+         EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("libs")), error);
 }
 
 QString ProjectFolderProblem(const QString& workspace, const QString& project) {
@@ -67,8 +75,7 @@ bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, 
     if (error) *error = problem;
     return false;
   }
-  EmptyBuildFolders(QDir(workspace).filePath(project));
-  return true;
+  return EmptyBuildFolders(QDir(workspace).filePath(project), error);
 }
 
 }  // namespace lw

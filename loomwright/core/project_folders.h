@@ -12,8 +12,12 @@ namespace lw {
 // that cannot be deleted; false then. A missing folder is nothing to do.
 bool EmptyFolder(const QString& folder);
 
-// Empties {P}/src, then {P}/libs, as a build starts.
-void EmptyBuildFolders(const QString& projectFolder);
+// Empties {P}/src, then {P}/libs, as a build starts; false with the
+// message that names the folder that could not be emptied.
+bool EmptyBuildFolders(const QString& projectFolder, QString* error = nullptr);
+
+// EmptyFolder, with the message that names `folder` when it fails.
+bool EmptyFolder(const QString& folder, QString* error);
 
 // Empty when `project` names a folder of its own directly inside the
 // existing output folder `workspace` (an absolute path); otherwise the
@@ -24,7 +28,8 @@ QString ProjectFolderProblem(const QString& workspace, const QString& project);
 
 // The build's emptying of {P}/src and {P}/libs, with {P} the folder
 // `project` inside `workspace`: refused (false, `error` set, nothing
-// touched) unless ProjectFolderProblem finds nothing.
+// touched) unless ProjectFolderProblem finds nothing; false with the
+// message when a folder cannot be emptied.
 bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, QString* error);
 
 }  // namespace lw

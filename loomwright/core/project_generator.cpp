@@ -153,6 +153,21 @@ QString PackageNameProblem(const QString& packageId) {
       .arg(packageId);
 }
 
+QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind) {
+  QList<ProjectFieldProblem> problems;
+  if (const QString problem = ProjectNameProblem(fields.project); !problem.isEmpty())
+    problems.append({ProjectField::Project, problem});
+  if (!fields.packageId.contains(QLatin1Char('.')))
+    problems.append({ProjectField::PackageId,
+                     QCoreApplication::translate("ProjectGenerator",
+                                                 "Invalid package name format!\rIt must be reverse DNS style like "
+                                                 "\"com.example.app\" or \"john.smith.tetris\"")});
+  else if (const QString problem = PackageNameProblem(fields.packageId); !problem.isEmpty())
+    problems.append({ProjectField::PackageId, problem});
+  if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
+  return problems;
+}
+
 QString AndroidResourceText(const QString& text) {
   QString out;
   out.reserve(text.size() + 8);

@@ -60,6 +60,18 @@ bool IsJavaPackageName(const QString& text);
 QString ProjectNameProblem(const QString& project);
 QString PackageNameProblem(const QString& packageId);
 
+// The rules of a project's fields wherever they come from (the wizard's
+// project page, a project file, the build command): the project's name is
+// a Java class name, the package is reverse DNS style and a Java package,
+// the target is not below the lowest of the wizard `kind`. Every problem,
+// in that order, each with the field it is about.
+enum class ProjectField { Project, PackageId, Target };
+struct ProjectFieldProblem {
+  ProjectField field = ProjectField::Project;
+  QString message;
+};
+QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind);
+
 // Escapes a text for an Android string resource: XML markup characters as
 // entities, the resource compiler's quote and escape characters with a
 // backslash, so the resource shows the text as typed.

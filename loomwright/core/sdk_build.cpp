@@ -1,18 +1,18 @@
 #include "sdk_build.h"
 
-#include <zip.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <algorithm>
 
 #include "ant_build.h"
+#include "build_run.h"
+#include "process_lines.h"
 #include "project_folders.h"
 #include "project_generator.h"
+#include "zip_step.h"
 
 namespace lw {
 namespace {
@@ -20,13 +20,6 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("SdkBuild", text); }
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
-
-// `relative` (written with '/') appended to `base` with the flavour's separator.
-QString join(qb::Flavour flavour, const QString& base, const QString& relative) {
-  QString tail = relative;
-  tail.replace(QLatin1Char('/'), qb::Separator(flavour));
-  return base + qb::Separator(flavour) + tail;
-}
 
 // Files under `folder` whose names end in `suffix`, sorted, as full paths.
 QStringList filesUnder(const QString& folder, const QString& suffix, bool recursive) {
@@ -38,120 +31,10 @@ QStringList filesUnder(const QString& folder, const QString& suffix, bool recurs
   return files;
 }
 
-// Version folders as numbers: "34.0.0-rc2" gives {34, 0, 0} and a suffix.
-struct ToolVersion {
-  QList<int> parts;
-  bool preRelease = false;
-};
-
-ToolVersion parseVersion(const QString& text) {
-  static const QRegularExpression head(QStringLiteral("^(\\d+(?:\\.\\d+)*)(.*)$"));
-  ToolVersion v;
-  const QRegularExpressionMatch m = head.match(text);
-  if (!m.hasMatch()) return v;
-  for (const QString& part : m.captured(1).split(QLatin1Char('.'))) v.parts << part.toInt();
-  v.preRelease = !m.captured(2).isEmpty();
-  return v;
-}
-
 }  // namespace
 
-BuildToolsNames BuildToolsFileNames(qb::Flavour flavour) {
-  BuildToolsNames n;
-  const bool windows = flavour == qb::Flavour::Windows;
-  const QString exe = windows ? QStringLiteral(".exe") : QString();
-  n.aapt2 = QStringLiteral("aapt2") + exe;
-  n.aapt = QStringLiteral("aapt") + exe;
-  n.zipalign = QStringLiteral("zipalign") + exe;
-  n.d8Jar = windows ? QStringLiteral("lib\\d8.jar") : QStringLiteral("lib/d8.jar");
-  n.apksignerJar = windows ? QStringLiteral("lib\\apksigner.jar") : QStringLiteral("lib/apksigner.jar");
-  n.java = windows ? QStringLiteral("\\bin\\java.exe") : QStringLiteral("/bin/java");
-  return n;
-}
-
-int CompareToolVersions(const QString& a, const QString& b) {
-  const ToolVersion va = parseVersion(a);
-  const ToolVersion vb = parseVersion(b);
-  for (int i = 0; i < std::max(va.parts.size(), vb.parts.size()); ++i) {
-    const int x = i < va.parts.size() ? va.parts.at(i) : 0;
-    const int y = i < vb.parts.size() ? vb.parts.at(i) : 0;
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (va.preRelease != vb.preRelease) return va.preRelease ? -1 : 1;
-  return QString::compare(a, b);
-}
-
-CurrentBuildTools FindCurrentBuildTools(qb::Flavour flavour, const QString& sdk) {
-  if (sdk.isEmpty()) return {};
-  const BuildToolsNames n = BuildToolsFileNames(flavour);
-  const QString buildTools = sdk + ToolFileNames(flavour).buildTools;
-  QStringList versions = ListSubfolders(buildTools);
-  std::sort(versions.begin(), versions.end(),
-            [](const QString& a, const QString& b) { return CompareToolVersions(a, b) > 0; });
-  for (const QString& version : versions) {
-    CurrentBuildTools t;
-    t.folder = buildTools + qb::Separator(flavour) + version;
-    t.version = version;
-    const auto in = [&](const QString& name) { return t.folder + qb::Separator(flavour) + name; };
-    if (isFile(in(n.aapt2))) t.aapt2 = in(n.aapt2);
-    if (isFile(in(n.aapt))) t.aapt = in(n.aapt);
-    t.zipalign = in(n.zipalign);
-    t.d8Jar = in(n.d8Jar);
-    t.apksignerJar = in(n.apksignerJar);
-    if ((!t.aapt2.isEmpty() || !t.aapt.isEmpty()) && isFile(t.zipalign) && isFile(t.d8Jar) && isFile(t.apksignerJar))
-      return t;
-  }
-  return {};
-}
-
-BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk) {
-  if (FindCurrentBuildTools(flavour, sdk).found()) return BuildPath::CurrentSdk;
-  if (sdk.isEmpty() || isFile(sdk + ToolFileNames(flavour).android)) return BuildPath::Ant;
-  // Neither: a build-tools folder says the SDK is a current one that lacks
-  // a tool (its check names what is missing); a folder without one gets the
-  // old SDK's check, which asks for tools/android first.
-  return QFileInfo(sdk + ToolFileNames(flavour).buildTools).isDir() ? BuildPath::CurrentSdk : BuildPath::Ant;
-}
-
-QString SdkManagerInstallLine() {
-  return QStringLiteral("sdkmanager \"build-tools;36.0.0\" \"platforms;android-36\"");
-}
-
-QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where) {
-  const ToolNames tools = ToolFileNames(flavour);
-  const BuildToolsNames n = BuildToolsFileNames(flavour);
-  if (!FindCurrentBuildTools(flavour, where.sdk).found())
-    return tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), %4, %5 and %6.\r"
-              "Install them and a platform with the SDK's command-line tools:\r%7")
-        .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar,
-             SdkManagerInstallLine());
-  if (ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
-    return tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's command-line "
-              "tools:\r%2")
-        .arg(join(flavour, tools.platforms.mid(1), QStringLiteral("android-<N>/android.jar")), SdkManagerInstallLine());
-  // The JDK and the WebView library as the Ant build checks them, then java.
-  const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
-  for (const ToolCheck& check : checks) {
-    if (check.base != ToolBase::Jdk) continue;
-    if (FirstFailingCheck({check}, where) == 0) return check.message;
-  }
-  if (where.jdk.isEmpty() || !isFile(where.jdk + n.java))
-    return tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java);
-  for (const ToolCheck& check : checks) {
-    if (check.base != ToolBase::WebView) continue;
-    if (FirstFailingCheck({check}, where) == 0) return check.message;
-  }
-  return QString();
-}
-
-LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools) {
-  const QString compiler = !tools.aapt2.isEmpty() ? QStringLiteral("aapt2") : QStringLiteral("aapt");
-  return LogLine{true, QStringLiteral(": %1%2%3 was found: %4, zipalign, d8 and apksigner.")
-                           .arg(ToolFileNames(flavour).buildTools, qb::Separator(flavour), tools.version, compiler)};
-}
-
 SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan) {
-  const auto at = [&](const QString& relative) { return join(plan.flavour, plan.projectFolder, relative); };
+  const auto at = [&](const QString& relative) { return qb::JoinPath(plan.flavour, plan.projectFolder, relative); };
   SdkBuildFiles f;
   f.manifest = at(QStringLiteral("AndroidManifest.xml"));
   f.res = at(QStringLiteral("res"));
@@ -266,7 +149,7 @@ qb::ProcessSpec ApksignerVerifySpec(const SdkBuildPlan& plan) {
 
 QMap<QString, QString> ApksignerEnvironment(const QString& storePassword, const QString& keyPassword) {
   QMap<QString, QString> env{{QLatin1String(kStorePasswordVariable), storePassword}};
-  if (!TrimBlanks(keyPassword).isEmpty()) env.insert(QLatin1String(kKeyPasswordVariable), keyPassword);
+  if (!IsNoKeyPassword(keyPassword)) env.insert(QLatin1String(kKeyPasswordVariable), keyPassword);
   return env;
 }
 
@@ -277,79 +160,6 @@ QString ShownCommandLine(const qb::ProcessSpec& spec) {
     words << (plain ? word : QuoteText(word));
   }
   return words.join(QLatin1Char(' '));
-}
-
-bool AddToZip(const QString& zipPath, const QList<QPair<QString, QString>>& entryAndFile, const QString& storedEntry,
-              QString* error) {
-  const auto fail = [&](const QString& why) {
-    if (error) *error = tr("Can't add to \"%1\": %2").arg(QDir::toNativeSeparators(zipPath), why);
-    return false;
-  };
-  int code = 0;
-  // libzip takes UTF-8 file names on every system.
-  zip_t* zip = zip_open(zipPath.toUtf8().constData(), 0, &code);
-  if (!zip) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    const QString why = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    return fail(why);
-  }
-  for (const auto& [entry, file] : entryAndFile) {
-    zip_source_t* source = zip_source_file(zip, file.toUtf8().constData(), 0, -1);
-    const zip_int64_t index =
-        source ? zip_file_add(zip, entry.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0 || zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0) {
-      const QString why = QString::fromUtf8(zip_strerror(zip));
-      if (source && index < 0) zip_source_free(source);
-      zip_discard(zip);
-      return fail(why);
-    }
-  }
-  if (!storedEntry.isEmpty()) {
-    const zip_int64_t index = zip_name_locate(zip, storedEntry.toUtf8().constData(), 0);
-    if (index >= 0 && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0) {
-      const QString why = QString::fromUtf8(zip_strerror(zip));
-      zip_discard(zip);
-      return fail(why);
-    }
-  }
-  // zip_close writes a new file beside the old one and renames it over it.
-  if (zip_close(zip) < 0) {
-    const QString why = QString::fromUtf8(zip_strerror(zip));
-    zip_discard(zip);
-    return fail(why);
-  }
-  return true;
-}
-
-qb::ProcessOutcome RunShowingLines(const qb::ProcessSpec& spec, const BuildOutputFn& show) {
-  QByteArray pending;
-  bool pieces = false;
-  const auto takeLines = [&](bool all) {
-    const auto line = [&](QByteArray bytes) {
-      if (bytes.endsWith('\r')) bytes.chop(1);
-      if (show) show(QString::fromLocal8Bit(bytes));
-    };
-    for (;;) {
-      const qsizetype end = pending.indexOf('\n');
-      if (end < 0) break;
-      line(pending.left(end));
-      pending.remove(0, end + 1);
-    }
-    if (all && !pending.isEmpty()) {
-      line(pending);
-      pending.clear();
-    }
-  };
-  const qb::ProcessOutcome outcome = qb::Processes().run(spec, [&](const QByteArray& piece) {
-    pieces = true;
-    pending += piece;
-    takeLines(false);
-  });
-  if (!pieces) pending = outcome.output;  // a runner that hands over the output at the end only
-  takeLines(true);
-  return outcome;
 }
 
 namespace {
@@ -372,7 +182,7 @@ class StepRunner {
   bool run(const qb::ProcessSpec& spec, QString* error) {
     say(QStringLiteral("> ") + ShownCommandLine(spec));
     tail_.clear();
-    const qb::ProcessOutcome outcome = RunShowingLines(spec, [this](const QString& text) { line(text); });
+    const qb::ProcessOutcome outcome = qb::RunShowingLines(spec, [this](const QString& text) { line(text); });
     if (!outcome.started)
       return stop(tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(spec.program), outcome.errorText),
                   error);
@@ -411,13 +221,13 @@ class StepRunner {
   QStringList tail_;
 };
 
-SdkBuildPlan planOf(const BuildRequest& request) {
+SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools) {
   SdkBuildPlan plan;
   plan.flavour = request.flavour;
-  plan.tools = FindCurrentBuildTools(request.flavour, request.sdkFolder);
+  plan.tools = tools;
   plan.java = request.jdkFolder + BuildToolsFileNames(request.flavour).java;
   plan.javac = request.jdkFolder + ToolFileNames(request.flavour).javac;
-  plan.platformJar = join(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
+  plan.platformJar = qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
                           QStringLiteral("android-%1/android.jar").arg(request.fields.apiLevel));
   plan.projectFolder = BuildProjectFolder(request);
   plan.project = request.fields.project;
@@ -427,42 +237,34 @@ SdkBuildPlan planOf(const BuildRequest& request) {
   plan.versionName = request.fields.versionName;
   plan.storeFile = request.storeFile;
   plan.keyAlias = request.keyAlias;
-  plan.keyPassword = !TrimBlanks(request.keyPassword).isEmpty();
+  plan.keyPassword = !IsNoKeyPassword(request.keyPassword);
   return plan;
 }
 
 }  // namespace
 
-SdkBuildResult RunSdkBuild(const BuildRequest& request, const ExtractEntryFn& extract, const BuildOutputFn& show) {
+SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
+                           const BuildOutputFn& show) {
   SdkBuildResult result;
-  const SdkBuildPlan plan = planOf(request);
+  const SdkBuildPlan plan = planOf(request, tools);
   const SdkBuildFiles f = BuildFilesOf(plan);
   result.projectFolder = plan.projectFolder;
-  ToolLocations where;
-  where.sdk = request.sdkFolder;
-  where.jdk = request.jdkFolder;
-  where.webView = request.webViewFolder;
-  result.error = CurrentSdkToolProblem(request.flavour, request.kind == WizardKind::Kindle, where);
-  if (result.error.isEmpty() && !isFile(plan.platformJar))
-    result.error = tr("The Android platform \"android-%1\" is not installed in the SDK folder.\rInstall it with the "
-                      "SDK's command-line tools:\rsdkmanager \"platforms;android-%1\"")
-                       .arg(request.fields.apiLevel);
-  if (!result.error.isEmpty()) return result;
-
   // The package of an earlier build goes first, so that whatever lies in
   // APK-Final after a failing step cannot be taken for this build's.
   if (QFileInfo::exists(f.finalApk) && !QFile::remove(f.finalApk)) {
     result.error = tr("Can't remove the package of the earlier build:\r%1").arg(QDir::toNativeSeparators(f.finalApk));
     return result;
   }
-  EmptyFolder(f.bin);
-  EmptyFolder(f.gen);
+  if (!EmptyFolder(f.bin, &result.error) || !EmptyFolder(f.gen, &result.error)) return result;
   const QString packageFolder =
-      join(plan.flavour, f.src, PackagePath(qb::Flavour::Linux, request.fields.packageId));
-  for (const QString& folder : {packageFolder, join(plan.flavour, f.res, QStringLiteral("layout")),
-                                join(plan.flavour, f.res, QStringLiteral("values")), f.assets, f.libs, f.gen,
+      qb::JoinPath(plan.flavour, f.src, PackagePath(qb::Flavour::Linux, request.fields.packageId));
+  for (const QString& folder : {packageFolder, qb::JoinPath(plan.flavour, f.res, QStringLiteral("layout")),
+                                qb::JoinPath(plan.flavour, f.res, QStringLiteral("values")), f.assets, f.libs, f.gen,
                                 f.classes, f.dex, QFileInfo(f.finalApk).path()})
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder)) {
+      result.error = tr("Can't create the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
+      return result;
+    }
   if (!GenerateProjectFiles(GeneratorInputOf(request), extract, &result.error)) return result;
 
   StepRunner steps(show);
@@ -502,7 +304,7 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const ExtractEntryFn& ex
     return result;
 
   steps.begin(4, tr("packaging and aligning"), tr("Check that the project folder can be written and the disk has room."));
-  const QString dex = join(plan.flavour, f.dex, QStringLiteral("classes.dex"));
+  const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
   if (!isFile(dex)) {
     steps.stop(tr("d8 wrote no classes.dex into\r%1").arg(f.dex), &error);
     return result;

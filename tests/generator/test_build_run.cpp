@@ -1,12 +1,15 @@
 // The build run and the keystore rules outside the window: the console a
 // build asks for, the Keystore page's checks in their order, whether keytool
-// made the store, and a run whose SDK tool cannot start.
+// made the store, a run whose SDK tool cannot start, and the build
+// service's check of a request, every problem at once with its class.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "build_run.h"
+#include "build_service.h"
 #include "keystore.h"
+#include "lwg_fixtures.h"
 #include "process.h"
 #include "recording_runner.h"
 #include "stand_ins.h"
@@ -92,6 +95,65 @@ class TestBuildRun : public QObject {
     QVERIFY(!run.console);
     QCOMPARE(runner->runs.size(), 1);
     QVERIFY(!QFileInfo::exists(work.path() + "/LameX/ant.properties"));
+  }
+
+  // The service's check names every problem of a request at once, each
+  // with its class, in the order the command line reports them.
+  void checkFindsEveryProblem_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("problems");  // "class|start of the message"
+    QTest::newRow("all there") << "" << QStringList{};
+    QTest::newRow("target not installed") << "target"
+                                          << QStringList{"tool|The project's target android-21 is not installed"};
+    QTest::newRow("input and archive") << "input"
+                                       << QStringList{"input|No keystore: give --keystore", "input|No key alias",
+                                                      "input|no address", "tool|The template archive"};
+    QTest::newRow("tool and keystore") << "tool" << QStringList{"tool|Can't find the /bin/javac in",
+                                                                "input|Can't find the keystore"};
+  }
+  void checkFindsEveryProblem() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, problems);
+    QTemporaryDir work;
+    const QString sdk = work.path() + "/sdk", jdk = work.path() + "/jdk";
+    for (const QString& file : {sdk + "/tools/android", sdk + "/platform-tools/adb", jdk + "/bin/javac",
+                                work.path() + "/ant/bin/ant", work.path() + "/app.keystore"})
+      qbtest::MakeExecutable(file, "#!/bin/sh\n");
+    QDir().mkpath(sdk + "/build-tools");
+    QDir().mkpath(sdk + "/platforms/android-19");
+    BuildRequest r;
+    r.flavour = Flavour::Linux;
+    r.sdkFolder = sdk;
+    r.jdkFolder = jdk;
+    r.antPath = work.path() + "/ant/bin/ant";
+    r.fields.workspace = work.path();
+    r.fields.project = "LameX";
+    r.fields.packageId = "com.lame.app";
+    r.fields.apiLevel = 19;
+    r.storeFile = work.path() + "/app.keystore";
+    r.keyAlias = "lame";
+    ContentChoice content;
+    TPakArchive pak;
+    QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
+    if (change == "target") r.fields.apiLevel = 21;
+    if (change == "input") {
+      r.storeFile.clear();
+      r.keyAlias.clear();
+      content.status = ContentChoice::NoOnlineAddress;
+      content.message = "no address";
+      pak.CloseAll();
+    }
+    if (change == "tool") {
+      QFile::remove(jdk + "/bin/javac");
+      r.storeFile = work.path() + "/none.keystore";
+    }
+    const BuildCheck check = CheckBuildRequest(r, content, pak, work.path() + "/no archive.pak");
+    QStringList found;
+    for (const BuildProblem& p : check.problems)
+      found << QString(p.problemClass == BuildProblemClass::MissingTool ? "tool|" : "input|") + p.message;
+    QCOMPARE(check.ok, problems.isEmpty());
+    QCOMPARE(found.size(), problems.size());
+    for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
   }
 
   // The one trimming rule, in its two strengths.

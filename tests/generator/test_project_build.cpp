@@ -26,6 +26,7 @@
 #include "process.h"
 #include "program_folder.h"
 #include "project_file.h"
+#include "recording_desktop.h"
 #include "recording_runner.h"
 #include "require_tool.h"
 #include "signing_fixture.h"
@@ -71,6 +72,22 @@ struct CommandRun {
   QStringList prompts;
   QString all() const { return (out + err + prompts).join('\n'); }
 };
+
+// A tool run as lines: program, arguments, folder and environment.
+QStringList ToolLines(const qb::ProcessSpec& spec) {
+  QStringList lines{"program " + spec.program};
+  for (const QString& a : spec.arguments) lines << "arg " + a;
+  lines << "in " + spec.workingDirectory;
+  for (auto it = spec.environment.begin(); it != spec.environment.end(); ++it)
+    lines << "env " + it.key() + "=" + it.value();
+  return lines;
+}
+
+QStringList ToolLines(const QList<qb::ProcessSpec>& runs) {
+  QStringList lines;
+  for (const qb::ProcessSpec& spec : runs) lines << ToolLines(spec) << "--";
+  return lines;
+}
 
 }  // namespace
 
@@ -520,6 +537,58 @@ class TestProjectBuild : public QObject {
     QCOMPARE(QFileInfo::exists(project + "/APK-Final/LameX.apk"), code == 0);
     if (code == 0) QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
     checkNoPasswordLeft(r.all(), project);
+  }
+
+  // One project built from the window and then from its project file on
+  // the command line: the tools run with the same lines, on the build of a
+  // current SDK and on the Ant build (whose Ant the window leaves to a
+  // console, which gets the folder and passwords the command's Ant gets).
+  void windowAndCommandLineRunTheSameTools_data() {
+    QTest::addColumn<bool>("ant");
+    QTest::newRow("current SDK") << false;
+    QTest::newRow("Ant") << true;
+  }
+  void windowAndCommandLineRunTheSameTools() {
+    QFETCH(bool, ant);
+    QTemporaryDir work;
+    qbtest::InstalledDesktop desktop;
+    QString sdk = sdk_, antPath;
+    if (ant) {
+      sdk = work.path() + "/old SDK" + kHostile;
+      qbtest::StandIn(sdk + "/tools/android", work.path() + "/rec-android",
+                      "while [ $# -gt 0 ]; do [ \"$1\" = --path ] && path=$2; shift; done\n"
+                      "mkdir -p \"$path\" && printf '<project/>\\n' > \"$path/build.xml\"");
+      qbtest::MakeExecutable(sdk + "/platform-tools/adb", "#!/bin/sh\n");
+      QDir().mkpath(sdk + "/platforms/android-34");
+      antPath = work.path() + "/ant" + kHostile + "/bin/ant";
+      qbtest::StandIn(antPath, work.path() + "/rec-ant");
+    }
+    const QString workspace = work.path() + "/out" + kHostile;
+    std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+    Find<QLineEdit>(box.get(), "DroidSDK")->setText(sdk);
+    Find<QLineEdit>(box.get(), "ANT")->setText(antPath);
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
+    const QStringList fromWindow = ToolLines(runner_->runs);
+    QVERIFY(!runner_->runs.isEmpty());
+
+    runner_->runs.clear();
+    const QString project = workspace + "/LameX";
+    const CommandRun r = command({"build", project + "/LameX.lwproj", "--sdk", sdk, "--jdk", jdk_, "--ant", antPath},
+                                 passwords());
+    QVERIFY2(r.code == (ant ? 1 : 0), qPrintable(r.all()));  // the stand-in Ant leaves no package
+    QList<qb::ProcessSpec> commandRuns = runner_->runs;
+    if (ant) {
+      QCOMPARE(desktop->consoles.size(), 1);
+      const qb::ProcessSpec antRun = commandRuns.takeLast();
+      QCOMPARE(antRun.program, antPath);
+      QCOMPARE(antRun.workingDirectory, desktop->consoles.first().folder);
+      for (auto it = desktop->consoles.first().environment.begin(); it != desktop->consoles.first().environment.end();
+           ++it)
+        QCOMPARE(antRun.environment.value(it.key()), it.value());
+    }
+    QCOMPARE(ToolLines(commandRuns), fromWindow);
   }
 
   // The program itself: no window, its output on standard output, its exit

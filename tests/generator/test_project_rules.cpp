@@ -79,6 +79,44 @@ class TestLwgCore : public QObject {
     if (!packageName) QVERIFY(PackageNameProblem(text).contains(QLatin1Char('"') + text + QLatin1Char('"')));
   }
 
+  // The fields' rules that the project page, the project file and the build
+  // command share: every problem, each with its field, in field order.
+  void projectFields_data() {
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("packageId");
+    QTest::addColumn<int>("apiLevel");
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QStringList>("problems");  // "field|start of the message"
+    QTest::newRow("sound") << "LameX" << "com.lame.app" << 19 << false << QStringList{};
+    QTest::newRow("lowest targets") << "LameX" << "com.lame.app" << 8 << false << QStringList{};
+    QTest::newRow("no dot") << "LameX" << "lameapp" << 19 << false
+                            << QStringList{"package|Invalid package name format!"};
+    QTest::newRow("no Java package") << "LameX" << "com.1x.app" << 19 << false
+                                     << QStringList{"package|Invalid package name \"com.1x.app\""};
+    QTest::newRow("Kindle below 17, bad class")
+        << "1Lame" << "com.lame.app" << 16 << true
+        << QStringList{"project|" + ProjectNameProblem("1Lame"), "target|" + TargetTooLowMessage(WizardKind::Kindle)};
+  }
+  void projectFields() {
+    QFETCH(QString, project);
+    QFETCH(QString, packageId);
+    QFETCH(int, apiLevel);
+    QFETCH(bool, kindle);
+    QFETCH(QStringList, problems);
+    ProjectFields f;
+    f.project = project;
+    f.packageId = packageId;
+    f.apiLevel = apiLevel;
+    QStringList found;
+    for (const ProjectFieldProblem& p : CheckProjectFields(f, kindle ? WizardKind::Kindle : WizardKind::Android)) {
+      const char* field = p.field == ProjectField::Project ? "project|" : p.field == ProjectField::PackageId ? "package|"
+                                                                                                              : "target|";
+      found << QLatin1String(field) + p.message;
+    }
+    QCOMPARE(found.size(), problems.size());
+    for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
+  }
+
   void resourceTextShowsWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");

@@ -386,7 +386,8 @@ class TestSdkBuild : public QObject {
     qb::SetProcessRunner(tools);
     QStringList shown;
     const SdkBuildResult result =
-        RunSdkBuild(request, lwg::ExtractFrom(pak), [&](const QString& line) { shown << line; });
+        RunSdkBuild(request, FindCurrentBuildTools(Flavour::Linux, sdk), lwg::ExtractFrom(pak),
+                    [&](const QString& line) { shown << line; });
     qb::SetProcessRunner(nullptr);
 
     QVERIFY2(result.ok, qPrintable(result.error));

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "command_line.h"
+#include "manifest_command.h"
 #include "image_resample.h"
 #include "stand_ins.h"
 #include "temp_program_folder.h"
@@ -423,4 +424,4 @@ void TestManifestCommand::helpListsEveryOptionAligned() {
 }
 
 QTEST_MAIN(TestManifestCommand)
-#include "test_loomwright_core_manifest_command.moc"
+#include "test_loomwright_cli_manifest_command.moc"

@@ -1,0 +1,52 @@
+#include "command_line.h"
+
+#include <QCoreApplication>
+
+#include "build_command.h"
+#include "manifest_command.h"
+
+namespace lw::cli {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
+
+const BuildCommand kBuild{};
+const ManifestCommand kManifest{};
+
+const QList<const Command*>& Commands() {
+  static const QList<const Command*> commands{&kBuild, &kManifest};
+  return commands;
+}
+
+}  // namespace
+
+QString HelpText() {
+  QStringList lines{tr("Usage:"), tr("  Loomwright                       starts the windows")};
+  for (const Command* command : Commands()) lines << command->helpLines();
+  lines << tr("  Loomwright --help                shows this text")
+        << QString() << tr("Exit codes:")
+        << tr("  0  built or written")
+        << tr("  1  a tool failed, or a file could not be written")
+        << tr("  2  bad input: arguments, project file, settings, keystore or passwords")
+        << tr("  3  a tool, the build tools, the target platform or the template archive is missing");
+  return lines.join(QLatin1Char('\n'));
+}
+
+int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
+  const Output output(io);
+  if (arguments.isEmpty()) return output.fail(BadInput, HelpHint());
+  const QString& name = arguments.first();
+  if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+    output.say(HelpText());
+    return Success;
+  }
+  for (const Command* command : Commands())
+    if (command->name() == name) return command->execute(arguments.mid(1), io);
+  return output.fail(BadInput, {tr("Unknown command \"%1\".").arg(name), HelpHint()});
+}
+
+int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) { return kBuild.execute(arguments, io); }
+
+int RunManifestCommand(const QStringList& arguments, CommandLineIo& io) { return kManifest.execute(arguments, io); }
+
+}  // namespace lw::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "command.h"
+
+namespace lw::cli {
+
+// "Loomwright manifest firefox|chrome|amazon --out <folder> [options]".
+class ManifestCommand : public Command {
+ public:
+  QString name() const override;
+  QStringList helpLines() const override;
+  QString ownHelp() const override;
+  int run(const QStringList& arguments, CommandLineIo& io) const override;
+};
+
+// Usage lines of every manifest with its options, aligned.
+QStringList ManifestHelpLines();
+
+}  // namespace lw::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include "platform.h"
+#include "project_generator.h"
+
+namespace lw {
+
+// Everything one build needs: the tools, the project's fields, its icons
+// and the key. The wizard fills it from its pages, the build command from a
+// project file, the settings and its options; the build service checks and
+// runs it (build_service.h).
+struct BuildRequest {
+  WizardKind kind = WizardKind::Android;
+  qb::Flavour flavour = qb::HostFlavour();
+  QString sdkFolder;
+  QString jdkFolder;
+  QString antPath;
+  QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
+  ProjectFields fields;         // workspace, project, names, version, content address
+  QList<QImage> launcherIcons;  // 144, 96, 72, 48, 36
+  QString storeFile;
+  QString keyAlias;
+  QString storePassword;
+  QString keyPassword;
+};
+
+}  // namespace lw

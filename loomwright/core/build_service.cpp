@@ -1,0 +1,188 @@
+#include "build_service.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ant_build.h"
+#include "build_run.h"
+#include "desktop.h"
+#include "keystore.h"
+#include "process_lines.h"
+#include "project_folders.h"
+#include "sdk_build.h"
+
+namespace lw {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("BuildService", text); }
+
+// The target platform of the request in its SDK.
+bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* error) {
+  const int level = request.fields.apiLevel;
+  const QString platform = qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
+                                        QStringLiteral("android-%1").arg(level));
+  const QString target = QStringLiteral("android-%1").arg(level);
+  const QString sdk = QDir::toNativeSeparators(request.sdkFolder);
+  if (path == BuildPath::CurrentSdk) {
+    if (QFileInfo(qb::JoinPath(request.flavour, platform, QStringLiteral("android.jar"))).isFile()) return true;
+    *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
+                "Install it with: sdkmanager \"platforms;android-%3\"")
+                 .arg(target, sdk)
+                 .arg(level);
+    return false;
+  }
+  if (QFileInfo(platform).isDir()) return true;
+  *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".").arg(target, sdk);
+  return false;
+}
+
+QList<BuildProblem> keyProblems(const BuildRequest& request) {
+  QList<BuildProblem> problems;
+  const auto bad = [&problems](const QString& message) {
+    problems.append({BuildProblemClass::BadInput, message});
+  };
+  const QString store = QDir::toNativeSeparators(request.storeFile);
+  if (request.storeFile.isEmpty())
+    bad(tr("No keystore: give --keystore, or build the project once in the wizard."));
+  else if (!QFileInfo(request.storeFile).isFile())
+    bad(tr("Can't find the keystore \"%1\".").arg(store));
+  else if (!IsKeystoreFileName(request.storeFile))
+    bad(tr("The keystore \"%1\" must end in .keystore, .jks or .bks.").arg(store));
+  if (request.keyAlias.isEmpty()) bad(tr("No key alias: give --alias."));
+  return problems;
+}
+
+ExtractEntryFn extractFrom(TPakArchive& pak) {
+  return [&pak](const QString& entry, const QString& target, QString* error) {
+    return pak.ExtractEntry(entry, target, error);
+  };
+}
+
+void say(const BuildEvents& events, const QString& line) {
+  if (events.line) events.line(line);
+}
+
+// Ant waited for in the project the run made, as the build script runs it;
+// the package counts only when Ant leaves it.
+void runAnt(const BuildRequest& request, const BuildRunOptions& options, const BuildEvents& events,
+            BuildOutcome* outcome) {
+  const QString package = qb::JoinPath(request.flavour, outcome->projectFolder,
+                                       QStringLiteral("APK-Final/%1.apk").arg(request.fields.project));
+  QFile::remove(package);
+  const qb::ProcessSpec ant = AntBuildSpec(AntInputOf(request), request.storePassword, request.keyPassword,
+                                           options.environment);
+  say(events, QStringLiteral("> ") + ShownCommandLine(ant));
+  const qb::ProcessOutcome run = qb::RunShowingLines(ant, events.line);
+  if (!run.started)
+    outcome->error =
+        tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(ant.program), run.errorText);
+  else if (run.crashed || run.exitCode != 0)
+    outcome->error = tr("Ant ended with exit code %1: the package was not built.").arg(run.exitCode);
+  else if (!QFileInfo(package).isFile())
+    outcome->error = tr("Ant ended without the package \"%1\".").arg(QDir::toNativeSeparators(package));
+  else {
+    outcome->ok = true;
+    outcome->package = package;
+  }
+}
+
+void runWithAnt(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options,
+                const BuildEvents& events, BuildOutcome* outcome) {
+  const BuildRunResult run = RunBuild(request, extractFrom(pak));
+  outcome->projectFolder = run.projectFolder;
+  if (run.created) {
+    if (events.logBegins) events.logBegins();
+    for (const QString& line : run.log) say(events, line);
+  }
+  if (!run.ok) {
+    outcome->error = run.error;
+    return;
+  }
+  if (options.antFinish == AntFinish::Wait) {
+    runAnt(request, options, events, outcome);
+    return;
+  }
+  outcome->ok = true;
+  if (!run.consoleProblem.isEmpty())
+    outcome->consoleProblem = run.consoleProblem;
+  else if (run.console)
+    qb::DesktopServices().startConsole(*run.console, &outcome->consoleProblem);
+}
+
+ToolLocations toolLocationsOf(const BuildRequest& request) {
+  ToolLocations where;
+  where.sdk = request.sdkFolder;
+  where.jdk = request.jdkFolder;
+  where.ant = request.antPath;
+  where.webView = request.webViewFolder;
+  return where;
+}
+
+bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, const CurrentBuildTools& found,
+                QString* error) {
+  const bool kindle = kind == WizardKind::Kindle;
+  QString problem;
+  if (ChooseBuildPath(flavour, where.sdk, found) == BuildPath::CurrentSdk) {
+    // Build tools of today need no Ant.
+    problem = CurrentSdkToolProblem(flavour, kindle, where, found);
+  } else {
+    const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
+    if (const int failing = FirstFailingCheck(checks, where); failing >= 0) problem = checks.at(failing).message;
+  }
+  if (problem.isEmpty()) return true;
+  if (error) *error = problem;
+  return false;
+}
+
+}  // namespace
+
+bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, QString* error) {
+  return checkTools(flavour, kind, where, FindCurrentBuildTools(flavour, where.sdk), error);
+}
+
+BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
+                             const QString& archive, BuildCheckScope scope) {
+  BuildCheck check;
+  const ToolLocations where = toolLocationsOf(request);
+  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
+  QString error;
+  if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error) ||
+                      !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error)))
+    check.problems.append({BuildProblemClass::MissingTool, error});
+  if (scope.key) check.problems += keyProblems(request);
+  if (content.status != ContentChoice::Ok) check.problems.append({BuildProblemClass::BadInput, content.message});
+  if (!TemplateArchiveReady(pak, archive, request.kind, &error))
+    check.problems.append({BuildProblemClass::MissingTool, error});
+  check.ok = check.problems.isEmpty();
+  return check;
+}
+
+BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options,
+                             const BuildEvents& events) {
+  BuildOutcome outcome;
+  outcome.projectFolder = BuildProjectFolder(request);
+  if (!EmptyProjectBuildFolders(request.fields.workspace, request.fields.project, &outcome.error)) return outcome;
+  outcome.started = true;
+  // The SDK's build tools are looked for once: they choose the path and
+  // are the tools the build runs.
+  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
+  if (ChooseBuildPath(request.flavour, request.sdkFolder, found) == BuildPath::Ant) {
+    runWithAnt(request, pak, options, events, &outcome);
+    return outcome;
+  }
+  // The tools run one after the other; their output comes line by line.
+  if (events.logBegins) events.logBegins();
+  if (!checkTools(request.flavour, request.kind, toolLocationsOf(request), found, &outcome.error) ||
+      !checkTargetPlatform(request, BuildPath::CurrentSdk, &outcome.error))
+    return outcome;
+  const SdkBuildResult run = RunSdkBuild(request, found, extractFrom(pak), events.line);
+  outcome.ok = run.ok;
+  outcome.error = run.error;
+  outcome.package = run.package;
+  outcome.projectFolder = run.projectFolder;
+  return outcome;
+}
+
+}  // namespace lw

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <functional>
+
+#include "ant_build.h"
+#include "build_request.h"
+#include "pak_archive.h"
+#include "platform.h"
+#include "project_generator.h"
+#include "toolchain.h"
+
+// The one build of an Android or Kindle project, for every front end: the
+// wizard and "Loomwright build" fill a BuildRequest, check it with
+// CheckBuildRequest and run it with RunBuildRequest; nothing else of theirs
+// reaches the Ant run (build_run.h) or the build of a current SDK
+// (sdk_build.h).
+namespace lw {
+
+// The tool chain of the build that the SDK in `where` gets (current build
+// tools, or the SDK's project tool and Ant): true when usable, else false
+// with the first missing tool's message.
+bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, QString* error);
+
+// What a problem says about its cause: the command line exits with a code
+// per class.
+enum class BuildProblemClass { BadInput, MissingTool };
+struct BuildProblem {
+  BuildProblemClass problemClass = BuildProblemClass::BadInput;
+  QString message;
+};
+struct BuildCheck {
+  bool ok = true;
+  QList<BuildProblem> problems;  // every problem found, in the order below
+};
+
+// What a check covers besides the content and the template archive. The
+// windows check the tool chain and the key on their own pages before the
+// build, the command line has only this check.
+struct BuildCheckScope {
+  bool tools = true;  // the tool chain and the target platform
+  bool key = true;    // the keystore file and the key alias
+};
+
+// Everything a request needs before anything is written, every problem at
+// once: the tool chain and the target platform (missing tool), the keystore
+// and the key alias, the content address the front end resolved for it
+// (bad input), the template archive `archive`, opened on `pak` (missing
+// tool).
+BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
+                             const QString& archive, BuildCheckScope scope = {});
+
+// How the Ant build ends: in a console of its own that the run starts and
+// leaves (the windows), or waited for here with its output shown (the
+// command line).
+enum class AntFinish { Console, Wait };
+
+struct BuildRunOptions {
+  AntFinish antFinish = AntFinish::Console;
+  // What Ant inherits (its Java locale) when waited for.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+};
+
+// What a run says while it runs.
+struct BuildEvents {
+  std::function<void()> logBegins;                // this build's own log starts (a window clears its log)
+  std::function<void(const QString& line)> line;  // each step, command and line of the tools' output
+};
+
+struct BuildOutcome {
+  bool ok = false;
+  bool started = false;   // the build folders were emptied: the project folder is there
+  QString error;          // why the build failed
+  QString consoleProblem; // the Ant console could not be started (the project was made)
+  QString package;        // the signed package, when this run leaves one
+  QString projectFolder;
+};
+
+// Empties the project's build folders, then builds the checked request on
+// the path its SDK gets, the files taken from `pak`. The build of a current
+// SDK checks its tools and target platform again first (a window's tools
+// page may have been left long ago).
+BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options,
+                             const BuildEvents& events);
+
+}  // namespace lw

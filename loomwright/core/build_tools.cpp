@@ -1,0 +1,136 @@
+#include "build_tools.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace lw {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("SdkBuild", text); }
+
+bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+// Version folders as numbers: "34.0.0-rc2" gives {34, 0, 0} and a suffix.
+struct ToolVersion {
+  QList<int> parts;
+  bool preRelease = false;
+};
+
+ToolVersion parseVersion(const QString& text) {
+  static const QRegularExpression head(QStringLiteral("^(\\d+(?:\\.\\d+)*)(.*)$"));
+  ToolVersion v;
+  const QRegularExpressionMatch m = head.match(text);
+  if (!m.hasMatch()) return v;
+  for (const QString& part : m.captured(1).split(QLatin1Char('.'))) v.parts << part.toInt();
+  v.preRelease = !m.captured(2).isEmpty();
+  return v;
+}
+
+}  // namespace
+
+BuildToolsNames BuildToolsFileNames(qb::Flavour flavour) {
+  BuildToolsNames n;
+  const bool windows = flavour == qb::Flavour::Windows;
+  const QString exe = qb::ExeSuffix(flavour);
+  n.aapt2 = QStringLiteral("aapt2") + exe;
+  n.aapt = QStringLiteral("aapt") + exe;
+  n.zipalign = QStringLiteral("zipalign") + exe;
+  n.d8Jar = windows ? QStringLiteral("lib\\d8.jar") : QStringLiteral("lib/d8.jar");
+  n.apksignerJar = windows ? QStringLiteral("lib\\apksigner.jar") : QStringLiteral("lib/apksigner.jar");
+  n.java = windows ? QStringLiteral("\\bin\\java.exe") : QStringLiteral("/bin/java");
+  return n;
+}
+
+int CompareToolVersions(const QString& a, const QString& b) {
+  const ToolVersion va = parseVersion(a);
+  const ToolVersion vb = parseVersion(b);
+  for (int i = 0; i < std::max(va.parts.size(), vb.parts.size()); ++i) {
+    const int x = i < va.parts.size() ? va.parts.at(i) : 0;
+    const int y = i < vb.parts.size() ? vb.parts.at(i) : 0;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (va.preRelease != vb.preRelease) return va.preRelease ? -1 : 1;
+  return QString::compare(a, b);
+}
+
+CurrentBuildTools FindCurrentBuildTools(qb::Flavour flavour, const QString& sdk) {
+  if (sdk.isEmpty()) return {};
+  const BuildToolsNames n = BuildToolsFileNames(flavour);
+  const QString buildTools = sdk + ToolFileNames(flavour).buildTools;
+  QStringList versions = ListSubfolders(buildTools);
+  std::sort(versions.begin(), versions.end(),
+            [](const QString& a, const QString& b) { return CompareToolVersions(a, b) > 0; });
+  for (const QString& version : versions) {
+    CurrentBuildTools t;
+    t.folder = buildTools + qb::Separator(flavour) + version;
+    t.version = version;
+    const auto in = [&](const QString& name) { return t.folder + qb::Separator(flavour) + name; };
+    if (isFile(in(n.aapt2))) t.aapt2 = in(n.aapt2);
+    if (isFile(in(n.aapt))) t.aapt = in(n.aapt);
+    t.zipalign = in(n.zipalign);
+    t.d8Jar = in(n.d8Jar);
+    t.apksignerJar = in(n.apksignerJar);
+    if ((!t.aapt2.isEmpty() || !t.aapt.isEmpty()) && isFile(t.zipalign) && isFile(t.d8Jar) && isFile(t.apksignerJar))
+      return t;
+  }
+  return {};
+}
+
+BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk) {
+  return ChooseBuildPath(flavour, sdk, FindCurrentBuildTools(flavour, sdk));
+}
+
+BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk, const CurrentBuildTools& found) {
+  if (found.found()) return BuildPath::CurrentSdk;
+  if (sdk.isEmpty() || isFile(sdk + ToolFileNames(flavour).android)) return BuildPath::Ant;
+  // Neither: a build-tools folder says the SDK is a current one that lacks
+  // a tool (its check names what is missing); a folder without one gets the
+  // old SDK's check, which asks for tools/android first.
+  return QFileInfo(sdk + ToolFileNames(flavour).buildTools).isDir() ? BuildPath::CurrentSdk : BuildPath::Ant;
+}
+
+QString SdkManagerInstallLine() {
+  return QStringLiteral("sdkmanager \"build-tools;36.0.0\" \"platforms;android-36\"");
+}
+
+QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where) {
+  return CurrentSdkToolProblem(flavour, kindle, where, FindCurrentBuildTools(flavour, where.sdk));
+}
+
+QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where,
+                              const CurrentBuildTools& found) {
+  const ToolNames tools = ToolFileNames(flavour);
+  const BuildToolsNames n = BuildToolsFileNames(flavour);
+  if (!found.found())
+    return tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), %4, %5 and %6.\r"
+              "Install them and a platform with the SDK's command-line tools:\r%7")
+        .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar,
+             SdkManagerInstallLine());
+  if (ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
+    return tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's command-line "
+              "tools:\r%2")
+        .arg(qb::JoinPath(flavour, tools.platforms.mid(1), QStringLiteral("android-<N>/android.jar")), SdkManagerInstallLine());
+  // The JDK and the WebView library as the Ant build checks them, then java.
+  const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
+  for (const ToolCheck& check : checks) {
+    if (check.base != ToolBase::Jdk) continue;
+    if (FirstFailingCheck({check}, where) == 0) return check.message;
+  }
+  if (where.jdk.isEmpty() || !isFile(where.jdk + n.java))
+    return tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java);
+  for (const ToolCheck& check : checks) {
+    if (check.base != ToolBase::WebView) continue;
+    if (FirstFailingCheck({check}, where) == 0) return check.message;
+  }
+  return QString();
+}
+
+LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools) {
+  const QString compiler = !tools.aapt2.isEmpty() ? QStringLiteral("aapt2") : QStringLiteral("aapt");
+  return LogLine{true, QStringLiteral(": %1%2%3 was found: %4, zipalign, d8 and apksigner.")
+                           .arg(ToolFileNames(flavour).buildTools, qb::Separator(flavour), tools.version, compiler)};
+}
+
+}  // namespace lw

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include "platform.h"
+#include "toolchain.h"
+
+// The tools of an SDK as it is installed today, beside the old SDK's tool
+// table (toolchain.h): their file names, the newest build-tools version
+// that holds them all, the build path an SDK gets and the check of its
+// tools. Finding them scans the SDK's folders: a build does it once and
+// hands the result on.
+namespace lw {
+
+// File names inside build-tools/<version> and the JDK, by flavour. The two
+// Java tools are run from their jars with the JDK's java, on Windows too:
+// their .bat launchers would put every argument through cmd.
+struct BuildToolsNames {
+  QString aapt2;         // "aapt2.exe" / "aapt2"
+  QString aapt;          // "aapt.exe" / "aapt"
+  QString zipalign;      // "zipalign.exe" / "zipalign"
+  QString d8Jar;         // "lib\d8.jar" / "lib/d8.jar"
+  QString apksignerJar;  // "lib\apksigner.jar" / "lib/apksigner.jar"
+  QString java;          // appended to the JDK folder: "\bin\java.exe" / "/bin/java"
+};
+BuildToolsNames BuildToolsFileNames(qb::Flavour flavour);
+
+// Orders build-tools version folders ("34.0.0" after "9.0.0", "35.0.0-rc1"
+// before "35.0.0"): negative, zero or positive as a is older, the same or
+// newer than b.
+int CompareToolVersions(const QString& a, const QString& b);
+
+// One build-tools version folder with what the build needs from it.
+struct CurrentBuildTools {
+  QString folder;  // <sdk>/build-tools/<version>; empty when no version has everything
+  QString version;
+  QString aapt2;  // full paths; aapt2 or aapt may be empty (not both)
+  QString aapt;
+  QString zipalign;
+  QString d8Jar;
+  QString apksignerJar;
+  bool found() const { return !folder.isEmpty(); }
+};
+// The newest version under <sdk>/build-tools that holds a resource
+// compiler (aapt2 or aapt), zipalign, d8 and apksigner.
+CurrentBuildTools FindCurrentBuildTools(qb::Flavour flavour, const QString& sdk);
+
+// Which build an SDK gets: the current-SDK build when its build tools are
+// there, or when it has a build-tools folder and no tools/android; Ant (the
+// SDK's project tool and Ant) otherwise.
+enum class BuildPath { Ant, CurrentSdk };
+BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk);
+// The same with the SDK's build tools found already (FindCurrentBuildTools).
+BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk, const CurrentBuildTools& found);
+
+// The sdkmanager line that installs what the current-SDK build needs.
+QString SdkManagerInstallLine();
+// The tool check of the current-SDK build, in order: build tools, a
+// platform, the JDK's javac and java, the Amazon WebView library (Kindle).
+// The first failing test's message; empty when every test passes.
+QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where);
+QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where,
+                              const CurrentBuildTools& found);
+// What the SDK picker logs for a current SDK (with the adb lines after it).
+LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools);
+
+}  // namespace lw
