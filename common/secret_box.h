@@ -5,7 +5,9 @@
 
 #include "desktop.h"
 
-// The Linux desktop's protection of secrets (desktop_linux.cpp): libsodium's
+// Part of the desktop seam (desktop.h), its Linux side: only
+// desktop_linux.cpp calls it, for Desktop::protectSecret and
+// unprotectSecret. The Linux desktop's protection of secrets: libsodium's
 // authenticated encryption (secretbox) with a secret key of the user's own,
 // kept in a file readable by that user only. The sealed bytes are the
 // 24-byte nonce followed by the box (16-byte tag and the sealed bytes).

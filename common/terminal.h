@@ -3,6 +3,10 @@
 #include <QString>
 #include <optional>
 
+// The one platform code outside the desktop seam (desktop.h): the build
+// compiles terminal_linux.cpp (termios) or terminal_windows.cpp (the
+// console mode). It stays out of qb::Desktop because only the command line
+// asks on a terminal, and it needs no desktop: no window, no display.
 namespace qb {
 
 // Asks for a secret on the terminal the program was started from: the
