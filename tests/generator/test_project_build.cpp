@@ -556,9 +556,13 @@ class TestProjectBuild : public QObject {
     if (ant) {
       sdk = work.path() + "/old SDK" + kHostile;
       qbtest::StandIn(sdk + "/tools/android", work.path() + "/rec-android",
-                      "while [ $# -gt 0 ]; do [ \"$1\" = --path ] && path=$2; shift; done\n"
-                      "mkdir -p \"$path\" && printf '<project/>\\n' > \"$path/build.xml\"");
+                      "while [ $# -gt 0 ]; do [ \"$1\" = --path ] && path=$2; [ \"$1\" = --package ] && package=$2; "
+                      "shift; done\n"
+                      "mkdir -p \"$path/src/$(printf '%s' \"$package\" | tr . /)\"\n"
+                      "for d in src res/layout res/values libs bin; do mkdir -p \"$path/$d\"; done\n"
+                      "printf '<project/>\\n' > \"$path/build.xml\"");
       qbtest::MakeExecutable(sdk + "/platform-tools/adb", "#!/bin/sh\n");
+      QDir().mkpath(sdk + "/build-tools/23.0.3");
       QDir().mkpath(sdk + "/platforms/android-34");
       antPath = work.path() + "/ant" + kHostile + "/bin/ant";
       qbtest::StandIn(antPath, work.path() + "/rec-ant");
