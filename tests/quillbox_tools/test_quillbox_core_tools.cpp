@@ -147,7 +147,12 @@ void QuillboxToolsCore::configFileLines() {
   QFETCH(bool, deploy);
   QFETCH(QStringList, middle);
   pugi::xml_document doc;
-  BuildConfigDoc(doc, {air, adb, java, deploy});
+  ConfigValues values;
+  values.airPath = air;
+  values.androidSdk = adb;
+  values.java = java;
+  values.deploy = deploy;
+  BuildConfigDoc(doc, values);
   const QStringList expected = {
       R"(<?xml version="1.0" encoding="iso-8859-1"?>)",
       "<quillbox>",
