@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The page's values after the load: an SDK version the list lacks leaves
   // the default selected.
   DescriptorValues values;
-  if (const int index = AirVersions().indexOf(parsed.sdkVersion); index >= 0) {
-    values.sdkIndex = index;
-    values.sdkVersion = parsed.sdkVersion;
-  }
+  if (AirVersions().contains(parsed.sdkVersion)) values.sdkVersion = parsed.sdkVersion;
   values.id = parsed.id.value_or(QString());
   values.filename = parsed.filename.value_or(QString());
   values.name = parsed.name.value_or(QString());
@@ -46,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // keeps a carriage return as a reference); the aspect ratio is written
   // for SDK 3.7 and older only.
   const std::optional<QString> aspectRatio =
-      WritesAspectRatio(values.sdkIndex) ? std::optional<QString>(values.aspectRatio) : std::nullopt;
+      WritesAspectRatio(values.sdkVersion) ? std::optional<QString>(values.aspectRatio) : std::nullopt;
   if (!back.isDescriptor || back.sdkVersion != values.sdkVersion || back.id != values.id ||
       back.filename != values.filename || back.name != values.name || back.versionNumber != values.versionNumber ||
       back.description != values.description || back.copyright != values.copyright || back.content != values.content ||

@@ -1,5 +1,6 @@
 #include "build_apk_page.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "config_page.h"
 #include "desktop.h"
 #include "notice.h"
+#include "process.h"
 #include "text_file.h"
 #include "tool_paths.h"
 #include "widget_factory.h"
@@ -77,6 +79,24 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
   grid->addWidget(passwordEdit_, 3, 0);
   layout->addLayout(grid);
 
+  auto* choices = new QHBoxLayout;
+  packageBox_ = qb::ui::MakeCombo(this, "PackageBox", {tr("APK"), tr("App Bundle (.aab)")}, tr("APK"), false);
+  packageBox_->setToolTip(qb::Dialogs::displayText(
+      tr("APK: a package to install on a phone.\r\nApp Bundle (.aab): what Google Play takes for new apps; it "
+         "needs an Android SDK and a JDK 17.")));
+  archBox_ = qb::ui::MakeCombo(this, "ArchBox", qq::Architectures(), qq::Architectures().first(), false);
+  archBox_->setToolTip(qb::Dialogs::displayText(
+      tr("Processor of the APK (adt -arch, AIR SDK 33 and newer): armv8 for 64-bit phones, which most phones "
+         "of today are\r\nand Google Play requires; all for every processor. App Bundles carry the "
+         "descriptor's buildArchitectures.")));
+  choices->addWidget(new QLabel(tr("Package:"), this));
+  choices->addWidget(packageBox_);
+  choices->addSpacing(12);
+  choices->addWidget(new QLabel(tr("Architecture:"), this));
+  choices->addWidget(archBox_);
+  choices->addStretch(1);
+  layout->addLayout(choices);
+
   auto* listRow = new QHBoxLayout;
   auto* hint =
       new QLabel(qb::Dialogs::displayText(tr("Additional files like icons,game levels.\r\nMust be in a root directory.")),
@@ -113,6 +133,7 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
   connect(addFileButton_, &QPushButton::clicked, this, &TBuildApkPage::addFile);
   connect(addFolderButton_, &QPushButton::clicked, this, &TBuildApkPage::addFolder);
   connect(buildButton_, &QPushButton::clicked, this, &TBuildApkPage::buildApk);
+  connect(packageBox_, &QComboBox::activated, this, &TBuildApkPage::packageKindChanged);
   connect(packageMenu_, &QMenu::aboutToShow, this, &TBuildApkPage::updatePackageMenu);
   connect(removeAction_, &QAction::triggered, this, &TBuildApkPage::removeSelectedEntry);
   connect(clearAction_, &QAction::triggered, this, &TBuildApkPage::clearEntries);
@@ -121,6 +142,28 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
 }
 
 void TBuildApkPage::setDescriptorPath(const QString& path) { descriptorEdit_->setText(path); }
+
+void TBuildApkPage::setBuildChoices(const QString& arch, const QString& target) {
+  if (qq::IsArchitecture(arch)) archBox_->setCurrentText(arch);
+  packageBox_->setCurrentIndex(qq::PackageKindFromName(target) == qq::PackageKind::Bundle ? 1 : 0);
+  archBox_->setEnabled(packageKind() == qq::PackageKind::Apk);
+}
+
+qq::PackageKind TBuildApkPage::packageKind() const {
+  return packageBox_->currentIndex() == 1 ? qq::PackageKind::Bundle : qq::PackageKind::Apk;
+}
+
+// The output name follows the package kind.
+void TBuildApkPage::packageKindChanged() {
+  const qq::PackageKind kind = packageKind();
+  archBox_->setEnabled(kind == qq::PackageKind::Apk);
+  const QString other = qq::PackageExtension(kind == qq::PackageKind::Apk ? qq::PackageKind::Bundle : qq::PackageKind::Apk);
+  QString out = apkFileEdit_->text();
+  if (qq::ExtensionOf(out) == other) {
+    out.chop(other.size());
+    apkFileEdit_->setText(out + qq::PackageExtension(kind));
+  }
+}
 void TBuildApkPage::enableDescriptorCheck() { checkDescriptorButton_->setEnabled(true); }
 void TBuildApkPage::setMainFile(const QString& name) { mainFileEdit_->setText(name); }
 
@@ -185,9 +228,10 @@ void TBuildApkPage::chooseMainFile() {
 
 void TBuildApkPage::chooseApkFile() {
   qb::FileDialog& save = dialogs_.SaveFile;
-  save.defaultExt = QStringLiteral(".apk");
+  const bool bundle = packageKind() == qq::PackageKind::Bundle;
+  save.defaultExt = qq::PackageExtension(packageKind());
   save.title = tr("Save application as...");
-  save.filter = tr("Android Package(*.apk)|*.apk");
+  save.filter = bundle ? tr("Android App Bundle(*.aab)|*.aab") : tr("Android Package(*.apk)|*.apk");
   save.fileName.clear();
   if (!save.execute(this)) return;
   apkFileEdit_->setText(qb::NativePath(qb::HostFlavour(), save.fileName));
@@ -262,7 +306,8 @@ void TBuildApkPage::buildApk() {
     return;
   }
   if (qq::ExtensionOf(descriptorEdit_->text()) != QLatin1String(".xml") ||
-      qq::ExtensionOf(apkFileEdit_->text()) != QLatin1String(".apk") || mainFileEdit_->text().isEmpty()) {
+      qq::ExtensionOf(apkFileEdit_->text()) != qq::PackageExtension(packageKind()) ||
+      mainFileEdit_->text().isEmpty()) {
     qb::ShowNotice(window(), tr("I think we have a problem!"),
                    tr("Make sure you have provided XML configuration.\rAlso make sure you provided main app "
                       "file and\rdefined output APK filename."),
@@ -271,7 +316,22 @@ void TBuildApkPage::buildApk() {
   }
   const QStringList problems = qq::CheckBuildInputs(descriptorEdit_->text(), mainFileEdit_->text());
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
-  if (problems.isEmpty()) writeBuildScript();
+  if (!problems.isEmpty()) return;
+  if (packageKind() == qq::PackageKind::Bundle && !checkBundleTools()) return;
+  emit buildChoicesUsed(archBox_->currentText(), qq::PackageTargetName(packageKind()));
+  writeBuildScript();
+}
+
+bool TBuildApkPage::checkBundleTools() {
+  const QString sdk = config_.androidSdkFolder();
+  QStringList problems = qq::CheckBundleSdk(sdk, qq::PlatformLevels(sdk), qq::BuildToolsVersions(sdk));
+  // The Java setting is asked for its version.
+  const qb::ProcessOutcome outcome =
+      qb::Processes().run(qq::JavaVersionCommand(qb::HostFlavour(), config_.javaFolder()));
+  const QString java = qq::CheckBundleJava(config_.javaFolder(), outcome.started ? qq::JavaMajorVersion(outcome.output) : 0);
+  if (!java.isEmpty()) problems << java;
+  for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
+  return problems.isEmpty();
 }
 
 void TBuildApkPage::writeBuildScript() {
@@ -286,6 +346,12 @@ void TBuildApkPage::writeBuildScript() {
   in.mainFile = mainFileEdit_->text();
   for (int i = 0; i < packageList_->count(); ++i) in.packageEntries << packageList_->item(i)->text();
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
+  const qq::PackageKind kind = packageKind();
+  in.target = qq::PackageTargetName(kind);
+  // An SDK before 33 gets the line without -arch; an App Bundle takes its
+  // architectures from the descriptor.
+  if (kind == qq::PackageKind::Apk && qq::SdkTakesArch(qq::ReadAirSdk(f, in.airSdk))) in.arch = archBox_->currentText();
+  if (kind == qq::PackageKind::Bundle) in.platformSdk = config_.androidSdkFolder();
 
   QString refusal = qq::CheckBuildScript(f, in);
   if (refusal.isEmpty() && in.withPassword) refusal = qq::CheckConsolePassword(f, passwordEdit_->text());

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "air_sdk.h"
 #include "pages.h"
 
 class QAction;
@@ -25,11 +26,15 @@ class TBuildApkPage : public QWidget {
   void setMainFile(const QString& name);
   // Adds an entry to the package list (kept sorted, no duplicates).
   void addPackageEntry(const QString& entry);
+  // The build choices as the settings file kept them.
+  void setBuildChoices(const QString& arch, const QString& target);
 
  signals:
   // "Open": a descriptor file was picked; the Application XML page loads it.
   void descriptorChosen(const QString& path);
   void descriptorPathChanged(const QString& path);
+  // A build started with these choices (architecture, "apk" or "aab").
+  void buildChoicesUsed(const QString& arch, const QString& target);
 
  private slots:
   void chooseDescriptor();
@@ -42,6 +47,7 @@ class TBuildApkPage : public QWidget {
   void removeSelectedEntry();
   void clearEntries();
   void buildApk();
+  void packageKindChanged();
 
  private:
   void buildDescriptorRows(class QVBoxLayout* layout);
@@ -49,6 +55,10 @@ class TBuildApkPage : public QWidget {
   bool hasDescriptor(int noticeSeconds);
   void sortPackageList();
   void writeBuildScript();
+  qb::quillbox::PackageKind packageKind() const;
+  // What an App Bundle build needs of the Android SDK and the JDK; false
+  // (after telling the user) when something is missing.
+  bool checkBundleTools();
 
   TFileDialogs& dialogs_;
   const TConfigPage& config_;
@@ -68,4 +78,6 @@ class TBuildApkPage : public QWidget {
   QAction* removeAction_ = nullptr;
   QAction* clearAction_ = nullptr;
   QPushButton* buildButton_ = nullptr;
+  class QComboBox* archBox_ = nullptr;
+  QComboBox* packageBox_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "air_sdk.h"
 #include "certificate.h"
 #include "config_file.h"
 #include "desktop.h"
@@ -39,6 +40,8 @@ TConfigPage::TConfigPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(paren
   javaEdit_ = MakeEdit(this, "Java", tr("Java Runtime path"));
   javaEdit_->setReadOnly(true);
   javaButton_ = MakeButton(this, "OpenADB1", tr("Open"));
+  androidSdkEdit_ = MakeEdit(this, "PlatformSDK", tr("Android SDK folder, for App Bundles (found from ADB in its platform-tools)"));
+  androidSdkButton_ = MakeButton(this, "OpenPlatformSDK", tr("Open"));
   certificateEdit_ = MakeEdit(this, "Certificate", tr("Required to sign APK"));
   certificateEdit_->setEnabled(false);
   createCertificateButton_ = MakeButton(this, "CreateCertificate", tr("Create certificate"));
@@ -53,6 +56,10 @@ TConfigPage::TConfigPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(paren
                   2);
   grid->addWidget(adbEdit_, row, 0);
   grid->addWidget(adbButton_, row++, 1);
+  grid->addWidget(new QLabel(tr("Android SDK folder: (for App Bundles; platforms and build-tools in it)"), this), row++,
+                  0, 1, 2);
+  grid->addWidget(androidSdkEdit_, row, 0);
+  grid->addWidget(androidSdkButton_, row++, 1);
   grid->addWidget(new QLabel(tr("Java runtime path:"), this), row++, 0, 1, 2);
   grid->addWidget(javaEdit_, row, 0);
   grid->addWidget(javaButton_, row++, 1);
@@ -82,6 +89,8 @@ TConfigPage::TConfigPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(paren
   connect(airSdkButton_, &QPushButton::clicked, this, &TConfigPage::chooseAirSdk);
   connect(adbButton_, &QPushButton::clicked, this, &TConfigPage::chooseAdb);
   connect(javaButton_, &QPushButton::clicked, this, &TConfigPage::chooseJava);
+  connect(androidSdkButton_, &QPushButton::clicked, this, &TConfigPage::chooseAndroidSdk);
+  connect(androidSdkEdit_, &QLineEdit::editingFinished, this, [this] { emit androidSdkChanged(androidSdkFolder()); });
   connect(saveButton_, &QPushButton::clicked, this, &TConfigPage::saveSettings);
   connect(createCertificateButton_, &QPushButton::clicked, this, &TConfigPage::createCertificate);
   connect(shellMenuCheck_, &QCheckBox::toggled, this, &TConfigPage::switchShellMenu);
@@ -93,6 +102,33 @@ QString TConfigPage::airSdk() const { return airSdkEdit_->text(); }
 QString TConfigPage::adb() const { return adbEdit_->text(); }
 QString TConfigPage::javaFolder() const { return javaEdit_->text(); }
 QString TConfigPage::certificate() const { return certificateEdit_->text(); }
+
+QString TConfigPage::androidSdkFolder() const {
+  const QString ofAdb = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb());
+  return ofAdb.isEmpty() ? androidSdkEdit_->text() : ofAdb;
+}
+
+void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
+  if (arch == buildArch_ && target == buildTarget_) return;
+  buildArch_ = arch;
+  buildTarget_ = target;
+  // Only a file the user saved is updated; the choices go into the next
+  // save otherwise.
+  const QString path = qq::ConfigReadPath();
+  if (!QFileInfo(path).isFile()) return;
+  pugi::xml_document doc;
+  QString error;
+  if (!qb::xml::LoadFile(doc, path, &error)) return;
+  qq::SetBuildChoices(doc, arch, target);
+  if (!qb::xml::SaveFile(doc, qq::ConfigWritePath(), &error)) qb::Dialogs::showError(error, this);
+}
+
+void TConfigPage::chooseAndroidSdk() {
+  qb::FileDialog& select = dialogs_.SelectDir;
+  if (!select.execute(this)) return;
+  androidSdkEdit_->setText(qb::NativePath(qb::HostFlavour(), select.fileName));
+  emit androidSdkChanged(androidSdkFolder());
+}
 
 void TConfigPage::addLog(const QString& line) { log_->appendPlainText(line); }
 
@@ -110,6 +146,13 @@ bool TConfigPage::loadSettings() {
   if (read.airPath) airSdkEdit_->setText(*read.airPath);
   if (read.java) javaEdit_->setText(*read.java);
   if (read.deploy) shellMenuCheck_->setChecked(*read.deploy);
+  if (read.androidSdkFolder) androidSdkEdit_->setText(*read.androidSdkFolder);
+  if (const QString ofAdb = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb()); !ofAdb.isEmpty())
+    androidSdkEdit_->setText(ofAdb);
+  if (read.arch) buildArch_ = *read.arch;
+  if (read.target) buildTarget_ = *read.target;
+  emit airSdkChanged(airSdk());
+  emit androidSdkChanged(androidSdkFolder());
   return true;
 }
 
@@ -117,7 +160,10 @@ bool TConfigPage::checkTools() {
   const qb::Flavour f = qb::HostFlavour();
   certificateEdit_->setText(qq::CertificatePath(f, qb::ProgramFolder()));
   const qq::ToolCheck check = qq::CheckTools(f, airSdk(), javaFolder(), certificate());
-  if (check.airMissing) airSdkEdit_->clear();
+  if (check.airMissing) {
+    airSdkEdit_->clear();
+    emit airSdkChanged(QString());
+  }
   if (check.javaMissing) javaEdit_->clear();
   if (check.certificateMissing) certificateEdit_->clear();
   if (!check.failed()) return true;
@@ -132,13 +178,24 @@ void TConfigPage::saveSettings() {
     for (const QString& line : refusal) addLog(line);
     return;
   }
-  qq::BuildConfigDoc(settings_, {airSdk(), adb(), javaFolder(), shellMenuCheck_->isChecked()});
+  qq::ConfigValues values;
+  values.airPath = airSdk();
+  values.androidSdk = adb();
+  values.java = javaFolder();
+  values.deploy = shellMenuCheck_->isChecked();
+  // A folder the ADB setting already names is not kept twice.
+  if (qq::AndroidSdkOfAdb(f, adb()).isEmpty()) values.androidSdkFolder = androidSdkEdit_->text();
+  values.arch = buildArch_;
+  values.target = buildTarget_;
+  qq::BuildConfigDoc(settings_, values);
   QString error;
   if (!qb::xml::SaveFile(settings_, qq::ConfigWritePath(), &error)) {
     qb::Dialogs::showError(error, this);
     return;
   }
   emit settingsSaved();
+  emit airSdkChanged(airSdk());
+  emit androidSdkChanged(androidSdkFolder());
   addLog(QLatin1String(qq::kConfigSavedLine));
 }
 
@@ -156,6 +213,7 @@ void TConfigPage::chooseAirSdk() {
     addLog(QLatin1String(qq::kAdbFoundLine));
     adbEdit_->setText(sdkAdb);
   }
+  emit airSdkChanged(airSdk());
 }
 
 void TConfigPage::chooseJava() {
@@ -177,6 +235,9 @@ void TConfigPage::chooseAdb() {
   open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
   if (!open.execute(this)) return;
   adbEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
+  const QString sdk = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb());
+  if (!sdk.isEmpty()) androidSdkEdit_->setText(sdk);
+  emit androidSdkChanged(androidSdkFolder());
 }
 
 // The file manager's commands for Android packages come and go with the box.

@@ -21,6 +21,15 @@ class TConfigPage : public QWidget {
   QString adb() const;
   QString javaFolder() const;
   QString certificate() const;
+  // The Android SDK folder: the one holding the ADB setting in its
+  // platform-tools folder, else the folder set on this page.
+  QString androidSdkFolder() const;
+  // The build choices config.xml keeps (architecture, "apk" or "aab").
+  QString buildArch() const { return buildArch_; }
+  QString buildTarget() const { return buildTarget_; }
+  // Remembers the Build APK page's choices; written into an existing
+  // settings file at once, and with every save.
+  void keepBuildChoices(const QString& arch, const QString& target);
 
   // Reads the settings file into the page; false when there is none.
   bool loadSettings();
@@ -30,11 +39,16 @@ class TConfigPage : public QWidget {
 
  signals:
   void settingsSaved();
+  // The AIR SDK folder was set (from the settings file, picked or saved).
+  void airSdkChanged(const QString& folder);
+  // The Android SDK folder may have changed.
+  void androidSdkChanged(const QString& folder);
 
  private slots:
   void chooseAirSdk();
   void chooseAdb();
   void chooseJava();
+  void chooseAndroidSdk();
   void saveSettings();
   void switchShellMenu();
   void createCertificate();
@@ -56,4 +70,8 @@ class TConfigPage : public QWidget {
   QCheckBox* shellMenuCheck_ = nullptr;
   QPlainTextEdit* log_ = nullptr;
   QPushButton* saveButton_ = nullptr;
+  QLineEdit* androidSdkEdit_ = nullptr;
+  QPushButton* androidSdkButton_ = nullptr;
+  QString buildArch_ = QStringLiteral("armv8");
+  QString buildTarget_ = QStringLiteral("apk");
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -14,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "air_sdk.h"
 #include "code_form.h"
 #include "notice.h"
 #include "widget_factory.h"
@@ -118,6 +121,14 @@ void TDescriptorPage::buildFields() {
   fullScreenCheck_ = qb::ui::MakeCheck(optionalPanel_, "Fullscreen", tr("Fullscreen"));
   fullScreenCheck_->setToolTip(tr("Whether the app launches in full screen. Optional."));
   manifestButton_ = MakeButton(optionalPanel_, "DroidInfo", tr("Edit Android manifest"));
+  targetSdkBox_ = qb::ui::MakeCombo(optionalPanel_, "TargetSdkBox", {}, QString(), true);
+  targetSdkBox_->setCurrentIndex(-1);
+  targetSdkBox_->setEditText(QString());
+  targetSdkBox_->lineEdit()->setPlaceholderText(tr("SDK's default"));
+  targetSdkBox_->setToolTip(qb::Dialogs::displayText(
+      tr("Android API level the app targets (uses-sdk android:targetSdkVersion). Empty: the AIR SDK's "
+         "default.\r\nGoogle Play requires %1 for new apps and updates (36 from 31 August 2026).")
+          .arg(qq::kPlayTargetLevel)));
   optional->addRow(tr("Copyright:"), copyrightEdit_);
   optional->addRow(tr("Description:"), descriptionEdit_);
   auto* boxes = new QHBoxLayout;
@@ -131,6 +142,7 @@ void TDescriptorPage::buildFields() {
   checks->addStretch(1);
   checks->addWidget(manifestButton_);
   optional->addRow(checks);
+  optional->addRow(tr("Target Android API level:"), targetSdkBox_);
   layout->addWidget(optionalPanel_);
   connect(header, &QToolButton::toggled, this, [this, header](bool open) {
     optionalPanel_->setVisible(open);
@@ -207,7 +219,15 @@ bool TDescriptorPage::fillFromDocument() {
            1, 2, 10, 61);
     return true;
   }
-  selectEntry(sdkBox_, d.sdkVersion);
+  // A version the list lacks joins it: the descriptor keeps its namespace.
+  if (!selectEntry(sdkBox_, d.sdkVersion) &&
+      QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)*$")).match(d.sdkVersion).hasMatch()) {
+    QStringList versions;
+    for (int i = 0; i < sdkBox_->count(); ++i) versions << sdkBox_->itemText(i);
+    sdkBox_->clear();
+    sdkBox_->addItems(qq::WithVersion(versions, d.sdkVersion));
+    selectEntry(sdkBox_, d.sdkVersion);
+  }
 
   struct Required {
     const std::optional<QString>& value;
@@ -234,6 +254,8 @@ bool TDescriptorPage::fillFromDocument() {
   if (d.booleansRead >= 1) autoOrientsCheck_->setChecked(d.autoOrients);
   if (d.booleansRead >= 2) fullScreenCheck_->setChecked(d.fullScreen);
   if (!d.booleanError.isEmpty()) {
+    // Generation changes only what the user changes from here on.
+    document_.setFilledValues(values());
     qb::Dialogs::showError(d.booleanError, this);
     return false;
   }
@@ -253,7 +275,27 @@ bool TDescriptorPage::fillFromDocument() {
     manifestBox_->ReloadManifes->setEnabled(true);
     manifestBox_->setText(androidText());
   }
+  targetSdkBox_->setEditText(hasAndroid ? qq::TargetSdkOf(document_.document().document_element().child("android"))
+                                        : QString());
+  // Generation changes only what the user changes from here on.
+  document_.setFilledValues(values());
   return true;
+}
+
+void TDescriptorPage::setAirVersions(const QStringList& versions, const QString& newest) {
+  const QString shown = sdkBox_->currentText();
+  const bool loaded = !document_.loadedPath().isEmpty() && document_.read().isDescriptor;
+  sdkBox_->clear();
+  sdkBox_->addItems(loaded ? qq::WithVersion(versions, shown) : versions);
+  selectEntry(sdkBox_, loaded ? shown : newest);
+}
+
+void TDescriptorPage::setTargetLevels(const QList<int>& levels) {
+  const QString text = targetSdkBox_->currentText();
+  targetSdkBox_->clear();
+  for (auto it = levels.rbegin(); it != levels.rend(); ++it) targetSdkBox_->addItem(QString::number(*it));
+  targetSdkBox_->setCurrentIndex(-1);
+  targetSdkBox_->setEditText(text);
 }
 
 // ---- options ----
@@ -261,7 +303,7 @@ bool TDescriptorPage::fillFromDocument() {
 void TDescriptorPage::applySdkRules() {
   const QString render = renderBox_->currentText();
   const QString ratio = ratioBox_->currentText();
-  const qq::SdkOptions o = qq::OptionsForSdk(sdkBox_->currentIndex(), render, ratio);
+  const qq::SdkOptions o = qq::OptionsForSdk(sdkBox_->currentText(), render, ratio);
   replaceList(renderBox_, o.renderList, render);
   if (o.renderReset) {
     renderBox_->setCurrentIndex(0);
@@ -298,7 +340,6 @@ void TDescriptorPage::chooseContentFile() {
 
 qq::DescriptorValues TDescriptorPage::values() const {
   qq::DescriptorValues v;
-  v.sdkIndex = sdkBox_->currentIndex();
   v.sdkVersion = sdkBox_->currentText();
   v.id = idEdit_->text();
   v.filename = filenameEdit_->text();
@@ -311,12 +352,16 @@ qq::DescriptorValues TDescriptorPage::values() const {
   v.renderMode = renderBox_->currentText();
   v.autoOrients = autoOrientsCheck_->isChecked();
   v.fullScreen = fullScreenCheck_->isChecked();
+  v.targetSdk = targetSdkBox_->currentText().trimmed();
   return v;
 }
 
 void TDescriptorPage::generateDescriptor() {
-  const qq::DescriptorValues v = values();
-  const QStringList missing = qq::CheckDescriptorFields(v);
+  qq::DescriptorValues v = values();
+  QStringList missing = qq::CheckDescriptorFields(v);
+  static const QRegularExpression number(QStringLiteral("^\\d{1,3}$"));
+  if (!v.targetSdk.isEmpty() && !number.match(v.targetSdk).hasMatch())
+    missing << tr("*Target Android API level must be a number such as %1").arg(qq::kPlayTargetLevel);
   if (!missing.isEmpty()) {
     QString text = tr("Please fill the required fields\r");
     for (const QString& line : missing) text += line + QStringLiteral("\r\n");
@@ -330,6 +375,25 @@ void TDescriptorPage::generateDescriptor() {
   save.fileName = QStringLiteral("application.xml");
   if (!save.execute(this)) return;
   const QString path = save.fileName;
+  QString folderEntry;
+  if (!iconFiles_.isEmpty()) {
+    // adt takes the icons from below the descriptor's folder.
+    const QDir root = QFileInfo(path).absoluteDir();
+    for (const auto& [size, file] : iconFiles_) {
+      const QString relative = root.relativeFilePath(file);
+      if (relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) {
+        qb::Dialogs::showMessage(tr("The icons saved in %1 are outside the descriptor's folder %2.\rThe AIR "
+                                    "packager takes only files below it: save the icons into a folder there\rand "
+                                    "generate again.")
+                                     .arg(QFileInfo(file).absolutePath(), root.path()),
+                                 this);
+        return;
+      }
+      v.icons << qMakePair(size, relative);
+      folderEntry = relative.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+      if (folderEntry == relative) folderEntry.clear();
+    }
+  }
 
   // The accepted editor text replaces the descriptor's own Android block.
   QString edited;
@@ -345,6 +409,7 @@ void TDescriptorPage::generateDescriptor() {
     return;
   }
   emit descriptorPathChanged(path);
+  if (!folderEntry.isEmpty()) emit packageEntryFound(folderEntry);
   emit descriptorGenerated(path);
 }
 

@@ -33,6 +33,15 @@ class TDescriptorPage : public QWidget {
   // content file is looked for.
   void setDescriptorPath(const QString& path) { descriptorPath_ = path; }
 
+  // The versions the AIR SDK knows (ascending) and the one a new
+  // descriptor selects. A loaded descriptor keeps its own version.
+  void setAirVersions(const QStringList& versions, const QString& newest);
+  // The Android SDK's platform levels offered as target API levels.
+  void setTargetLevels(const QList<int>& levels);
+  // The icon files generated descriptors name (pixel size, full path);
+  // relative to the descriptor in the file.
+  void setIconFiles(const QList<QPair<int, QString>>& icons) { iconFiles_ = icons; }
+
  signals:
   // A descriptor file was loaded from, or written to, `path`.
   void descriptorPathChanged(const QString& path);
@@ -84,6 +93,8 @@ class TDescriptorPage : public QWidget {
   QCheckBox* autoOrientsCheck_ = nullptr;
   QCheckBox* fullScreenCheck_ = nullptr;
   QPushButton* manifestButton_ = nullptr;
+  QComboBox* targetSdkBox_ = nullptr;
+  QList<QPair<int, QString>> iconFiles_;
   QPushButton* loadButton_ = nullptr;
   QPushButton* generateButton_ = nullptr;
 };

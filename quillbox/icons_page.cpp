@@ -42,7 +42,13 @@ TIconsPage::TIconsPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(parent)
   side->addWidget(paddingButton_, 2, 0, 1, 2);
   side->addWidget(new QLabel(tr("Round corners radius:"), this), 3, 0);
   side->addWidget(radiusBox_, 3, 1);
-  side->setRowStretch(4, 1);
+  saveButton_ = qb::ui::MakeButton(this, "SaveIcons", tr("Save icons..."));
+  saveButton_->setEnabled(false);
+  saveButton_->setToolTip(
+      tr("Writes the icon as icon36.png ... icon512.png (36, 48, 72, 96, 144, 192 and 512 pixels) into a folder\n"
+         "you pick beside the descriptor; the next generated descriptor names them in its <icon> block."));
+  side->addWidget(saveButton_, 4, 0, 1, 2);
+  side->setRowStretch(5, 1);
   top->addLayout(side);
   top->addStretch(1);
   layout->addLayout(top);
@@ -56,6 +62,7 @@ TIconsPage::TIconsPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(parent)
   connect(backgroundButton_, &QPushButton::clicked, this, &TIconsPage::chooseBackground);
   connect(paddingButton_, &QPushButton::clicked, this, &TIconsPage::addPadding);
   connect(radiusBox_, qOverload<int>(&QSpinBox::valueChanged), this, &TIconsPage::roundCorners);
+  connect(saveButton_, &QPushButton::clicked, this, &TIconsPage::saveIcons);
 
   previewIcon_ = QImage(qq::kIconSide, qq::kIconSide, QImage::Format_ARGB32);
   previewIcon_.fill(QColor(0xC0, 0xC0, 0xC0));
@@ -99,13 +106,18 @@ void TIconsPage::openPicture() {
   }
   previewIcon_ = qq::ScaledIcon(picture);
   sourceIcon_ = previewIcon_;
+  previewMaster_ = qq::ScaledIcon(picture, qq::kMasterSide);
+  sourceMaster_ = previewMaster_;
   repaintZones();
   paddingButton_->setEnabled(true);
   radiusBox_->setEnabled(true);
+  saveButton_->setEnabled(true);
 }
 
 void TIconsPage::roundCorners() {
   previewIcon_ = qq::RoundedIcon(sourceIcon_, padForm_->padding(), radiusBox_->value());
+  if (!sourceMaster_.isNull())
+    previewMaster_ = qq::RoundedIcon(sourceMaster_, padForm_->padding(), radiusBox_->value(), qq::kMasterSide);
   repaintZones();
 }
 
@@ -113,5 +125,27 @@ void TIconsPage::addPadding() {
   if (padForm_->exec() != QDialog::Accepted) return;
   previewIcon_ = qq::PaddedIcon(previewIcon_, padForm_->padding());
   sourceIcon_ = previewIcon_;
+  if (!previewMaster_.isNull()) {
+    previewMaster_ = qq::PaddedIcon(previewMaster_, padForm_->padding(), qq::kMasterSide);
+    sourceMaster_ = previewMaster_;
+  }
   repaintZones();
+}
+
+void TIconsPage::saveIcons() {
+  if (previewMaster_.isNull()) return;
+  qb::FileDialog& select = dialogs_.IconFolder;
+  if (!select.execute(this)) return;
+  QString error;
+  const auto written = qq::SaveIconSet(previewMaster_, select.fileName, &error);
+  if (written.size() != qq::IconSetSizes().size()) {
+    qb::Dialogs::showError(error, this);
+    return;
+  }
+  qb::ShowNotice(window(), tr("Icons saved"),
+                 tr("%1 icons written to\r%2\rThe next generated descriptor names them.")
+                     .arg(written.size())
+                     .arg(select.fileName),
+                 0, 2, 10, 5);
+  emit iconsSaved(written);
 }

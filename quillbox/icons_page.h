@@ -21,11 +21,16 @@ class TIconsPage : public QWidget {
   // The icon as prepared so far (150 x 150).
   const QImage& previewIcon() const { return previewIcon_; }
 
+ signals:
+  // The icon set was written: pixel sizes and full paths.
+  void iconsSaved(const QList<QPair<int, QString>>& icons);
+
  private slots:
   void openPicture();
   void chooseBackground();
   void addPadding();
   void roundCorners();
+  void saveIcons();
 
  private:
   void repaintZones();
@@ -33,6 +38,9 @@ class TIconsPage : public QWidget {
   TFileDialogs& dialogs_;
   QImage previewIcon_;
   QImage sourceIcon_;
+  // The same pictures at kMasterSide, which the icon set is made from.
+  QImage previewMaster_;
+  QImage sourceMaster_;
   QColor backColor_;
   TPadForm* padForm_ = nullptr;
 
@@ -42,4 +50,5 @@ class TIconsPage : public QWidget {
   QPushButton* backgroundButton_ = nullptr;
   QPushButton* paddingButton_ = nullptr;
   QSpinBox* radiusBox_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
 };

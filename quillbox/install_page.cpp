@@ -92,12 +92,25 @@ void TInstallPage::chooseDescriptor() {
 void TInstallPage::chooseApk() {
   qb::FileDialog& open = dialogs_.OpenFile;
   open.title = tr("Pick APK file to install");
-  open.filter = tr("Android packages (*.apk)|*.apk");
+  open.filter = tr("Android packages (*.apk)|*.apk|Android App Bundles (*.aab)|*.aab");
   open.defaultExt = QStringLiteral(".apk");
   if (open.execute(this)) apkEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
 }
 
 void TInstallPage::installApk() {
+  // An App Bundle is installed by the AIR packager, which makes the
+  // device's APKs from it.
+  if (qq::ExtensionOf(apkEdit_->text()) == QLatin1String(".aab")) {
+    if (qq::IsUnsetPath(config_.airSdk())) {
+      qb::Dialogs::showMessage(QLatin1String(qq::kBundleNeedsAirSdk), this);
+      emit pageWanted(QuillboxPage::Configuration);
+      return;
+    }
+    const qb::ProcessSpec spec =
+        qq::BundleInstallCommand(qb::HostFlavour(), config_.airSdk(), config_.androidSdkFolder(), apkEdit_->text());
+    runTool(spec.program, spec.arguments);
+    return;
+  }
   if (qq::ExtensionOf(apkEdit_->text()) != QLatin1String(".apk")) {
     qb::Dialogs::showMessage(QLatin1String(qq::kOpenApkFirst), this);
     return;

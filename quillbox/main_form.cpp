@@ -109,6 +109,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   const bool settingsRead = configPage_->loadSettings();
   if (!settingsRead) requireConfiguration();
   if (!configPage_->checkTools()) requireConfiguration();
+  buildApkPage_->setBuildChoices(configPage_->buildArch(), configPage_->buildTarget());
   qApp->installEventFilter(this);
 }
 
@@ -194,6 +195,14 @@ void TMainForm::connectPages() {
   connect(descriptorPage_, &TDescriptorPage::descriptorGenerated, this, [this] { showPage(QuillboxPage::Icons); });
   connect(installPage_, &TInstallPage::pageWanted, this, &TMainForm::showPage);
   connect(configPage_, &TConfigPage::settingsSaved, toolbar_, &QWidget::show);
+  connect(buildApkPage_, &TBuildApkPage::buildChoicesUsed, configPage_, &TConfigPage::keepBuildChoices);
+  connect(configPage_, &TConfigPage::airSdkChanged, this, [this](const QString& folder) {
+    const qb::quillbox::AirSdkInfo sdk = qb::quillbox::ReadAirSdk(qb::HostFlavour(), folder);
+    descriptorPage_->setAirVersions(qb::quillbox::OfferedAirVersions(sdk), qb::quillbox::DefaultAirVersion(sdk));
+  });
+  connect(configPage_, &TConfigPage::androidSdkChanged, this,
+          [this](const QString& folder) { descriptorPage_->setTargetLevels(qb::quillbox::PlatformLevels(folder)); });
+  connect(iconsPage_, &TIconsPage::iconsSaved, descriptorPage_, &TDescriptorPage::setIconFiles);
 }
 
 void TMainForm::showPage(QuillboxPage page) { pages_->setCurrentIndex(int(page)); }

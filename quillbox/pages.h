@@ -26,6 +26,7 @@ struct TFileDialogs {
                          tr("PNG Image (*.png)|*.png|Bitmap (*.bmp)|*.bmp|JPEG Image "
                             "(*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF Image (*.gif)|*.gif"),
                          QStringLiteral(".png")};
+  qb::FileDialog IconFolder{qb::FileDialogKind::Folder, tr("Select folder for the icons (beside the descriptor)")};
   qb::ColorDialog PickColor;
 
   TFileDialogs() { SaveFile.overwritePrompt = true; }

@@ -92,8 +92,8 @@ bool isPlain(const QString& text) {
 
 QString CheckBuildScript(Flavour f, const BuildScriptInput& in) {
   if (f != Flavour::Windows) return {};
-  const QStringList values = QStringList{in.airSdk, in.java, in.certificate, in.apkFile, in.descriptorName,
-                                         in.mainFile, in.rootFolder} +
+  const QStringList values = QStringList{in.airSdk,   in.java,       in.certificate, in.apkFile,
+                                         in.descriptorName, in.mainFile, in.rootFolder,  in.platformSdk} +
                              in.packageEntries;
   for (const QString& v : values)
     if (hasLineBreakOrQuote(v)) return unsafeForCmd(v);
@@ -134,10 +134,13 @@ QString PackagerCommand(Flavour f, const BuildScriptInput& in) {
   const bool w = f == Flavour::Windows;
   auto quoted = [&](const QString& s) { return w ? BatQuoted(s) : ShQuoted(s); };
   QString head = quoted(AdtPath(f, in.airSdk)) + QLatin1Char(' ');
-  head += QStringLiteral("-package -target apk -storetype pkcs12 -keystore ");
+  head += QStringLiteral("-package -target ") + in.target;
+  if (!in.arch.isEmpty()) head += QStringLiteral(" -arch ") + in.arch;
+  head += QStringLiteral(" -storetype pkcs12 -keystore ");
   head += quoted(in.certificate);
   QString tail = QLatin1Char(' ') + quoted(in.apkFile);
   tail += QLatin1Char(' ') + ScriptWord(f, in.descriptorName);
+  if (!in.platformSdk.isEmpty()) tail += QStringLiteral(" -platformsdk ") + quoted(in.platformSdk);
   tail += QLatin1Char(' ') + ScriptWord(f, in.mainFile);
   for (const QString& entry : in.packageEntries) tail += QLatin1Char(' ') + ScriptWord(f, entry) + QLatin1Char(' ');
   if (!in.withPassword) return head + tail;

@@ -55,6 +55,9 @@ struct BuildScriptInput {
   QString mainFile;        // main content file name
   QStringList packageEntries;
   QString rootFolder;      // the descriptor's folder, trailing separator
+  QString target = QStringLiteral("apk");  // adt's -target: "apk" or "aab"
+  QString arch;            // adt's -arch; empty: none (SDKs before 33, and App Bundles)
+  QString platformSdk;     // the Android SDK folder of -platformsdk; empty: none
 };
 
 // "MakeAPK.bat" or "MakeAPK.sh".
@@ -76,7 +79,9 @@ QStringList BuildScriptLines(Flavour flavour, const BuildScriptInput& input);
 // the console (see BatchFileBytes) and selects it itself.
 QByteArray BuildScriptBytes(Flavour flavour, const QStringList& lines,
                             unsigned consoleCodePage = qb::ConsoleCodePage());
-// Line 13: the packager command. With a password it runs the packager with
+// Line 13: the packager command: adt -package -target T [-arch A]
+// -storetype pkcs12 -keystore C [-storepass P] output descriptor
+// [-platformsdk S] main entries. With a password it runs the packager with
 // -storepass only when the console's variable is set, and without it
 // otherwise (the script run again by hand: the packager asks).
 QString PackagerCommand(Flavour flavour, const BuildScriptInput& input);

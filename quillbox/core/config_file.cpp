@@ -1,5 +1,6 @@
 #include "config_file.h"
 
+#include "air_sdk.h"
 #include "program_folder.h"
 #include "xml_doc.h"
 
@@ -21,6 +22,31 @@ void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values) {
   xml::AddElement(setup, "apkemulator", QString::fromLatin1(xml::BoolText(false)));
   xml::AddComment(setup, QStringLiteral("This is your certifacte password encoded for security."));
   xml::AddElement(setup, "deploy", QString::fromLatin1(xml::BoolText(values.deploy)));
+  if (!values.androidSdkFolder.isEmpty()) xml::AddElement(setup, "AndroidSdkFolder", values.androidSdkFolder);
+  SetBuildChoices(doc, values.arch, values.target);
+}
+
+namespace {
+void setOrRemove(pugi::xml_node setup, const char* name, const QString& value, const QString& byDefault) {
+  pugi::xml_node e = setup.child(name);
+  if (value == byDefault || value.isEmpty()) {
+    if (e) setup.remove_child(e);
+    return;
+  }
+  if (!e) e = setup.append_child(name);
+  while (e.first_child()) e.remove_child(e.first_child());
+  xml::SetText(e, value);
+}
+}  // namespace
+
+void SetBuildChoices(pugi::xml_document& doc, const QString& arch, const QString& target) {
+  pugi::xml_node root = doc.document_element();
+  if (!root) root = doc.append_child("quillbox");
+  pugi::xml_node setup = root.child("setup");
+  if (!setup) setup = root.append_child("setup");
+  const ConfigValues defaults;
+  setOrRemove(setup, "apkarch", arch, defaults.arch);
+  setOrRemove(setup, "apktarget", target, defaults.target);
 }
 
 ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
@@ -34,6 +60,10 @@ ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
   if (auto n = setup.child("AIRPath")) read.airPath = xml::Text(n);
   if (auto n = setup.child("Java")) read.java = xml::Text(n);
   if (auto n = setup.child("deploy")) read.deploy = xml::ReadBool(xml::Text(n));
+  if (auto n = setup.child("AndroidSdkFolder")) read.androidSdkFolder = xml::Text(n);
+  if (auto n = setup.child("apkarch"); n && IsArchitecture(xml::Text(n))) read.arch = xml::Text(n);
+  if (auto n = setup.child("apktarget"); n && (xml::Text(n) == QLatin1String("apk") || xml::Text(n) == QLatin1String("aab")))
+    read.target = xml::Text(n);
   return read;
 }
 

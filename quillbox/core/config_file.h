@@ -13,6 +13,11 @@ struct ConfigValues {
   QString androidSdk;  // full path of adb
   QString java;        // Java folder, with trailing separator
   bool deploy = false;
+  // Written after the settings above, each only when it differs from its
+  // default, so a file of the default choices keeps its fifteen lines.
+  QString androidSdkFolder;                 // Android SDK for App Bundles; default empty
+  QString arch = QStringLiteral("armv8");  // adt's -arch
+  QString target = QStringLiteral("apk");  // "apk" or "aab"
 };
 
 // What a settings file holds; a missing element leaves its field alone.
@@ -21,6 +26,9 @@ struct ConfigRead {
   std::optional<QString> airPath;
   std::optional<QString> java;
   std::optional<bool> deploy;
+  std::optional<QString> androidSdkFolder;
+  std::optional<QString> arch;    // only a known architecture
+  std::optional<QString> target;  // only "apk" or "aab"
 };
 
 // File name below the program folder.
@@ -35,6 +43,10 @@ QString ConfigWritePath();
 // Replaces the document's root with the settings in the order of the file
 // (the declaration of a loaded file stays as it was).
 void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values);
+
+// Sets the build choices in a loaded settings document, in place (an
+// element at its default is removed); the rest stays as it was.
+void SetBuildChoices(pugi::xml_document& doc, const QString& arch, const QString& target);
 
 // Reads the elements below <setup>, whatever the root is called; the root
 // is renamed "quillbox".

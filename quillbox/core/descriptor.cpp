@@ -1,6 +1,10 @@
 #include "descriptor.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <vector>
+
+#include "air_sdk.h"
 #include "xml_doc.h"
 
 namespace qb::quillbox {
@@ -25,15 +29,15 @@ QStringList RenderDesignList() {
   return {QStringLiteral("auto"), QStringLiteral("gpu"), QStringLiteral("cpu"), QStringLiteral("direct")};
 }
 
-SdkOptions OptionsForSdk(int airIndex, const QString& renderText, const QString& ratioText) {
+SdkOptions OptionsForSdk(const QString& airVersion, const QString& renderText, const QString& ratioText) {
   SdkOptions o;
-  if (airIndex >= 3) {  // 3.0 and later render "direct"
+  if (CompareVersions(airVersion, QStringLiteral("3.0")) >= 0) {  // 3.0 and later render "direct"
     o.renderList = RenderListFull();
   } else {
     o.renderList = RenderListShort();
     o.renderReset = renderText == QLatin1String("direct");
   }
-  if (airIndex >= 6) {  // 3.3 and later know "any"
+  if (CompareVersions(airVersion, QStringLiteral("3.3")) >= 0) {  // 3.3 and later know "any"
     o.ratioList = RatioListFull();
   } else {
     o.ratioList = RatioListShort();
@@ -42,7 +46,7 @@ SdkOptions OptionsForSdk(int airIndex, const QString& renderText, const QString&
   return o;
 }
 
-bool WritesAspectRatio(int airIndex) { return airIndex <= 10; }
+bool WritesAspectRatio(const QString& airVersion) { return CompareVersions(airVersion, QStringLiteral("3.7")) <= 0; }
 
 bool IsVersionKey(QChar c) { return c == QChar(8) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
@@ -94,12 +98,183 @@ void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v,
   if (!v.copyright.isEmpty()) AddElement(root, "copyright", v.copyright);
   pugi::xml_node window = AddElement(root, "initialWindow");
   AddElement(window, "content", v.content);
-  if (WritesAspectRatio(v.sdkIndex)) AddElement(window, "aspectRatio", v.aspectRatio);
+  if (WritesAspectRatio(v.sdkVersion)) AddElement(window, "aspectRatio", v.aspectRatio);
   AddElement(window, "autoOrients", QString::fromLatin1(boolWord(v.autoOrients)));
   AddElement(window, "fullScreen", QString::fromLatin1(boolWord(v.fullScreen)));
   AddElement(window, "renderMode", v.renderMode);
   AddElement(root, "supportedProfiles", QStringLiteral("mobileDevice"));
   appendCopy(root, androidBlock);
+  SetIconBlock(root, v.icons);
+  if (!v.targetSdk.isEmpty()) SetTargetSdk(root.child("android"), v.targetSdk);
+}
+
+namespace {
+
+using Order = std::vector<const char*>;
+const Order kRootOrder = {"id", "filename", "name", "versionNumber", "description", "copyright", "initialWindow"};
+const Order kWindowOrder = {"content", "aspectRatio", "autoOrients", "fullScreen", "renderMode"};
+
+// A new child `name` placed among its known siblings in `order`: after the
+// nearest earlier one present, else before the nearest later one, else
+// before the android block, else last.
+pugi::xml_node placeChild(pugi::xml_node parent, const char* name, const Order& order) {
+  const auto at = std::find_if(order.begin(), order.end(), [&](const char* n) { return qstrcmp(n, name) == 0; });
+  for (auto it = at; it != order.begin();)
+    if (pugi::xml_node n = parent.child(*--it)) return parent.insert_child_after(name, n);
+  for (auto it = at == order.end() ? at : at + 1; it != order.end(); ++it)
+    if (pugi::xml_node n = parent.child(*it)) return parent.insert_child_before(name, n);
+  if (pugi::xml_node android = parent.child("android")) return parent.insert_child_before(name, android);
+  return parent.append_child(name);
+}
+
+// The element's text becomes `text` (empty: no content, written self-closing).
+void replaceText(pugi::xml_node e, const QString& text) {
+  while (e.first_child()) e.remove_child(e.first_child());
+  if (!text.isEmpty()) e.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+}
+
+void setChild(pugi::xml_node parent, const char* name, const QString& text, const Order& order) {
+  pugi::xml_node e = parent.child(name);
+  if (!e) e = placeChild(parent, name, order);
+  replaceText(e, text);
+}
+
+void removeChildren(pugi::xml_node parent, const char* name) {
+  while (pugi::xml_node e = parent.child(name)) parent.remove_child(e);
+}
+
+}  // namespace
+
+void UpdateDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v, const DescriptorValues& was,
+                              const pugi::xml_node& androidBlock) {
+  pugi::xml_node root = doc.document_element();
+  if (!root) root = doc.append_child("application");
+  const bool versionChanged = v.sdkVersion != was.sdkVersion;
+  if (versionChanged || !root.attribute("xmlns")) {
+    pugi::xml_attribute ns = root.attribute("xmlns");
+    if (!ns) ns = root.prepend_attribute("xmlns");
+    ns.set_value((QString::fromLatin1(kNamespaceBase) + v.sdkVersion).toUtf8().constData());
+  }
+  struct Field {
+    const char* name;
+    const QString& now;
+    const QString& before;
+    bool optional;  // written only when not empty
+  };
+  for (const Field& f : {Field{"id", v.id, was.id, false}, Field{"filename", v.filename, was.filename, false},
+                         Field{"name", v.name, was.name, false},
+                         Field{"versionNumber", v.versionNumber, was.versionNumber, false},
+                         Field{"description", v.description, was.description, true},
+                         Field{"copyright", v.copyright, was.copyright, true}}) {
+    if (f.now == f.before) continue;
+    if (f.optional && f.now.isEmpty())
+      removeChildren(root, f.name);
+    else
+      setChild(root, f.name, f.now, kRootOrder);
+  }
+  pugi::xml_node window = root.child("initialWindow");
+  if (!window) window = placeChild(root, "initialWindow", kRootOrder);
+  if (v.content != was.content) setChild(window, "content", v.content, kWindowOrder);
+  if (v.aspectRatio != was.aspectRatio || versionChanged) {
+    if (WritesAspectRatio(v.sdkVersion))
+      setChild(window, "aspectRatio", v.aspectRatio, kWindowOrder);
+    else
+      removeChildren(window, "aspectRatio");
+  }
+  if (v.autoOrients != was.autoOrients)
+    setChild(window, "autoOrients", QString::fromLatin1(boolWord(v.autoOrients)), kWindowOrder);
+  if (v.fullScreen != was.fullScreen)
+    setChild(window, "fullScreen", QString::fromLatin1(boolWord(v.fullScreen)), kWindowOrder);
+  if (v.renderMode != was.renderMode) setChild(window, "renderMode", v.renderMode, kWindowOrder);
+
+  if (androidBlock) {
+    if (pugi::xml_node old = root.child("android")) {
+      root.insert_copy_before(androidBlock, old);
+      root.remove_child(old);
+    } else {
+      root.append_copy(androidBlock);
+    }
+  }
+  SetIconBlock(root, v.icons);
+  if (!v.targetSdk.isEmpty()) SetTargetSdk(root.child("android"), v.targetSdk);
+}
+
+void SetIconBlock(pugi::xml_node root, const QList<QPair<int, QString>>& icons) {
+  if (icons.isEmpty()) return;
+  pugi::xml_node icon = root.child("icon");
+  if (icon) {
+    while (icon.first_child()) icon.remove_child(icon.first_child());
+  } else if (pugi::xml_node android = root.child("android")) {
+    icon = root.insert_child_before("icon", android);
+  } else {
+    icon = root.append_child("icon");
+  }
+  for (const auto& [size, path] : icons)
+    AddElement(icon, QStringLiteral("image%1x%1").arg(size).toLatin1().constData(), path);
+}
+
+namespace {
+
+pugi::xml_node manifestText(const pugi::xml_node& androidBlock) {
+  const pugi::xml_node additions = androidBlock.child("manifestAdditions");
+  for (pugi::xml_node n = additions.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_cdata || n.type() == pugi::node_pcdata) return n;
+  return {};
+}
+
+const QRegularExpression& usesSdkTag() {
+  static const QRegularExpression re(QStringLiteral("<uses-sdk\\b[^>]*>"));
+  return re;
+}
+const QRegularExpression& targetAttribute() {
+  static const QRegularExpression re(QStringLiteral("android:targetSdkVersion\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+  return re;
+}
+
+}  // namespace
+
+QString TargetSdkOf(const pugi::xml_node& androidBlock) {
+  const QString text = QString::fromUtf8(manifestText(androidBlock).value());
+  const QRegularExpressionMatch tag = usesSdkTag().match(text);
+  if (!tag.hasMatch()) return {};
+  const QRegularExpressionMatch attr = targetAttribute().match(tag.captured(0));
+  if (!attr.hasMatch()) return {};
+  return attr.captured(1).mid(1).chopped(1);
+}
+
+QString ManifestWithTargetSdk(const QString& manifest, const QString& level) {
+  const QString attribute = QStringLiteral("android:targetSdkVersion=\"") + level + QLatin1Char('"');
+  QString text = manifest;
+  const QRegularExpressionMatch tag = usesSdkTag().match(text);
+  if (tag.hasMatch()) {
+    QString element = tag.captured(0);
+    const QRegularExpressionMatch attr = targetAttribute().match(element);
+    if (attr.hasMatch())
+      element.replace(attr.capturedStart(0), attr.capturedLength(0), attribute);
+    else
+      element.insert(int(qstrlen("<uses-sdk")), QLatin1Char(' ') + attribute);
+    return text.replace(tag.capturedStart(0), tag.capturedLength(0), element);
+  }
+  static const QRegularExpression start(QStringLiteral("<manifest\\b[^>]*?(/?)>"));
+  const QRegularExpressionMatch m = start.match(text);
+  if (!m.hasMatch()) return text;
+  const QString usesSdk = QStringLiteral("<uses-sdk ") + attribute + QStringLiteral("/>");
+  if (!m.captured(1).isEmpty()) {  // <manifest .../>: it gets a body
+    QString open = m.captured(0);
+    open.chop(2);
+    return text.replace(m.capturedStart(0), m.capturedLength(0), open + QLatin1Char('>') + usesSdk + QStringLiteral("</manifest>"));
+  }
+  // Indented like the manifest's first child.
+  const qsizetype after = m.capturedEnd(0);
+  qsizetype end = after;
+  while (end < text.size() && text.at(end).isSpace()) ++end;
+  return text.insert(after, text.mid(after, end - after) + usesSdk);
+}
+
+void SetTargetSdk(pugi::xml_node androidBlock, const QString& level) {
+  pugi::xml_node text = manifestText(androidBlock);
+  if (!text) return;
+  text.set_value(ManifestWithTargetSdk(QString::fromUtf8(text.value()), level).toUtf8().constData());
 }
 
 QStringList CheckDescriptorFields(const DescriptorValues& values) {

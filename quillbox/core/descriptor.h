@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <optional>
 #include <pugixml.hpp>
@@ -16,9 +18,9 @@ namespace qb::quillbox {
 // Namespace of AIR application descriptors; the SDK version follows it.
 inline constexpr const char* kNamespaceBase = "http://ns.adobe.com/air/application/";
 
-// SDK versions offered, "2.5" to "4.0"; index 10 ("3.7") is the default.
+// SDK versions offered without an SDK's own list, "2.5" to "4.0"; "3.7" is
+// the default (air_sdk.h reads an SDK's list).
 QStringList AirVersions();
-inline constexpr int kDefaultAirIndex = 10;
 
 // Lists offered by the aspect ratio and render mode boxes.
 QStringList RatioListShort();   // landscape, portrait
@@ -35,10 +37,11 @@ struct SdkOptions {
   bool renderReset = false;  // "direct" no longer offered: select "auto", tell the user
   bool ratioReset = false;   // "any" no longer offered: select "landscape", auto-orient, tell the user
 };
-SdkOptions OptionsForSdk(int airIndex, const QString& renderText, const QString& ratioText);
+// The rules go by version number: "direct" from 3.0 on, "any" from 3.3 on.
+SdkOptions OptionsForSdk(const QString& airVersion, const QString& renderText, const QString& ratioText);
 
-// aspectRatio is written for SDK 2.5 to 3.7 only.
-bool WritesAspectRatio(int airIndex);
+// aspectRatio is written for SDK 3.7 and older only.
+bool WritesAspectRatio(const QString& airVersion);
 
 // Typed characters accepted by the version field: backspace, dot, digits.
 bool IsVersionKey(QChar c);
@@ -55,7 +58,6 @@ QStringList CheckDescriptorFields(const DescriptorValues& values);
 // The values of the Application XML page.
 struct DescriptorValues {
   QString sdkVersion = QStringLiteral("3.7");
-  int sdkIndex = kDefaultAirIndex;
   QString id;
   QString filename;
   QString name;
@@ -67,6 +69,11 @@ struct DescriptorValues {
   QString renderMode = QStringLiteral("auto");
   bool autoOrients = false;
   bool fullScreen = false;
+  // Android API level the manifest targets (uses-sdk); empty: the SDK's default.
+  QString targetSdk;
+  // Icon files named by <icon>: pixel size and path relative to the
+  // descriptor; none: the descriptor's icons are left as they are.
+  QList<QPair<int, QString>> icons;
 };
 
 // Replaces everything of `doc` from its root element on by a descriptor of
@@ -74,6 +81,27 @@ struct DescriptorValues {
 // a copy of `androidBlock` as the root's last child.
 void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& values,
                              const pugi::xml_node& androidBlock);
+
+// Brings a loaded descriptor `doc` up to `values`: only the elements whose
+// field changed since the page was filled from it (`filled`) are set,
+// added or removed, each in its place; everything else (icon, versionLabel,
+// extensions, comments, ...) stays as it is. The namespace follows the
+// shown version. `androidBlock`, when given, replaces the root's android
+// element in its place (or is added as the last child).
+void UpdateDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& values,
+                              const DescriptorValues& filled, const pugi::xml_node& androidBlock);
+
+// The <icon> element naming `icons` (image36x36 ...), replacing the root's
+// own in its place, or added before the android block. Nothing when empty.
+void SetIconBlock(pugi::xml_node root, const QList<QPair<int, QString>>& icons);
+
+// android:targetSdkVersion of the manifest in the block's manifestAdditions
+// (empty when none), and setting it: an existing uses-sdk element keeps its
+// other attributes; a missing one is added as the manifest's first child.
+// The CDATA text is otherwise left as it was.
+QString TargetSdkOf(const pugi::xml_node& androidBlock);
+void SetTargetSdk(pugi::xml_node androidBlock, const QString& level);
+QString ManifestWithTargetSdk(const QString& manifest, const QString& level);
 
 // Parses the manifest editor's text: exactly one well-formed `android`
 // element. False with a message naming the problem otherwise.

@@ -30,7 +30,15 @@ bool DescriptorDocument::load(const QString& path, QString* error) {
   if (!qb::xml::LoadFile(doc, path, error)) return false;
   loadedPath_ = path;
   document_.reset(doc);
+  filled_.reset();
   return true;
+}
+
+void DescriptorDocument::setFilledValues(const DescriptorValues& values) {
+  if (read().isDescriptor)
+    filled_ = values;
+  else
+    filled_.reset();
 }
 
 ParsedDescriptor DescriptorDocument::read() const { return ReadDescriptor(document_.document_element()); }
@@ -73,7 +81,13 @@ bool DescriptorDocument::build(const DescriptorValues& values, const QString* ed
   }
   pugi::xml_document built;
   built.reset(document_);
-  BuildDescriptorDocument(built, values, block);
+  if (filled_) {
+    UpdateDescriptorDocument(built, values, *filled_, block);
+    // The next build starts from this one.
+    filled_ = values;
+  } else {
+    BuildDescriptorDocument(built, values, block);
+  }
   document_.reset(built);
   return true;
 }

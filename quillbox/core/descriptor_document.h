@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 #include "descriptor.h"
@@ -27,6 +28,12 @@ class DescriptorDocument {
 
   // What the document says, field by field.
   ParsedDescriptor read() const;
+
+  // The page's values as filled from the loaded document. A build then
+  // changes only the elements whose value differs from these and keeps
+  // everything else of the loaded document; without them (nothing loaded,
+  // or not a descriptor) a build starts from the built-in layout.
+  void setFilledValues(const DescriptorValues& values);
 
   // Takes the loaded document's Android block as the one generated
   // descriptors keep. False when it has none: the built-in template's
@@ -61,6 +68,7 @@ class DescriptorDocument {
   pugi::xml_document template_;
   pugi::xml_node android_;
   QString loadedPath_;
+  std::optional<DescriptorValues> filled_;
 };
 
 }  // namespace qb::quillbox

@@ -24,6 +24,16 @@ ProcessSpec InstallCommand(const QString& adbPath, const QString& apkPath) {
   return spec;
 }
 
+ProcessSpec BundleInstallCommand(Flavour f, const QString& airSdk, const QString& androidSdk,
+                                 const QString& bundlePath) {
+  ProcessSpec spec;
+  spec.program = AdtPath(f, airSdk);
+  spec.arguments = {QStringLiteral("-installApp"), QStringLiteral("-platform"), QStringLiteral("android")};
+  if (!androidSdk.isEmpty()) spec.arguments << QStringLiteral("-platformsdk") << androidSdk;
+  spec.arguments << QStringLiteral("-package") << bundlePath;
+  return spec;
+}
+
 std::optional<ProcessSpec> PreviewCommand(Flavour f, const QString& airSdk, bool noDebug, int screenIndex,
                                           const QString& screenText, const QString& descriptorPath) {
   if (screenIndex < 0) return std::nullopt;

@@ -19,6 +19,10 @@ QStringList ScreenSizes();
 bool IsUnsetPath(const QString& path);
 
 ProcessSpec InstallCommand(const QString& adbPath, const QString& apkPath);
+// An App Bundle goes to the device through the AIR packager:
+// adt -installApp -platform android [-platformsdk <sdk>] -package <file.aab>.
+ProcessSpec BundleInstallCommand(Flavour flavour, const QString& airSdk, const QString& androidSdk,
+                                 const QString& bundlePath);
 
 // The preview run for the selected screen size entry (`screenIndex` -1 when
 // the user typed a text of their own: nothing is run then).
@@ -30,6 +34,7 @@ std::optional<ProcessSpec> PreviewCommand(Flavour flavour, const QString& airSdk
 QString CommandLineText(const ProcessSpec& spec);
 
 inline constexpr const char* kOpenApkFirst = "Please open application to install";
+inline constexpr const char* kBundleNeedsAirSdk = "An App Bundle is installed by the AIR SDK's adt. Check the AIR SDK path!";
 inline constexpr const char* kNoAdbPath = "You have not specified ADB path!";
 inline constexpr const char* kOpenDescriptorFirst = "First load application XML descriptor";
 inline constexpr const char* kCheckAirSdk = "Check the AIR SDK path!";

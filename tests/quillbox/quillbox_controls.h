@@ -54,6 +54,8 @@ struct QuillboxControls {
   QLineEdit* APKFile = find<QLineEdit>("APKFile");
   QPushButton* PickAPKBtn = find<QPushButton>("PickAPKBtn");
   QLineEdit* PassEdit = find<QLineEdit>("PassEdit");
+  QComboBox* PackageBox = find<QComboBox>("PackageBox");
+  QComboBox* ArchBox = find<QComboBox>("ArchBox");
   QPushButton* AddFile = find<QPushButton>("AddFile");
   QPushButton* AddFolder = find<QPushButton>("AddFolder");
   QListWidget* FileBox = find<QListWidget>("FileBox");
@@ -70,6 +72,7 @@ struct QuillboxControls {
   QLineEdit* ContentField = find<QLineEdit>("ContentField");
   QPushButton* OpenContent = find<QPushButton>("OpenContent");
   QComboBox* AirBox = find<QComboBox>("AirBox");
+  QComboBox* TargetSdkBox = find<QComboBox>("TargetSdkBox");
   QLineEdit* CopyEdit = find<QLineEdit>("CopyEdit");
   QLineEdit* DescEdit = find<QLineEdit>("DescEdit");
   QComboBox* RatioBox = find<QComboBox>("RatioBox");
@@ -89,10 +92,12 @@ struct QuillboxControls {
   QLabel* Zone = find<QLabel>("Zone");
   QLabel* Zone2 = find<QLabel>("Zone2");
   TPadForm* PadForm = find<TPadForm>("PadForm");
+  QPushButton* SaveIcons = find<QPushButton>("SaveIcons");
 
   // Configuration page.
   QLineEdit* AirSDK = find<QLineEdit>("AirSDK");
   QLineEdit* AndroidSDK = find<QLineEdit>("AndroidSDK");
+  QLineEdit* PlatformSDK = find<QLineEdit>("PlatformSDK");
   QLineEdit* Java = find<QLineEdit>("Java");
   QLineEdit* Certificate = find<QLineEdit>("Certificate");
   QCheckBox* Deploy = find<QCheckBox>("Deploy");

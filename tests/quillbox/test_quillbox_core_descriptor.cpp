@@ -28,7 +28,6 @@ const char* kTemplateAndroid =
 DescriptorValues sampleValues() {
   DescriptorValues v;
   v.sdkVersion = QStringLiteral("3.7");
-  v.sdkIndex = 10;
   v.id = QStringLiteral("com.example.EpicGame");
   v.filename = QStringLiteral("EpicGame");
   v.name = QStringLiteral("Épic & <Game>");
@@ -67,7 +66,7 @@ class TestDescriptor : public QObject {
   }
 
   void sdkOptions_data() {
-    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("render");
     QTest::addColumn<QString>("ratio");
     QTest::addColumn<QStringList>("renderList");
@@ -75,23 +74,57 @@ class TestDescriptor : public QObject {
     QTest::addColumn<bool>("renderReset");
     QTest::addColumn<bool>("ratioReset");
     const QStringList rs = RenderListShort(), rf = RenderListFull(), as = RatioListShort(), af = RatioListFull();
-    QTest::newRow("2.5 direct any") << 0 << "direct" << "any" << rs << as << true << true;
-    QTest::newRow("2.7 direct") << 2 << "direct" << "landscape" << rs << as << true << false;
-    QTest::newRow("2.7 gpu") << 2 << "gpu" << "portrait" << rs << as << false << false;
-    QTest::newRow("3.0 direct kept") << 3 << "direct" << "any" << rf << as << false << true;
-    QTest::newRow("3.2 any") << 5 << "auto" << "any" << rf << as << false << true;
-    QTest::newRow("3.3 any kept") << 6 << "auto" << "any" << rf << af << false << false;
-    QTest::newRow("4.0") << 13 << "direct" << "any" << rf << af << false << false;
+    QTest::newRow("2.5 direct any") << "2.5" << "direct" << "any" << rs << as << true << true;
+    QTest::newRow("2.7 direct") << "2.7" << "direct" << "landscape" << rs << as << true << false;
+    QTest::newRow("2.7 gpu") << "2.7" << "gpu" << "portrait" << rs << as << false << false;
+    QTest::newRow("3.0 direct kept") << "3.0" << "direct" << "any" << rf << as << false << true;
+    QTest::newRow("3.2 any") << "3.2" << "auto" << "any" << rf << as << false << true;
+    QTest::newRow("3.3 any kept") << "3.3" << "auto" << "any" << rf << af << false << false;
+    QTest::newRow("4.0") << "4.0" << "direct" << "any" << rf << af << false << false;
+    // Versions compare as numbers: today's SDKs keep both.
+    QTest::newRow("33.1") << "33.1" << "direct" << "any" << rf << af << false << false;
+    QTest::newRow("51.2") << "51.2" << "direct" << "any" << rf << af << false << false;
+    QTest::newRow("3.10 is after 3.3") << "3.10" << "direct" << "any" << rf << af << false << false;
   }
   void sdkOptions() {
-    QFETCH(int, index);
+    QFETCH(QString, version);
     QFETCH(QString, render);
     QFETCH(QString, ratio);
-    const SdkOptions o = OptionsForSdk(index, render, ratio);
+    const SdkOptions o = OptionsForSdk(version, render, ratio);
     QTEST(o.renderList, "renderList");
     QTEST(o.ratioList, "ratioList");
     QTEST(o.renderReset, "renderReset");
     QTEST(o.ratioReset, "ratioReset");
+  }
+
+  // The target API level in the manifest additions: an existing uses-sdk
+  // keeps its other attributes, a missing one comes first in the manifest.
+  void targetSdk_data() {
+    QTest::addColumn<QString>("manifest");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("added, indented like the first child")
+        << "<manifest a=\"1\">\n\t\t<uses-permission/>\n</manifest>"
+        << "<manifest a=\"1\">\n\t\t<uses-sdk android:targetSdkVersion=\"35\"/>\n\t\t<uses-permission/>\n</manifest>";
+    QTest::newRow("existing uses-sdk keeps minSdkVersion")
+        << "<manifest><uses-sdk android:minSdkVersion=\"21\"/></manifest>"
+        << "<manifest><uses-sdk android:targetSdkVersion=\"35\" android:minSdkVersion=\"21\"/></manifest>";
+    QTest::newRow("existing target replaced")
+        << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion='30'/>\n</manifest>"
+        << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion=\"35\"/>\n</manifest>";
+    QTest::newRow("empty manifest") << "<manifest/>"
+                                    << "<manifest><uses-sdk android:targetSdkVersion=\"35\"/></manifest>";
+    QTest::newRow("no manifest") << "<other/>" << "<other/>";
+  }
+  void targetSdk() {
+    QFETCH(QString, manifest);
+    QFETCH(QString, result);
+    QCOMPARE(ManifestWithTargetSdk(manifest, QStringLiteral("35")), result);
+    pugi::xml_document block;
+    QVERIFY(ParseAndroidBlock(block, QStringLiteral("<android><manifestAdditions><![CDATA[") + manifest +
+                                         QStringLiteral("]]></manifestAdditions></android>"),
+                              nullptr));
+    SetTargetSdk(block.document_element(), QStringLiteral("35"));
+    QCOMPARE(TargetSdkOf(block.document_element()), result == manifest ? QString() : QStringLiteral("35"));
   }
 
   void versionKeys() {
@@ -142,24 +175,26 @@ class TestDescriptor : public QObject {
   }
 
   void optionalElements_data() {
-    QTest::addColumn<int>("sdkIndex");
+    QTest::addColumn<QString>("sdkVersion");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("copyright");
     QTest::addColumn<bool>("hasAspect");
-    QTest::newRow("3.7 writes aspectRatio") << 10 << "" << "" << true;
-    QTest::newRow("2.5 writes aspectRatio") << 0 << "d" << "" << true;
-    QTest::newRow("3.8 no aspectRatio") << 11 << "" << "c" << false;
-    QTest::newRow("3.9 no aspectRatio") << 12 << "d" << "c" << false;
-    QTest::newRow("4.0 no aspectRatio") << 13 << "" << "" << false;
+    QTest::newRow("3.7 writes aspectRatio") << "3.7" << "" << "" << true;
+    QTest::newRow("2.5 writes aspectRatio") << "2.5" << "d" << "" << true;
+    QTest::newRow("3.8 no aspectRatio") << "3.8" << "" << "c" << false;
+    QTest::newRow("3.9 no aspectRatio") << "3.9" << "d" << "c" << false;
+    QTest::newRow("4.0 no aspectRatio") << "4.0" << "" << "" << false;
+    QTest::newRow("33.1 no aspectRatio") << "33.1" << "" << "" << false;
+    QTest::newRow("51.2 no aspectRatio") << "51.2" << "" << "" << false;
+    QTest::newRow("3.10 no aspectRatio") << "3.10" << "" << "" << false;
   }
   void optionalElements() {
-    QFETCH(int, sdkIndex);
+    QFETCH(QString, sdkVersion);
     QFETCH(QString, description);
     QFETCH(QString, copyright);
     QFETCH(bool, hasAspect);
     DescriptorValues v = sampleValues();
-    v.sdkIndex = sdkIndex;
-    v.sdkVersion = AirVersions().at(sdkIndex);
+    v.sdkVersion = sdkVersion;
     v.description = description;
     v.copyright = copyright;
     pugi::xml_document doc;

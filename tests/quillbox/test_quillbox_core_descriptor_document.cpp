@@ -41,11 +41,118 @@ DescriptorValues values() {
   return v;
 }
 
+// The page's values after it was filled from `doc`.
+DescriptorValues filledFrom(const DescriptorDocument& doc) {
+  const qb::quillbox::ParsedDescriptor d = doc.read();
+  DescriptorValues v;
+  v.sdkVersion = d.sdkVersion;
+  v.id = d.id.value_or(QString());
+  v.filename = d.filename.value_or(QString());
+  v.name = d.name.value_or(QString());
+  v.versionNumber = d.versionNumber;
+  v.description = d.description;
+  v.copyright = d.copyright;
+  v.content = d.content;
+  v.aspectRatio = d.aspectRatio.value_or(QStringLiteral("any"));
+  v.renderMode = d.renderMode.value_or(QStringLiteral("auto"));
+  v.autoOrients = d.autoOrients;
+  v.fullScreen = d.fullScreen;
+  return v;
+}
+
+// The lines of `after` that differ from `before` (same number of lines
+// expected), as "before => after".
+QStringList changedLines(const QByteArray& before, const QByteArray& after) {
+  const QList<QByteArray> a = before.split('\n'), b = after.split('\n');
+  if (a.size() != b.size()) return {QStringLiteral("line count %1 => %2").arg(a.size()).arg(b.size())};
+  QStringList out;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) out << QString::fromUtf8(a[i].trimmed() + " => " + b[i].trimmed());
+  return out;
+}
+
 }  // namespace
 
 class TestDescriptorDocument : public QObject {
   Q_OBJECT
  private slots:
+  // A descriptor of today's tools, loaded and generated again: what the
+  // page did not change stays byte for byte, every element of its own
+  // (icon, versionLabel, extensions, a name in two languages, comments) in
+  // its place; a changed field changes its own element only.
+  void generateKeepsWhatThePageDoesNotOwn_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("nothing") << "" << QStringList{};
+    QTest::newRow("version number") << "version"
+                                    << QStringList{"<versionNumber>3.1.4</versionNumber> => <versionNumber>3.2.0</versionNumber>"};
+    QTest::newRow("namespace shown")
+        << "sdk"
+        << QStringList{"<application xmlns=\"http://ns.adobe.com/air/application/33.1\"> => <application "
+                       "xmlns=\"http://ns.adobe.com/air/application/51.2\">"};
+    QTest::newRow("render mode") << "render" << QStringList{"<renderMode>direct</renderMode> => <renderMode>gpu</renderMode>"};
+    QTest::newRow("target API level")
+        << "target"
+        << QStringList{"<manifestAdditions><![CDATA[<manifest android:installLocation=\"auto\"> => "
+                       "<manifestAdditions><![CDATA[<manifest android:installLocation=\"auto\">",
+                       "<uses-permission android:name=\"android.permission.INTERNET\"/> => <uses-sdk "
+                       "android:targetSdkVersion=\"35\"/>"};
+  }
+  void generateKeepsWhatThePageDoesNotOwn() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, lines);
+    const QString path = dataFile(QStringLiteral("today_game.xml"));
+    const QByteArray original = qbtest::ReadAll(path);
+    DescriptorDocument doc;
+    QVERIFY(doc.load(path, nullptr));
+    QVERIFY(doc.adoptLoadedAndroidBlock(nullptr));
+    const DescriptorValues filled = filledFrom(doc);
+    QCOMPARE(filled.sdkVersion, QStringLiteral("33.1"));
+    doc.setFilledValues(filled);
+    DescriptorValues v = filled;
+    if (change == "version") v.versionNumber = QStringLiteral("3.2.0");
+    if (change == "sdk") v.sdkVersion = QStringLiteral("51.2");
+    if (change == "render") v.renderMode = QStringLiteral("gpu");
+    if (change == "target") v.targetSdk = QStringLiteral("35");
+    QString error;
+    QVERIFY2(doc.build(v, nullptr, &error), qPrintable(error));
+    const QByteArray built = doc.bytes();
+    if (change == "target") {
+      // One line more: the uses-sdk element, indented as the manifest's first child.
+      QVERIFY2(built.contains("auto\">\r\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\r\n\t<uses-permission"),
+               built.constData());
+      QCOMPARE(built.size(), original.size() + qsizetype(qstrlen("\t<uses-sdk android:targetSdkVersion=\"35\"/>\r\n")));
+      return;
+    }
+    QCOMPARE(changedLines(original, built), lines);
+    // Generating again changes nothing more.
+    QVERIFY(doc.build(v, nullptr, &error));
+    QCOMPARE(doc.bytes(), built);
+  }
+
+  // Icons saved on the Icons page replace the descriptor's icon block in
+  // its place; the template layout gets one before its android block.
+  void iconBlock() {
+    DescriptorDocument doc;
+    QVERIFY(doc.load(dataFile(QStringLiteral("today_game.xml")), nullptr));
+    doc.setFilledValues(filledFrom(doc));
+    DescriptorValues v = filledFrom(doc);
+    v.icons = {{36, QStringLiteral("icons/icon36.png")}, {512, QStringLiteral("icons/icon512.png")}};
+    QVERIFY(doc.build(v, nullptr, nullptr));
+    const QByteArray built = doc.bytes();
+    QVERIFY2(built.contains("  <!--Icons for every density-->\r\n  <icon>\r\n    <image36x36>icons/icon36.png</image36x36>\r\n"
+                            "    <image512x512>icons/icon512.png</image512x512>\r\n  </icon>\r\n  <supportedProfiles>"),
+             built.constData());
+    QVERIFY(!built.contains("gfx/icon48.png"));
+
+    DescriptorDocument fresh;
+    QVERIFY(fresh.build(v, nullptr, nullptr));
+    QVERIFY2(fresh.bytes().contains("  <supportedProfiles>mobileDevice</supportedProfiles>\r\n  <icon>\r\n    <image36x36>"
+                                    "icons/icon36.png</image36x36>\r\n    <image512x512>icons/icon512.png</image512x512>\r\n"
+                                    "  </icon>\r\n  <android>"),
+             fresh.bytes().constData());
+  }
+
   void templateHasAndroidBlock() {
     QVERIFY(templateAndroid().startsWith(QStringLiteral("<android>")));
     QVERIFY(templateAndroid().contains(QStringLiteral("ACCESS_FINE_LOCATION")));

@@ -573,9 +573,23 @@ class TestMainForm : public QObject {
     writeFile("v5.xml", "<application xmlns=\"http://ns.adobe.com/air/application/5.0\"><id>a</id><filename>b</filename>"
                       "<name>c</name><android/></application>");
     ui->AirBox->setCurrentIndex(4);
-    load(prog("v5.xml"));
+    // A namespace that is no version of the list's kind leaves the box alone.
+    writeFile("other.xml", "<application xmlns=\"http://example.com/app/\"><id>a</id><filename>b</filename>"
+                           "<name>c</name><android/></application>");
+    load(prog("other.xml"));
     QCOMPARE(ui->AirBox->currentIndex(), 4);
+    QCOMPARE(ui->AirBox->count(), 14);
+    // A version the list lacks joins it in order and is selected, and the
+    // next generation keeps it.
+    load(prog("v5.xml"));
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("5.0"));
+    QCOMPARE(ui->AirBox->count(), 15);
+    QCOMPARE(ui->AirBox->itemText(14), QStringLiteral("5.0"));
     QVERIFY(qb::Notice::live().isEmpty());
+    generate(prog("out5.xml"));
+    QByteArray out;
+    QVERIFY(qb::ReadFile(prog("out5.xml"), &out));
+    QVERIFY2(out.contains("xmlns=\"http://ns.adobe.com/air/application/5.0\""), out.constData());
   }
 
   void loadNotADescriptor() {

@@ -104,6 +104,7 @@ class QuillboxToolsCore : public QObject {
   void configFileLines_data();
   void configFileLines();
   void configReadRules();
+  void buildChoicesInSettings();
   void javaCandidates();
   void startUpChecks();
   void saveChecks_data();
@@ -147,7 +148,12 @@ void QuillboxToolsCore::configFileLines() {
   QFETCH(bool, deploy);
   QFETCH(QStringList, middle);
   pugi::xml_document doc;
-  BuildConfigDoc(doc, {air, adb, java, deploy});
+  ConfigValues values;
+  values.airPath = air;
+  values.androidSdk = adb;
+  values.java = java;
+  values.deploy = deploy;
+  BuildConfigDoc(doc, values);
   const QStringList expected = {
       R"(<?xml version="1.0" encoding="iso-8859-1"?>)",
       "<quillbox>",
@@ -175,6 +181,38 @@ void QuillboxToolsCore::configFileLines() {
   QCOMPARE(*read.androidSdk, adb);
   QCOMPARE(*read.java, java);
   QCOMPARE(*read.deploy, deploy);
+}
+
+// The build choices: written after the Part's lines only when they differ
+// from the defaults, read only when they are known values, and set in place
+// in a loaded file.
+void QuillboxToolsCore::buildChoicesInSettings() {
+  ConfigValues values;
+  values.airPath = "/air";
+  values.arch = "all";
+  values.target = "aab";
+  values.androidSdkFolder = "/opt/android sdk";
+  pugi::xml_document doc;
+  BuildConfigDoc(doc, values);
+  const QByteArray bytes = xml::Serialize(doc);
+  QVERIFY2(bytes.contains("    <deploy>0</deploy>\r\n    <AndroidSdkFolder>/opt/android sdk</AndroidSdkFolder>\r\n"
+                          "    <apkarch>all</apkarch>\r\n    <apktarget>aab</apktarget>\r\n  </setup>"),
+           bytes.constData());
+  ConfigRead read = ReadConfigDoc(doc);
+  QCOMPARE(read.arch.value_or("?"), QStringLiteral("all"));
+  QCOMPARE(read.target.value_or("?"), QStringLiteral("aab"));
+  QCOMPARE(read.androidSdkFolder.value_or("?"), QStringLiteral("/opt/android sdk"));
+
+  // Back to the defaults: the elements go, the rest stays.
+  SetBuildChoices(doc, "armv8", "apk");
+  QVERIFY(!xml::Serialize(doc).contains("apkarch"));
+  QVERIFY(!xml::Serialize(doc).contains("apktarget"));
+  QVERIFY(xml::Serialize(doc).contains("<AndroidSdkFolder>"));
+
+  pugi::xml_document odd;
+  QVERIFY(xml::LoadBytes(odd, "<quillbox><setup><apkarch>mips</apkarch><apktarget>ipa</apktarget></setup></quillbox>"));
+  read = ReadConfigDoc(odd);
+  QVERIFY(!read.arch && !read.target);
 }
 
 void QuillboxToolsCore::configReadRules() {

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "air_sdk_stand_in.h"
 #include "build_script.h"
 #include "device_commands.h"
 #include "dialogs.h"
@@ -513,6 +514,156 @@ class QuillboxPages : public QObject {
     desktop->refuse = "no console here";
     ui->BuildAPK->click();
     QCOMPARE(messages(), QStringList{"no console here"});
+  }
+
+  // An AIR SDK of today with an Android SDK: the Application XML page
+  // offers the SDK's namespaces and the platforms' levels, and the Build APK
+  // page builds an APK for 64-bit phones or an App Bundle after checking the
+  // Android SDK and the JDK; the script runs against the stand-in adt.
+  void todaysSdkBuilds() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    const QString android = dir->path() + "/Android Sdk";
+    QVERIFY(qbtest::MakeBundleAndroidSdk(android, 0, ""));
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n")
+                             .arg(android + "/platform-tools/adb", sdk(), javaFolder());
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
+    make();
+    QCOMPARE(ui->AirBox->count(), 8);
+    QCOMPARE(ui->AirBox->itemText(0), QStringLiteral("2.5"));
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("51.2"));
+    QCOMPARE(ui->PlatformSDK->text(), android);
+    QCOMPARE(ui->ArchBox->currentText(), QStringLiteral("armv8"));
+
+    const QString root = dir->path() + "/my game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>\n"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    QVERIFY(QDir().mkpath(root + "icons"));
+    ui->AppXML->setText(root + "application.xml");
+    ui->MainFile->setText("game.swf");
+    ui->FileBox->addItems({"icons"});
+    ui->APKFile->setText(dir->path() + "/out/game.apk");
+    QVERIFY(QDir().mkpath(dir->path() + "/out"));
+    qbtest::InstalledDesktop desktop;
+    auto runScript = [&] {
+      return qb::Processes().run({"/bin/sh", {root + "MakeAPK.sh"}, root, desktop->consoles.last().environment});
+    };
+
+    // An APK for 64-bit phones.
+    ui->BuildAPK->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QByteArray script;
+    QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
+    QVERIFY2(script.contains("-package -target apk -arch armv8 -storetype pkcs12"), script.constData());
+    QVERIFY(runScript().output.contains("stand-in packaged"));
+    QVERIFY(QFileInfo::exists(dir->path() + "/out/game.apk"));
+
+    // The App Bundle: the output name follows, the tools are checked first.
+    ui->PackageBox->setCurrentIndex(1);
+    emit ui->PackageBox->activated(1);
+    QCOMPARE(ui->APKFile->text(), dir->path() + "/out/game.aab");
+    QVERIFY(!ui->ArchBox->isEnabled());
+    ui->BuildAPK->click();
+    QStringList said = messages();
+    QCOMPARE(said.size(), 3);
+    QVERIFY2(said[0].contains("sdkmanager \"platforms;android-35\""), qPrintable(said[0]));
+    QVERIFY2(said[1].contains("sdkmanager \"build-tools;35.0.0\""), qPrintable(said[1]));
+    QVERIFY2(said[2].contains("JDK 17"), qPrintable(said[2]));
+    QCOMPARE(runner->runs.last().program, qq::JavaExePath(f, javaFolder()));
+    QCOMPARE(runner->runs.last().arguments, QStringList{"-version"});
+    QCOMPARE(desktop->consoles.size(), 1);
+
+    QVERIFY(qbtest::MakeBundleAndroidSdk(android, 35, "35.0.0"));
+    tool(qq::JavaExePath(f, javaFolder()), "#!/bin/sh\necho 'openjdk version \"17.0.15\" 2025-04-15' >&2\n");
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(desktop->consoles.size(), 2);
+    QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
+    QVERIFY2(script.contains("-package -target aab -storetype pkcs12"), script.constData());
+    QVERIFY(script.contains("'application.xml' -platformsdk " + qq::ShQuoted(android).toUtf8() + " 'game.swf'"));
+    const qb::ProcessOutcome bundled = runScript();
+    QVERIFY2(bundled.output.contains("stand-in packaged"), bundled.output.constData());
+    QVERIFY(QFileInfo::exists(dir->path() + "/out/game.aab"));
+    // The choice is kept in the settings file for the next start.
+    QByteArray config;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &config));
+    QVERIFY2(config.contains("    <apktarget>aab</apktarget>\r\n"), config.constData());
+    make();
+    QCOMPARE(ui->PackageBox->currentIndex(), 1);
+
+    // The App Bundle goes to the device through adt.
+    ui->APK->setText(dir->path() + "/out/game.aab");
+    ui->InstallAPK->click();
+    QCOMPARE(runner->runs.last().program, qq::AdtPath(f, sdk()));
+    QCOMPARE(runner->runs.last().arguments, (QStringList{"-installApp", "-platform", "android", "-platformsdk", android,
+                                                         "-package", dir->path() + "/out/game.aab"}));
+    QVERIFY2(memoLines(ui->ADBMemo).contains("stand-in installed"), qPrintable(ui->ADBMemo->toPlainText()));
+  }
+
+  // A descriptor in a namespace the list lacks keeps it; the icon set the
+  // Icons page saves is named by the next generated descriptor.
+  void loadedNamespaceAndIconSet() {
+    allTools();
+    writeConfig(false);
+    make();
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("3.7"));  // no airsdk.xml: the built-in list
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(QFile::copy(QStringLiteral(QB_TEST_DATA_DIR "/quillbox/today_game.xml"), root + "today.xml"));
+    Dialogs::setNextFileName(root + "today.xml");
+    ui->LoadXML->click();
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("33.1"));
+    QCOMPARE(ui->AirBox->count(), 15);
+    QCOMPARE(ui->AirBox->itemText(14), QStringLiteral("33.1"));
+
+    QImage picture(300, 300, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 30));
+    QVERIFY(picture.save(dir->path() + "/pic.png"));
+    QVERIFY(!ui->SaveIcons->isEnabled());
+    Dialogs::setNextFileName(dir->path() + "/pic.png");
+    ui->OpenIco->click();
+    ui->BRound->setValue(75);
+    Dialogs::setNextFileName(root + "icons");
+    QVERIFY(QDir().mkpath(root + "icons"));
+    ui->SaveIcons->click();
+    for (int size : {36, 48, 72, 96, 144, 192, 512}) {
+      const QImage icon(root + QStringLiteral("icons/icon%1.png").arg(size));
+      QCOMPARE(icon.size(), QSize(size, size));
+      // Round corners cut to a circle: transparent corner, opaque red middle.
+      QCOMPARE(qAlpha(icon.pixel(1, 1)), 0);
+      const QRgb middle = icon.pixel(size / 2, size / 2);
+      QVERIFY2(qAlpha(middle) == 255 && qAbs(qRed(middle) - 200) <= 2 && qAbs(qGreen(middle) - 30) <= 2,
+               qPrintable(QColor(middle).name()));
+    }
+    const QImage big(root + "icons/icon512.png");
+    QCOMPARE(qAlpha(big.pixel(256, 3)), 255);  // the circle reaches the edge's middle
+    QCOMPARE(qAlpha(big.pixel(30, 30)), 0);
+
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->GenXML->click();
+    QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+    QByteArray generated;
+    QVERIFY(qb::ReadFile(root + "application.xml", &generated));
+    QVERIFY(generated.contains("<application xmlns=\"http://ns.adobe.com/air/application/33.1\">"));
+    QVERIFY(generated.contains("  <icon>\r\n    <image36x36>icons/icon36.png</image36x36>\r\n"));
+    QVERIFY(generated.contains("    <image512x512>icons/icon512.png</image512x512>\r\n  </icon>\r\n"));
+    QVERIFY(generated.contains("<versionLabel>3.1.4 beta</versionLabel>"));
+    QVERIFY(generated.contains("<extensionID>com.distriqt.Core</extensionID>"));
+    QVERIFY(ui->FileBox->findItems("icons", Qt::MatchExactly).size() == 1);
+
+    // Icons outside the descriptor's folder are refused before anything is written.
+    Dialogs::setNextFileName(dir->path());
+    ui->SaveIcons->click();
+    Dialogs::setNextFileName(root + "again.xml");
+    ui->GenXML->click();
+    QVERIFY(messages().value(0).contains("outside the descriptor's folder"));
+    QVERIFY(!QFileInfo::exists(root + "again.xml"));
   }
 
   void installAndPreview() {

@@ -303,6 +303,96 @@ class WinBatchScripts : public QObject {
       QVERIFY(bytes.startsWith("ECHO OFF\r\nchcp 65001 >nul\r\n"));
   }
 
+  // MakeAPK.bat with today's options against adtcheck.exe, the stand-in
+  // packager that reads the SDK's airsdk.xml and refuses what adt refuses:
+  // an APK for armv8, an App Bundle with an Android SDK in a folder with
+  // letters outside ASCII and shell characters, each with a password from
+  // the console's environment; an old SDK refuses -arch.
+  void makeApkToday_data() {
+    QTest::addColumn<bool>("today");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("platformSdk");  // below the case folder; empty: none
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("armv8 APK") << true << "apk" << "armv8" << "" << "p\u00e4ss & !x! (1)" << true;
+    QTest::newRow("App Bundle, non-ASCII Android SDK")
+        << true << "aab" << "" << "J\u00fcrgen\\Android Sdk (x86) & ^!x!" << "s3cret \u00fc & ^" << true;
+    QTest::newRow("old SDK refuses -arch") << false << "apk" << "armv8" << "" << "secret" << false;
+    QTest::newRow("old SDK, old line") << false << "apk" << "" << "" << "secret" << true;
+  }
+  void makeApkToday() {
+    QFETCH(bool, today);
+    QFETCH(QString, target);
+    QFETCH(QString, arch);
+    QFETCH(QString, platformSdk);
+    QFETCH(QString, password);
+    QFETCH(bool, packaged);
+    const QString caseDir = base_ + QStringLiteral("/t") + QString::number(++cases_);
+    QDir(caseDir).removeRecursively();
+    const QString caseWin = win(caseDir);
+
+    qb::quillbox::BuildScriptInput in;
+    in.airSdk = caseWin + QStringLiteral("\\AIR SDK 51");
+    in.java = caseWin + QStringLiteral("\\jdk-17\\bin\\");
+    in.certificate = caseWin + QStringLiteral("\\Q\\certificate.p12");
+    in.withPassword = true;
+    in.apkFile = caseWin + QStringLiteral("\\out\\game.") + target;
+    in.descriptorName = QStringLiteral("application.xml");
+    in.mainFile = QStringLiteral("game.swf");
+    in.packageEntries = {QStringLiteral("icons")};
+    in.rootFolder = caseWin + QStringLiteral("\\game\\");
+    in.target = target;
+    in.arch = arch;
+    if (!platformSdk.isEmpty()) in.platformSdk = caseWin + QLatin1Char('\\') + platformSdk;
+    QCOMPARE(qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in), QString());
+    QCOMPARE(qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password), QString());
+
+    // The SDK: airsdk.xml of its age, bin\adt.bat handing its arguments to adtcheck.exe.
+    const QString bin = unix(in.airSdk) + QStringLiteral("/bin");
+    writeFile(bin + QStringLiteral("/adt.bat"),
+              qb::JoinLines({QStringLiteral("@echo off"), QStringLiteral("\"%~dp0adtcheck.exe\" %*")}));
+    QFile::remove(bin + QStringLiteral("/adtcheck.exe"));
+    QVERIFY(QFile::copy(exe_, bin + QStringLiteral("/adtcheck.exe")));
+    QFile xml(QStringLiteral(QB_TEST_DATA_DIR "/quillbox/air-sdk/") +
+              (today ? QStringLiteral("airsdk-51.xml") : QStringLiteral("airsdk-4.0.xml")));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    writeFile(unix(in.airSdk) + QStringLiteral("/airsdk.xml"), xml.readAll());
+    QVERIFY(QDir().mkpath(unix(in.java)));
+    QVERIFY(QDir().mkpath(unix(caseWin + QStringLiteral("\\out"))));
+    if (!in.platformSdk.isEmpty()) QVERIFY(QDir().mkpath(unix(in.platformSdk) + QStringLiteral("/platforms/android-35")));
+    writeFile(unix(in.certificate), "p12");
+    writeFile(unix(in.rootFolder) + QStringLiteral("application.xml"),
+              QStringLiteral("<application xmlns=\"http://ns.adobe.com/air/application/%1\"/>\r\n")
+                  .arg(today ? QStringLiteral("51.2") : QStringLiteral("4.0"))
+                  .toUtf8());
+    writeFile(unix(in.rootFolder) + QStringLiteral("game.swf"), "FWS");
+    QVERIFY(QDir().mkpath(unix(in.rootFolder) + QStringLiteral("icons")));
+
+    const QString script = in.rootFolder + qb::quillbox::BuildScriptName(qb::Flavour::Windows);
+    const QByteArray bytes = qb::quillbox::BuildScriptBytes(
+        qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in), oemCodePage_);
+    writeFile(unix(script), bytes);
+    QVERIFY(!bytes.contains(password.toUtf8()));
+    const QString record = in.rootFolder + QStringLiteral("adt-record.txt");
+    const QMap<QString, QString> env{{QStringLiteral("QB_RECORD"), record},
+                                     {QLatin1String(qb::quillbox::kPasswordVariable),
+                                      qb::quillbox::ConsolePassword(qb::Flavour::Windows, password)}};
+    runConsole(caseDir, in.rootFolder, qb::quillbox::WindowsConsoleParameters(in.rootFolder, script), env);
+
+    const Record r = readRecord(unix(record));
+    QVERIFY2(r.present, "adt.bat was not reached");
+    QStringList expected = {"-package", "-target", target};
+    if (!arch.isEmpty()) expected << "-arch" << arch;
+    expected << "-storetype" << "pkcs12" << "-keystore" << in.certificate << "-storepass" << password << in.apkFile
+             << "application.xml";
+    if (!in.platformSdk.isEmpty()) expected << "-platformsdk" << in.platformSdk;
+    expected << "game.swf" << "icons";
+    QCOMPARE(r.args, expected);
+    QCOMPARE(QFileInfo::exists(unix(in.apkFile)), packaged);
+    checkNoInjection(caseDir);
+  }
+
   void buildBat_data() {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<QString>("project");

@@ -17,6 +17,15 @@
 // splits the command line, the way Java's launcher does) and environment to
 // the file named by the variable QB_RECORD, as UTF-8 lines "cwd=",
 // "cmdline=", "arg=", "env=".
+//
+// Copied under the name adtcheck.exe it records the same way and then acts
+// as the AIR packager's stand-in (the Windows twin of
+// tests/data/quillbox/air-sdk/adt): it reads airsdk.xml one folder above its
+// own, refuses what adt refuses (an unknown -target, an unknown -arch or any
+// -arch before AIR 33, aab before AIR 33 or without -platformsdk, a
+// descriptor namespace newer than the SDK's, an output extension that does
+// not fit the target, a missing file) with "error: ..." and exit code 2, and
+// otherwise writes the output file.
 
 #include <windows.h>
 // After windows.h:
@@ -518,6 +527,110 @@ int Record(int argc, wchar_t** argv) {
   return MoveFileExW(temporary.c_str(), target, MOVEFILE_REPLACE_EXISTING) ? 0 : 3;
 }
 
+// Dotted version numbers compared as numbers.
+int CompareVersion(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  while (x.good() || y.good()) {
+    std::string pa, pb;
+    if (x.good()) std::getline(x, pa, '.');
+    if (y.good()) std::getline(y, pb, '.');
+    const long va = pa.empty() ? 0 : std::stol(pa), vb = pb.empty() ? 0 : std::stol(pb);
+    if (va != vb) return va < vb ? -1 : 1;
+  }
+  return 0;
+}
+
+// The version after each `marker` in `text`.
+std::vector<std::string> VersionsAfter(const std::string& text, const std::string& marker) {
+  std::vector<std::string> out;
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+    size_t end = at + marker.size();
+    while (end < text.size() && (isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+    if (end > at + marker.size()) out.push_back(text.substr(at + marker.size(), end - at - marker.size()));
+  }
+  return out;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+int AdtFail(const std::string& why) {
+  std::printf("error: %s\n", why.c_str());
+  return 2;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int AdtCheck(int argc, wchar_t** argv) {
+  if (const int recorded = Record(argc, argv); recorded != 0) return recorded;
+  wchar_t self[MAX_PATH];
+  const std::wstring exe(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+  const std::wstring bin = exe.substr(0, exe.find_last_of(L"\\/"));
+  const std::string sdkXml = ReadText(bin.substr(0, bin.find_last_of(L"\\/")) + L"\\airsdk.xml");
+  const std::vector<std::string> sdkVersion = VersionsAfter(sdkXml, "http://ns.adobe.com/air/sdk/");
+  if (sdkVersion.empty()) return AdtFail("airsdk.xml names no SDK version");
+  std::string newest = "0";
+  for (const std::string& v : VersionsAfter(sdkXml, "http://ns.adobe.com/air/application/"))
+    if (CompareVersion(v, newest) > 0) newest = v;
+  const bool modern = CompareVersion(sdkVersion.front(), "33") >= 0;
+
+  std::vector<std::string> a;
+  for (int i = 1; i < argc; ++i) a.push_back(U8(argv[i]));
+  size_t i = 0;
+  auto next = [&](const char* option) { return i + 1 < a.size() && a[i] == option; };
+  if (!next("-package")) return AdtFail("unknown command");
+  ++i;
+  if (!next("-target")) return AdtFail("-package needs -target");
+  const std::string target = a[i + 1];
+  i += 2;
+  std::string extension = ".apk";
+  if (target == "aab") {
+    if (!modern) return AdtFail("unknown target aab");
+    extension = ".aab";
+  } else if (target != "apk" && target != "apk-debug" && target != "apk-captive-runtime" && target != "apk-emulator") {
+    return AdtFail("unknown target " + target);
+  }
+  if (next("-arch")) {
+    if (!modern) return AdtFail("unknown option -arch");
+    if (target == "aab") return AdtFail("-arch is not taken with -target aab");
+    const std::string arch = a[i + 1];
+    if (arch != "armv7" && arch != "armv8" && arch != "x86" && arch != "x64" && arch != "all")
+      return AdtFail("unknown architecture " + arch);
+    i += 2;
+  }
+  if (!next("-storetype")) return AdtFail("no -storetype");
+  i += 2;
+  if (!next("-keystore")) return AdtFail("no -keystore");
+  if (!Exists(a[i + 1])) return AdtFail("keystore not found: " + a[i + 1]);
+  i += 2;
+  if (next("-storepass")) {
+    if (a[i + 1].empty()) return AdtFail("empty -storepass");
+    i += 2;
+  }
+  if (i + 2 > a.size()) return AdtFail("no output and descriptor");
+  const std::string output = a[i], descriptor = a[i + 1];
+  i += 2;
+  if (!EndsWith(output, extension)) return AdtFail("output " + output + " does not end in " + extension);
+  if (!Exists(descriptor)) return AdtFail("descriptor not found: " + descriptor);
+  bool platformSdk = false;
+  if (next("-platformsdk")) {
+    if (!Exists(a[i + 1])) return AdtFail("Android SDK not found: " + a[i + 1]);
+    platformSdk = true;
+    i += 2;
+  }
+  if (target == "aab" && !platformSdk) return AdtFail("-target aab needs -platformsdk");
+  const std::vector<std::string> ns = VersionsAfter(ReadText(Utf8ToWide(descriptor)), "xmlns=\"http://ns.adobe.com/air/application/");
+  if (ns.empty()) return AdtFail("descriptor has no AIR application namespace");
+  if (CompareVersion(ns.front(), newest) > 0) return AdtFail("namespace " + ns.front() + " is newer than this SDK's");
+  if (i >= a.size()) return AdtFail("no main file");
+  for (; i < a.size(); ++i)
+    if (!Exists(a[i])) return AdtFail("file not found: " + a[i]);
+  WriteText(Utf8ToWide(output), "stand-in " + target + " package\n");
+  std::printf("stand-in packaged %s\n", output.c_str());
+  return 0;
+}
+
 void TestConsoleSecret() {
   Section("console secret");
   // Standard input from a file is no console: nothing is asked, nothing read.
@@ -548,6 +661,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring name(self, length);
   name = name.substr(name.find_last_of(L"\\/") + 1);
   if (_wcsicmp(name.c_str(), L"record.exe") == 0) return Record(argc, argv);
+  if (_wcsicmp(name.c_str(), L"adtcheck.exe") == 0) return AdtCheck(argc, argv);
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (argc == 3 && std::wstring(argv[1]) == L"--protect") {

@@ -1,0 +1,193 @@
+#include "air_sdk.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+#include "descriptor.h"
+#include "text_file.h"
+#include "xml_doc.h"
+
+namespace qb::quillbox {
+
+namespace {
+const QString kSdkNamespace = QStringLiteral("/air/sdk/");
+const QString kDescriptorNamespace = QStringLiteral("/air/application/");
+const QString kFirstAndroidVersion = QStringLiteral("2.5");  // Android came with AIR 2.5
+
+// The text after `marker` in a namespace, or empty.
+QString versionAfter(const QString& ns, const QString& marker) {
+  const int at = ns.lastIndexOf(marker, -1, Qt::CaseInsensitive);
+  if (at < 0) return {};
+  const QString v = ns.mid(at + marker.size()).trimmed();
+  static const QRegularExpression dotted(QStringLiteral("^\\d+(\\.\\d+)*$"));
+  return dotted.match(v).hasMatch() ? v : QString();
+}
+}  // namespace
+
+int CompareVersions(const QString& a, const QString& b) {
+  const QStringList pa = a.split(QLatin1Char('.')), pb = b.split(QLatin1Char('.'));
+  for (qsizetype i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+    const qulonglong x = i < pa.size() ? pa[i].toULongLong() : 0;
+    const qulonglong y = i < pb.size() ? pb[i].toULongLong() : 0;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+QStringList WithVersion(const QStringList& ascending, const QString& version) {
+  QStringList out = ascending;
+  if (out.contains(version)) return out;
+  auto at = std::find_if(out.begin(), out.end(), [&](const QString& v) { return CompareVersions(version, v) < 0; });
+  out.insert(at, version);
+  return out;
+}
+
+QString AirSdkXmlPath(Flavour f, const QString& airSdk) {
+  return airSdk + NativePath(f, QStringLiteral("/airsdk.xml"));
+}
+
+AirSdkInfo ReadAirSdkXml(const QByteArray& bytes) {
+  AirSdkInfo info;
+  pugi::xml_document doc;
+  if (bytes.isEmpty() || !xml::LoadBytes(doc, bytes)) return info;
+  const pugi::xml_node root = doc.document_element();
+  if (QString::fromUtf8(root.name()) != QLatin1String("airSdk")) return info;
+  info.read = true;
+  info.sdkVersion = versionAfter(xml::AttributeText(root, "xmlns"), kSdkNamespace);
+  const pugi::xml_node map = root.child("applicationNamespaces").child("versionMap");
+  for (pugi::xml_node entry = map; entry; entry = entry.next_sibling("versionMap")) {
+    const QString v = versionAfter(xml::ChildText(entry, "descriptorNamespace"), kDescriptorNamespace);
+    if (v.isEmpty() || CompareVersions(v, kFirstAndroidVersion) < 0) continue;
+    info.namespaces = WithVersion(info.namespaces, v);
+  }
+  return info;
+}
+
+AirSdkInfo ReadAirSdk(Flavour f, const QString& airSdk) {
+  if (airSdk.trimmed().isEmpty()) return {};
+  QByteArray bytes;
+  if (!ReadFile(AirSdkXmlPath(f, airSdk), &bytes)) return {};
+  return ReadAirSdkXml(bytes);
+}
+
+
+QStringList OfferedAirVersions(const AirSdkInfo& sdk) {
+  return sdk.namespaces.isEmpty() ? AirVersions() : sdk.namespaces;
+}
+
+QString DefaultAirVersion(const AirSdkInfo& sdk) {
+  return sdk.namespaces.isEmpty() ? QStringLiteral("3.7") : sdk.namespaces.last();
+}
+
+bool SdkTakesArch(const AirSdkInfo& sdk) {
+  return !sdk.sdkVersion.isEmpty() && CompareVersions(sdk.sdkVersion, QLatin1String(kFirstArchSdk)) >= 0;
+}
+
+QStringList Architectures() {
+  return {QStringLiteral("armv8"), QStringLiteral("armv7"), QStringLiteral("x86"), QStringLiteral("x64"),
+          QStringLiteral("all")};
+}
+
+bool IsArchitecture(const QString& arch) { return Architectures().contains(arch); }
+
+QString PackageTargetName(PackageKind kind) {
+  return kind == PackageKind::Bundle ? QStringLiteral("aab") : QStringLiteral("apk");
+}
+
+QString PackageExtension(PackageKind kind) { return QLatin1Char('.') + PackageTargetName(kind); }
+
+PackageKind PackageKindFromName(const QString& name) {
+  return name == QLatin1String("aab") ? PackageKind::Bundle : PackageKind::Apk;
+}
+
+QString AndroidSdkOfAdb(Flavour f, const QString& adbPath) {
+  const QChar sep = Separator(f);
+  const QString native = NativePath(f, adbPath);
+  const int nameAt = native.lastIndexOf(sep);
+  if (nameAt <= 0) return {};
+  const QString folder = native.left(nameAt);
+  const int folderAt = folder.lastIndexOf(sep);
+  if (folderAt < 0 || folder.mid(folderAt + 1) != QLatin1String("platform-tools")) return {};
+  return folderAt == 0 ? QString(sep) : folder.left(folderAt);
+}
+
+QList<int> PlatformLevels(const QString& androidSdk) {
+  QList<int> levels;
+  if (androidSdk.isEmpty()) return levels;
+  static const QRegularExpression name(QStringLiteral("^android-(\\d+)$"));
+  for (const QString& entry : QDir(androidSdk + QStringLiteral("/platforms")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QRegularExpressionMatch m = name.match(entry);
+    if (m.hasMatch()) levels << m.captured(1).toInt();
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+
+QStringList BuildToolsVersions(const QString& androidSdk) {
+  if (androidSdk.isEmpty()) return {};
+  QStringList versions = QDir(androidSdk + QStringLiteral("/build-tools")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return CompareVersions(a, b) < 0; });
+  return versions;
+}
+
+QString SdkManagerLine(const QStringList& packages) {
+  QString line = QStringLiteral("sdkmanager");
+  for (const QString& p : packages) line += QStringLiteral(" \"") + p + QLatin1Char('"');
+  return line;
+}
+
+QStringList CheckBundleSdk(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools) {
+  const QString platform = QStringLiteral("platforms;android-%1").arg(kPlayTargetLevel);
+  const QString tools = QStringLiteral("build-tools;%1.0.0").arg(kPlayTargetLevel);
+  if (androidSdk.trimmed().isEmpty())
+    return {QCoreApplication::translate(
+                "AirSdk",
+                "An App Bundle is built with an Android SDK: set its folder on the Configuration page\r(or pick "
+                "the adb of its platform-tools folder) and install in it:\r%1")
+                .arg(SdkManagerLine({QStringLiteral("platform-tools"), platform, tools}))};
+  QStringList problems;
+  if (platforms.isEmpty())
+    problems << QCoreApplication::translate("AirSdk",
+                                            "The Android SDK %1 has no platform (platforms/android-N).\rInstall "
+                                            "one with:\r%2")
+                    .arg(androidSdk, SdkManagerLine({platform}));
+  if (buildTools.isEmpty())
+    problems << QCoreApplication::translate("AirSdk",
+                                            "The Android SDK %1 has no build tools (build-tools/<version>).\r"
+                                            "Install them with:\r%2")
+                    .arg(androidSdk, SdkManagerLine({tools}));
+  return problems;
+}
+
+ProcessSpec JavaVersionCommand(Flavour f, const QString& javaFolder) {
+  ProcessSpec spec;
+  spec.program = javaFolder + QStringLiteral("java") + ExeSuffix(f);
+  spec.arguments = {QStringLiteral("-version")};
+  return spec;
+}
+
+int JavaMajorVersion(const QByteArray& output) {
+  // `java -version` says: openjdk version "17.0.9" 2023-10-17 (or "1.8.0_402").
+  static const QRegularExpression version(QStringLiteral("version \"(\\d+)(?:\\.(\\d+))?"));
+  const QRegularExpressionMatch m = version.match(QString::fromLocal8Bit(output));
+  if (!m.hasMatch()) return 0;
+  const int first = m.captured(1).toInt();
+  return first == 1 && !m.captured(2).isEmpty() ? m.captured(2).toInt() : first;
+}
+
+QString CheckBundleJava(const QString& javaFolder, int major) {
+  if (major >= kBundleJava) return {};
+  const QString found = major > 0 ? QCoreApplication::translate("AirSdk", "Java %1").arg(major)
+                                  : QCoreApplication::translate("AirSdk", "no Java that tells its version");
+  return QCoreApplication::translate("AirSdk",
+                                     "An App Bundle needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
+                                     "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
+                                     "and pick its bin folder on the Configuration page.")
+      .arg(kBundleJava)
+      .arg(javaFolder, found);
+}
+
+}  // namespace qb::quillbox

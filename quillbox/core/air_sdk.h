@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "platform.h"
+#include "process.h"
+
+// What Quillbox learns of an AIR SDK and an Android SDK from their files:
+// the descriptor namespaces an AIR SDK knows (its airsdk.xml), the SDK's own
+// version, the package targets and processor architectures its packager
+// takes, and what an App Bundle build needs of the Android SDK and the JDK.
+namespace qb::quillbox {
+
+// Compares dotted version numbers part by part as numbers ("4.0" < "33.1" <
+// "51.2"; "3.10" > "3.9"); a missing part counts as 0. Negative, 0, positive.
+int CompareVersions(const QString& a, const QString& b);
+// Inserts `version` into an ascending list at its place; no duplicate.
+QStringList WithVersion(const QStringList& ascending, const QString& version);
+
+// The AIR SDK's airsdk.xml, as far as Quillbox uses it.
+struct AirSdkInfo {
+  bool read = false;       // the file was there and well-formed
+  QString sdkVersion;      // from the root's xmlns, ".../air/sdk/51.2" -> "51.2"; empty when unknown
+  QStringList namespaces;  // version parts of the descriptor namespaces from 2.5 on, ascending
+};
+QString AirSdkXmlPath(Flavour flavour, const QString& airSdk);
+AirSdkInfo ReadAirSdkXml(const QByteArray& bytes);
+AirSdkInfo ReadAirSdk(Flavour flavour, const QString& airSdk);
+
+// The versions the Application XML page offers, ascending: the SDK's, or
+// the built-in "2.5" to "4.0" when it lists none; and the one a new
+// descriptor selects (the newest, or "3.7").
+QStringList OfferedAirVersions(const AirSdkInfo& sdk);
+QString DefaultAirVersion(const AirSdkInfo& sdk);
+
+// adt takes -arch from AIR 33 on.
+inline constexpr const char* kFirstArchSdk = "33";
+bool SdkTakesArch(const AirSdkInfo& sdk);
+
+// Processor architectures of -arch, the first being the default.
+QStringList Architectures();
+bool IsArchitecture(const QString& arch);
+
+// What the build makes.
+enum class PackageKind { Apk, Bundle };
+QString PackageTargetName(PackageKind kind);  // "apk", "aab"
+QString PackageExtension(PackageKind kind);   // ".apk", ".aab"
+PackageKind PackageKindFromName(const QString& name);  // "aab" -> Bundle, else Apk
+
+// The Android SDK folder holding `adbPath` in its platform-tools folder, or
+// empty when adb sits elsewhere.
+QString AndroidSdkOfAdb(Flavour flavour, const QString& adbPath);
+// API levels of <sdk>/platforms/android-N, ascending; folder names of
+// <sdk>/build-tools.
+QList<int> PlatformLevels(const QString& androidSdk);
+QStringList BuildToolsVersions(const QString& androidSdk);
+
+// The sdkmanager line that installs what is missing.
+QString SdkManagerLine(const QStringList& packages);
+// What an App Bundle build needs of the Android SDK: the problems, each
+// naming what to install; empty when all is there.
+QStringList CheckBundleSdk(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools);
+
+// `java -version`, run from the Java setting.
+ProcessSpec JavaVersionCommand(Flavour flavour, const QString& javaFolder);
+// The major version in java -version's output ("1.8.0_402" -> 8,
+// "17.0.9" -> 17); 0 when none is found.
+int JavaMajorVersion(const QByteArray& output);
+inline constexpr int kBundleJava = 17;
+// Why the Java setting cannot build an App Bundle ("" when it can):
+// `major` is JavaMajorVersion of its output, 0 when it did not run.
+QString CheckBundleJava(const QString& javaFolder, int major);
+
+// Google Play's wanted target API level, said in the field's hint.
+inline constexpr int kPlayTargetLevel = 35;
+
+}  // namespace qb::quillbox

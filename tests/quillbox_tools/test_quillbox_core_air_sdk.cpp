@@ -1,0 +1,314 @@
+// Quillbox with an AIR SDK of today and of old: the SDK's namespaces and
+// version, the packager lines for each target, architecture and SDK age,
+// what an App Bundle needs of the Android SDK and the JDK, and the Linux
+// build script run by /bin/sh against a stand-in adt that refuses what adt
+// refuses.
+#include <QtTest>
+
+#include "air_sdk.h"
+#include "air_sdk_stand_in.h"
+#include "build_script.h"
+#include "device_commands.h"
+#include "process.h"
+#include "require_tool.h"
+#include "stand_ins.h"
+#include "text_file.h"
+#include "tool_paths.h"
+
+using namespace qb;
+using namespace qb::quillbox;
+using qbtest::AirSdkAge;
+
+Q_DECLARE_METATYPE(qbtest::AirSdkAge)
+
+namespace {
+
+QByteArray fixtureBytes(AirSdkAge age) { return qbtest::ReadAll(qbtest::AirSdkXmlFixture(age)); }
+
+// A descriptor in namespace `version` with what the stand-in looks at.
+QByteArray descriptor(const QString& version) {
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                        "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\r\n"
+                        "  <id>com.example.Game</id>\r\n</application>\r\n")
+      .arg(version)
+      .toLatin1();
+}
+
+}  // namespace
+
+class QuillboxAirSdk : public QObject {
+  Q_OBJECT
+ private slots:
+  void versionsCompareAsNumbers_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order");
+    QTest::newRow("4.0 < 33.1") << "4.0" << "33.1" << -1;
+    QTest::newRow("33.1 < 51.2") << "33.1" << "51.2" << -1;
+    QTest::newRow("3.10 > 3.9") << "3.10" << "3.9" << 1;
+    QTest::newRow("51 == 51.0") << "51" << "51.0" << 0;
+    QTest::newRow("2.5 < 2.6") << "2.5" << "2.6" << -1;
+    QTest::newRow("equal") << "3.7" << "3.7" << 0;
+  }
+  void versionsCompareAsNumbers() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    QCOMPARE(CompareVersions(a, b), order);
+    QCOMPARE(CompareVersions(b, a), -order);
+  }
+
+  void sdkNamespaces_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("sdkVersion");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("takesArch");
+    const QStringList builtIn = {"2.5", "2.6", "2.7", "3.0", "3.1", "3.2", "3.3",
+                                 "3.4", "3.5", "3.6", "3.7", "3.8", "3.9", "4.0"};
+    QTest::newRow("today, 51.2") << fixtureBytes(AirSdkAge::Today) << "51.2"
+                                 << QStringList{"2.5", "3.7", "4.0", "32.0", "33.1", "50.2", "51.1", "51.2"} << "51.2"
+                                 << true;
+    QTest::newRow("old, 4.0") << fixtureBytes(AirSdkAge::Old) << "4.0"
+                              << QStringList{"2.5", "3.0", "3.7", "3.9", "4.0"} << "4.0" << false;
+    QTest::newRow("no file") << QByteArray() << "" << builtIn << "3.7" << false;
+    QTest::newRow("no namespaces")
+        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/33.1\"><applicationNamespaces/></airSdk>") << "33.1"
+        << builtIn << "3.7" << true;
+    QTest::newRow("32.0 takes no -arch")
+        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/32.0\"/>") << "32.0" << builtIn << "3.7" << false;
+    QTest::newRow("not airsdk.xml") << QByteArray("<config/>") << "" << builtIn << "3.7" << false;
+  }
+  void sdkNamespaces() {
+    QFETCH(QByteArray, xml);
+    const AirSdkInfo sdk = ReadAirSdkXml(xml);
+    QTEST(sdk.sdkVersion, "sdkVersion");
+    QTEST(OfferedAirVersions(sdk), "offered");
+    QTEST(DefaultAirVersion(sdk), "selected");
+    QTEST(SdkTakesArch(sdk), "takesArch");
+  }
+
+  void androidSdkAndJava() {
+    QCOMPARE(AndroidSdkOfAdb(Flavour::Linux, "/opt/android sdk/platform-tools/adb"), QString("/opt/android sdk"));
+    QCOMPARE(AndroidSdkOfAdb(Flavour::Windows, "C:\\Users\\J\u00fcrgen\\Android\\Sdk\\platform-tools\\adb.exe"),
+             QString("C:\\Users\\J\u00fcrgen\\Android\\Sdk"));
+    QCOMPARE(AndroidSdkOfAdb(Flavour::Linux, "/air/lib/android/bin/adb"), QString());
+    QCOMPARE(AndroidSdkOfAdb(Flavour::Linux, "/usr/bin/adb"), QString());
+    QCOMPARE(AndroidSdkOfAdb(Flavour::Linux, ""), QString());
+
+    QCOMPARE(JavaMajorVersion("openjdk version \"17.0.15\" 2025-04-15\n"), 17);
+    QCOMPARE(JavaMajorVersion("java version \"1.8.0_402\"\n"), 8);
+    QCOMPARE(JavaMajorVersion("openjdk version \"21\" 2023-09-19\n"), 21);
+    QCOMPARE(JavaMajorVersion("command not found"), 0);
+    QCOMPARE(CheckBundleJava("/jdk17/bin/", 17), QString());
+    QVERIFY(CheckBundleJava("/jre8/bin/", 8).contains("Java 8"));
+    QVERIFY(CheckBundleJava("/jre8/bin/", 8).contains("JDK 17"));
+
+    // The Java of this machine, asked through the process seam.
+    QB_REQUIRE_TOOL("java");
+    const QString java = FindOnPath({"java"});
+    const ProcessOutcome outcome =
+        Processes().run(JavaVersionCommand(Flavour::Linux, FolderPart(java, Flavour::Linux)));
+    QVERIFY(outcome.started);
+    QVERIFY2(JavaMajorVersion(outcome.output) >= 8, outcome.output.constData());
+  }
+
+  void bundleSdkChecks() {
+    QTemporaryDir tmp;
+    const QString sdk = tmp.path() + "/Android Sdk";
+    QVERIFY(CheckBundleSdk("", {}, {}).value(0).contains("sdkmanager \"platform-tools\" \"platforms;android-35\""));
+    QVERIFY(qbtest::MakeBundleAndroidSdk(sdk, 0, ""));
+    QStringList problems = CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk));
+    QCOMPARE(problems.size(), 2);
+    QVERIFY(problems[0].contains("sdkmanager \"platforms;android-35\""));
+    QVERIFY(problems[1].contains("sdkmanager \"build-tools;35.0.0\""));
+    QVERIFY(qbtest::MakeBundleAndroidSdk(sdk, 34, "34.0.0"));
+    QVERIFY(QDir().mkpath(sdk + "/platforms/android-35"));
+    QVERIFY(QDir().mkpath(sdk + "/platforms/android-9"));
+    QVERIFY(QDir().mkpath(sdk + "/platforms/sources"));
+    QCOMPARE(PlatformLevels(sdk), (QList<int>{9, 34, 35}));
+    QCOMPARE(CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk)), QStringList());
+  }
+
+  // The packager line for each target, architecture and SDK age, in both
+  // script flavours.
+  void packagerLines_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("platformSdk");
+    QTest::addColumn<QString>("windows");
+    QTest::addColumn<QString>("linux");
+    const QString wHead = "\"C:\\AIR\\bin\\adt.bat\" -package -target ";
+    const QString wKey = " -storetype pkcs12 -keystore \"C:\\Q\\certificate.p12\" \"D:\\out\\game.";
+    const QString lHead = "'/air/bin/adt' -package -target ";
+    const QString lKey = " -storetype pkcs12 -keystore '/q/certificate.p12' '/out/game.";
+    QTest::newRow("old SDK: the line as it always was")
+        << "apk" << "" << "" << wHead + "apk" + wKey + "apk\" application.xml game.swf icons "
+        << lHead + "apk" + lKey + "apk' 'application.xml' 'game.swf' 'icons' ";
+    QTest::newRow("today, armv8") << "apk" << "armv8" << ""
+                                  << wHead + "apk -arch armv8" + wKey + "apk\" application.xml game.swf icons "
+                                  << lHead + "apk -arch armv8" + lKey + "apk' 'application.xml' 'game.swf' 'icons' ";
+    QTest::newRow("today, all") << "apk" << "all" << ""
+                                << wHead + "apk -arch all" + wKey + "apk\" application.xml game.swf icons "
+                                << lHead + "apk -arch all" + lKey + "apk' 'application.xml' 'game.swf' 'icons' ";
+    QTest::newRow("bundle") << "aab" << "" << "SDK"
+                            << wHead + "aab" + wKey +
+                                   "aab\" application.xml -platformsdk \"C:\\Users\\J\u00fcrgen\\Android Sdk%%\" "
+                                   "game.swf icons "
+                            << lHead + "aab" + lKey +
+                                   "aab' 'application.xml' -platformsdk '/home/j\u00fcrgen/Android Sdk'\\''%' "
+                                   "'game.swf' 'icons' ";
+  }
+  void packagerLines() {
+    QFETCH(QString, target);
+    QFETCH(QString, arch);
+    QFETCH(QString, platformSdk);
+    BuildScriptInput w;
+    w.airSdk = "C:\\AIR";
+    w.certificate = "C:\\Q\\certificate.p12";
+    w.apkFile = "D:\\out\\game." + target;
+    w.descriptorName = "application.xml";
+    w.mainFile = "game.swf";
+    w.packageEntries = {"icons"};
+    w.target = target;
+    w.arch = arch;
+    if (!platformSdk.isEmpty()) w.platformSdk = "C:\\Users\\J\u00fcrgen\\Android Sdk%";
+    QTEST(PackagerCommand(Flavour::Windows, w), "windows");
+    BuildScriptInput l = w;
+    l.airSdk = "/air";
+    l.certificate = "/q/certificate.p12";
+    l.apkFile = "/out/game." + target;
+    if (!platformSdk.isEmpty()) l.platformSdk = "/home/j\u00fcrgen/Android Sdk'%";
+    QTEST(PackagerCommand(Flavour::Linux, l), "linux");
+    // A Windows Android SDK folder with a double quote cannot be carried.
+    w.platformSdk = "C:\\a\"b";
+    QVERIFY(!CheckBuildScript(Flavour::Windows, w).isEmpty());
+  }
+
+  // MakeAPK.sh run by /bin/sh against the stand-in SDK: what the SDK takes
+  // is packaged, what it refuses fails in the console.
+  void scriptAgainstStandInSdk_data() {
+    QTest::addColumn<AirSdkAge>("age");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("ns");        // the descriptor's namespace version
+    QTest::addColumn<bool>("platformSdk");  // -platformsdk given
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("old SDK, old line") << AirSdkAge::Old << "apk" << "" << "3.7" << false << true;
+    QTest::newRow("old SDK refuses -arch") << AirSdkAge::Old << "apk" << "armv8" << "3.7" << false << false;
+    QTest::newRow("old SDK refuses aab") << AirSdkAge::Old << "aab" << "" << "4.0" << true << false;
+    QTest::newRow("old SDK refuses namespace 33.1") << AirSdkAge::Old << "apk" << "" << "33.1" << false << false;
+    QTest::newRow("today, armv8") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << false << true;
+    QTest::newRow("today, all, namespace 33.1") << AirSdkAge::Today << "apk" << "all" << "33.1" << false << true;
+    QTest::newRow("today, bad arch") << AirSdkAge::Today << "apk" << "arm64" << "51.2" << false << false;
+    QTest::newRow("today, aab") << AirSdkAge::Today << "aab" << "" << "51.2" << true << true;
+    QTest::newRow("today, aab without -platformsdk") << AirSdkAge::Today << "aab" << "" << "51.2" << false << false;
+    QTest::newRow("today, namespace 52.0") << AirSdkAge::Today << "apk" << "armv8" << "52.0" << false << false;
+  }
+  void scriptAgainstStandInSdk() {
+    QFETCH(AirSdkAge, age);
+    QFETCH(QString, target);
+    QFETCH(QString, arch);
+    QFETCH(QString, ns);
+    QFETCH(bool, platformSdk);
+    QFETCH(bool, packaged);
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/";
+    const QString sdk = base + "AIR SDK 'x'";
+    QVERIFY(qbtest::MakeAirSdk(sdk, age));
+    const QString android = base + "Android Sdk $HOME";
+    QVERIFY(qbtest::MakeBundleAndroidSdk(android));
+    const QString root = base + "my game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(WriteFileAtomic(root + "application.xml", descriptor(ns)));
+    QVERIFY(WriteFileAtomic(root + "game.swf", "FWS"));
+    QVERIFY(QDir().mkpath(root + "icons"));
+    QVERIFY(WriteFileAtomic(base + "certificate.p12", "p12"));
+
+    BuildScriptInput in;
+    in.airSdk = sdk;
+    in.certificate = base + "certificate.p12";
+    in.withPassword = true;
+    in.apkFile = base + "out/game." + target;
+    QVERIFY(QDir().mkpath(base + "out"));
+    in.descriptorName = "application.xml";
+    in.mainFile = "game.swf";
+    in.packageEntries = {"icons"};
+    in.rootFolder = root;
+    in.target = target;
+    in.arch = arch;
+    if (platformSdk) in.platformSdk = android;
+    const QString script = root + BuildScriptName(Flavour::Linux);
+    QVERIFY(WriteFileAtomic(script, BuildScriptBytes(Flavour::Linux, BuildScriptLines(Flavour::Linux, in))));
+    const QString record = base + "adt";
+    const ProcessOutcome run = Processes().run(
+        {"/bin/sh", {script}, root, {{kPasswordVariable, "s3cret pass"}, {"QB_ADT_RECORD", record}}});
+    QVERIFY(run.started);
+
+    QStringList expected = {"-package", "-target", target};
+    if (!arch.isEmpty()) expected << "-arch" << arch;
+    expected << "-storetype" << "pkcs12" << "-keystore" << in.certificate << "-storepass" << "s3cret pass"
+             << in.apkFile << "application.xml";
+    if (platformSdk) expected << "-platformsdk" << android;
+    expected << "game.swf" << "icons";
+    QCOMPARE(qbtest::RecordedArgs(record), expected);
+    QVERIFY2(QFileInfo::exists(in.apkFile) == packaged, run.output.constData());
+    QCOMPARE(run.output.contains("error: "), !packaged);
+  }
+
+  // The stand-in refuses what adt refuses, each for its own reason.
+  void standInRefusals_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+    const QStringList key = {"-storetype", "pkcs12", "-keystore", "c.p12"};
+    QTest::newRow("unknown target") << (QStringList{"-package", "-target", "ipa"} + key + QStringList{"o.apk", "a.xml", "g.swf"}) << "unknown target ipa";
+    QTest::newRow("bad arch") << (QStringList{"-package", "-target", "apk", "-arch", "mips"} + key + QStringList{"o.apk", "a.xml", "g.swf"}) << "unknown architecture mips";
+    QTest::newRow("aab without -platformsdk") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.aab", "a.xml", "g.swf"}) << "-target aab needs -platformsdk";
+    QTest::newRow("apk named .aab") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.aab", "a.xml", "g.swf"}) << "does not end in .apk";
+    QTest::newRow("aab named .apk") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.apk", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "does not end in .aab";
+    QTest::newRow("newer namespace") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "new.xml", "g.swf"}) << "newer than this SDK's (51.2)";
+    QTest::newRow("accepted") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.aab", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "";
+    QTest::newRow("install aab") << QStringList{"-installApp", "-platform", "android", "-platformsdk", "sdk", "-package", "o.aab"} << "";
+  }
+  void standInRefusals() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    QTemporaryDir tmp;
+    const QString sdk = tmp.path() + "/sdk";
+    QVERIFY(qbtest::MakeAirSdk(sdk, AirSdkAge::Today));
+    QVERIFY(QDir().mkpath(sdk + "/../sdk"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/c.p12", "p12"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/a.xml", descriptor("51.2")));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/new.xml", descriptor("51.10")));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/g.swf", "FWS"));
+    if (args.first() == "-installApp") QVERIFY(WriteFileAtomic(tmp.path() + "/o.aab", "aab"));
+    const ProcessOutcome run = Processes().run({AdtPath(Flavour::Linux, sdk), args, tmp.path(), {}});
+    QVERIFY(run.started);
+    if (error.isEmpty()) {
+      QVERIFY2(run.exitCode == 0, run.output.constData());
+    } else {
+      QCOMPARE(run.exitCode, 2);
+      QVERIFY2(run.output.contains(error.toUtf8()), run.output.constData());
+    }
+  }
+
+  // An App Bundle goes to the device through adt; an APK stays with adb.
+  void bundleInstall() {
+    QTemporaryDir tmp;
+    const QString sdk = tmp.path() + "/AIR SDK";
+    QVERIFY(qbtest::MakeAirSdk(sdk, AirSdkAge::Today));
+    const QString bundle = tmp.path() + "/out dir/game.aab";
+    QVERIFY(QDir().mkpath(tmp.path() + "/out dir"));
+    QVERIFY(WriteFileAtomic(bundle, "aab"));
+    const ProcessSpec spec = BundleInstallCommand(Flavour::Linux, sdk, tmp.path(), bundle);
+    QCOMPARE(spec.arguments, (QStringList{"-installApp", "-platform", "android", "-platformsdk", tmp.path(), "-package", bundle}));
+    const ProcessOutcome run = Processes().run(spec);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.output.contains("stand-in installed"));
+    QCOMPARE(BundleInstallCommand(Flavour::Windows, "C:\\AIR", "", "D:\\g.aab").arguments,
+             (QStringList{"-installApp", "-platform", "android", "-package", "D:\\g.aab"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(QuillboxAirSdk)
+#include "test_quillbox_core_air_sdk.moc"

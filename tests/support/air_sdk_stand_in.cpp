@@ -1,0 +1,34 @@
+#include "air_sdk_stand_in.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "stand_ins.h"
+
+namespace qbtest {
+
+namespace {
+QString fixture(const QString& name) { return QStringLiteral(QB_TEST_DATA_DIR "/quillbox/air-sdk/") + name; }
+}  // namespace
+
+QString AirSdkXmlFixture(AirSdkAge age) {
+  return fixture(age == AirSdkAge::Today ? QStringLiteral("airsdk-51.xml") : QStringLiteral("airsdk-4.0.xml"));
+}
+
+bool MakeAirSdk(const QString& folder, AirSdkAge age) {
+  if (!QDir().mkpath(folder + QStringLiteral("/bin"))) return false;
+  QFile::remove(folder + QStringLiteral("/airsdk.xml"));
+  if (!QFile::copy(AirSdkXmlFixture(age), folder + QStringLiteral("/airsdk.xml"))) return false;
+  MakeExecutable(folder + QStringLiteral("/bin/adt"), ReadAll(fixture(QStringLiteral("adt"))));
+  return QFileInfo(folder + QStringLiteral("/bin/adt")).isExecutable();
+}
+
+bool MakeBundleAndroidSdk(const QString& folder, int level, const QString& buildTools) {
+  bool ok = true;
+  if (level > 0) ok &= QDir().mkpath(folder + QStringLiteral("/platforms/android-%1").arg(level));
+  if (!buildTools.isEmpty()) ok &= QDir().mkpath(folder + QStringLiteral("/build-tools/") + buildTools);
+  MakeExecutable(folder + QStringLiteral("/platform-tools/adb"), "#!/bin/sh\necho stand-in adb\n");
+  return ok && QDir(folder).exists();
+}
+
+}  // namespace qbtest
