@@ -14,6 +14,7 @@
 #include "program_folder.h"
 #include "project_file.h"
 #include "project_folders.h"
+#include "regular_file.h"
 #include "sdk_build.h"
 #include "toolchain.h"
 #include "wizard_variant.h"
@@ -255,8 +256,10 @@ int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
                                     settings.keyAlias.value_or(QString())});
   if (storeFile.isEmpty())
     problems << tr("No keystore: give --keystore, or build the project once in the wizard.");
-  else if (!QFileInfo(storeFile).isFile())
+  else if (!QFileInfo::exists(storeFile))
     problems << tr("Can't find the keystore \"%1\".").arg(QDir::toNativeSeparators(storeFile));
+  else if (const QString why = qb::RegularFileProblem(storeFile); !why.isEmpty())
+    problems << tr("Can't use the keystore \"%1\": %2.").arg(QDir::toNativeSeparators(storeFile), why);
   else if (!IsKeystoreFileName(storeFile))
     problems << tr("The keystore \"%1\" must end in .keystore, .jks or .bks.").arg(QDir::toNativeSeparators(storeFile));
   if (keyAlias.isEmpty()) problems << tr("No key alias: give --alias.");
