@@ -1,5 +1,6 @@
 #include "desktop_platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,15 @@ namespace qb {
 namespace {
 
 constexpr unsigned kUtf8 = 65001;
+
+FileKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Folder;
+  if (S_ISFIFO(mode)) return FileKind::Pipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+  if (S_ISSOCK(mode)) return FileKind::Socket;
+  return FileKind::Other;
+}
 
 }  // namespace
 
@@ -76,6 +86,46 @@ int SystemDesktop::startFailureCode(const QString& program) {
   if (!S_ISREG(st.st_mode)) return EACCES;
   if (::access(path.constData(), X_OK) != 0) return errno;
   return 0;
+}
+
+FileKind KindOfFile(const QString& path, QString* systemReason) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    *systemReason = qt_error_string(errno);
+    return FileKind::Other;
+  }
+  return KindOfMode(st.st_mode);
+}
+
+FileKind OpenIfRegular(QFile& file, const QString& path, QString* systemReason) {
+  // Looked at before the open, so a device is never opened; opened without
+  // blocking and looked at again, so a path that became a pipe in between
+  // does not wait for a writer either.
+  const FileKind before = KindOfFile(path, systemReason);
+  if (before != FileKind::Regular) return before;
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *systemReason = qt_error_string(errno);
+    return FileKind::Other;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    *systemReason = qt_error_string(errno);
+    ::close(fd);
+    return FileKind::Other;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return KindOfMode(st.st_mode);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    *systemReason = file.errorString();
+    ::close(fd);
+    return FileKind::Other;
+  }
+  return FileKind::Regular;
 }
 
 }  // namespace qb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFile>
+
 #include "desktop.h"
 
 namespace qb {
@@ -28,5 +30,19 @@ class SystemDesktop final : public Desktop {
   bool encodeInCodePage(unsigned codePage, const QString& text, QByteArray* out) override;
   int startFailureCode(const QString& program) override;
 };
+
+// What a path names, symbolic links followed (regular_file.h turns it into
+// the programs' messages).
+enum class FileKind { Regular, Folder, Pipe, Device, Socket, Other };
+
+// The kind of `path`; Other with `systemReason` set when the system cannot
+// tell (the path is missing, or not to be looked at by this user).
+FileKind KindOfFile(const QString& path, QString* systemReason);
+
+// Opens `file` on `path` for reading and returns Regular when the path names
+// a regular file; else returns what it names, with `systemReason` set when
+// the system refused. Never waits for the writer of a pipe, never opens a
+// device.
+FileKind OpenIfRegular(QFile& file, const QString& path, QString* systemReason);
 
 }  // namespace qb

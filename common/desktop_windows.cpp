@@ -1,5 +1,8 @@
 #include "desktop_platform.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "process.h"
 #include "win/win_platform.h"
 
@@ -76,6 +79,27 @@ bool SystemDesktop::encodeInCodePage(unsigned codePage, const QString& text, QBy
 
 int SystemDesktop::startFailureCode(const QString& program) {
   return int(win::ProgramStartFailure(program.toStdWString()));
+}
+
+// Windows keeps no pipes or devices among the files of a folder: anything
+// that is neither a file nor a folder is refused as Other.
+FileKind KindOfFile(const QString& path, QString* systemReason) {
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    *systemReason = QCoreApplication::translate("RegularFile", "No such file or directory");
+    return FileKind::Other;
+  }
+  if (info.isDir()) return FileKind::Folder;
+  return info.isFile() ? FileKind::Regular : FileKind::Other;
+}
+
+FileKind OpenIfRegular(QFile& file, const QString& path, QString* systemReason) {
+  const FileKind kind = KindOfFile(path, systemReason);
+  if (kind != FileKind::Regular) return kind;
+  file.setFileName(path);
+  if (file.open(QIODevice::ReadOnly)) return FileKind::Regular;
+  *systemReason = file.errorString();
+  return FileKind::Other;
 }
 
 }  // namespace qb

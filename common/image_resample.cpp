@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
+#include "regular_file.h"
 #include "text_file.h"
 
 #define STB_IMAGE_RESIZE_STATIC
@@ -68,14 +71,20 @@ QImage ResampleImage(const QImage& source, int width, int height) {
 }
 
 QImage LoadPicture(const QString& path, QString* error) {
-  QImageReader reader(path);
+  auto fail = [&](const QString& reason) {
+    if (error)
+      *error = QCoreApplication::translate("ImageResample", "Cannot read the picture \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    return QImage();
+  };
+  QFile file;
+  QString reason;
+  if (!OpenRegularFile(file, path, &reason)) return fail(reason);
+  // The name's extension as the first guess of the format, as a reader
+  // given the path would take it; the content decides when it is wrong.
+  QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
   reader.setAutoTransform(false);
   QImage image = reader.read();
-  if (image.isNull()) {
-    if (error)
-      *error = QCoreApplication::translate("ImageResample", "Cannot read the picture \"%1\": %2").arg(QDir::toNativeSeparators(path), reader.errorString());
-    return {};
-  }
+  if (image.isNull()) return fail(reader.errorString());
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 

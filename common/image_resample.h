@@ -11,7 +11,8 @@ namespace qb {
 QImage ResampleImage(const QImage& source, int width, int height);
 
 // Loads a PNG, JPEG, BMP or GIF picture as 32-bit ARGB. A null image and a
-// message naming the file when it cannot be read.
+// message naming the file when it cannot be read; only a regular file is
+// read (a named pipe or a device is refused at once).
 QImage LoadPicture(const QString& path, QString* error = nullptr);
 
 // Saves as PNG with alpha, replacing the file atomically.

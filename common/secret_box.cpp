@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <cstring>
 
+#include "regular_file.h"
+
 namespace qb {
 
 namespace {
@@ -22,8 +24,8 @@ bool SodiumReady() {
 
 // Reads the key; false when it is missing or not a key.
 bool ReadKey(const QString& keyPath, unsigned char key[crypto_secretbox_KEYBYTES]) {
-  QFile f(keyPath);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QFile f;
+  if (!OpenRegularFile(f, keyPath)) return false;
   const QByteArray bytes = f.read(crypto_secretbox_KEYBYTES + 1);
   if (bytes.size() != int(crypto_secretbox_KEYBYTES)) return false;
   std::memcpy(key, bytes.constData(), crypto_secretbox_KEYBYTES);

@@ -10,6 +10,7 @@
 
 #include "image_resample.h"
 #include "process.h"
+#include "regular_file.h"
 #include "text_file.h"
 
 namespace qb::quillbox {
@@ -120,8 +121,8 @@ void refreshDatabases(const QString& dataFolder, bool applications, bool mime) {
 // tells whether it was written.
 bool writeWhenDifferent(const QString& path, const QByteArray& bytes, bool* changed, QString* error) {
   *changed = false;
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes) return true;
+  QFile file;
+  if (OpenRegularFile(file, path) && file.size() == bytes.size() && file.readAll() == bytes) return true;
   file.close();
   if (!WriteFileAtomic(path, bytes, error)) return false;
   *changed = true;

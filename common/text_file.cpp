@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "regular_file.h"
+
 namespace qb {
 
 QByteArray JoinLines(const QStringList& lines, TextEncoding encoding) {
@@ -40,9 +42,10 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* error, T
 }
 
 bool ReadFile(const QString& path, QByteArray* data, QString* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QCoreApplication::translate("TextFile", "Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+  QFile file;
+  QString reason;
+  if (!OpenRegularFile(file, path, &reason)) {
+    if (error) *error = QCoreApplication::translate("TextFile", "Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
     return false;
   }
   *data = file.readAll();

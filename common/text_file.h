@@ -20,7 +20,9 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error
 bool WriteLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                 TextEncoding encoding = TextEncoding::Utf8);
 
-// Reads a whole file; false (and `error`) when it cannot be read.
+// Reads a whole file; false (and `error`) when it cannot be read. Only a
+// regular file is read (regular_file.h): a named pipe or a device is
+// refused at once.
 bool ReadFile(const QString& path, QByteArray* data, QString* error = nullptr);
 
 }  // namespace qb

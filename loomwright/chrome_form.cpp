@@ -133,17 +133,7 @@ void TChromeBox::pickIcon() {
 void TChromeBox::saveManifest() {
   QString folder;
   if (!chooseFolder(&folder)) return;
-  const QString iconProblem = lw::web::CheckChromeIcons(icons_);
-  if (!iconProblem.isEmpty()) {
-    qb::Dialogs::showMessage(iconProblem, this);
-    return;
-  }
   const bool local = localFileRadio_->isChecked();
-  if (!local) {
-    // The address as written is shown.
-    const QString location = lw::web::ChromeLocation(locationEdit_->text(), false);
-    if (location != locationEdit_->text()) locationEdit_->setText(location);
-  }
   lw::web::ChromeManifestFields fields;
   fields.name = nameEdit_->text();
   fields.description = descriptionEdit_->text();
@@ -151,6 +141,21 @@ void TChromeBox::saveManifest() {
   fields.localFile = local;
   fields.location = locationEdit_->text();
   fields.offline = offlineCheck_->isChecked();
+  // Every problem of the fields, one message after another; the fields keep
+  // what was typed, for mending.
+  const QStringList problems = lw::web::CheckChromeFields(fields);
+  for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
+  if (!problems.isEmpty()) return;
+  const QString iconProblem = lw::web::CheckChromeIcons(icons_);
+  if (!iconProblem.isEmpty()) {
+    qb::Dialogs::showMessage(iconProblem, this);
+    return;
+  }
+  if (!local) {
+    // The address as written is shown.
+    fields.location = lw::web::ChromeLocation(fields.location, false);
+    if (fields.location != locationEdit_->text()) locationEdit_->setText(fields.location);
+  }
 
   QString error;
   if (!lw::web::WriteChromeApp(fields, icons_, folder, &error)) qb::Dialogs::showError(error, this);

@@ -62,9 +62,10 @@ QWidget* TFirefoxBox::makeDetailsTab() {
                                 tr("Landscape and Portrait"));
   form->addRow(tr("Orientation:"), orientationCombo_);
 
+  // The help button stands left of the field it explains, so Tab reaches it first.
+  QToolButton* launchPathHelp = MakeToolButton(details, "SpeedButton4", QString());
   launchPathEdit_ = MakeEdit(details, "AppLink", tr("Points to main HTML file or server dir"));
   launchPathEdit_->setText(QStringLiteral("index.html"));
-  QToolButton* launchPathHelp = MakeToolButton(details, "SpeedButton4", QString());
   launchPathHelp->setAutoRaise(true);
   launchPathHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
   connect(launchPathHelp, &QToolButton::clicked, this, &TFirefoxBox::explainLaunchPath);

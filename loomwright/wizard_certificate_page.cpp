@@ -16,20 +16,21 @@ TCertificatePage::TCertificatePage(TWizardSession&, QWidget* parent) : QWidget(p
   setObjectName(QStringLiteral("TabSheet1"));
   auto* column = new QVBoxLayout(this);
   auto* form = new QFormLayout;
+  // Made in the order they are shown, which is the order Tab takes.
   alias_ = MakeEdit(this, "kalias");
   password_ = MakePasswordEdit(this, "keypass1");
+  auto* show = MakeButton(this, "ShowPass1", tr("Show password"));
   confirmation_ = MakePasswordEdit(this, "keypass2");
   years_ = Named(new QSpinBox(this), "yearsvalue");
   years_->setRange(25, 1000);
   years_->setValue(25);
   fullName_ = MakeEdit(this, "fullname");
+  unit_ = MakeEdit(this, "orgunit");
+  organisation_ = MakeEdit(this, "org");
   city_ = MakeEdit(this, "city");
   state_ = MakeEdit(this, "state");
-  organisation_ = MakeEdit(this, "org");
-  unit_ = MakeEdit(this, "orgunit");
   country_ = MakeEdit(this, "country");
   country_->setMaxLength(2);
-  auto* show = MakeButton(this, "ShowPass1", tr("Show password"));
   back_ = MakeButton(this, "BackTab1", tr("Back"));
   next_ = MakeButton(this, "NextTab3", tr("Next"));
   form->addRow(tr("Alias:"), alias_);

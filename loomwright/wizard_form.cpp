@@ -52,13 +52,6 @@ void TWizardBox::buildWindow() {
   pages_ = qb::ui::Named(new QStackedWidget(this), "MyTabs");
   pages_->setFrameShape(QFrame::StyledPanel);
   outer->addWidget(pages_, 1);
-  log_ = qb::ui::Named(new QPlainTextEdit(this), "CMemo");
-  log_->setReadOnly(true);
-  log_->setFixedHeight(114);
-  log_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  outer->addWidget(log_);
 
   tools_ = new TToolsPage(session_);
   keystore_ = new TKeystorePage(session_);
@@ -75,6 +68,14 @@ void TWizardBox::buildWindow() {
     page->setWindowTitle(caption);
     pages_->addWidget(page);
   }
+  // The log below the pages is made after them, so Tab reaches it last.
+  log_ = qb::ui::Named(new QPlainTextEdit(this), "CMemo");
+  log_->setReadOnly(true);
+  log_->setFixedHeight(114);
+  log_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  outer->addWidget(log_);
 
   connect(tools_->nextButton(), &QPushButton::clicked, this, &TWizardBox::leaveTools);
   connect(keystore_->nextButton(), &QPushButton::clicked, this, &TWizardBox::acceptKeystore);

@@ -19,9 +19,9 @@ TKeystorePage::TKeystorePage(TWizardSession& session, QWidget* parent) : QWidget
   haveStore_ = MakeRadio(this, "HaveStore", tr("Load existing keystore "));
   newStore_ = MakeRadio(this, "NewStore", tr("Create new keystore"));
   haveStore_->setChecked(true);
-  auto* browse = MakeButton(this, "OpenKeystore", tr("Browse"));
   storeFile_ = MakeEdit(this, "storefile", tr("Path to keystore file"));
   storeFile_->setReadOnly(true);
+  auto* browse = MakeButton(this, "OpenKeystore", tr("Browse"));
   password_ = MakePasswordEdit(this, "storepass1");
   confirmation_ = MakePasswordEdit(this, "storepass2");
   confirmation_->setEnabled(false);

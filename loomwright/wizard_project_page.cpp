@@ -63,9 +63,9 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   sample_ = MakeButton(this, "Image3", QStringLiteral("\u2605"));
   sample_->setFlat(true);
   sample_->setToolTip(tr("Fill in sample values"));
-  next_ = MakeButton(this, "NextTab4", tr("Next"));
   openProject_ = MakeButton(this, "OpenProject", tr("Open project..."));
   openProject_->setToolTip(tr("Fill every field from the project file of a project built before"));
+  next_ = MakeButton(this, "NextTab4", tr("Next"));
   auto* iconColumn = new QVBoxLayout;
   iconColumn->addWidget(preview_);
   iconColumn->addWidget(pickIcon);

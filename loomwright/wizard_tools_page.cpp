@@ -38,22 +38,24 @@ void AddTool(QVBoxLayout* column, QWidget* page, const QString& caption, QLineEd
 TToolsPage::TToolsPage(TWizardSession& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("ConfigTab"));
   auto* column = new QVBoxLayout(this);
-  sdk_ = MakeEdit(this, "DroidSDK", tr("Directory containing Android tools. <SDK Path>\\sdk"));
+  // Each tool's buttons stand on its caption's line, above its field: they
+  // are made first, so Tab takes them in the order they are shown.
   auto* pickSdk = MakeButton(this, "PickDroidFolder", tr("Select Folder"));
   auto* downloadSdk = MakeButton(this, "DownloadDroid", tr("Download"));
+  sdk_ = MakeEdit(this, "DroidSDK", tr("Directory containing Android tools. <SDK Path>\\sdk"));
   AddTool(column, this, tr("Android SDK Location:"), sdk_, {pickSdk, downloadSdk});
-  jdk_ = MakeEdit(this, "JDK", tr("Not a JRE path. The folder containing Java compiler,keytool and jarsigner"));
   auto* pickJdk = MakeButton(this, "PickJDKFolder", tr("Select Folder"));
   auto* downloadJdk = MakeButton(this, "DownloadJDK", tr("Download"));
+  jdk_ = MakeEdit(this, "JDK", tr("Not a JRE path. The folder containing Java compiler,keytool and jarsigner"));
   AddTool(column, this, tr("Java Development Kit (JDK) Folder:"), jdk_, {pickJdk, downloadJdk});
-  ant_ = MakeEdit(this, "ANT", tr("Required for building projects to Android apps."));
   auto* pickAnt = MakeButton(this, "OpenANT", tr("Pick File"));
   auto* downloadAnt = MakeButton(this, "DownloadAnt", tr("Download"));
+  ant_ = MakeEdit(this, "ANT", tr("Required for building projects to Android apps."));
   AddTool(column, this, tr("Apache Ant\u2122 Tool:"), ant_, {pickAnt, downloadAnt});
   if (session_.variant.kindle) {
-    webView_ = MakeEdit(this, "WebView", tr("Required for displaying HTML5 content in app"));
     auto* pickWebView = MakeButton(this, "OpenWebJar", tr("Select Folder"));
     auto* downloadWebView = MakeButton(this, "DownloadAnt1", tr("Download"));
+    webView_ = MakeEdit(this, "WebView", tr("Required for displaying HTML5 content in app"));
     AddTool(column, this, tr("Amazon WebView API"), webView_, {pickWebView, downloadWebView});
     connect(pickWebView, &QPushButton::clicked, this, &TToolsPage::chooseWebViewFolder);
     connect(downloadWebView, &QPushButton::clicked, this, &TToolsPage::openWebViewDownload);

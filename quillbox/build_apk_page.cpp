@@ -108,6 +108,8 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
   listRow->addWidget(addFolderButton_);
   layout->addLayout(listRow);
 
+  // Made before the list it stands above, so Tab reaches it first.
+  buildButton_ = MakeButton(this, "BuildAPK", tr("Build APK"));
   packageList_ = qb::ui::Named(new QListWidget(this), "FileBox");
   packageList_->setFixedHeight(162);
   packageList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -121,7 +123,6 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
   removeAction_ = qb::ui::Named(packageMenu_->addAction(tr("Remove Selected")), "RemoveItem");
   clearAction_ = qb::ui::Named(packageMenu_->addAction(tr("Clear All")), "CleanItems");
 
-  buildButton_ = MakeButton(this, "BuildAPK", tr("Build APK"));
   auto* buildRow = new QHBoxLayout;
   buildRow->addStretch(1);
   buildRow->addWidget(buildButton_);

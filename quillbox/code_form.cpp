@@ -52,18 +52,20 @@ TManifestBox::TManifestBox(QWidget* parent) : QDialog(parent) {
   CodePad->setFont(mono);
   CodePad->setTabStopDistance(CodePad->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
 
-  OKBtn = qb::ui::MakeButton(this, "OKBtn", tr("OK"));
-  OKBtn->setFixedWidth(120);
-  CancelBtn = qb::ui::MakeButton(this, "CancelBtn", tr("Cancel"));
-  CancelBtn->setFixedWidth(123);
-  DefaultManifest = qb::ui::MakeButton(this, "DefaultManifest", tr("Load Default"));
-  DefaultManifest->setFixedWidth(123);
+  // The buttons are made in the order they stand, left to right, which is
+  // the order Tab takes.
   ReloadManifes = qb::ui::MakeToolButton(this, "ReloadManifes", QString());
   ReloadManifes->setFixedSize(48, 32);
   ReloadManifes->setIcon(restorePicture(24));
   ReloadManifes->setIconSize(QSize(24, 24));
   ReloadManifes->setToolTip(qb::Dialogs::displayText(tr("Restore manifest from\r\napplication descriptor")));
   ReloadManifes->setEnabled(false);
+  DefaultManifest = qb::ui::MakeButton(this, "DefaultManifest", tr("Load Default"));
+  DefaultManifest->setFixedWidth(123);
+  OKBtn = qb::ui::MakeButton(this, "OKBtn", tr("OK"));
+  OKBtn->setFixedWidth(120);
+  CancelBtn = qb::ui::MakeButton(this, "CancelBtn", tr("Cancel"));
+  CancelBtn->setFixedWidth(123);
 
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(8, 8, 8, 8);

@@ -34,16 +34,17 @@ const QVector<Kind>& Kinds() {
        "Firefox OS manifest.webapp, icons and offline cache",
        {
            {"out", Takes::Value, "<folder>", "existing folder to write into (required)"},
-           {"name", Takes::Value, "<text>", "app name"},
-           {"description", Takes::Value, "<text>", "short app description"},
-           {"launch-path", Takes::Value, "<path>", "main HTML file or server folder (default index.html)"},
+           {"name", Takes::Value, "<text>", "app name (required)"},
+           {"description", Takes::Value, "<text>", "short app description (required)"},
+           {"launch-path", Takes::Value, "<path>",
+            "main HTML file or server folder inside the app (default index.html)"},
            {"orientation", Takes::Value, "<both|landscape|portrait>", "orientation (default both)"},
            {"no-fullscreen", Takes::Flag, "", "do not run in fullscreen"},
            {"offline-cache", Takes::Flag, "", "write offline.appcache listing the folder's files"},
            {"icon", Takes::Value, "<picture>",
             "square picture, at least 128x128, to make the icons from (default Res/EmptyApp.png)"},
-           {"developer", Takes::Value, "<name>", "developer name"},
-           {"developer-url", Takes::Value, "<address>", "developer website, with http:// or https://"},
+           {"developer", Takes::Value, "<name>", "developer name (required)"},
+           {"developer-url", Takes::Value, "<address>", "developer website, with http:// or https:// (required)"},
            {"geolocation", Takes::OptionalValue, "[=<reason>]", "ask for geolocation; the reason is required"},
            {"storage", Takes::OptionalValue, "[=<reason>]", "ask for storage; the reason is required"},
        }},
@@ -51,11 +52,12 @@ const QVector<Kind>& Kinds() {
        "Chrome app manifest.json and icons",
        {
            {"out", Takes::Value, "<folder>", "existing folder to write into (required)"},
-           {"name", Takes::Value, "<text>", "app name"},
+           {"name", Takes::Value, "<text>", "app name (required)"},
            {"description", Takes::Value, "<text>", "short description"},
-           {"support-url", Takes::Value, "<address>", "web app support address"},
+           {"support-url", Takes::Value, "<address>", "web app support address, http:// or https://"},
            {"location", Takes::Value, "<address|file>",
-            "web address of the app, or with --local its HTML file (default index.html)"},
+            "http:// or https:// address of the app (required), or with --local its HTML file (default "
+            "index.html)"},
            {"local", Takes::Flag, "", "the app is a local HTML file beside the manifest"},
            {"offline", Takes::Flag, "", "works offline"},
            {"icon", Takes::Value, "<picture>",
@@ -65,9 +67,9 @@ const QVector<Kind>& Kinds() {
        "Amazon web-app-manifest.json",
        {
            {"out", Takes::Value, "<folder>", "existing folder to write into (required)"},
-           {"key", Takes::Value, "<key>", "verification key from the Amazon developer portal"},
+           {"key", Takes::Value, "<key>", "verification key from the Amazon developer portal (required)"},
            {"launch-path", Takes::Value, "<path>", "main app file (default index.html)"},
-           {"author", Takes::Value, "<name>", "developer name"},
+           {"author", Takes::Value, "<name>", "developer name (required)"},
            {"geolocation", Takes::Flag, "", "ask for geolocation (needs HTTPS)"},
            {"purchases", Takes::Flag, "", "ask for in-app purchases (needs HTTPS)"},
            {"authentication", Takes::Flag, "", "ask for authentication (needs HTTPS)"},
@@ -159,16 +161,14 @@ web::FirefoxManifestFields FirefoxFields(const Given& given, QStringList* proble
 }
 
 web::ChromeManifestFields ChromeFields(const Given& given) {
-  // The Chrome window checks no field. Choosing "Local File" there puts
-  // index.html into the location; a web address without "://" gets
-  // "http://" in front when written.
+  // Choosing "Local File" in the window puts index.html into the location;
+  // a web address without "://" gets "http://" in front when written.
   web::ChromeManifestFields f;
   f.name = Text(given, "name");
   f.description = Text(given, "description");
   f.supportUrl = Text(given, "support-url");
   f.localFile = Has(given, "local");
-  f.location = web::ChromeLocation(Text(given, "location", f.localFile ? QStringLiteral("index.html") : QString()),
-                                   f.localFile);
+  f.location = Text(given, "location", f.localFile ? QStringLiteral("index.html") : QString());
   f.offline = Has(given, "offline");
   return f;
 }
@@ -255,6 +255,7 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
     written << web::FirefoxIconFileNames() << QStringLiteral("manifest.webapp");
   } else if (name == QLatin1String("chrome")) {
     const auto fields = ChromeFields(given);
+    problems << web::CheckChromeFields(fields);
     const auto icons =
         ReadIcons(given, web::CheckChromeIconPicture, web::MakeChromeIcons, web::CheckChromeIcons, &problems);
     write = [=](QString* error) { return web::WriteChromeApp(fields, icons, folder, error); };

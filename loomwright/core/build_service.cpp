@@ -9,6 +9,7 @@
 #include "build_run.h"
 #include "desktop.h"
 #include "keystore.h"
+#include "regular_file.h"
 #include "process_lines.h"
 #include "project_folders.h"
 #include "sdk_build.h"
@@ -46,8 +47,10 @@ QList<BuildProblem> keyProblems(const BuildRequest& request) {
   const QString store = QDir::toNativeSeparators(request.storeFile);
   if (request.storeFile.isEmpty())
     bad(tr("No keystore: give --keystore, or build the project once in the wizard."));
-  else if (!QFileInfo(request.storeFile).isFile())
+  else if (!QFileInfo::exists(request.storeFile))
     bad(tr("Can't find the keystore \"%1\".").arg(store));
+  else if (const QString why = qb::RegularFileProblem(request.storeFile); !why.isEmpty())
+    bad(tr("Can't use the keystore \"%1\": %2.").arg(store, why));
   else if (!IsKeystoreFileName(request.storeFile))
     bad(tr("The keystore \"%1\" must end in .keystore, .jks or .bks.").arg(store));
   if (request.keyAlias.isEmpty()) bad(tr("No key alias: give --alias."));

@@ -1,8 +1,38 @@
 #include "firefox_manifest.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 #include "webapp_json.h"
 
 namespace lw::web {
+
+bool IsPathInsideApp(const QString& launchPath) {
+  // Read as a browser reads a link: blanks and controls around it dropped,
+  // tabs and line breaks inside it too, a backslash taken for a slash.
+  QString text;
+  for (const QChar c : launchPath)
+    if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+      text += c == QLatin1Char('\\') ? QLatin1Char('/') : c;
+  while (!text.isEmpty() && text.front().unicode() <= 32) text.remove(0, 1);
+  while (!text.isEmpty() && text.back().unicode() <= 32) text.chop(1);
+  if (text.startsWith(QLatin1String("//"))) return false;  // another host
+  const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+  const QString path = end < 0 ? text : text.left(end);
+  const qsizetype slash = path.indexOf(QLatin1Char('/'));
+  if (path.left(slash < 0 ? path.size() : slash).contains(QLatin1Char(':'))) return false;  // a scheme or a drive
+  // No ".." may climb above the app's folder, also when written as %2e%2e.
+  const QString decoded = QUrl::fromPercentEncoding(path.toUtf8()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  int depth = 0;
+  for (const QString& segment : decoded.split(QLatin1Char('/'))) {
+    if (segment == QLatin1String("..")) {
+      if (--depth < 0) return false;
+    } else if (!segment.isEmpty() && segment != QLatin1String(".")) {
+      ++depth;
+    }
+  }
+  return true;
+}
 
 QVector<FieldProblem> CheckFirefoxFields(const FirefoxManifestFields& f) {
   QVector<FieldProblem> problems;
@@ -13,6 +43,11 @@ QVector<FieldProblem> CheckFirefoxFields(const FirefoxManifestFields& f) {
         "Launch path is empty!\rFor packaged apps provide main HTML file to open like \"index.html\"\r"
         "For hosted apps you need to provide directory where manifest is hosted like \"/\"\r"
         "if it's on the root directory or /game/ if it's in http://www.example.com/game/")});
+  else if (!IsPathInsideApp(f.launchPath))
+    problems.append({QStringLiteral("The launch path \"%1\" leads outside the app.\r"
+                                    "Give a path inside it, like \"index.html\" or \"/game/\": no address such as "
+                                    "\"http:\" or \"javascript:\", and no \"..\" above the app's folder.")
+                         .arg(f.launchPath)});
   if (IsBlank(f.developerName)) problems.append({QStringLiteral("Developer name field is empty.")});
   if (IsBlank(f.developerUrl) || !f.developerUrl.contains(QLatin1String("://")))
     problems.append({QStringLiteral("Developer URL is empty or doesn't includes http:// text.\r"

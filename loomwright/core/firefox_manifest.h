@@ -22,6 +22,13 @@ struct FirefoxManifestFields {
   bool fullscreen = true;
 };
 
+// True when `launchPath` is a path inside the app, as the manifest's
+// launch_path must be: relative to the app's folder or to its origin ("/"),
+// with no scheme ("http:", "javascript:"), no other host ("//host") and no
+// ".." that climbs above the app's folder (percent-encoded or not). A query
+// or fragment after the path is left alone.
+bool IsPathInsideApp(const QString& launchPath);
+
 // One failed field check: its message, and whether the dialog turns to its
 // "Permissions" page for it.
 struct FieldProblem {

@@ -69,8 +69,9 @@ QString KeytoolStartError(const QString& program, const QString& reason, int sys
 bool IsKeystoreFileName(const QString& storeFile);
 
 // The checks of the Keystore page in their order: a new store's password
-// length, the file's extension, a new store's confirmation, an existing
-// store's password. The message of the first failing one, or an empty text.
+// length, the file's extension, a path that is there but no regular file
+// (a named pipe, a device, a folder), a new store's confirmation, an
+// existing store's password. The message of the first failing one, or an empty text.
 QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
                             const QString& confirmation);
 

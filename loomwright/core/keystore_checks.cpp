@@ -1,17 +1,19 @@
 // The Keystore page's rules and the check that keytool made the store.
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include "keystore.h"
+#include "regular_file.h"
+#include "text_file.h"
 #include "wizard_variant.h"
 
 namespace lw {
 
 namespace {
 QByteArray FileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  QByteArray bytes;
+  return qb::ReadFile(path, &bytes) ? bytes : QByteArray();
 }
 }  // namespace
 
@@ -32,6 +34,14 @@ QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QStri
     return QCoreApplication::translate("Keystore",
                                        "Can't continue. Please load or create keystore file.\rAlso make sure your "
                                        "keystore ends with correct file extension.");
+  // A named pipe or a device under a keystore's name would leave keytool
+  // and the signing tools waiting for good.
+  if (QFileInfo::exists(storeFile)) {
+    const QString why = qb::RegularFileProblem(storeFile);
+    if (!why.isEmpty())
+      return QCoreApplication::translate("Keystore", "Can't use the keystore \"%1\": %2.")
+          .arg(QDir::toNativeSeparators(storeFile), why);
+  }
   if (newStore && confirmation != password)
     return QCoreApplication::translate("Keystore", "Your passwords doesn't match.\rWe can't continue.");
   if (!newStore && TrimBlanks(password).isEmpty())

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -72,7 +73,28 @@ void ListInto(const std::string& dir, const QString& prefix, QChar sep, QStringL
   }
 }
 
+bool NeedsEncoding(char16_t c) {
+  if (c <= 32 || c == 127) return true;
+  if (c > 127) return false;
+  return std::string_view("\"#%:<>?[\\]^`{|}").find(char(c)) != std::string_view::npos;
+}
+
 }  // namespace
+
+QString CacheEntryUrl(const QString& relativePath, qb::Flavour flavour) {
+  const QChar separator = qb::Separator(flavour);
+  QString out;
+  out.reserve(relativePath.size());
+  for (const QChar c : relativePath) {
+    if (c == separator || !NeedsEncoding(c.unicode())) {
+      out += c;
+    } else {
+      out += QLatin1Char('%');
+      out += QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+  }
+  return out;
+}
 
 QStringList ListFolderFiles(const QString& folder, qb::Flavour flavour) {
   QStringList out;

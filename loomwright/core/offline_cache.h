@@ -17,5 +17,13 @@ namespace lw::web {
 // read are passed over.
 QStringList ListFolderFiles(const QString& folder, qb::Flavour flavour = qb::HostFlavour());
 
+// A path of that listing as offline.appcache lists it: a relative URL. The
+// ASCII characters a URL path cannot hold as they are (blanks and controls,
+// '"', '#', '%', ':', '<', '>', '?', '[', '\\' inside a name, ']', '^', '`',
+// '{', '|', '}') are percent-encoded, so a name is never cut at a blank, read
+// as a comment, a query, a fragment or a scheme. Everything else, the
+// flavour's separator and letters outside ASCII included, stays as it is: a
+// plain name is listed byte for byte as before.
+QString CacheEntryUrl(const QString& relativePath, qb::Flavour flavour = qb::HostFlavour());
 
 }  // namespace lw::web

@@ -313,12 +313,16 @@ bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString
 }
 
 bool EditStringsLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+  // formatted="false": the resource compilers read "%s %d" in a string as a
+  // format and refuse more than one such (also "%20b%20c" in an address);
+  // these texts are shown as they are, never formatted.
   return ReplaceLine(lines, 3,
-                     QStringLiteral("    <string name=\"app_name\">") + AndroidResourceText(f.appName) +
-                         QStringLiteral("</string> "),
+                     QStringLiteral("    <string name=\"app_name\" formatted=\"false\">") +
+                         AndroidResourceText(f.appName) + QStringLiteral("</string> "),
                      what, error) &&
          ReplaceLine(lines, 4,
-                     QStringLiteral("    <string name=\"my_url\">") + AndroidResourceText(f.contentUrl) +
+                     QStringLiteral("    <string name=\"my_url\" formatted=\"false\">") +
+                         AndroidResourceText(f.contentUrl) +
                          QStringLiteral("</string>"),
                      what, error);
 }

@@ -37,16 +37,29 @@ QVector<QImage> MakeFirefoxIcons(const QImage& picture);
 QStringList ChromeIconFileNames();
 QStringList FirefoxIconFileNames();
 
+// True when `text`, without the blanks and control characters around it, is
+// an http:// or https:// address that names a host (and holds no blank):
+// what a browser opens as a web page, never a script or a local file.
+bool IsWebAddress(const QString& text);
+
+// Why the Chrome manifest cannot be written from these fields, one message
+// per problem in the order the window shows them: an empty name, a web
+// address as typed that has a scheme of its own or, as ChromeLocation
+// completes it, is not an http(s) address with a host, a support address
+// that is given but no such address. Empty when it may be written.
+QStringList CheckChromeFields(const ChromeManifestFields& fields);
+
 // True when the Amazon manifest asks for at least one permission.
 bool AmazonPermissionsWanted(const AmazonManifestFields& fields);
 
-// Writes manifest.json, then the three icons, into `folder`. Every file is
-// replaced whole; the first failure stops the run and `error` names the file.
+// Writes manifest.json (the location completed by ChromeLocation), then the
+// three icons, into `folder`. Every file is replaced whole; the first
+// failure stops the run and `error` names the file.
 bool WriteChromeApp(const ChromeManifestFields& fields, const QVector<QImage>& icons, const QString& folder,
                     QString* error);
 
 // Writes offline.appcache (when asked, listing the folder as it is before
-// this run, by `flavour`'s separator), then the three icons, then
+// this run, by `flavour`'s separator, each path as CacheEntryUrl gives it), then the three icons, then
 // manifest.webapp into `folder`. Stops at the first failure, naming the file.
 bool WriteFirefoxApp(const FirefoxManifestFields& fields, const QVector<QImage>& icons, const QString& folder,
                      qb::Flavour flavour, QString* error);

@@ -6,9 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include "project_file.h"
 #include "stand_ins.h"
 #include "text_file.h"
+#include "xml_doc.h"
 
 namespace {
 
@@ -36,6 +39,46 @@ QString WriteIcon(const QString& path, int width, int height) {
   QImage icon(width, height, QImage::Format_ARGB32);
   icon.fill(Qt::red);
   return icon.save(path, "PNG") ? QString() : path;
+}
+
+// The element names of what the writer writes, in their order.
+QStringList WrittenElements() {
+  pugi::xml_document doc;
+  if (!qb::xml::LoadBytes(doc, lw::ProjectFileContent(lw::ProjectFile()))) return {};
+  QStringList names;
+  for (const pugi::xml_node& n : doc.document_element().children())
+    if (n.type() == pugi::node_element) names << QString::fromUtf8(n.name());
+  return names;
+}
+
+// Where a user reads about the file: the help page's section and the
+// README's. Each gives its example file and its table of elements.
+struct Documented {
+  QString example;
+  QStringList elements;
+};
+
+Documented FromHelp() {
+  const QString page = QString::fromUtf8(qbtest::ReadAll(QStringLiteral(QB_SOURCE_DIR "/res/program/Loomwright.html")));
+  const qsizetype start = page.indexOf("<h2 id=\"projectfile\">");
+  const QString section = page.mid(start, page.indexOf("<h2", start + 1) - start);
+  Documented d;
+  d.example = section.section("<pre>", 1, 1).section("</pre>", 0, 0);
+  d.example.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+  for (const auto& m : QRegularExpression("<tr><td><code>(\\w+)</code></td>").globalMatch(section))
+    d.elements << m.captured(1);
+  return d;
+}
+
+Documented FromReadme() {
+  const QString readme = QString::fromUtf8(qbtest::ReadAll(QStringLiteral(QB_SOURCE_DIR "/README.md")));
+  const qsizetype start = readme.indexOf("### The project file");
+  const QString section = readme.mid(start, readme.indexOf("\n#", start + 1) - start);
+  Documented d;
+  d.example = section.section("```xml\n", 1, 1).section("```", 0, 0);
+  for (const auto& m : QRegularExpression("^\\| `(\\w+)` \\|", QRegularExpression::MultilineOption).globalMatch(section))
+    d.elements << m.captured(1);
+  return d;
 }
 
 }  // namespace
@@ -161,6 +204,50 @@ class TestProjectFile : public QObject {
   }
 
   // Every problem of a hand-edited file is listed at once.
+  // The help and the README describe every element the writer writes, in
+  // its order, and their example is a project file that reads as it says.
+  void documentationMatchesTheFile_data() {
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QStringList>("elements");
+    const Documented help = FromHelp(), readme = FromReadme();
+    QTest::newRow("help") << help.example << help.elements;
+    QTest::newRow("README") << readme.example << readme.elements;
+  }
+  void documentationMatchesTheFile() {
+    QFETCH(QString, example);
+    QFETCH(QStringList, elements);
+    QCOMPARE(elements, WrittenElements());
+
+    QTemporaryDir work;
+    const QString folder = work.path() + "/checkout/LameX";
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(WriteIcon(folder + "/launcher-icon.png", 144, 144), QString());
+    QVERIFY(qb::WriteFileAtomic(folder + "/LameX.lwproj", example.toUtf8()));
+    const lw::ProjectFileRead read = lw::ReadProjectFile(folder + "/LameX.lwproj");
+    QVERIFY2(read.project, qPrintable(read.problems.join('\n')));
+    const lw::ProjectFile& p = *read.project;
+    QCOMPARE(p.project, QString("LameX"));
+    QCOMPARE(p.appName, QString("Awesome App"));
+    QVERIFY(p.localContent);
+    QCOMPARE(p.appUrl, QString("index.html"));
+    QCOMPARE(p.versionCode, 8);
+    QCOMPARE(read.iconPath, QDir::cleanPath(folder + "/launcher-icon.png"));
+    QCOMPARE(read.workspace, QDir::toNativeSeparators(work.path() + "/checkout"));
+    // Written back, it is the example (bar the writer's comments and line ends).
+    QString written = QString::fromLatin1(lw::ProjectFileContent(p)).remove('\r');
+    written.remove(QRegularExpression("\\s*<!--[^>]*-->"));
+    QCOMPARE(written, example.trimmed() + "\n");
+
+    // A hand-written file may be UTF-8.
+    QString utf8 = example;
+    utf8.replace("iso-8859-1", "utf-8").replace("Awesome App", QString::fromUtf8("Ящик &amp; café"));
+    QVERIFY(qb::WriteFileAtomic(folder + "/LameX.lwproj", utf8.toUtf8()));
+    const lw::ProjectFileRead utf8Read = lw::ReadProjectFile(folder + "/LameX.lwproj");
+    QVERIFY2(utf8Read.project, qPrintable(utf8Read.problems.join('\n')));
+    QCOMPARE(utf8Read.project->appName, QString::fromUtf8("Ящик & café"));
+    QVERIFY(QString::fromLatin1(lw::ProjectFileContent(*utf8Read.project)).contains("&#1071;"));
+  }
+
   void everyProblemIsListed() {
     QTemporaryDir work;
     QVERIFY(QDir().mkpath(work.path() + "/Elsewhere"));

@@ -158,6 +158,57 @@ class TestLwgTools : public QObject {
     QVERIFY2(code == 0, qPrintable(out));
   }
 
+  // Texts the resource compilers would take for formats ("%s %d", and
+  // "%20b" in an address) or references ("@", "?" at the start) come out
+  // of aapt2 and of aapt exactly as typed.
+  void textsAreTakenLiterally_data() {
+    QTest::addColumn<QString>("appName");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("several substitutions") << "%s and %d of %s: 100% %x" << "http://example.com/a%20b%20c?q=%s&n=%d";
+    QTest::newRow("positional and escaped") << "%1$s %2$d %% %n" << "file:///android_asset/index.html";
+    QTest::newRow("reference-like") << "@string/app %s %s" << "?attr/x%d%d";
+  }
+  void textsAreTakenLiterally() {
+    QFETCH(QString, appName);
+    QFETCH(QString, url);
+    QB_REQUIRE_TOOL("aapt2");
+    TPakArchive pak;
+    QString error;
+    QVERIFY2(pak.OpenArchive(QStringLiteral(QB_PROGRAM_DIR "/Res/Android.core"), QIODevice::ReadOnly, &error),
+             qPrintable(error));
+    QTemporaryDir dir;
+    const QString p = dir.filePath("LameX");
+    GeneratorInput in;
+    in.projectFolder = p;
+    in.launcherIcons = lwg::LauncherIcons();
+    in.fields.project = "LameX";
+    in.fields.packageId = "com.lame.app";
+    in.fields.appName = appName;
+    in.fields.apiLevel = 19;
+    in.fields.contentUrl = url;
+    QDir().mkpath(p + "/src/com/lame/app");
+    QDir().mkpath(p + "/res/layout");
+    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    const QString quotedName = '"' + appName + '"', quotedUrl = '"' + url + '"';
+
+    int code = 0;
+    QString out = Run("aapt2", {"compile", "--dir", p + "/res", "-o", dir.filePath("res.zip")}, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    out = Run("aapt2", {"link", "-I", frameworkRes_, "--manifest", p + "/AndroidManifest.xml", "-o",
+                        dir.filePath("aapt2.apk"), dir.filePath("res.zip")},
+              &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    out = Run("aapt2", {"dump", "resources", dir.filePath("aapt2.apk")}, &code);
+    QVERIFY2(out.contains(quotedName) && out.contains(quotedUrl), qPrintable(out));
+
+    out = Run("aapt", {"package", "-f", "-M", p + "/AndroidManifest.xml", "-S", p + "/res", "-I", frameworkRes_, "-F",
+                       dir.filePath("aapt.apk")},
+              &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    out = Run("aapt", {"dump", "--values", "resources", dir.filePath("aapt.apk")}, &code);
+    QVERIFY2(out.contains(quotedName) && out.contains(quotedUrl), qPrintable(out));
+  }
+
   void projectCompiles_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("apiLevel");

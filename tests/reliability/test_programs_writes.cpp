@@ -316,6 +316,7 @@ class TestRelWrites : public QObject {
         box = std::make_unique<TChromeBox>();
         box->findChild<QLineEdit*>("ExName")->setText("Space Run");
         box->findChild<QLineEdit*>("Desc")->setText("A tiny game");
+        box->findChild<QLineEdit*>("SpeedLink")->setText("https://www.example.org/");
         target = folder + "/manifest.json";
       } else {
         box = std::make_unique<TAmazonBox>();

@@ -13,6 +13,7 @@
 #include "firefox_manifest.h"
 #include "offline_cache.h"
 #include "text_file.h"
+#include "webapp_forms.h"
 #include "webapp_json.h"
 
 using namespace lw::web;
@@ -83,12 +84,16 @@ class TestWebAppManifests : public QObject {
   void firefoxAwkwardTextsStayValidJson();
   void firefoxChecks_data();
   void firefoxChecks();
+  void launchPathStaysInsideTheApp_data();
+  void launchPathStaysInsideTheApp();
 
   void chromeGolden_data();
   void chromeGolden();
   void chromeLocation_data();
   void chromeLocation();
   void chromeAwkwardTextsStayValidJson();
+  void chromeChecks_data();
+  void chromeChecks();
 
   void amazonGolden_data();
   void amazonGolden();
@@ -98,6 +103,8 @@ class TestWebAppManifests : public QObject {
   void cacheUsesWindowsSeparatorForWindows();
   void cacheSkipsLinkedFoldersAndLoops();
   void cacheLines();
+  void cacheEntriesAreUrls_data();
+  void cacheEntriesAreUrls();
 };
 
 void TestWebAppManifests::jsonStringRoundTrips_data() {
@@ -254,6 +261,35 @@ void TestWebAppManifests::firefoxChecks() {
   QCOMPARE(page, permissionsPage);
 }
 
+void TestWebAppManifests::launchPathStaysInsideTheApp_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<bool>("inside");
+  for (const char* inside : {"index.html", "/", "/game/", "game/start.html?mode=app#top", "./index.html",
+                             "a/../index.html", "a/b/../../index.html", "index.html?next=http://x.org/",
+                             "/a:b.html", "dir/..%2Findex.html", "caf\u00e9/index.html"})
+    QTest::addRow("inside: %s", inside) << QString::fromUtf8(inside) << true;
+  for (const char* outside : {"../index.html", "../../..", "/../x", "a/../../x", "%2e%2e/x", ".%2E/x", "..\\..\\x",
+                              "javascript:alert(1)", " javascript:alert(1)", "java\tscript:alert(1)", "JAVASCRIPT:x",
+                              "http://evil.example/", "https:evil", "//evil.example/x", "\\\\evil.example\\x",
+                              "C:\\game\\index.html", "data:text/html,hi"})
+    QTest::addRow("outside: %s", outside) << QString::fromUtf8(outside) << false;
+}
+
+void TestWebAppManifests::launchPathStaysInsideTheApp() {
+  QFETCH(QString, path);
+  QFETCH(bool, inside);
+  QCOMPARE(IsPathInsideApp(path), inside);
+  // The dialog's and the command's check: one message, only for this field.
+  FirefoxManifestFields f = ValidFirefox();
+  f.launchPath = path;
+  const auto problems = CheckFirefoxFields(f);
+  QCOMPARE(problems.size(), inside ? 0 : 1);
+  if (!inside) {
+    QVERIFY(problems[0].message.startsWith(QStringLiteral("The launch path \"") + path + QStringLiteral("\" leads outside")));
+    QVERIFY(!problems[0].permissionsPage);
+  }
+}
+
 void TestWebAppManifests::chromeGolden_data() {
   QTest::addColumn<bool>("local");
   QTest::addColumn<QString>("location");
@@ -320,6 +356,54 @@ void TestWebAppManifests::chromeAwkwardTextsStayValidJson() {
                text);
     }
   }
+}
+
+void TestWebAppManifests::chromeChecks_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("local");
+  QTest::addColumn<QString>("location");
+  QTest::addColumn<QString>("support");
+  QTest::addColumn<QStringList>("problems");  // name, location, support
+  const QStringList none;
+  QTest::newRow("web address") << "Run" << false << "https://www.example.org/play" << "" << none;
+  QTest::newRow("bare host, completed") << "Run" << false << "www.example.org/play" << "" << none;
+  QTest::newRow("host and port") << "Run" << false << "http://localhost:8080/x" << "  " << none;
+  QTest::newRow("support with blanks around") << "Run" << false << "http://x.org" << " http://x.org/help " << none;
+  QTest::newRow("local file") << "Run" << true << "index.html" << "" << none;
+  QTest::newRow("local, empty name") << " \t" << true << "index.html" << "" << QStringList{"name"};
+  QTest::newRow("empty location") << "Run" << false << "" << "" << QStringList{"location"};
+  QTest::newRow("scheme alone") << "Run" << false << "http://" << "" << QStringList{"location"};
+  QTest::newRow("script") << "Run" << false << "javascript:alert(1)" << "" << QStringList{"location"};
+  QTest::newRow("other scheme") << "Run" << false << "ftp://example.org/" << "" << QStringList{"location"};
+  QTest::newRow("scheme inside") << "Run" << false << "see ftp://x" << "" << QStringList{"location"};
+  QTest::newRow("blank inside") << "Run" << false << "http://exa mple.org/" << "" << QStringList{"location"};
+  QTest::newRow("no host") << "Run" << false << "http:/example.org" << "" << QStringList{"location"};
+  QTest::newRow("mail address") << "Run" << false << "mailto:me@example.org" << "" << QStringList{"location"};
+  QTest::newRow("host and port, completed") << "Run" << false << "example.org:8080/play" << "" << none;
+  QTest::newRow("support script") << "Run" << false << "http://x.org" << "javascript:alert(1)"
+                                  << QStringList{"support"};
+  QTest::newRow("support without scheme") << "Run" << true << "index.html" << "www.example.org/help"
+                                          << QStringList{"support"};
+  QTest::newRow("everything") << "" << false << "javascript:alert(1)" << "file:///etc/passwd"
+                              << QStringList{"name", "location", "support"};
+}
+
+void TestWebAppManifests::chromeChecks() {
+  QFETCH(QString, name);
+  QFETCH(bool, local);
+  QFETCH(QString, location);
+  QFETCH(QString, support);
+  QFETCH(QStringList, problems);
+  ChromeManifestFields f{name, QStringLiteral("A game"), support, local, location, false};
+  const QMap<QString, QString> messages = {
+      {"name", "The app name is empty."},
+      {"location", "The app's web address is not an http:// or https:// address with a host,\r"
+                   "like https://www.example.com/game/"},
+      {"support", "The support address is not an http:// or https:// address with a host,\r"
+                  "like https://www.example.com/help/"}};
+  QStringList expected;
+  for (const QString& p : problems) expected << messages[p];
+  QCOMPARE(CheckChromeFields(f), expected);
 }
 
 void TestWebAppManifests::amazonGolden_data() {
@@ -419,6 +503,33 @@ void TestWebAppManifests::cacheLines() {
   QCOMPARE(OfflineCacheLines({"index.html", "js/app.js"}),
            QStringList({"CACHE MANIFEST", "# Generated by Quillbox", "index.html", "js/app.js", "NETWORK:", "*"}));
   QCOMPARE(OfflineCacheLines({}), QStringList({"CACHE MANIFEST", "# Generated by Quillbox", "NETWORK:", "*"}));
+}
+
+void TestWebAppManifests::cacheEntriesAreUrls_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("flavour");
+  QTest::addColumn<QString>("listed");
+  const int onLinux = int(qb::Flavour::Linux), onWindows = int(qb::Flavour::Windows);
+  // Plain names stay byte for byte as they were.
+  for (const char* plain : {"index.html", "js/app.js", "it's(1)!~$&+,;=@-_.txt", "a/b/c.min.js"})
+    QTest::addRow("plain %s", plain) << QString::fromLatin1(plain) << onLinux << QString::fromLatin1(plain);
+  QTest::newRow("letters outside ASCII") << QString::fromUtf8("Привет/日本.html") << onLinux
+                                         << QString::fromUtf8("Привет/日本.html");
+  QTest::newRow("blank, fragment, query") << "sub/a b#c?.js" << onLinux << "sub/a%20b%23c%3F.js";
+  QTest::newRow("percent") << "100%.png" << onLinux << "100%25.png";
+  QTest::newRow("colon: no scheme") << "a:b.js" << onLinux << "a%3Ab.js";
+  QTest::newRow("section name") << "NETWORK:" << onLinux << "NETWORK%3A";
+  QTest::newRow("controls") << "tab\there\nx" << onLinux << "tab%09here%0Ax";
+  QTest::newRow("the rest") << "q\"<>[]^`{|}\x7f.x" << onLinux << "q%22%3C%3E%5B%5D%5E%60%7B%7C%7D%7F.x";
+  QTest::newRow("backslash in a Linux name") << "back\\slash" << onLinux << "back%5Cslash";
+  QTest::newRow("Windows separator kept") << "js\\a b.js" << onWindows << "js\\a%20b.js";
+}
+
+void TestWebAppManifests::cacheEntriesAreUrls() {
+  QFETCH(QString, path);
+  QFETCH(int, flavour);
+  QFETCH(QString, listed);
+  QCOMPARE(CacheEntryUrl(path, qb::Flavour(flavour)), listed);
 }
 
 QTEST_GUILESS_MAIN(TestWebAppManifests)

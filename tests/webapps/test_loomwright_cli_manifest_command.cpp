@@ -89,6 +89,10 @@ const QStringList kFirefoxArgs = {"firefox",   "--out",         "OUT",      "--n
                                   "--description", "A tiny game", "--developer", "Jane Doe",
                                   "--developer-url", "http://example.org"};
 
+// A Chrome app the checks let through: a name and a web address.
+const QStringList kChromeArgs = {"chrome", "--out", "OUT", "--name", "Space Run", "--location",
+                                 "https://www.example.org/"};
+
 }  // namespace
 
 class TestManifestCommand : public QObject {
@@ -190,13 +194,14 @@ void TestManifestCommand::writesWhatTheWindowsWrite_data() {
   {
     // Local without a location: index.html, as choosing "Local File" sets it.
     ChromeManifestFields f;
+    f.name = "Space Run";
     f.localFile = true;
     f.location = "index.html";
     f.supportUrl = "http://example.org/help";
     f.offline = true;
     QTest::newRow("chrome, local, offline")
         << QStringList{"chrome", "--local", "--offline", "--support-url", "http://example.org/help", "--icon",
-                       picture("blue.png"), "--out", "OUT"}
+                       picture("blue.png"), "--out", "OUT", "--name", "Space Run"}
         << Writer([=](const QString& folder, QString* error) {
              return WriteChromeApp(f, MakeChromeIcons(blue), folder, error);
            })
@@ -204,10 +209,11 @@ void TestManifestCommand::writesWhatTheWindowsWrite_data() {
   }
   {
     ChromeManifestFields f;
+    f.name = "Run";
     f.localFile = true;
     f.location = "play.html";
     QTest::newRow("chrome, local file without http")
-        << QStringList{"chrome", "--out", "OUT", "--local", "--location", "play.html"}
+        << QStringList{"chrome", "--out", "OUT", "--local", "--location", "play.html", "--name=Run"}
         << Writer([=](const QString& folder, QString* error) {
              return WriteChromeApp(f, MakeChromeIcons(defaultPicture), folder, error);
            })
@@ -259,8 +265,7 @@ void TestManifestCommand::iconsComeFromThePicture_data() {
   QTest::addColumn<QStringList>("icons");
   QTest::addColumn<QList<int>>("sizes");
   QTest::newRow("firefox") << kFirefoxArgs << FirefoxIconFileNames() << QList<int>{128, 60, 30};
-  QTest::newRow("chrome") << QStringList{"chrome", "--out", "OUT"} << ChromeIconFileNames()
-                          << QList<int>{128, 48, 16};
+  QTest::newRow("chrome") << kChromeArgs << ChromeIconFileNames() << QList<int>{128, 48, 16};
 }
 
 void TestManifestCommand::iconsComeFromThePicture() {
@@ -298,7 +303,8 @@ void TestManifestCommand::badInputWritesNothing_data() {
                      "--icon"}
       << QStringList{"Unknown option --colour for chrome.", "Unexpected argument \"extra\".",
                      "Option --offline takes no value.", "Option --name is given more than once.",
-                     "Option --icon needs a value <picture>."}
+                     "Option --icon needs a value <picture>."} +
+             Lines(CheckChromeFields({"a", "", "", false, "", false}))
       << false;
   QTest::newRow("an option is not a value")
       << QStringList{"amazon", "--out", "OUT", "--author", "Jane", "--key", "--launch-path", "x"}
@@ -345,6 +351,19 @@ void TestManifestCommand::badInputWritesNothing_data() {
         << args << QStringList{"Unknown orientation \"up\": both, landscape or portrait."} + Lines(FirefoxMessages(f))
         << false;
   }
+  // The Chrome window's checks: a name, web addresses that are web pages.
+  QTest::newRow("chrome fields")
+      << QStringList{"chrome", "--out", "OUT", "--name", " ", "--location", "javascript:alert(1)", "--support-url",
+                     "javascript:alert(2)"}
+      << Lines(CheckChromeFields({" ", "", "javascript:alert(2)", false, "javascript:alert(1)", false})) << false;
+  QTest::newRow("chrome, no location") << QStringList{"chrome", "--out", "OUT", "--name", "Run"}
+                                       << Lines(CheckChromeFields({"Run", "", "", false, "", false})) << false;
+  {
+    FirefoxManifestFields f = SomeFirefoxApp();
+    f.launchPath = "../../../etc/passwd";
+    QTest::newRow("firefox launch path outside the app")
+        << kFirefoxArgs + QStringList{"--launch-path", f.launchPath} << Lines(FirefoxMessages(f)) << false;
+  }
   QTest::newRow("amazon fields") << QStringList{"amazon", "--out", "OUT", "--key", " ", "--author="}
                                  << Lines(CheckAmazonFields({" ", "index.html", ""})) << false;
   QTest::newRow("amazon key too long")
@@ -354,16 +373,16 @@ void TestManifestCommand::badInputWritesNothing_data() {
   // The pictures the windows refuse.
   QTest::newRow("firefox, wide picture") << kFirefoxArgs + QStringList{"--icon", picture("wide.png")}
                                          << QStringList{FirefoxSquareMessage()} << false;
-  QTest::newRow("chrome, small picture") << QStringList{"chrome", "--out", "OUT", "--icon", picture("small.png")}
+  QTest::newRow("chrome, small picture") << kChromeArgs + QStringList{"--icon", picture("small.png")}
                                          << QStringList{ChromeTooSmallMessage()} << false;
   QString unreadable;
   qb::LoadPicture(picture("broken.png"), &unreadable);
   QTest::newRow("chrome, unreadable picture")
-      << QStringList{"chrome", "--out", "OUT", "--icon", picture("broken.png")} << Lines({unreadable}) << false;
+      << kChromeArgs + QStringList{"--icon", picture("broken.png")} << Lines({unreadable}) << false;
   const QString giveIcon = "Give the icon picture with --icon <picture>.";
   QTest::newRow("firefox, no default picture") << kFirefoxArgs << Lines({FirefoxNoIconMessage(), giveIcon}) << true;
   QTest::newRow("chrome, no default picture")
-      << QStringList{"chrome", "--out", "OUT"} << Lines({ChromeNoIconMessage(), giveIcon}) << true;
+      << kChromeArgs << Lines({ChromeNoIconMessage(), giveIcon}) << true;
 }
 
 void TestManifestCommand::badInputWritesNothing() {
@@ -385,7 +404,7 @@ void TestManifestCommand::writeFailureNamesTheFile_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("blocked");
   QTest::newRow("firefox") << kFirefoxArgs << "icon_60.png";
-  QTest::newRow("chrome") << QStringList{"chrome", "--out", "OUT"} << "manifest.json";
+  QTest::newRow("chrome") << kChromeArgs << "manifest.json";
   QTest::newRow("amazon") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A"}
                           << "web-app-manifest.json";
 }

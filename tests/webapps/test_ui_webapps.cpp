@@ -346,6 +346,8 @@ void TestWebAppDialogs::writeFailureKeepsEarlierFiles() {
   // The same for Chrome: the manifest comes first, then the icons.
   QVERIFY(QDir().mkpath(out_ + "/icon_48.png"));
   TChromeBox chrome;
+  qbtest::Find<QLineEdit>(&chrome, "ExName")->setText("Space Run");
+  qbtest::Find<QLineEdit>(&chrome, "SpeedLink")->setText("https://www.example.org/");
   qb::Dialogs::setNextFileName(out_);
   Click(&chrome, "SelectIconBtn2");
   QCOMPARE(qb::Dialogs::lastAsked().kind, Kind::Error);
@@ -363,12 +365,36 @@ void TestWebAppDialogs::chromeLocationFollowsRadioButtons() {
   QVERIFY(!pick->isEnabled());
   QCOMPARE(link->text(), QString());
 
-  // Online with an empty location: "http://" is written and shown.
+  // Online with an empty location, a script or another scheme: refused with
+  // a message, the field kept as typed, nothing written.
+  const QString notWeb = "The app's web address is not an http:// or https:// address with a host,\r"
+                         "like https://www.example.com/game/";
+  qbtest::Find<QLineEdit>(&box, "ExName")->setText("Space Run");
+  for (const QString& typed : {QString(), QStringLiteral("javascript:alert(1)"), QStringLiteral("ftp://x.org/")}) {
+    link->setText(typed);
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(out_);
+    Click(&box, "SelectIconBtn2");
+    QCOMPARE(Messages(), QStringList{notWeb});
+    QCOMPARE(link->text(), typed);
+    QCOMPARE(QDir(out_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  }
+  // So is a support address that is not a web page, and an empty name.
+  qbtest::Find<QLineEdit>(&box, "Title")->setText("javascript:alert(1)");
+  qbtest::Find<QLineEdit>(&box, "ExName")->setText(" ");
+  link->setText("https://x.org");
+  qb::Dialogs::clearAsked();
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
-  QCOMPARE(link->text(), QStringLiteral("http://"));
-  QVERIFY(FileBytes(out_ + "/manifest.json").contains(" \"web_url\": \"http://\"\r\n"));
+  QCOMPARE(Messages(), QStringList({"The app name is empty.",
+                                    "The support address is not an http:// or https:// address with a host,\r"
+                                    "like https://www.example.com/help/"}));
+  QCOMPARE(QDir(out_).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  qbtest::Find<QLineEdit>(&box, "Title")->clear();
+  qbtest::Find<QLineEdit>(&box, "ExName")->setText("Space Run");
+  qb::Dialogs::clearAsked();
 
+  // A bare host gets "http://" in front, and the field shows it.
   link->setText("www.example.org/play");
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
@@ -433,6 +459,8 @@ void TestWebAppDialogs::chromeWritesGoldenAndIcons() {
 
 void TestWebAppDialogs::chromeRejectedIconKeepsEarlierIcons() {
   TChromeBox box;
+  qbtest::Find<QLineEdit>(&box, "ExName")->setText("Space Run");
+  qbtest::Find<QLineEdit>(&box, "SpeedLink")->setText("https://www.example.org/");
   auto* preview = qbtest::Find<QLabel>(&box, "IconImage");
   QVERIFY(!preview->pixmap().isNull());  // built-in picture
   qb::Dialogs::setNextFileName(MakePicture(out_ + "/pics/green.png", 300, 300, Qt::green));
