@@ -285,6 +285,22 @@ class TestLwwCore : public QObject {
              (QStringList{"android-10", "android-17", "android-8"}));
   }
 
+  // The list is kept in text order; the target chosen is the newest level.
+  void newestTarget_data() {
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QString>("newest");
+    QTest::newRow("by level, not text") << QStringList{"android-10", "android-17", "android-8"} << "android-17";
+    QTest::newRow("two digits over one") << QStringList{"android-10", "android-9"} << "android-10";
+    QTest::newRow("a preview name ranks last") << QStringList{"android-S", "android-34"} << "android-34";
+    QTest::newRow("only preview names: the first") << QStringList{"android-S", "android-T"} << "android-S";
+    QTest::newRow("none") << QStringList() << "";
+  }
+  void newestTarget() {
+    QFETCH(QStringList, targets);
+    QFETCH(QString, newest);
+    QCOMPARE(NewestTarget(targets), newest);
+  }
+
   void onlyPlatformImagesAreTargets() {
     QTemporaryDir dir;
     const QString platforms = dir.filePath("platforms");
