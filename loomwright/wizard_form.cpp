@@ -78,9 +78,11 @@ void TWizardBox::buildWindow() {
   outer->addWidget(log_);
 
   connect(tools_->nextButton(), &QPushButton::clicked, this, &TWizardBox::leaveTools);
+  connect(keystore_->backButton(), &QPushButton::clicked, this, &TWizardBox::backToTools);
   connect(keystore_->nextButton(), &QPushButton::clicked, this, &TWizardBox::acceptKeystore);
   connect(certificate_->backButton(), &QPushButton::clicked, this, &TWizardBox::backToKeystore);
   connect(certificate_->nextButton(), &QPushButton::clicked, this, &TWizardBox::createKeystore);
+  connect(project_->backButton(), &QPushButton::clicked, this, &TWizardBox::backToKeystore);
   connect(project_->nextButton(), &QPushButton::clicked, this, &TWizardBox::acceptProject);
   connect(project_->openProjectButton(), &QPushButton::clicked, this, &TWizardBox::openProject);
   connect(project_, &TProjectPage::sampleValuesWanted, this, &TWizardBox::FillSampleValues);
@@ -164,7 +166,9 @@ void TWizardBox::FormShow() {
   const QString store = keystore_->storeFile();
   const bool storePresent = !store.isEmpty() && QFileInfo(store).isFile();
   if (keystore_->isDefault() && storePresent && toolsReady_) {
-    showPage(WizardPage::Project);
+    // A stored password that could not be unlocked (another computer, a
+    // new home folder) is typed again on the keystore page.
+    showPage(keystore_->storePassword().isEmpty() ? WizardPage::Keystore : WizardPage::Project);
   } else if (toolsReady_ && keystore_->isDefault() && !storePresent) {
     Log(tr("Can't find saved keystore! Please provide new one"));
     showPage(WizardPage::Keystore);
@@ -231,7 +235,11 @@ const QList<int>& TWizardBox::LauncherSizes() { return TProjectPage::LauncherSiz
 
 void TWizardBox::leaveTools() {
   toolsReady_ = tools_->checkToolChain();
-  if (toolsReady_) showPage(WizardPage::Keystore);
+  if (!toolsReady_) return;
+  // The SDK may be a new one: its targets, listed before the project page
+  // is first seen.
+  project_->fillTargetList();
+  showPage(WizardPage::Keystore);
 }
 
 void TWizardBox::acceptKeystore() {
@@ -240,10 +248,24 @@ void TWizardBox::acceptKeystore() {
     showPage(WizardPage::Certificate);
     return;
   }
+  // The password is tried on the store now, not first at signing; so is
+  // the signing key, when its alias is known.
+  const QString store = keystore_->storeFile();
+  const QString alias = build_->keyAlias();
+  const lw::KeystoreOpening opened =
+      lw::OpenKeystore(session_.flavour, tools_->locations().jdk, store, alias, keystore_->storePassword());
+  if (opened.result == lw::KeystoreOpening::NotStarted) {
+    Dialogs::showError(opened.detail, this);
+    return;
+  }
+  if (opened.result == lw::KeystoreOpening::Refused) {
+    Dialogs::showMessage(lw::KeystoreRefusedMessage(store, opened.detail), this);
+    return;
+  }
   showPage(WizardPage::Project);
   Log(QStringLiteral("***"));
-  Log(tr("Keystore loaded:\"") + QFileInfo(keystore_->storeFile()).fileName() + QStringLiteral("\"") +
-      tr(" and we are ready to rock!"));
+  Log(tr("Keystore loaded:\"") + QFileInfo(store).fileName() + QStringLiteral("\"") + tr(" and we are ready to rock!"));
+  if (opened.result == lw::KeystoreOpening::NoSuchKey) Log(lw::MissingKeyLine(alias));
 }
 
 void TWizardBox::createKeystore() {
@@ -276,6 +298,8 @@ void TWizardBox::acceptProject() {
   QDir().mkdir(p);
   QDir().mkdir(QDir(p).filePath(QStringLiteral("assets")));
 }
+
+void TWizardBox::backToTools() { showPage(WizardPage::Tools); }
 
 void TWizardBox::backToKeystore() { showPage(WizardPage::Keystore); }
 

@@ -77,6 +77,7 @@ class TWizardBox : public QDialog {
   void acceptKeystore();
   void createKeystore();
   void acceptProject();
+  void backToTools();
   void backToKeystore();
   void backToProject();
   void openAssetsFolder();

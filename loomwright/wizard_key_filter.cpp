@@ -42,7 +42,10 @@ bool TCharFilter::eventFilter(QObject* watched, QEvent* event) {
     // checked: one refused drops the key.
     if (TypesText(key->modifiers(), text))
       for (QChar c : text)
-        if (!accepts_(c)) return true;
+        if (!accepts_(c)) {
+          if (refused_) refused_(c);
+          return true;
+        }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -12,6 +12,8 @@ class TCharFilter : public QObject {
  public:
   using Accepts = std::function<bool(QChar)>;
   TCharFilter(Accepts accepts, QObject* parent);
+  // Called with each character the filter drops.
+  void onRefused(std::function<void(QChar)> refused) { refused_ = std::move(refused); }
 
   // The fields' character rules.
   static bool PackageIdChar(QChar c);    // letters, digits, _ - .
@@ -28,4 +30,5 @@ class TCharFilter : public QObject {
 
  private:
   Accepts accepts_;
+  std::function<void(QChar)> refused_;
 };

@@ -27,6 +27,7 @@ TKeystorePage::TKeystorePage(TWizardSession& session, QWidget* parent) : QWidget
   confirmation_->setEnabled(false);
   auto* show = MakeButton(this, "ShowPass", tr("Show password"));
   default_ = MakeCheck(this, "DefStore", tr("Make this default keystore and don't ask again"));
+  back_ = MakeButton(this, "BackTab0", tr("Back"));
   next_ = MakeButton(this, "NextTab2", tr("Next"));
   grid->addWidget(haveStore_, 0, 0);
   grid->addWidget(newStore_, 0, 1);
@@ -39,6 +40,7 @@ TKeystorePage::TKeystorePage(TWizardSession& session, QWidget* parent) : QWidget
   grid->addWidget(confirmation_, 3, 1);
   grid->addWidget(default_, 4, 0, 1, 3);
   grid->setRowStretch(5, 1);
+  grid->addWidget(back_, 6, 0, Qt::AlignLeft);
   grid->addWidget(next_, 6, 2);
   grid->setColumnStretch(1, 1);
 

@@ -31,6 +31,7 @@ class TKeystorePage : public QWidget {
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;
 
+  QPushButton* backButton() const { return back_; }
   QPushButton* nextButton() const { return next_; }
 
  private slots:
@@ -46,5 +47,6 @@ class TKeystorePage : public QWidget {
   QLineEdit* password_ = nullptr;
   QLineEdit* confirmation_ = nullptr;
   QCheckBox* default_ = nullptr;
+  QPushButton* back_ = nullptr;
   QPushButton* next_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "existing_project.h"
 #include "image_resample.h"
 #include "process.h"
 #include "project_generator.h"
@@ -48,18 +49,23 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   form->addRow(tr("Project output path:"), MakeRow(this, {workspace_, pickWorkspace}));
   form->addRow(tr("Application Name:"), appName_);
   form->addRow(tr("Package Name/Unique Identifer"), packageId_);
+  // The list has the field's whole width, its buttons the line below: a
+  // target's name is read whole in the narrowest window.
+  targets_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  form->addRow(tr("API Target:"), targets_);
   auto* apiRow = new QHBoxLayout;
-  apiRow->addWidget(targets_, 1);
   apiRow->addWidget(reload);
   apiRow->addWidget(manage);
   apiRow->addWidget(apiInfo);
-  form->addRow(tr("API Target:"), apiRow);
+  apiRow->addStretch(1);
+  form->addRow(QString(), apiRow);
   grid->addLayout(form, 0, 0, 1, 2);
   preview_ = Named(new QLabel(this), "IconPrev");
   preview_->setFixedSize(150, 150);
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setFrameShape(QFrame::StyledPanel);
   auto* pickIcon = MakeButton(this, "SelectIconBtn", tr("Pick Icon"));
+  back_ = MakeButton(this, "BackTab3", tr("Back"));
   sample_ = MakeButton(this, "Image3", QStringLiteral("\u2605"));
   sample_->setFlat(true);
   sample_->setToolTip(tr("Fill in sample values"));
@@ -71,12 +77,18 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   iconColumn->addWidget(pickIcon);
   grid->addLayout(iconColumn, 0, 2);
   grid->setRowStretch(1, 1);
-  grid->addWidget(sample_, 2, 0, Qt::AlignLeft);
+  auto* leftButtons = new QHBoxLayout;
+  leftButtons->addWidget(back_);
+  leftButtons->addWidget(sample_);
+  leftButtons->addStretch(1);
+  grid->addLayout(leftButtons, 2, 0);
   grid->addWidget(openProject_, 2, 1, Qt::AlignRight);
   grid->addWidget(next_, 2, 2);
 
   packageId_->installEventFilter(new TCharFilter(&TCharFilter::PackageIdChar, packageId_));
-  project_->installEventFilter(new TCharFilter(&TCharFilter::ProjectNameChar, project_));
+  auto* nameFilter = new TCharFilter(&TCharFilter::ProjectNameChar, project_);
+  nameFilter->onRefused([this](QChar c) { explainRefusedLetter(c); });
+  project_->installEventFilter(nameFilter);
   connect(pickWorkspace, &QPushButton::clicked, this, &TProjectPage::chooseOutputFolder);
   connect(reload, &QPushButton::clicked, this, &TProjectPage::reloadTargets);
   connect(manage, &QPushButton::clicked, this, &TProjectPage::manageTargets);
@@ -151,12 +163,6 @@ bool TProjectPage::checkProject() {
     return false;
   }
 
-  if (!noWorkspace && !noProject && QFileInfo(projectFolder()).isDir()) {
-    if (Dialogs::messageDlg(tr("Project already exists"), tr("Overwrite the existing project folder?"),
-                            QMessageBox::Information, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
-      projectValid_ = false;
-  }
-
   // The package becomes the Java package of the activity: a name javac
   // would refuse is refused here, before anything is written.
   if (const QString problem = problemOf(lw::ProjectField::PackageId); !problem.isEmpty())
@@ -165,7 +171,36 @@ bool TProjectPage::checkProject() {
     if (const QString problem = problemOf(lw::ProjectField::Project); !problem.isEmpty())
       refuse(tr("Java class name"), problem);
   }
+  if (projectValid_) confirmProjectFolder();
   return projectValid_;
+}
+
+void TProjectPage::confirmProjectFolder() {
+  // Asked once the fields are right, and only about a folder that holds
+  // what is not this project's: not the one this window made or was told
+  // to use, nor one with this project's file.
+  const QString folder = projectFolder();
+  if (folder != ownFolder_ &&
+      lw::FolderHoldsAnotherProject(folder, project_->text(), session_.variant.kind(), packageId_->text()) &&
+      Dialogs::messageDlg(tr("Project already exists"), tr("Overwrite the existing project folder?"),
+                          QMessageBox::Information, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes) {
+    // Another name makes another folder.
+    projectValid_ = false;
+    project_->setFocus();
+    project_->selectAll();
+    return;
+  }
+  ownFolder_ = folder;
+}
+
+void TProjectPage::explainRefusedLetter(QChar c) {
+  // Other characters are refused as the user would expect; a letter of the
+  // user's own language is not, so its absence is explained (once).
+  if (letterExplained_ || !c.isLetter() || c.unicode() < 128) return;
+  letterExplained_ = true;
+  session_.log(tr("Letters outside ASCII such as \"%1\" can't be typed into the project name: it names the app's "
+                  "Java class and its files, which take only the ASCII letters A-Z and a-z, digits, \"_\" and \".\".")
+                   .arg(c));
 }
 
 void TProjectPage::setPreview(const QImage& picture) {
@@ -218,7 +253,7 @@ void TProjectPage::chooseIcon() {
     Dialogs::showError(error, this);
     return;
   }
-  setPreview(picture);
+  // A refused picture is not shown: the preview is the icon the app gets.
   if (const QString problem = lw::LauncherPictureProblem(picture); !problem.isEmpty()) {
     Dialogs::showMessage(problem, this);
     return;
@@ -240,10 +275,15 @@ void TProjectPage::fillSampleValues() {
 }
 
 void TProjectPage::fillTargetList() {
+  // The target chosen before (by the user, or by an opened project) stays
+  // chosen while it is installed; otherwise the newest one is.
+  const QString chosen = targets_->currentText();
+  const QStringList targets =
+      lw::SortTargets(lw::ListPlatformTargets(session_.sdkFolder() + lw::ToolFileNames(session_.flavour).platforms));
   targets_->clear();
-  // The first target is chosen as the list fills.
-  targets_->addItems(
-      lw::SortTargets(lw::ListPlatformTargets(session_.sdkFolder() + lw::ToolFileNames(session_.flavour).platforms)));
+  targets_->addItems(targets);
+  const int kept = chosen.isEmpty() ? -1 : targets_->findText(chosen);
+  targets_->setCurrentIndex(kept >= 0 ? kept : targets_->findText(lw::NewestTarget(targets)));
 }
 
 void TProjectPage::reloadTargets() {

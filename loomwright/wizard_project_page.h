@@ -55,6 +55,7 @@ class TProjectPage : public QWidget {
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;
 
+  QPushButton* backButton() const { return back_; }
   QPushButton* nextButton() const { return next_; }
   QPushButton* openProjectButton() const { return openProject_; }
 
@@ -71,6 +72,13 @@ class TProjectPage : public QWidget {
   void showApiInfo();
 
  private:
+  // The question before building into a folder that holds what is not
+  // this project's; No leaves the project name ready to be changed.
+  void confirmProjectFolder();
+  // Says in the log, once, why a letter typed into the project name was
+  // left out.
+  void explainRefusedLetter(QChar c);
+
   TWizardSession& session_;
   QLineEdit* project_ = nullptr;
   QLineEdit* workspace_ = nullptr;
@@ -79,12 +87,15 @@ class TProjectPage : public QWidget {
   QLabel* preview_ = nullptr;
   QComboBox* targets_ = nullptr;
   QPushButton* sample_ = nullptr;
+  QPushButton* back_ = nullptr;
   QPushButton* next_ = nullptr;
   QPushButton* openProject_ = nullptr;
 
   QImage iconPicture_;           // the picture shown in the preview
   QImage chosenIcon_;
   QList<QImage> launcherIcons_;  // 144, 96, 72, 48, 36 pixels square
+  QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
+  bool letterExplained_ = false;
   int apiLevel_ = 0;
 };

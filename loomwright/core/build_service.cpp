@@ -9,9 +9,9 @@
 #include "build_run.h"
 #include "desktop.h"
 #include "keystore.h"
-#include "regular_file.h"
 #include "process_lines.h"
 #include "project_folders.h"
+#include "regular_file.h"
 #include "sdk_build.h"
 
 namespace lw {

@@ -86,4 +86,32 @@ KeystoreSnapshot TakeKeystoreSnapshot(const QString& storeFile);
 // changed it (the new key was added); a refused run leaves it as it was.
 bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before);
 
+// keytool -list of the key `alias` in the store (of the whole store when
+// `alias` is empty); the store password in the child's environment.
+qb::ProcessSpec KeystoreListSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
+                                 const QString& alias, const QString& storePassword);
+
+// Whether an existing keystore opens with the password typed for it and
+// holds the signing key.
+struct KeystoreOpening {
+  enum Result { Opened, NoSuchKey, Refused, NotStarted };
+  Result result = NotStarted;
+  QString detail;  // Refused: keytool's cause; NotStarted: the start error
+};
+// Lists the store with keytool, through the process seam: the key `alias`
+// (the store alone when it is empty); when that fails, the store alone, to
+// tell a missing key from a store that does not open (keytool words these
+// by the user's language, its exit code tells them apart).
+KeystoreOpening OpenKeystore(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                             const QString& storePassword);
+
+// The cause keytool gives for a failure: the message of its error line,
+// without "keytool error:" and the exception's class.
+QString KeytoolCause(const QByteArray& output);
+
+// The message for a store that does not open, and the log line for a key
+// the store does not hold.
+QString KeystoreRefusedMessage(const QString& storeFile, const QString& cause);
+QString MissingKeyLine(const QString& alias);
+
 }  // namespace lw

@@ -1,11 +1,14 @@
-// The Keystore page's rules and the check that keytool made the store.
+// The Keystore page's rules, the check that keytool made the store and the
+// check that an existing store opens.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "keystore.h"
 #include "regular_file.h"
 #include "text_file.h"
+#include "toolchain.h"
 #include "wizard_variant.h"
 
 namespace lw {
@@ -58,6 +61,75 @@ KeystoreSnapshot TakeKeystoreSnapshot(const QString& storeFile) {
 
 bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before) {
   return QFileInfo(storeFile).isFile() && (!before.existed || FileBytes(storeFile) != before.bytes);
+}
+
+qb::ProcessSpec KeystoreListSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
+                                 const QString& alias, const QString& storePassword) {
+  qb::ProcessSpec spec;
+  spec.program = jdk + ToolFileNames(flavour).keytool;
+  spec.arguments = {QStringLiteral("-list"), QStringLiteral("-keystore"), storeFile};
+  if (!alias.isEmpty()) spec.arguments << QStringLiteral("-alias") << alias;
+  spec.arguments << QStringLiteral("-storepass:env") << QLatin1String(kStorePassVariable);
+  spec.environment.insert(QLatin1String(kStorePassVariable), storePassword);
+  spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
+  return spec;
+}
+
+KeystoreOpening OpenKeystore(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                             const QString& storePassword) {
+  KeystoreOpening opening;
+  const qb::ProcessSpec spec = KeystoreListSpec(flavour, jdk, storeFile, alias, storePassword);
+  qb::ProcessOutcome outcome = qb::Processes().run(spec);
+  if (!outcome.started) {
+    opening.detail = KeytoolStartError(spec.program, outcome.errorText, StartFailureCode(spec.program));
+    return opening;
+  }
+  if (outcome.exitCode == 0 && !outcome.crashed) {
+    opening.result = KeystoreOpening::Opened;
+    return opening;
+  }
+  if (!alias.isEmpty()) {
+    const qb::ProcessOutcome store =
+        qb::Processes().run(KeystoreListSpec(flavour, jdk, storeFile, QString(), storePassword));
+    if (store.started && store.exitCode == 0 && !store.crashed) {
+      opening.result = KeystoreOpening::NoSuchKey;
+      return opening;
+    }
+    if (store.started) outcome = store;
+  }
+  opening.result = KeystoreOpening::Refused;
+  opening.detail = KeytoolCause(outcome.output);
+  return opening;
+}
+
+QString KeytoolCause(const QByteArray& output) {
+  // "keytool error: java.io.IOException: Keystore was tampered with, or
+  // password was incorrect"; the words in front differ by language.
+  static const QRegularExpression thrown(
+      QStringLiteral("(?:[A-Za-z_$][\\w$]*\\.)+[A-Za-z_$][\\w$]*(?:Exception|Error):\\s*(\\S.*)$"));
+  const QStringList lines = OutputLines(output);
+  for (const QString& line : lines)
+    if (const QRegularExpressionMatch m = thrown.match(line); m.hasMatch()) return m.captured(1).trimmed();
+  static const QLatin1String prefix("keytool error:");
+  for (const QString& line : lines)
+    if (line.startsWith(prefix, Qt::CaseInsensitive)) return line.mid(prefix.size()).trimmed();
+  for (const QString& line : lines)
+    if (!line.trimmed().isEmpty()) return line.trimmed();
+  return QCoreApplication::translate("Keystore", "keytool gave no reason");
+}
+
+QString KeystoreRefusedMessage(const QString& storeFile, const QString& cause) {
+  return QCoreApplication::translate("Keystore",
+                                     "Can't open the keystore \"%1\":\r%2\rCheck its password, and that the file "
+                                     "is a keystore.")
+      .arg(QFileInfo(storeFile).fileName(), cause);
+}
+
+QString MissingKeyLine(const QString& alias) {
+  return QCoreApplication::translate("Keystore",
+                                     "The keystore holds no key \"%1\": set \"Key Alias:\" on the last page to "
+                                     "the alias of one of its keys.")
+      .arg(alias);
 }
 
 }  // namespace lw

@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
+
+#include "project_generator.h"
 
 namespace lw {
 
@@ -168,6 +171,20 @@ QStringList SortTargets(QStringList targets) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
   });
   return targets;
+}
+
+QString NewestTarget(const QStringList& targets) {
+  QString newest;
+  int newestLevel = 0;
+  for (const QString& target : targets) {
+    int level = 0;
+    if (!ApiLevelFromTarget(target, &level)) level = std::numeric_limits<int>::min();
+    if (newest.isEmpty() || level > newestLevel) {
+      newest = target;
+      newestLevel = level;
+    }
+  }
+  return newest;
 }
 
 qb::ProcessSpec ListTargetsSpec(Flavour flavour, const QString& sdk) {

@@ -88,6 +88,9 @@ QStringList ListPlatformTargets(const QString& platformsFolder);
 // API target names sorted as text, letter case ignored
 // (android-10, android-17, android-8).
 QStringList SortTargets(QStringList targets);
+// The target of the highest API level in `targets` (the first of equal
+// ones); a name without a level ranks below every other. Empty for none.
+QString NewestTarget(const QStringList& targets);
 
 // The SDK's target listing: android list targets -c.
 qb::ProcessSpec ListTargetsSpec(qb::Flavour flavour, const QString& sdk);

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include "existing_project.h"
 #include "project_file.h"
 #include "stand_ins.h"
 #include "text_file.h"
@@ -268,6 +269,49 @@ class TestProjectFile : public QObject {
     // The project folder is the file's folder: a file moved out of it would
     // build a project elsewhere.
     QVERIFY2(read.problems[3].contains("must stay in its project folder \"Lame\""), qPrintable(read.problems[3]));
+  }
+
+  // Building into an existing project folder is asked about only when the
+  // folder holds what is not this project's.
+  void folderOfAnotherProject_data() {
+    QTest::addColumn<QStringList>("content");  // files (a trailing / makes a folder); "project:<variant>,<package>"
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("no folder") << QStringList{"-"} << false;
+    QTest::newRow("empty folder") << QStringList() << false;
+    QTest::newRow("an empty assets folder, as Next leaves it") << QStringList{"assets/"} << false;
+    QTest::newRow("content in assets, no project file") << QStringList{"assets/index.html"} << true;
+    QTest::newRow("a file of someone else") << QStringList{"notes.txt"} << true;
+    QTest::newRow("an empty folder of another name") << QStringList{"src/"} << true;
+    QTest::newRow("this project's file") << QStringList{"project:Kindle,com.lame_co.app2", "notes.txt", "src/a"}
+                                         << false;
+    QTest::newRow("another package's file") << QStringList{"project:Kindle,com.other.app", "src/"} << true;
+    QTest::newRow("the other variant's file") << QStringList{"project:Android,com.lame_co.app2"} << true;
+    QTest::newRow("a damaged project file") << QStringList{"Lame_X2.lwproj"} << true;
+    QTest::newRow("another project's file name") << QStringList{"Other.lwproj"} << true;
+  }
+  void folderOfAnotherProject() {
+    QFETCH(QStringList, content);
+    QFETCH(bool, asked);
+    QTemporaryDir work;
+    lw::ProjectFile p = Unusual();
+    p.icon.clear();
+    const QString folder = work.path() + "/" + p.project;
+    if (content != QStringList{"-"}) QVERIFY(QDir().mkpath(folder));
+    for (const QString& item : content) {
+      if (item == "-") continue;
+      if (item.startsWith("project:")) {
+        lw::ProjectFile other = p;
+        other.kind = item.section(':', 1).section(',', 0, 0) == "Kindle" ? lw::WizardKind::Kindle : lw::WizardKind::Android;
+        other.packageId = item.section(',', 1);
+        QVERIFY(lw::WriteProjectFile(lw::ProjectFilePath(folder, p.project), other, nullptr));
+      } else if (item.endsWith('/')) {
+        QVERIFY(QDir().mkpath(folder + "/" + item));
+      } else {
+        QVERIFY(QDir().mkpath(QFileInfo(folder + "/" + item).path()));
+        QVERIFY(qb::WriteFileAtomic(folder + "/" + item, "x"));
+      }
+    }
+    QCOMPARE(lw::FolderHoldsAnotherProject(folder, p.project, p.kind, p.packageId), asked);
   }
 };
 

@@ -29,8 +29,11 @@
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "process.h"
+#include "project_file.h"
 #include "program_folder.h"
 #include "require_tool.h"
+#include "stand_ins.h"
+#include "text_file.h"
 #include "wizard_pages.h"
 
 using qb::DialogRequest;
@@ -104,7 +107,7 @@ class TestLwgWizard : public QObject {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QString>("folder");  // what {P} holds: "" no folder, "stray" a file, "own"/"other" a project file
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("boxes");  // "caption|text" of each box, in order
     QTest::addColumn<bool>("sdkManager");
@@ -113,38 +116,53 @@ class TestLwgWizard : public QObject {
                           "\"com.example.app\" or \"john.smith.tetris\"";
     const QString exists = "Project already exists|Overwrite the existing project folder?";
     const int none = QMessageBox::NoButton;
-    QTest::newRow("android-8 passes, one dot") << false << "LameX" << "lame.app" << "android-8" << false << none
+    QTest::newRow("android-8 passes, one dot") << false << "LameX" << "lame.app" << "android-8" << "" << none
                                                << QStringList() << false << 4;
     QTest::newRow("android-7 too low")
-        << false << "LameX" << "com.lame.app" << "android-7" << false << none
+        << false << "LameX" << "com.lame.app" << "android-7" << "" << none
         << QStringList{"API Target|Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or "
                        "newer SDK Platform."}
         << true << 3;
     QTest::newRow("kindle android-16 too low")
-        << true << "LameX" << "com.lame.app" << "android-16" << false << none
+        << true << "LameX" << "com.lame.app" << "android-16" << "" << none
         << QStringList{"API Target|Android API Level is less than 17\ror not specified. Please install Jelly Bean "
                        "4.2 or newer SDK Platform."}
         << true << 3;
-    QTest::newRow("kindle android-17 passes") << true << "LameX" << "com.lame.app" << "android-17" << false << none
+    QTest::newRow("kindle android-17 passes") << true << "LameX" << "com.lame.app" << "android-17" << "" << none
                                               << QStringList() << false << 4;
     QTest::newRow("no target")
-        << false << "LameX" << "com.lame.app" << "" << false << none
+        << false << "LameX" << "com.lame.app" << "" << "" << none
         << QStringList{"Loomwright|Android target is not specified! It must be at least \"android-8\"\rDownload and "
                        "install Froyo 2.2 or newer SDK Platform."}
         << true << 3;
-    QTest::newRow("invalid integer") << false << "LameX" << "nodot" << "android-L" << false << none
+    QTest::newRow("invalid integer") << false << "LameX" << "nodot" << "android-L" << "" << none
                                      << QStringList{"Loomwright|\"L\" is an invalid integer"} << false << 3;
-    QTest::newRow("exists, No") << false << "LameX" << "com.lame.app" << "android-19" << true
-                                << int(QMessageBox::No) << QStringList{exists} << false << 3;
-    QTest::newRow("exists, Yes") << false << "LameX" << "com.lame.app" << "android-19" << true
-                                 << int(QMessageBox::Yes) << QStringList{exists} << false << 4;
-    QTest::newRow("exists, Yes, no dot") << false << "LameX" << "comlameapp" << "android-19" << true
-                                         << int(QMessageBox::Yes) << QStringList{exists, noDot} << false << 3;
+    QTest::newRow("holds a stray file, No") << false << "LameX" << "com.lame.app" << "android-19" << "stray"
+                                            << int(QMessageBox::No) << QStringList{exists} << false << 3;
+    QTest::newRow("holds a stray file, Yes") << false << "LameX" << "com.lame.app" << "android-19" << "stray"
+                                             << int(QMessageBox::Yes) << QStringList{exists} << false << 4;
+    // Asked only once the other checks passed.
+    QTest::newRow("holds a stray file, no dot") << false << "LameX" << "comlameapp" << "android-19" << "stray"
+                                                << none << QStringList{noDot} << false << 3;
+    QTest::newRow("holds a stray file, target too low")
+        << false << "LameX" << "com.lame.app" << "android-7" << "stray" << none
+        << QStringList{"API Target|Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or "
+                       "newer SDK Platform."}
+        << true << 3;
+    QTest::newRow("empty folder") << false << "LameX" << "com.lame.app" << "android-19" << "empty" << none
+                                  << QStringList() << false << 4;
+    QTest::newRow("this project's file") << false << "LameX" << "com.lame.app" << "android-19" << "own" << none
+                                         << QStringList() << false << 4;
+    QTest::newRow("another package's file, No") << false << "LameX" << "com.lame.app" << "android-19" << "other"
+                                                << int(QMessageBox::No) << QStringList{exists} << false << 3;
+    QTest::newRow("kindle, an android project's file")
+        << true << "LameX" << "com.lame.app" << "android-19" << "own" << int(QMessageBox::Yes) << QStringList{exists}
+        << false << 4;
     QTest::newRow("package with dash")
-        << false << "LameX" << "com.my-app" << "android-19" << false << none
+        << false << "LameX" << "com.my-app" << "android-19" << "" << none
         << QStringList{"Java package name|" + lw::PackageNameProblem("com.my-app")} << false << 3;
     QTest::newRow("project with dot")
-        << false << "Lame.X" << "com.lame.app" << "android-19" << false << none
+        << false << "Lame.X" << "com.lame.app" << "android-19" << "" << none
         << QStringList{"Java class name|" + lw::ProjectNameProblem("Lame.X")} << false << 3;
   }
   void projectChecks() {
@@ -152,7 +170,7 @@ class TestLwgWizard : public QObject {
     QFETCH(QString, project);
     QFETCH(QString, id);
     QFETCH(QString, target);
-    QFETCH(bool, folderExists);
+    QFETCH(QString, folder);
     QFETCH(int, answer);
     QFETCH(QStringList, boxes);
     QFETCH(bool, sdkManager);
@@ -164,7 +182,16 @@ class TestLwgWizard : public QObject {
     qbtest::Find<QLineEdit>(&*box, "APKID")->setText(id);
     qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(root_.path() + "/sdk");
     const QString p = work.path() + "/" + project;
-    if (folderExists) QVERIFY(QDir().mkpath(p));
+    if (!folder.isEmpty()) QVERIFY(QDir().mkpath(p));
+    if (folder == "stray") QVERIFY(qb::WriteFileAtomic(p + "/notes.txt", "mine"));
+    if (folder == "own" || folder == "other") {
+      lw::ProjectFile own;  // as an Android build of this project wrote it
+      own.project = project;
+      own.appName = "Lame X";
+      own.packageId = folder == "own" ? "com.lame.app" : "com.other.app";
+      own.target = "android-19";
+      QVERIFY(lw::WriteProjectFile(lw::ProjectFilePath(p, project), own, nullptr));
+    }
     Dialogs::clearAsked();
     if (answer != QMessageBox::NoButton) Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
 
@@ -193,6 +220,56 @@ class TestLwgWizard : public QObject {
       QVERIFY(QDir(p + "/assets").exists());
       QCOMPARE(box->apiLevel(), target.mid(8).toInt());
     }
+  }
+
+  // The folder the project page's Next made is this project's: back and
+  // forward again asks nothing, whatever the user put into it since. A
+  // folder that is not the project's is asked about once the checks pass;
+  // after No another name goes on, after Yes the folder is not asked about
+  // again.
+  void projectFolderIsAskedAboutOnce() {
+    Box box(false);
+    QTemporaryDir work;
+    fillProject(box.box.get(), work.path(), "android-19");
+    auto* tabs = qbtest::Find<QStackedWidget>(&*box, "MyTabs");
+    auto* name = qbtest::Find<QLineEdit>(&*box, "APKProject");
+    const auto next = [&] { qbtest::Find<QAbstractButton>(&*box, "NextTab4")->click(); };
+    const auto back = [&] { qbtest::Find<QAbstractButton>(&*box, "BackTab2")->click(); };
+    next();
+    QCOMPARE(tabs->currentIndex(), 4);
+    QVERIFY(qb::WriteFileAtomic(work.path() + "/LameX/assets/index.html", "<html/>"));
+    back();
+    next();
+    QCOMPARE(tabs->currentIndex(), 4);
+    QVERIFY(Dialogs::asked().isEmpty());
+
+    QVERIFY(QDir().mkpath(work.path() + "/Other"));
+    QVERIFY(qb::WriteFileAtomic(work.path() + "/Other/notes.txt", "mine"));
+    back();
+    name->setText("Other");
+    Dialogs::setNextAnswer(QMessageBox::No);
+    next();
+    QCOMPARE(tabs->currentIndex(), 3);
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().text, QStringLiteral("Overwrite the existing project folder?"));
+    QCOMPARE(box->focusWidget(), name);  // ready for another name
+    QCOMPARE(name->selectedText(), QStringLiteral("Other"));
+    name->setText("Third");
+    next();
+    QCOMPARE(tabs->currentIndex(), 4);
+    QCOMPARE(Dialogs::asked().size(), 1);
+
+    back();
+    name->setText("Other");
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    next();
+    QCOMPARE(tabs->currentIndex(), 4);
+    QCOMPARE(Dialogs::asked().size(), 2);
+    back();
+    next();
+    QCOMPARE(tabs->currentIndex(), 4);
+    QCOMPARE(Dialogs::asked().size(), 2);
+    QCOMPARE(qbtest::ReadAll(work.path() + "/Other/notes.txt"), QByteArray("mine"));
   }
 
   void everyFieldCheckRuns() {

@@ -285,6 +285,22 @@ class TestLwwCore : public QObject {
              (QStringList{"android-10", "android-17", "android-8"}));
   }
 
+  // The list is kept in text order; the target chosen is the newest level.
+  void newestTarget_data() {
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QString>("newest");
+    QTest::newRow("by level, not text") << QStringList{"android-10", "android-17", "android-8"} << "android-17";
+    QTest::newRow("two digits over one") << QStringList{"android-10", "android-9"} << "android-10";
+    QTest::newRow("a preview name ranks last") << QStringList{"android-S", "android-34"} << "android-34";
+    QTest::newRow("only preview names: the first") << QStringList{"android-S", "android-T"} << "android-S";
+    QTest::newRow("none") << QStringList() << "";
+  }
+  void newestTarget() {
+    QFETCH(QStringList, targets);
+    QFETCH(QString, newest);
+    QCOMPARE(NewestTarget(targets), newest);
+  }
+
   void onlyPlatformImagesAreTargets() {
     QTemporaryDir dir;
     const QString platforms = dir.filePath("platforms");
@@ -380,6 +396,43 @@ class TestLwwCore : public QObject {
     QCOMPARE(spec.arguments.at(spec.arguments.indexOf("-validity") + 1), QStringLiteral("365000"));
     QCOMPARE(spec.arguments.at(spec.arguments.indexOf("-keystore") + 1), r.storeFile);
     QCOMPARE(KeytoolSpec(Flavour::Linux, QStringLiteral("/jdk"), r).program, QStringLiteral("/jdk/bin/keytool"));
+  }
+
+  void keystoreListingGetsThePasswordOnlyThroughItsEnvironment() {
+    const QString password = QStringLiteral("s p&%$\"");
+    const qb::ProcessSpec spec =
+        KeystoreListSpec(Flavour::Windows, QStringLiteral("C:\\jdk"), QStringLiteral("C:\\k\\a b.jks"),
+                         QStringLiteral("my key"), password);
+    QCOMPARE(spec.program, QStringLiteral("C:\\jdk\\bin\\keytool.exe"));
+    QCOMPARE(spec.arguments, (QStringList{"-list", "-keystore", "C:\\k\\a b.jks", "-alias", "my key",
+                                          "-storepass:env", QLatin1String(kStorePassVariable)}));
+    QCOMPARE(spec.environment.value(QLatin1String(kStorePassVariable)), password);
+    // No alias known: the store alone.
+    QVERIFY(!KeystoreListSpec(Flavour::Linux, "/jdk", "/k/a.jks", "", password).arguments.contains("-alias"));
+  }
+
+  // What keytool says, reduced to its cause, whatever the words in front.
+  void keytoolCause_data() {
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("wrong password, JKS warning after")
+        << QByteArray("keytool error: java.io.IOException: Keystore was tampered with, or password was incorrect\n"
+                      "\nWarning:\nThe JKS keystore uses a proprietary format.\n")
+        << "Keystore was tampered with, or password was incorrect";
+    QTest::newRow("another language in front")
+        << QByteArray("Keytool-Fehler: java.io.IOException: keystore password was incorrect\r\n")
+        << "keystore password was incorrect";
+    QTest::newRow("not a keystore")
+        << QByteArray("keytool error: java.security.KeyStoreException: Unrecognized keystore format\n")
+        << "Unrecognized keystore format";
+    QTest::newRow("no exception named") << QByteArray("keytool error: something odd\n") << "something odd";
+    QTest::newRow("a plain line") << QByteArray("\n  killed  \n") << "killed";
+    QTest::newRow("nothing") << QByteArray() << "keytool gave no reason";
+  }
+  void keytoolCause() {
+    QFETCH(QByteArray, output);
+    QFETCH(QString, cause);
+    QCOMPARE(KeytoolCause(output), cause);
   }
 
   void keyFieldChecksInOrder_data() {

@@ -17,6 +17,9 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -24,10 +27,12 @@
 #include "android_form.h"
 #include "find_child.h"
 #include "recording_runner.h"
+#include "keystore.h"
 #include "kindle_form.h"
 #include "wizard_key_filter.h"
 #include "require_tool.h"
 #include "secret_store.h"
+#include "signing_fixture.h"
 #include "wizard_fixture.h"
 #include "text_file.h"
 #include "web_links.h"
@@ -73,6 +78,8 @@ void SetTools(TWizardBox& box, const Installation& in) {
 class TestLwwWindow : public QObject {
   Q_OBJECT
   std::shared_ptr<RecordingRunner> runner;
+  QTemporaryDir keys_;
+  QString store_;  // made by keytool on first use
 
  private slots:
   void init() {
@@ -182,7 +189,7 @@ class TestLwwWindow : public QObject {
       QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->count(), 3);
       QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->itemText(0), QStringLiteral("android-10"));
       QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->itemText(2), QStringLiteral("android-8"));
-      QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->currentText(), QStringLiteral("android-10"));
+      QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->currentText(), QStringLiteral("android-17"));  // the newest
       QVERIFY(qbtest::Find<QLineEdit>(&box, "APKPath")->text().isEmpty());
 
       QFile::remove(store);
@@ -224,6 +231,238 @@ class TestLwwWindow : public QObject {
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 1);
     qbtest::Find<QRadioButton>(&box, "HaveStore")->setChecked(true);
     QVERIFY(!qbtest::Find<QLineEdit>(&box, "storepass2")->isEnabled());
+    QVERIFY(Dialogs::asked().isEmpty());
+  }
+
+  // Every page after the first has a Back button, on the page itself.
+  void everyPageAfterTheFirstGoesBack_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("keystore") << "Keystore" << "BackTab0" << "ConfigTab";
+    QTest::newRow("certificate") << "TabSheet1" << "BackTab1" << "Keystore";
+    QTest::newRow("project") << "AndroidTab" << "BackTab3" << "Keystore";
+    QTest::newRow("build") << "FinalTab" << "BackTab2" << "AndroidTab";
+  }
+  void everyPageAfterTheFirstGoesBack() {
+    QFETCH(QString, page);
+    QFETCH(QString, back);
+    QFETCH(QString, to);
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    auto* tabs = qbtest::Find<QStackedWidget>(&box, "MyTabs");
+    tabs->setCurrentWidget(qbtest::Find<QWidget>(&box, page));
+    auto* button = qbtest::Find<QPushButton>(qbtest::Find<QWidget>(&box, page), back);
+    QCOMPARE(button->text(), QStringLiteral("Back"));
+    button->click();
+    QCOMPARE(tabs->currentWidget()->objectName(), to);
+    QVERIFY(Dialogs::asked().isEmpty());
+  }
+
+  // Back from the project page to the keystore page and to the tools, and
+  // forward again: every field of every page is as it was, the chosen
+  // target included.
+  void goingBackKeepsWhatThePagesHold() {
+    Installation in;
+    in.makeAll();
+    TAndroidBox box;
+    SetTools(box, in);
+    box.FormShow();
+    auto* tabs = qbtest::Find<QStackedWidget>(&box, "MyTabs");
+    QCOMPARE(tabs->currentIndex(), 1);
+    const QString store = in.root.path() + "/release.jks";
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(store);
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText("secret");
+    qbtest::Find<QAbstractButton>(&box, "NextTab2")->click();
+    QCOMPARE(tabs->currentIndex(), 3);
+    const QStringList fields{"APKProject", "APKName", "APKID"};
+    for (const QString& field : fields) qbtest::Find<QLineEdit>(&box, field)->setText(field + " typed");
+    qbtest::Find<QComboBox>(&box, "APIBox")->setCurrentText("android-8");
+
+    qbtest::Find<QAbstractButton>(&box, "BackTab3")->click();
+    QCOMPARE(tabs->currentIndex(), 1);
+    qbtest::Find<QAbstractButton>(&box, "BackTab0")->click();
+    QCOMPARE(tabs->currentIndex(), 0);
+    qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "storefile")->text(), store);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "storepass1")->text(), QStringLiteral("secret"));
+    qbtest::Find<QAbstractButton>(&box, "NextTab2")->click();
+    QCOMPARE(tabs->currentIndex(), 3);
+    for (const QString& field : fields) QCOMPARE(qbtest::Find<QLineEdit>(&box, field)->text(), field + " typed");
+    QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->currentText(), QStringLiteral("android-8"));
+    QVERIFY(Dialogs::asked().isEmpty());
+  }
+
+  // A default keystore whose stored password cannot be unlocked (another
+  // computer, a new home folder) opens on the keystore page, where the
+  // password is typed, not on the project page.
+  void lockedStorePasswordOpensOnTheKeystorePage() {
+    Installation in;
+    in.makeAll();
+    const QString store = in.root.path() + "/release.jks";
+    Touch(store, "store");
+    const auto sealed = lw::ProtectPassword(QStringLiteral("store secret"));
+    QVERIFY(sealed);
+    Touch(in.program() + "Res/Android.xml",
+          ("<Loomwright><Android><AndroidSDK>" + in.sdk() + "</AndroidSDK><JDK>" + in.jdk() + "</JDK><Ant>" +
+           in.ant() + "</Ant><Keystore>" + store + "</Keystore><StorePass>" + *sealed +
+           "</StorePass><DefaultStore>-1</DefaultStore></Android></Loomwright>")
+              .toUtf8());
+    {
+      TAndroidBox box;
+      box.FormShow();
+      QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
+    }
+    QVERIFY(QFile::remove(lw::SecretKeyPath()));
+    TAndroidBox box;
+    box.FormShow();
+    QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 1);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "storefile")->text(), store);
+    QVERIFY(qbtest::Find<QCheckBox>(&box, "DefStore")->isChecked());
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "storepass1")->text().isEmpty());
+    QVERIFY(MemoLines(box).first().startsWith("Can't unlock the saved keystore password: "));
+  }
+
+  // "Load existing keystore" opens the store with the password typed (and
+  // looks for the key, when its alias is known) with the real keytool; the
+  // password reaches keytool through its environment alone.
+  void loadingAKeystoreTriesItsPassword_data() {
+    QTest::addColumn<QString>("file");  // empty: a keystore made by keytool
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("message");   // how the message starts; empty: loaded
+    QTest::addColumn<QString>("lastLine");  // of the log, when loaded
+    const QString loaded = "Keystore loaded:\"app.keystore\" and we are ready to rock!";
+    const QString wrong = "Can't open the keystore \"app.keystore\":\rKeystore was tampered with, or password was "
+                          "incorrect\r";
+    QTest::newRow("right password and key") << "" << qbtest::kStorePassword << qbtest::kKeyAlias << "" << loaded;
+    QTest::newRow("right password, no key named yet") << "" << qbtest::kStorePassword << "" << "" << loaded;
+    QTest::newRow("right password, a key the store lacks")
+        << "" << qbtest::kStorePassword << "other key" << "" << lw::MissingKeyLine("other key");
+    QTest::newRow("wrong password") << "" << "wrong password" << qbtest::kKeyAlias << wrong << "";
+    QTest::newRow("wrong password, a key the store lacks") << "" << "wrong password" << "other key" << wrong << "";
+    QTest::newRow("the key's password for the store")
+        << "" << qbtest::kKeyPassword << qbtest::kKeyAlias << wrong << "";
+    QTest::newRow("no such file") << "gone.keystore" << qbtest::kStorePassword << ""
+                                  << "Can't open the keystore \"gone.keystore\":\r" << "";
+  }
+  void loadingAKeystoreTriesItsPassword() {
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, alias);
+    QFETCH(QString, message);
+    QFETCH(QString, lastLine);
+    const QString jdk = JdkHome();
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool)");
+    if (store_.isEmpty()) {
+      const QString path = keys_.path() + "/app.keystore";
+      const QString problem = qbtest::MakeSigningKeystore(path);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+      store_ = path;
+    }
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+    qbtest::Find<QLineEdit>(&box, "storefile")->setText(file.isEmpty() ? store_ : in.root.path() + "/" + file);
+    qbtest::Find<QLineEdit>(&box, "storepass1")->setText(password);
+    qbtest::Find<QLineEdit>(&box, "KeyAlias")->setText(alias);
+    qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "Keystore"));
+    box.Log(QStringLiteral("before"));
+    qbtest::Find<QAbstractButton>(&box, "NextTab2")->click();
+    if (message.isEmpty()) {
+      QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
+      QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Messages().join('\n')));
+      QCOMPARE(MemoLines(box).last(), lastLine);
+    } else {
+      QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 1);
+      QCOMPARE(Messages().size(), 1);
+      QVERIFY2(Messages().first().startsWith(message), qPrintable(Messages().first()));
+      QCOMPARE(MemoLines(box), QStringList{"before"});
+    }
+    QVERIFY(!runner->runs.isEmpty());
+    for (const qb::ProcessSpec& run : runner->runs) {
+      QCOMPARE(run.program, jdk + "/bin/keytool");
+      QCOMPARE(run.arguments.first(), QStringLiteral("-list"));
+      QVERIFY(run.arguments.contains("-storepass:env"));
+    }
+    const QString trace = qbtest::PasswordTrace(runner->runs, Messages().join('\n') + MemoLines(box).join('\n'),
+                                                in.root.path());
+    QVERIFY2(trace.isEmpty(), qPrintable(trace));
+  }
+
+  // The tools given on a first visit: the project page then lists the
+  // targets, with the newest chosen and every name shown whole.
+  void targetListOnTheFirstVisit() {
+    Installation in;
+    in.makeAll();
+    Touch(in.sdk() + "/platforms/android-34-ext12/android.jar", "PK");
+    TAndroidBox box;
+    box.show();  // no tools yet: the Config page
+    auto* tabs = qbtest::Find<QStackedWidget>(&box, "MyTabs");
+    QCOMPARE(tabs->currentIndex(), 0);
+    auto* targets = qbtest::Find<QComboBox>(&box, "APIBox");
+    QCOMPARE(targets->count(), 0);
+    SetTools(box, in);
+    Dialogs::clearAsked();
+    qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(targets->count(), 4);
+    QCOMPARE(targets->currentText(), QStringLiteral("android-17"));  // "34-ext12" is no level the build reads
+    tabs->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
+    box.resize(box.minimumSize());
+    QApplication::processEvents();
+    for (int i = 0; i < targets->count(); ++i) {
+      targets->setCurrentIndex(i);
+      QStyleOptionComboBox option;
+      option.initFrom(targets);
+      option.currentText = targets->currentText();
+      const QRect field = targets->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, targets);
+      const int needed = targets->fontMetrics().horizontalAdvance(targets->currentText());
+      QVERIFY2(field.width() >= needed, qPrintable(QStringLiteral("%1 needs %2 pixels, the list shows %3")
+                                                       .arg(targets->currentText())
+                                                       .arg(needed)
+                                                       .arg(field.width())));
+    }
+    // The SDK changed on a later visit: listed again when the Config page
+    // is left, the target chosen before kept while it is there.
+    targets->setCurrentText("android-10");
+    Touch(in.sdk() + "/platforms/android-19/android.jar", "PK");
+    tabs->setCurrentIndex(0);
+    qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
+    QCOMPARE(targets->count(), 5);
+    QCOMPARE(targets->currentText(), QStringLiteral("android-10"));
+    QDir(in.sdk() + "/platforms/android-10").removeRecursively();
+    qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
+    QCOMPARE(targets->count(), 4);
+    QCOMPARE(targets->currentText(), QStringLiteral("android-19"));
+  }
+
+  // Letters outside ASCII cannot be typed into the project name; the log
+  // says why, once.
+  void projectNameSaysWhyALetterIsLeftOut() {
+    Installation in;
+    in.makeProgramFolder();
+    TAndroidBox box;
+    auto* name = qbtest::Find<QLineEdit>(&box, "APKProject");
+    const auto type = [name](const QString& text) {
+      for (QChar c : text) QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    type("My Game-2");  // no letters refused: nothing to say
+    QCOMPARE(name->text(), QStringLiteral("MyGame2"));
+    QCOMPARE(MemoLines(box), QStringList());
+    name->clear();
+    type(QString::fromUtf8("My G\u00e4me"));
+    QCOMPARE(name->text(), QStringLiteral("MyGme"));
+    const QStringList said = MemoLines(box);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QString::fromUtf8("\"\u00e4\"")) && said.first().contains("ASCII"),
+             qPrintable(said.first()));
+    type(QString::fromUtf8("\u65e5\u00f6"));
+    QCOMPARE(MemoLines(box), said);
     QVERIFY(Dialogs::asked().isEmpty());
   }
 
@@ -341,7 +580,9 @@ class TestLwwWindow : public QObject {
     QFETCH(QString, message);
     Installation in;
     in.makeProgramFolder();
+    in.makeJdk();
     TAndroidBox box;
+    qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.jdk());
     qbtest::Find<QStackedWidget>(&box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&box, "Keystore"));
     qbtest::Find<QRadioButton>(&box, newStore ? "NewStore" : "HaveStore")->setChecked(true);
     qbtest::Find<QLineEdit>(&box, "storefile")->setText(file);
@@ -493,32 +734,39 @@ class TestLwwWindow : public QObject {
         << QSize(143, 143) << "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image";
     QTest::newRow("144: accepted") << QSize(144, 144) << "";
   }
+  // The preview shows the icon the app gets: a refused picture neither
+  // shows nor replaces the one accepted before.
   void iconPicking() {
     QFETCH(QSize, size);
     QFETCH(QString, message);
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    const QImage before = box.launcherIcons().first();
-    const QString picked = in.root.path() + "/icon.png";
-    QVERIFY(qb::SavePng(Picture(size.width(), size.height(), QColor(0, 200, 0)), picked));
-    Dialogs::setNextFileName(picked);
-    qbtest::Find<QAbstractButton>(&box, "SelectIconBtn")->click();
+    const QColor earlier(200, 0, 200), picked(0, 200, 0);
+    const auto pick = [&](QSize pictureSize, QColor color) {
+      const QString file = in.root.path() + QStringLiteral("/icon%1.png").arg(color.name().mid(1));
+      QVERIFY(qb::SavePng(Picture(pictureSize.width(), pictureSize.height(), color), file));
+      Dialogs::setNextFileName(file);
+      qbtest::Find<QAbstractButton>(&box, "SelectIconBtn")->click();
+    };
+    pick(QSize(150, 150), earlier);
+    QCOMPARE(Dialogs::asked().size(), 1);  // accepted: the dialog alone
+    Dialogs::clearAsked();
+    pick(size, picked);
     QCOMPARE(Dialogs::asked().first().filter, QStringLiteral("Portable Network Graphic (*.png)|*.png"));
-    QCOMPARE(box.iconPicture().size(), size);  // the preview shows it anyway
-    if (!message.isEmpty()) {
-      QCOMPARE(Dialogs::lastAsked().text, message);
-      QCOMPARE(box.launcherIcons().first(), before);
-      return;
-    }
-    QCOMPARE(Dialogs::asked().size(), 1);
+    const QColor used = message.isEmpty() ? picked : earlier;
+    if (!message.isEmpty()) QCOMPARE(Dialogs::lastAsked().text, message);
+    else QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(QColor(box.iconPicture().pixel(10, 10)), used);
+    const QImage preview = qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().toImage();
+    QCOMPARE(QColor(preview.pixel(preview.width() / 2, preview.height() / 2)), used);
     QList<int> sizes;
     for (const QImage& icon : box.launcherIcons()) {
       QCOMPARE(icon.width(), icon.height());
       sizes << icon.width();
     }
     QCOMPARE(sizes, (QList<int>{144, 96, 72, 48, 36}));
-    QCOMPARE(QColor(box.launcherIcons()[4].pixel(18, 18)), QColor(0, 200, 0));
+    QCOMPARE(QColor(box.launcherIcons()[4].pixel(18, 18)), used);
   }
 
   void pickersLogWithTimeStamps() {
@@ -582,7 +830,7 @@ class TestLwwWindow : public QObject {
     box.Log(QStringLiteral("old line"));
     qbtest::Find<QAbstractButton>(&box, "ReloadAPIS")->click();
     QCOMPARE(MemoLines(box), (QStringList{"Installed platforms:", "android-8", "android-10", "android-17"}));
-    QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->currentText(), QStringLiteral("android-10"));
+    QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->currentText(), QStringLiteral("android-17"));
 
     // Empty platforms folder: the notice lines are replaced by the listing.
     QDir(in.sdk() + "/platforms").removeRecursively();

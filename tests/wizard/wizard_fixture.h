@@ -2,7 +2,8 @@
 
 // Stand-in installations for the wizard tests: a program folder with its
 // Res files, an Android SDK whose tools/android prints a target list, a JDK
-// and Ant made of empty files, an Amazon WebView folder.
+// and Ant made of empty files (but a keytool that succeeds), an Amazon
+// WebView folder.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -59,9 +60,10 @@ struct Installation {
     QDir().mkpath(sdk() + "/platforms");
     for (const QString& p : platforms) Touch(sdk() + "/platforms/" + p + "/android.jar", "PK");
   }
+  // keytool opens every keystore with every password.
   void makeJdk(bool jarsigner = true) {
     Touch(jdk() + "/bin/javac", "", true);
-    Touch(jdk() + "/bin/keytool", "", true);
+    Touch(jdk() + "/bin/keytool", "#!/bin/sh\nexit 0\n", true);
     if (jarsigner) Touch(jdk() + "/bin/jarsigner", "", true);
   }
   void makeAnt() { Touch(ant(), "", true); }
