@@ -14,6 +14,7 @@
 #include "program_folder.h"
 #include "project_file.h"
 #include "project_folders.h"
+#include "qb_version.h"
 #include "sdk_build.h"
 #include "toolchain.h"
 #include "wizard_variant.h"
@@ -170,7 +171,9 @@ QString HelpText() {
       tr("      Writes a web app's manifest (and its icons) as the web-app windows do."),
   };
   for (const QString& line : ManifestHelpLines()) lines << QStringLiteral("    ") + line;
-  lines << tr("  Loomwright --help                shows this text")
+  lines << tr("  Loomwright <project file>        opens the project in its wizard")
+        << tr("  Loomwright --version             shows the version")
+        << tr("  Loomwright --help                shows this text")
         << QString() << tr("Exit codes:")
         << tr("  0  built or written")
         << tr("  1  a tool failed, or a file could not be written")
@@ -184,6 +187,10 @@ int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
   const QString& command = arguments.first();
   if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
     printMessage(io.out, HelpText());
+    return Success;
+  }
+  if (command == QLatin1String("--version")) {
+    io.out(QStringLiteral("Loomwright %1").arg(QLatin1String(qb::version::kLoomwright)));
     return Success;
   }
   if (command == QLatin1String("build")) return RunBuildCommand(arguments.mid(1), io);
@@ -270,11 +277,11 @@ int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) {
 
   // The template archive and the icon, before anything is asked or written.
   TPakArchive pak;
-  if (!TemplateArchiveReady(pak, qb::ProgramFile(kindle ? KindleWizard().archiveFile : AndroidWizard().archiveFile),
+  if (!TemplateArchiveReady(pak, qb::DataFile(kindle ? KindleWizard().archiveFile : AndroidWizard().archiveFile),
                             project.kind, &error))
     return fail(io, MissingTool, error);
   QImage icon = read.icon;
-  if (icon.isNull()) icon = qb::LoadPicture(qb::ProgramFile(QStringLiteral("Res/EmptyProject.png")));
+  if (icon.isNull()) icon = qb::LoadPicture(qb::DataFile(QStringLiteral("Res/EmptyProject.png")));
   if (icon.isNull()) {
     // As the window does without its placeholder picture.
     icon = QImage(144, 144, QImage::Format_ARGB32);
