@@ -157,6 +157,33 @@ inline void CheckWindowsStart(const QString& bin, const QString& work) {
   }
 }
 
+// What a double click on a project file in a file manager does, on an X
+// display (Xvfb): "Loomwright <file>.lwproj" shows the chooser and the
+// project's wizard, the project loaded.
+inline void CheckProjectOpensItsWizard(const QString& bin, const QString& work) {
+  QB_REQUIRE_TOOL("xvfb-run");
+  QB_REQUIRE_TOOL("xwininfo");
+  const QString project = WriteProject(work + QStringLiteral("/double click"), work + QStringLiteral("/none.keystore"));
+  QVERIFY(!project.isEmpty());
+  QProcessEnvironment env = UserEnvironment(work + QStringLiteral("/home"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  // The window names on the display once the wizard is there (or after
+  // ten seconds), then the program is ended.
+  const QString script = QStringLiteral(
+      "\"$1\" \"$2\" & pid=$!\n"
+      "i=0; while [ $i -lt 50 ] && ! xwininfo -root -tree | grep -q \"$3\"; do sleep 0.2; i=$((i+1)); done\n"
+      "xwininfo -root -tree | grep -o '\"[^\"]*\"'\n"
+      "kill $pid; wait $pid; exit 0\n");
+  const ProgramRun r = RunProgram(QStringLiteral("xvfb-run"),
+                                  {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                   QStringLiteral("sh"), bin + QStringLiteral("Loomwright"), project,
+                                   QStringLiteral("Android Packager for HTML5/Websites")},
+                                  work, env, 120000);
+  QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+  QVERIFY2(r.out.contains(QStringLiteral("\"Android Packager for HTML5/Websites\"")), qPrintable(r.out + r.err));
+  QVERIFY2(r.out.contains(QStringLiteral("\"Loomwright\"")), qPrintable(r.out + r.err));
+}
+
 // "Loomwright build" of a project with the test SDK of this machine's tools,
 // run from another folder: the signed package lands in the project.
 inline void CheckBuild(const QString& bin, const QString& work) {

@@ -117,6 +117,11 @@ class TestProgramsInstall : public QObject {
     CheckWindowsStart(bin_, work.path());
   }
 
+  void projectFileOpensItsWizard() {
+    QTemporaryDir work;
+    CheckProjectOpensItsWizard(bin_, work.path());
+  }
+
   void windowsFindTheirDataAndWriteTheUsersSettings() {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));

@@ -95,6 +95,7 @@ class TestProgramsPackage : public QObject {
     QTemporaryDir work;
     CheckCommandLine("/usr/bin/", work.path());
     CheckWindowsStart("/usr/bin/", work.path());
+    CheckProjectOpensItsWizard("/usr/bin/", work.path());
     CheckBuild("/usr/bin/", work.path());
     const QString config = work.filePath("config");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
