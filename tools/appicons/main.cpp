@@ -1,8 +1,8 @@
 // Draws both programs' icons for the desktop's icon theme:
 // appicons <folder> <Quillbox icon name> <Loomwright icon name> writes
 // <folder>/<size>x<size>/apps/<name>.png for every size the theme lists.
+// The logos are shapes only (no text), so no application object is needed.
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 
@@ -14,8 +14,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: appicons <folder> <Quillbox icon name> <Loomwright icon name>\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const struct {
     QString name;
