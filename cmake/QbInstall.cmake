@@ -8,6 +8,7 @@
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/<n>x<n>/apps/<id>.png, .../scalable/apps/<id>.svg
 #   share/mime/packages/<id>.xml    the file type of Loomwright's projects
+#   share/man/man1/<program>.1.gz
 #   share/doc/quillbox-loomwright/  copyright and changelog
 #
 # Settings files are never installed: the programs write them into the
@@ -47,12 +48,19 @@ add_custom_command(OUTPUT ${icon_dir}/256x256/apps/${QB_LOOMWRIGHT_ID}.png
 add_custom_target(desktop_icons ALL DEPENDS ${icon_dir}/256x256/apps/${QB_LOOMWRIGHT_ID}.png)
 install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
-# Debian's copyright and changelog (compressed as its policy asks, with no
-# time stamp so that the package builds the same twice).
-configure_file(${desktop_src}/changelog.in ${desktop_gen}/changelog @ONLY)
+# The manual pages, Debian's copyright and changelog (compressed as its
+# policy asks, with no time stamp so that the package builds the same twice).
 find_program(QB_GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${desktop_gen}/changelog.gz
-  COMMAND ${QB_GZIP} -9nfk ${desktop_gen}/changelog
-  DEPENDS ${desktop_gen}/changelog)
-add_custom_target(package_changelog ALL DEPENDS ${desktop_gen}/changelog.gz)
+configure_file(${desktop_src}/changelog.in ${desktop_gen}/changelog @ONLY)
+set(compressed ${desktop_gen}/changelog.gz)
+foreach(program Quillbox Loomwright)
+  configure_file(${desktop_src}/${program}.1.in ${desktop_gen}/${program}.1 @ONLY)
+  list(APPEND compressed ${desktop_gen}/${program}.1.gz)
+  install(FILES ${desktop_gen}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+foreach(gz ${compressed})
+  string(REGEX REPLACE "\\.gz$" "" plain ${gz})
+  add_custom_command(OUTPUT ${gz} COMMAND ${QB_GZIP} -9nfk ${plain} DEPENDS ${plain})
+endforeach()
+add_custom_target(package_changelog ALL DEPENDS ${compressed})
 install(FILES ${desktop_src}/copyright ${desktop_gen}/changelog.gz DESTINATION ${QB_DOC_DIR})

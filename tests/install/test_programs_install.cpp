@@ -32,6 +32,8 @@ QStringList ExpectedFiles() {
       "share/quillbox-loomwright/Res/Kindle.core",
       "share/doc/quillbox-loomwright/changelog.gz",
       "share/doc/quillbox-loomwright/copyright",
+      "share/man/man1/Loomwright.1.gz",
+      "share/man/man1/Quillbox.1.gz",
       "share/mime/packages/" + kLoomwrightId + ".xml",
   };
   for (const QString& id : {kQuillboxId, kLoomwrightId}) {
