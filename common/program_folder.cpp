@@ -35,6 +35,31 @@ void SetProgramFolder(const QString& folder) {
 
 QString ProgramFile(const QString& relative) { return ProgramFolder() + relative; }
 
+QString InstalledDataFolder(const QString& programFolder) {
+  return withSlash(QDir::cleanPath(programFolder + QLatin1Char('/') + QStringLiteral(QB_INSTALLED_DATA_FROM_BIN)));
+}
+
+namespace {
+bool holdsData(const QString& folder) { return QFileInfo(folder + QStringLiteral("Res")).isDir(); }
+}  // namespace
+
+QString DataFolder() {
+  const QString program = ProgramFolder();
+  if (holdsData(program)) return program;
+  const QString installed = InstalledDataFolder(program);
+  return holdsData(installed) ? installed : program;
+}
+
+QString DataFile(const QString& relative) { return DataFolder() + relative; }
+
+bool RunsInstalled() { return DataFolder() != ProgramFolder(); }
+
+QString UserFilesFolder(const QString& program) {
+  if (!RunsInstalled()) return ProgramFolder();
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return withSlash(QDir::cleanPath(base + QLatin1Char('/') + program));
+}
+
 QString UserSettingsFile(const QString& program, const QString& relative) {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return QDir::cleanPath(base + QLatin1Char('/') + program) + QLatin1Char('/') + QFileInfo(relative).fileName();
@@ -42,14 +67,14 @@ QString UserSettingsFile(const QString& program, const QString& relative) {
 
 QString SettingsReadPath(const QString& program, const QString& relative) {
   const QString user = UserSettingsFile(program, relative);
-  return QFileInfo(user).isFile() ? user : ProgramFile(relative);
+  return QFileInfo(user).isFile() ? user : DataFile(relative);
 }
 
 QString SettingsWritePath(const QString& program, const QString& relative) {
   const QString user = UserSettingsFile(program, relative);
   if (QFileInfo(user).isFile()) return user;
   const QString beside = ProgramFile(relative);
-  if (writeCheck() ? writeCheck()(beside) : CanWriteFile(beside)) return beside;
+  if (!RunsInstalled() && (writeCheck() ? writeCheck()(beside) : CanWriteFile(beside))) return beside;
   QDir().mkpath(QFileInfo(user).absolutePath());
   return user;
 }

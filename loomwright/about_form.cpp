@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "process.h"
+#include "qb_version.h"
 #include "web_links.h"
 #include "widget_factory.h"
 
@@ -90,7 +91,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   logo->setGeometry(132, 16, 128, 128);
   logo->setPixmap(QPixmap::fromImage(LoomwrightLogo(128)));
 
-  QLabel* version = MakeLabel(this, QStringLiteral("Loomwright v1.3.2"), "Label1");
+  QLabel* version = MakeLabel(this, QStringLiteral("Loomwright v%1").arg(QLatin1String(qb::version::kLoomwright)), "Label1");
   version->setGeometry(16, 152, 360, 24);
   version->setAlignment(Qt::AlignCenter);
   version->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));

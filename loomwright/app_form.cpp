@@ -268,7 +268,7 @@ void THTML5Apps::showAbout() {
 }
 
 void THTML5Apps::showHelp() {
-  const QString path = qb::ProgramFolder() + lw::links::HelpFileName(qb::HostFlavour());
+  const QString path = qb::DataFolder() + lw::links::HelpFileName(qb::HostFlavour());
   if (QFile::exists(path))
     qb::OpenWithDefault(path);
   else

@@ -18,6 +18,11 @@ class THTML5Apps : public QMainWindow {
  public:
   explicit THTML5Apps(QWidget* parent = nullptr);
 
+  // Opens the wizard of a project file's variant modally with the project
+  // loaded (Loomwright started with a project file); a file that cannot be
+  // read gives the wizard's message over the chooser and opens nothing.
+  void openProject(const QString& path);
+
  private slots:
   void openAndroid();
   void openFirefox();

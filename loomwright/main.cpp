@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
 #include <cstdio>
 
 #include "app_form.h"
 #include "command_line.h"
 #include "signing_secrets.h"
+#include "start_arguments.h"
 #include "terminal.h"
 
 namespace {
@@ -33,12 +36,17 @@ int runCommandLine(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc > 1) return runCommandLine(argc, argv);
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+  const QString project = lw::ProjectToOpen(arguments);
+  if (argc > 1 && project.isEmpty()) return runCommandLine(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Loomwright"));
+  QApplication::setDesktopFileName(QStringLiteral(QB_LOOMWRIGHT_DESKTOP_ID));
   // Every window is created once here and lives until the chooser closes.
   std::unique_ptr<THTML5Apps> chooser = CreateProgramWindows();
   CentreOnScreen(chooser.get());
   chooser->show();
+  if (!project.isEmpty()) QTimer::singleShot(0, chooser.get(), [&chooser, project] { chooser->openProject(project); });
   return app.exec();
 }

@@ -54,7 +54,7 @@ void TWizardBox::buildApplication() {
 
 bool TWizardBox::templateArchiveReady(QString* error) {
   if (!templatePak_) templatePak_ = new TPakArchive(this);
-  return lw::TemplateArchiveReady(*templatePak_, qb::ProgramFile(variant().archiveFile), variant().kind(), error);
+  return lw::TemplateArchiveReady(*templatePak_, qb::DataFile(variant().archiveFile), variant().kind(), error);
 }
 
 lw::BuildRequest TWizardBox::buildRequest() const {

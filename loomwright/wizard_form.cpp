@@ -130,18 +130,19 @@ void TWizardBox::startUp() {
   // missing picture still leaves a complete icon set.
   QString error;
   templatePak_ = new TPakArchive(this);
-  if (!templatePak_->OpenArchive(qb::ProgramFile(variant().archiveFile), QIODevice::ReadOnly, &error))
+  if (!templatePak_->OpenArchive(qb::DataFile(variant().archiveFile), QIODevice::ReadOnly, &error))
     Dialogs::showError(error, this);
-  QDir().mkpath(qb::ProgramFile(QStringLiteral("Res")));
+  // The settings file goes there; an installed program writes the user's copy.
+  if (!qb::RunsInstalled()) QDir().mkpath(qb::ProgramFile(QStringLiteral("Res")));
   if (QFileInfo::exists(SettingsPath())) loadSettings(SettingsPath());
   makePlaceholderIcons();
-  const QImage sample = qb::LoadPicture(qb::ProgramFile(QStringLiteral("Res/EmptyApp.png")));
+  const QImage sample = qb::LoadPicture(qb::DataFile(QStringLiteral("Res/EmptyApp.png")));
   if (!sample.isNull()) project_->setSampleIcon(sample);
 }
 
 void TWizardBox::makePlaceholderIcons() {
   QString error;
-  QImage picture = qb::LoadPicture(qb::ProgramFile(QStringLiteral("Res/EmptyProject.png")), &error);
+  QImage picture = qb::LoadPicture(qb::DataFile(QStringLiteral("Res/EmptyProject.png")), &error);
   if (picture.isNull()) {
     Dialogs::showError(error, this);
     picture = QImage(144, 144, QImage::Format_ARGB32);

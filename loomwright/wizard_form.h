@@ -64,6 +64,14 @@ class TWizardBox : public QDialog {
   // default keystore.
   void FormShow();
 
+  // Fills the window from a project file, as "Open project..." does once a
+  // file is picked (the chooser calls it for a project Loomwright was
+  // started with). A file that cannot be taken gives a message and changes
+  // nothing.
+  void openProjectFile(const QString& path);
+  // The message for a project file that cannot be read.
+  static QString ProjectUnreadableMessage(const QStringList& problems);
+
  protected:
   void showEvent(QShowEvent* event) override;
   // Enter and Return press the current page's Next (nothing on the last

@@ -38,11 +38,18 @@ void TWizardBox::openProject() {
   dialog.fileName.clear();
   dialog.filter = tr("Loomwright project|*%1").arg(QLatin1String(lw::kProjectFileSuffix));
   if (!dialog.execute(this)) return;
-  const QString path = dialog.fileName;
+  openProjectFile(dialog.fileName);
+}
+
+QString TWizardBox::ProjectUnreadableMessage(const QStringList& problems) {
+  return tr("The project can't be opened:\r%1").arg(problems.join(QLatin1Char('\r')));
+}
+
+void TWizardBox::openProjectFile(const QString& path) {
   const lw::ProjectFileRead read = lw::ReadProjectFile(path);
   // Every check comes before the first field changes.
   if (!read.project) {
-    Dialogs::showError(tr("The project can't be opened:\r%1").arg(read.problems.join(QLatin1Char('\r'))), this);
+    Dialogs::showError(ProjectUnreadableMessage(read.problems), this);
     return;
   }
   const lw::ProjectFile& p = *read.project;

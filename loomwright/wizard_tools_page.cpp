@@ -171,7 +171,7 @@ void TToolsPage::chooseWebViewFolder() {
 }
 
 void TToolsPage::showHelp() {
-  const QString help = qb::ProgramFile(lw::links::HelpFileName(qb::HostFlavour()));
+  const QString help = qb::DataFile(lw::links::HelpFileName(qb::HostFlavour()));
   if (QFileInfo::exists(help))
     qb::OpenWithDefault(help);
   else

@@ -88,7 +88,7 @@ TManifestBox::TManifestBox(QWidget* parent) : QDialog(parent) {
   FormCreate();
 }
 
-QString TManifestBox::DefaultManifestPath() { return qb::ProgramFile(QStringLiteral("Res/DefaultAndroid.xml")); }
+QString TManifestBox::DefaultManifestPath() { return qb::DataFile(QStringLiteral("Res/DefaultAndroid.xml")); }
 
 QString TManifestBox::text() const {
   // The editor keeps LF alone; the text carries the CR LF line ends the

@@ -158,7 +158,7 @@ bool TConfigPage::loadSettings() {
 
 bool TConfigPage::checkTools() {
   const qb::Flavour f = qb::HostFlavour();
-  certificateEdit_->setText(qq::CertificatePath(f, qb::ProgramFolder()));
+  certificateEdit_->setText(qq::CertificatePath(f, qb::UserFilesFolder(QStringLiteral("Quillbox"))));
   const qq::ToolCheck check = qq::CheckTools(f, airSdk(), javaFolder(), certificate());
   if (check.airMissing) {
     airSdkEdit_->clear();
@@ -250,14 +250,14 @@ void TConfigPage::switchShellMenu() {
     qb::Dialogs::showMessage(QLatin1String(qq::kMissingAdb), this);
     return;
   }
-  const QString icon = qb::NativePath(qb::HostFlavour(), qb::ProgramFile(QStringLiteral("Res/Android.ico")));
+  const QString icon = qb::NativePath(qb::HostFlavour(), qb::DataFile(QStringLiteral("Res/Android.ico")));
   QString error;
   if (!qb::DesktopServices().registerApkCommands(adb(), icon, &error)) qb::Dialogs::showError(error, this);
 }
 
 void TConfigPage::createCertificate() {
   const qb::Flavour f = qb::HostFlavour();
-  const QString path = qq::CertificatePath(f, qb::ProgramFolder());
+  const QString path = qq::CertificatePath(f, qb::UserFilesFolder(QStringLiteral("Quillbox")));
   if (QFileInfo::exists(path)) {
     // Replacing a signing key would orphan every app signed with it.
     addLog(tr("Certificate not created: one already exists at %1. Move it away first to make a new one.").arg(path));

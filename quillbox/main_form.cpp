@@ -18,6 +18,7 @@
 #include "desktop.h"
 #include "icons_page.h"
 #include "install_page.h"
+#include "qb_version.h"
 #include "notice.h"
 #include "process.h"
 #include "program_folder.h"
@@ -86,7 +87,7 @@ QToolButton* barButton(QWidget* bar, const char* name, const QString& caption) {
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   Q_INIT_RESOURCE(quillbox);
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(tr("Quillbox v2.2"));
+  setWindowTitle(tr("Quillbox v%1").arg(QLatin1String(qb::version::kQuillbox)));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(604, 561);
@@ -233,7 +234,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::showHelp() {
-  const QString help = qb::ProgramFolder() + HelpFileName(qb::HostFlavour());
+  const QString help = qb::DataFolder() + HelpFileName(qb::HostFlavour());
   if (!QFileInfo(help).isFile()) {
     qb::Dialogs::showMessage(tr("Help file is missing. Try to reinstall application"), this);
     return;

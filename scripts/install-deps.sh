@@ -13,6 +13,9 @@ packages=(
   # test: real vendor tools where Debian has them
   default-jdk-headless ant aapt android-framework-res zipalign apksigner adb
   xvfb xauth
+  # test: the installed programs (desktop files, AppStream, MIME lookup) and
+  # the Debian package (CPack's dpkg-shlibdeps, lintian)
+  appstream libfile-mimeinfo-perl dpkg-dev file lintian x11-utils
   # test: the Windows layer, cross-compiled and run under Wine
   g++-mingw-w64-x86-64-posix wine64 wine
 )

@@ -18,8 +18,9 @@ if [ $sanitize -eq 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
   export LSAN_OPTIONS=suppressions=$here/tests/sanitizer/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$here/tests/sanitizer/ubsan.supp
-  # The Wine tests run Windows programs, which the sanitizers do not see.
-  set -- -LE wine "$@"
+  # The Wine tests run Windows programs, which the sanitizers do not see; the
+  # package test installs the ordinary build's package on the machine.
+  set -- -LE "wine|system" "$@"
 else
   build=${BUILD_DIR:-$here/build}
   cmake -S "$here" -B "$build" -G Ninja -DQB_WERROR=ON >/dev/null

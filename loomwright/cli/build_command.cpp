@@ -138,7 +138,7 @@ class BuildRun {
                                                  QDir(projectFolder).filePath(QStringLiteral("assets")));
     r.fields.contentUrl = content.contentUrl;
 
-    const BuildCheck check = CheckBuildRequest(r, content, pak_, qb::ProgramFile(variant.archiveFile));
+    const BuildCheck check = CheckBuildRequest(r, content, pak_, qb::DataFile(variant.archiveFile));
     return check.ok || reportLeading(check.problems);
   }
 
@@ -178,7 +178,7 @@ class BuildRun {
 
   int build() {
     QImage icon = read_.icon;
-    if (icon.isNull()) icon = qb::LoadPicture(qb::ProgramFile(QStringLiteral("Res/EmptyProject.png")));
+    if (icon.isNull()) icon = qb::LoadPicture(qb::DataFile(QStringLiteral("Res/EmptyProject.png")));
     if (icon.isNull()) {
       // As the window does without its placeholder picture.
       icon = QImage(144, 144, QImage::Format_ARGB32);

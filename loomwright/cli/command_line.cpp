@@ -4,6 +4,7 @@
 
 #include "build_command.h"
 #include "manifest_command.h"
+#include "qb_version.h"
 
 namespace lw::cli {
 namespace {
@@ -23,7 +24,9 @@ const QList<const Command*>& Commands() {
 QString HelpText() {
   QStringList lines{tr("Usage:"), tr("  Loomwright                       starts the windows")};
   for (const Command* command : Commands()) lines << command->helpLines();
-  lines << tr("  Loomwright --help                shows this text")
+  lines << tr("  Loomwright <project file>        opens the project in its wizard")
+        << tr("  Loomwright --version             shows the version")
+        << tr("  Loomwright --help                shows this text")
         << QString() << tr("Exit codes:")
         << tr("  0  built or written")
         << tr("  1  a tool failed, or a file could not be written")
@@ -38,6 +41,10 @@ int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
   const QString& name = arguments.first();
   if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
     output.say(HelpText());
+    return Success;
+  }
+  if (name == QLatin1String("--version")) {
+    output.say(QStringLiteral("Loomwright %1").arg(QLatin1String(qb::version::kLoomwright)));
     return Success;
   }
   for (const Command* command : Commands())

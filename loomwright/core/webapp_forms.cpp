@@ -31,7 +31,7 @@ QVector<int> Sizes(const int (&sizes)[3]) { return {sizes[0], sizes[1], sizes[2]
 
 }  // namespace
 
-QString DefaultIconPicturePath() { return qb::ProgramFile(QStringLiteral("Res/EmptyApp.png")); }
+QString DefaultIconPicturePath() { return qb::DataFile(QStringLiteral("Res/EmptyApp.png")); }
 
 QString CheckChromeIconPicture(const QSize& size) {
   return CheckIconPicture(size, ChromeSquareMessage(), ChromeTooSmallMessage());

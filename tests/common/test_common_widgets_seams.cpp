@@ -70,6 +70,51 @@ class TestCommonSeams : public QObject {
     SetProgramFolder(QString());
   }
 
+  // Where the data files are found and the settings go: a program folder
+  // with a Res folder is its own data folder (build tree, copied folder,
+  // Windows); a program in <prefix>/bin without one reads
+  // <prefix>/share/quillbox-loomwright and writes only the user's copies.
+  void dataFolderOfAProgramFolderOrAnInstall_data() {
+    QTest::addColumn<bool>("resBeside");
+    QTest::addColumn<bool>("resInstalled");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("build tree or copied folder") << true << false << false;
+    QTest::newRow("a copy beside wins over an install") << true << true << false;
+    QTest::newRow("installed") << false << true << true;
+    QTest::newRow("neither: the program folder is named") << false << false << false;
+  }
+  void dataFolderOfAProgramFolderOrAnInstall() {
+    QFETCH(bool, resBeside);
+    QFETCH(bool, resInstalled);
+    QFETCH(bool, installed);
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("usr/bin/");
+    const QString share = dir.filePath("usr/share/quillbox-loomwright/");
+    QVERIFY(QDir().mkpath(bin));
+    QCOMPARE(InstalledDataFolder(bin), share);
+    if (resBeside) QVERIFY(QDir().mkpath(bin + "Res"));
+    if (resInstalled) QVERIFY(QDir().mkpath(share + "Res"));
+    SetProgramFolder(bin);
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QbTest/";
+    QFile::remove(user + "app.xml");
+
+    QCOMPARE(RunsInstalled(), installed);
+    QCOMPARE(DataFolder(), installed ? share : bin);
+    QCOMPARE(DataFile("Res/Android.core"), (installed ? share : bin) + "Res/Android.core");
+    QCOMPARE(UserFilesFolder("QbTest"), installed ? user : bin);
+    // Installed, nothing is written beside the program even where it could
+    // be (root may write anywhere): the user's copy is, and read from then on.
+    QCOMPARE(SettingsReadPath("QbTest", "Res/app.xml"), DataFile("Res/app.xml"));
+    QCOMPARE(SettingsWritePath("QbTest", "Res/app.xml"), installed ? user + "app.xml" : ProgramFile("Res/app.xml"));
+    if (installed) {
+      QVERIFY(WriteFileAtomic(user + "app.xml", "<mine/>"));
+      QCOMPARE(SettingsReadPath("QbTest", "Res/app.xml"), user + "app.xml");
+      QVERIFY(QFile::remove(user + "app.xml"));
+      QVERIFY(!QFileInfo::exists(bin + "Res"));
+    }
+    SetProgramFolder(QString());
+  }
+
   void linesEndWithCrLfAndNoBom() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.txt"));

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -21,6 +23,10 @@
 #include "find_child.h"
 #include "process.h"
 #include "program_folder.h"
+#include "project_file.h"
+#include "start_arguments.h"
+#include "text_file.h"
+#include "wizard_form.h"
 #include "recording_runner.h"
 #include "web_links.h"
 
@@ -123,6 +129,83 @@ class ChooserTest : public QObject {
     }
     QCOMPARE(target->property("typed").toString(), QStringLiteral("kept"));
     QVERIFY(chooser_->isVisible());
+  }
+
+  // Started with a lone project file (as a file manager does) the windows
+  // open it; anything else is the command line.
+  void projectArgumentIsToldFromACommand_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("project");
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("project file") << QStringList{"/home/u/My App/My App.lwproj"} << "/home/u/My App/My App.lwproj";
+    QTest::newRow("relative, other case") << QStringList{"LameX.LWPROJ"} << "LameX.LWPROJ";
+    QTest::newRow("named like a command") << QStringList{"build.lwproj"} << "build.lwproj";
+    QTest::newRow("build command") << QStringList{"build", "x.lwproj"} << "";
+    QTest::newRow("build alone") << QStringList{"build"} << "";
+    QTest::newRow("manifest") << QStringList{"manifest"} << "";
+    QTest::newRow("help") << QStringList{"--help"} << "";
+    QTest::newRow("version") << QStringList{"--version"} << "";
+    QTest::newRow("option ending like one") << QStringList{"--x.lwproj"} << "";
+    QTest::newRow("other file") << QStringList{"notes.xml"} << "";
+    QTest::newRow("two project files") << QStringList{"a.lwproj", "b.lwproj"} << "";
+    QTest::newRow("the suffix alone") << QStringList{".lwproj"} << "";
+  }
+  void projectArgumentIsToldFromACommand() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, project);
+    QCOMPARE(lw::ProjectToOpen(arguments), project);
+  }
+
+  // The project opens in its variant's wizard, shown modally, as "Open
+  // project..." opens it; a damaged file gets that window's message and
+  // opens nothing.
+  void projectFileOpensItsWizard_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("android") << false << "AndroidBox";
+    QTest::newRow("kindle") << true << "KindleBox";
+  }
+  void projectFileOpensItsWizard() {
+    QFETCH(bool, kindle);
+    QFETCH(QString, window);
+    QTemporaryDir work;
+    lw::ProjectFile p;
+    p.kind = kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
+    p.project = "LameX";
+    p.appName = "Lame X";
+    p.packageId = "com.lame.app";
+    p.target = "android-17";
+    p.keystore = work.filePath("app.keystore");
+    p.keyAlias = "lame";
+    const QString path = lw::ProjectFilePath(work.filePath("LameX"), p.project);
+    QVERIFY(QDir().mkpath(work.filePath("LameX")));
+    QVERIFY(lw::WriteProjectFile(path, p, nullptr));
+
+    QWidget* seen = nullptr;
+    QString name, log;
+    QTimer::singleShot(50, [&] {
+      seen = QApplication::activeModalWidget();
+      if (auto* w = qobject_cast<QDialog*>(seen)) {
+        name = qbtest::Find<QLineEdit>(w, "APKProject")->text();
+        log = qbtest::Find<QPlainTextEdit>(w, "CMemo")->toPlainText();
+        w->reject();
+      }
+    });
+    chooser_->openProject(path);
+    QCOMPARE(seen, static_cast<QWidget*>(qbtest::Find<QDialog>(chooser_.get(), window)));
+    QCOMPARE(name, QStringLiteral("LameX"));
+    QVERIFY2(log.contains("Project opened: " + QDir::toNativeSeparators(path)), qPrintable(log));
+
+    qb::Dialogs::clearAsked();
+    QVERIFY(qb::WriteFileAtomic(path, "<LoomwrightProject version=\"1\">"));
+    ModalCloser closer;
+    closer.arm();
+    chooser_->openProject(path);
+    QTest::qWait(20);
+    QCOMPARE(closer.seen, nullptr);
+    QCOMPARE(qb::Dialogs::asked().size(), 1);
+    QCOMPARE(qb::Dialogs::lastAsked().kind, qb::DialogRequest::Kind::Error);
+    QCOMPARE(qb::Dialogs::lastAsked().text.section('\r', 0, 0), QStringLiteral("The project can't be opened:"));
   }
 
   void ctrlQClosesTheChooser() {
