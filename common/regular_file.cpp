@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "check.h"
 #include "desktop_platform.h"
 
 namespace qb {
@@ -22,19 +23,18 @@ QString KindReason(FileKind kind) {
 
 }  // namespace
 
-QString RegularFileProblem(const QString& path) {
+bool CheckRegularFile(const QString& path, QString* reason) {
   QString systemReason;
   const FileKind kind = KindOfFile(path, &systemReason);
-  if (kind == FileKind::Regular) return QString();
-  return systemReason.isEmpty() ? KindReason(kind) : systemReason;
+  if (kind == FileKind::Regular) return true;
+  return Fail(reason, systemReason.isEmpty() ? KindReason(kind) : systemReason);
 }
 
 bool OpenRegularFile(QFile& file, const QString& path, QString* reason) {
   QString systemReason;
   const FileKind kind = OpenIfRegular(file, path, &systemReason);
   if (kind == FileKind::Regular) return true;
-  if (reason) *reason = systemReason.isEmpty() ? KindReason(kind) : systemReason;
-  return false;
+  return Fail(reason, systemReason.isEmpty() ? KindReason(kind) : systemReason);
 }
 
 }  // namespace qb

@@ -10,14 +10,14 @@
 // with a message that says what the path is.
 namespace qb {
 
-// Empty when `path` names a regular file (symbolic links followed); else
-// why it cannot be read as one, in a few words: "it is a named pipe (FIFO),
+// True when `path` names a regular file (symbolic links followed); else
+// false with why it cannot be read as one in `reason`, in a few words: "it is a named pipe (FIFO),
 // not a file", "it is a folder, not a file", or the system's reason, such as
 // "No such file or directory".
-QString RegularFileProblem(const QString& path);
+bool CheckRegularFile(const QString& path, QString* reason);
 
 // Opens `file` for reading when `path` names a regular file; else false with
-// `reason` as RegularFileProblem gives it. Nothing but a regular file is
+// `reason` as CheckRegularFile gives it. Nothing but a regular file is
 // opened, and that without waiting for a writer. After a successful open
 // file.fileName() may be empty: messages name `path`.
 bool OpenRegularFile(QFile& file, const QString& path, QString* reason = nullptr);

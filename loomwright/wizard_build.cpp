@@ -29,9 +29,8 @@ void TWizardBox::buildApplication() {
   // folder is known to be the project's own and the archive is usable.
   lw::ProjectFields fields;
   project_->fillProjectFields(fields);
-  QString problem = lw::ProjectFolderProblem(fields.workspace, fields.project);
-  if (problem.isEmpty()) templateArchiveReady(&problem);
-  if (!problem.isEmpty()) {
+  QString problem;
+  if (!lw::CheckProjectFolder(fields.workspace, fields.project, &problem) || !templateArchiveReady(&problem)) {
     Dialogs::showError(problem, this);
     return;
   }

@@ -254,7 +254,7 @@ void TProjectPage::chooseIcon() {
     return;
   }
   // A refused picture is not shown: the preview is the icon the app gets.
-  if (const QString problem = lw::LauncherPictureProblem(picture); !problem.isEmpty()) {
+  if (QString problem; !lw::CheckLauncherPicture(picture, &problem)) {
     Dialogs::showMessage(problem, this);
     return;
   }

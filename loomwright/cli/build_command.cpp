@@ -100,7 +100,7 @@ class BuildRun {
     }
     if (given_.contains(QStringLiteral("version-name"))) {
       project_.versionName = option("version-name");
-      if (const QString problem = VersionNameProblem(project_.versionName); !problem.isEmpty()) problems << problem;
+      if (QString problem; !CheckVersionName(project_.versionName, &problem)) problems << problem;
     }
     return problems.isEmpty() || stop(BadInput, problems);
   }

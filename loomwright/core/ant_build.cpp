@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "batch_file.h"
+#include "check.h"
 #include "toolchain.h"
 #include "text_file.h"
 
@@ -231,15 +232,16 @@ QString WindowsConsoleParameters(const QString& projectFolder) {
   return QStringLiteral("/v:off /k cd /d \"") + projectFolder + QStringLiteral("\" & build.bat");
 }
 
-QString WindowsConsoleProblem(const QString& projectFolder) {
+bool CheckWindowsConsoleFolder(const QString& projectFolder, QString* error) {
   // cmd expands %NAME% on its command line even inside quotes, and a quote
   // cannot stand inside a quoted word.
-  if (!projectFolder.contains(QLatin1Char('%')) && !projectFolder.contains(QLatin1Char('"'))) return {};
-  return QCoreApplication::translate("AntBuild",
-                                     "Can't start the build console: the project folder \"%1\" holds a '%' sign or a "
-                                     "double quote,\rwhich the Windows console would read as part of its command.\r"
-                                     "Run build.bat from that folder yourself, or choose another folder.")
-      .arg(projectFolder);
+  if (!projectFolder.contains(QLatin1Char('%')) && !projectFolder.contains(QLatin1Char('"'))) return true;
+  return qb::Fail(error, QCoreApplication::translate(
+                             "AntBuild",
+                             "Can't start the build console: the project folder \"%1\" holds a '%' sign or a "
+                             "double quote,\rwhich the Windows console would read as part of its command.\r"
+                             "Run build.bat from that folder yourself, or choose another folder.")
+                             .arg(projectFolder));
 }
 
 ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString& assetsFolder) {

@@ -101,9 +101,9 @@ QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, 
 // Windows console: parameters of "cmd" that run build.bat in {P} with
 // delayed expansion off and keep the window open.
 QString WindowsConsoleParameters(const QString& projectFolder);
-// Empty when the console can be started in `projectFolder`; else the message
-// that says why not (a '%' or a double quote in the folder).
-QString WindowsConsoleProblem(const QString& projectFolder);
+// Whether the console can be started in `projectFolder`; false with the
+// message that says why not (a '%' or a double quote in the folder).
+bool CheckWindowsConsoleFolder(const QString& projectFolder, QString* error);
 
 // The content address the app opens.
 struct ContentChoice {

@@ -59,13 +59,7 @@ AntFilesInput AntInputOf(const BuildRequest& request) {
 bool BuildConsoleStart(qb::Flavour flavour, const QString& projectFolder, const QString& storePassword,
                        const QString& keyPassword, qb::ConsoleStart* start, QString* error) {
   const QString nativeFolder = QDir::toNativeSeparators(projectFolder);
-  if (flavour == qb::Flavour::Windows) {
-    const QString problem = WindowsConsoleProblem(nativeFolder);
-    if (!problem.isEmpty()) {
-      if (error) *error = problem;
-      return false;
-    }
-  }
+  if (flavour == qb::Flavour::Windows && !CheckWindowsConsoleFolder(nativeFolder, error)) return false;
   start->folder = projectFolder;
   start->script = QDir(projectFolder).filePath(BuildScriptName(flavour));
   start->windowsParameters = WindowsConsoleParameters(nativeFolder);

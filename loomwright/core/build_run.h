@@ -31,7 +31,7 @@ AntFilesInput AntInputOf(const BuildRequest& request);
 
 // The console that runs the build script in `projectFolder`, the two
 // passwords in its environment only. False with the reason when the
-// Windows console cannot be started in that folder (WindowsConsoleProblem).
+// Windows console cannot be started in that folder (CheckWindowsConsoleFolder).
 bool BuildConsoleStart(qb::Flavour flavour, const QString& projectFolder, const QString& storePassword,
                        const QString& keyPassword, qb::ConsoleStart* start, QString* error);
 

@@ -7,6 +7,7 @@
 
 #include "ant_build.h"
 #include "build_run.h"
+#include "check.h"
 #include "desktop.h"
 #include "keystore.h"
 #include "process_lines.h"
@@ -49,7 +50,7 @@ QList<BuildProblem> keyProblems(const BuildRequest& request) {
     bad(tr("No keystore: give --keystore, or build the project once in the wizard."));
   else if (!QFileInfo::exists(request.storeFile))
     bad(tr("Can't find the keystore \"%1\".").arg(store));
-  else if (const QString why = qb::RegularFileProblem(request.storeFile); !why.isEmpty())
+  else if (QString why; !qb::CheckRegularFile(request.storeFile, &why))
     bad(tr("Can't use the keystore \"%1\": %2.").arg(store, why));
   else if (!IsKeystoreFileName(request.storeFile))
     bad(tr("The keystore \"%1\" must end in .keystore, .jks or .bks.").arg(store));
@@ -126,17 +127,12 @@ ToolLocations toolLocationsOf(const BuildRequest& request) {
 bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, const CurrentBuildTools& found,
                 QString* error) {
   const bool kindle = kind == WizardKind::Kindle;
-  QString problem;
-  if (ChooseBuildPath(flavour, where.sdk, found) == BuildPath::CurrentSdk) {
-    // Build tools of today need no Ant.
-    problem = CurrentSdkToolProblem(flavour, kindle, where, found);
-  } else {
-    const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
-    if (const int failing = FirstFailingCheck(checks, where); failing >= 0) problem = checks.at(failing).message;
-  }
-  if (problem.isEmpty()) return true;
-  if (error) *error = problem;
-  return false;
+  // Build tools of today need no Ant.
+  if (ChooseBuildPath(flavour, where.sdk, found) == BuildPath::CurrentSdk)
+    return CheckCurrentSdkTools(flavour, kindle, where, found, error);
+  const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
+  if (const int failing = FirstFailingCheck(checks, where); failing >= 0) return qb::Fail(error, checks.at(failing).message);
+  return true;
 }
 
 }  // namespace

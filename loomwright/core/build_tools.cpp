@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "check.h"
+
 namespace lw {
 namespace {
 
@@ -95,36 +97,38 @@ QString SdkManagerInstallLine() {
   return QStringLiteral("sdkmanager \"build-tools;36.0.0\" \"platforms;android-36\"");
 }
 
-QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where) {
-  return CurrentSdkToolProblem(flavour, kindle, where, FindCurrentBuildTools(flavour, where.sdk));
+bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, QString* error) {
+  return CheckCurrentSdkTools(flavour, kindle, where, FindCurrentBuildTools(flavour, where.sdk), error);
 }
 
-QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where,
-                              const CurrentBuildTools& found) {
+bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, const CurrentBuildTools& found,
+                          QString* error) {
   const ToolNames tools = ToolFileNames(flavour);
   const BuildToolsNames n = BuildToolsFileNames(flavour);
   if (!found.found())
-    return tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), %4, %5 and %6.\r"
-              "Install them and a platform with the SDK's command-line tools:\r%7")
-        .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar,
-             SdkManagerInstallLine());
+    return qb::Fail(error, tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), "
+                              "%4, %5 and %6.\rInstall them and a platform with the SDK's command-line tools:\r%7")
+                               .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar,
+                                    n.apksignerJar, SdkManagerInstallLine()));
   if (ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
-    return tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's command-line "
-              "tools:\r%2")
-        .arg(qb::JoinPath(flavour, tools.platforms.mid(1), QStringLiteral("android-<N>/android.jar")), SdkManagerInstallLine());
+    return qb::Fail(error, tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's "
+                              "command-line tools:\r%2")
+                               .arg(qb::JoinPath(flavour, tools.platforms.mid(1),
+                                                 QStringLiteral("android-<N>/android.jar")),
+                                    SdkManagerInstallLine()));
   // The JDK and the WebView library as the Ant build checks them, then java.
   const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
   for (const ToolCheck& check : checks) {
     if (check.base != ToolBase::Jdk) continue;
-    if (FirstFailingCheck({check}, where) == 0) return check.message;
+    if (FirstFailingCheck({check}, where) == 0) return qb::Fail(error, check.message);
   }
   if (where.jdk.isEmpty() || !isFile(where.jdk + n.java))
-    return tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java);
+    return qb::Fail(error, tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java));
   for (const ToolCheck& check : checks) {
     if (check.base != ToolBase::WebView) continue;
-    if (FirstFailingCheck({check}, where) == 0) return check.message;
+    if (FirstFailingCheck({check}, where) == 0) return qb::Fail(error, check.message);
   }
-  return QString();
+  return true;
 }
 
 LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools) {

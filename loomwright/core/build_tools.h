@@ -57,10 +57,11 @@ BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk, const Current
 QString SdkManagerInstallLine();
 // The tool check of the current-SDK build, in order: build tools, a
 // platform, the JDK's javac and java, the Amazon WebView library (Kindle).
-// The first failing test's message; empty when every test passes.
-QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where);
-QString CurrentSdkToolProblem(qb::Flavour flavour, bool kindle, const ToolLocations& where,
-                              const CurrentBuildTools& found);
+// True when every test passes; else false with the first failing test's
+// message.
+bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, QString* error);
+bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, const CurrentBuildTools& found,
+                          QString* error);
 // What the SDK picker logs for a current SDK (with the adb lines after it).
 LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools);
 

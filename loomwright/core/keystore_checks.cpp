@@ -40,8 +40,7 @@ QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QStri
   // A named pipe or a device under a keystore's name would leave keytool
   // and the signing tools waiting for good.
   if (QFileInfo::exists(storeFile)) {
-    const QString why = qb::RegularFileProblem(storeFile);
-    if (!why.isEmpty())
+    if (QString why; !qb::CheckRegularFile(storeFile, &why))
       return QCoreApplication::translate("Keystore", "Can't use the keystore \"%1\": %2.")
           .arg(QDir::toNativeSeparators(storeFile), why);
   }

@@ -99,10 +99,7 @@ bool SameLower(const char* stored, qsizetype size, const Char* key, qsizetype ke
 
 qsizetype NameLength(const char* entry) { return qsizetype(qstrnlen(entry, TPakArchive::kNameSize)); }
 
-bool Fail(QString* error, const QString& message) {
-  if (error) *error = message;
-  return false;
-}
+using qb::Fail;
 
 QString ReadError(const QString& fileName, const QString& what) {
   return QStringLiteral("%1 - Read error: %2").arg(fileName, what);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "check.h"
 #include "image_resample.h"
 #include "text_file.h"
 #include "xml_doc.h"
@@ -56,16 +57,16 @@ bool WriteProjectFile(const QString& path, const ProjectFile& project, QString* 
   return qb::WriteFileAtomic(path, ProjectFileContent(project), error);
 }
 
-QString VersionNameProblem(const QString& versionName) {
+bool CheckVersionName(const QString& versionName, QString* error) {
   bool digit = false;
   for (QChar c : versionName) {
     if (c.unicode() >= '0' && c.unicode() <= '9')
       digit = true;
     else if (c != QLatin1Char('.'))
-      return tr("The version name \"%1\" may hold only digits and dots, like 1.0.2.").arg(versionName);
+      return qb::Fail(error, tr("The version name \"%1\" may hold only digits and dots, like 1.0.2.").arg(versionName));
   }
-  if (!digit) return tr("The version name \"%1\" needs at least one digit, like 1.0.").arg(versionName);
-  return {};
+  if (!digit) return qb::Fail(error, tr("The version name \"%1\" needs at least one digit, like 1.0.").arg(versionName));
+  return true;
 }
 
 const QList<int>& LauncherSizes() {
@@ -79,11 +80,12 @@ QList<QImage> MakeLauncherIcons(const QImage& picture) {
   return icons;
 }
 
-QString LauncherPictureProblem(const QImage& picture) {
-  if (picture.width() != picture.height()) return tr("Application icon must be square image.");
+bool CheckLauncherPicture(const QImage& picture, QString* error) {
+  if (picture.width() != picture.height()) return qb::Fail(error, tr("Application icon must be square image."));
   if (picture.width() < 144 || picture.height() < 144)
-    return tr("Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image");
-  return {};
+    return qb::Fail(error,
+                    tr("Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"));
+  return true;
 }
 
 std::optional<int> ParseVersionCode(const QString& text) {
@@ -199,7 +201,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
                       .arg(*code);
   }
   if (filled("VersionName", &p.versionName)) {
-    if (const QString problem = VersionNameProblem(p.versionName); !problem.isEmpty()) problems << problem;
+    if (QString problem; !CheckVersionName(p.versionName, &problem)) problems << problem;
   }
   if (const std::optional<QString> store = text("Keystore", false)) p.keystore = *store;
   if (const std::optional<QString> alias = text("KeyAlias", false)) p.keyAlias = *alias;
@@ -215,7 +217,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     read.icon = qb::LoadPicture(read.iconPath, &why);
     if (read.icon.isNull())
       problems << tr("The project's icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(read.iconPath), why);
-    else if (const QString problem = LauncherPictureProblem(read.icon); !problem.isEmpty())
+    else if (QString problem; !CheckLauncherPicture(read.icon, &problem))
       problems << problem;
   }
   if (!problems.isEmpty()) return read;

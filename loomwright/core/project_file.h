@@ -79,15 +79,15 @@ ProjectFileRead ReadProjectFile(const QString& path);
 // (the content address left to the build: ResolveContent).
 ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace);
 
-// Why a version name cannot be used (the window's filter: digits and dots,
-// not empty); empty when it can.
-QString VersionNameProblem(const QString& versionName);
+// Whether a version name can be used (the window's filter: digits and dots,
+// not empty); false with the reason in `error` when it cannot.
+bool CheckVersionName(const QString& versionName, QString* error);
 // The launcher icon set of a picture: 144, 96, 72, 48 and 36 pixels square.
 const QList<int>& LauncherSizes();
 QList<QImage> MakeLauncherIcons(const QImage& picture);
-// Why a picture cannot become the launcher icons (not square, smaller than
-// 144 pixels); empty when it can.
-QString LauncherPictureProblem(const QImage& picture);
+// Whether a picture can become the launcher icons: false, with the reason in
+// `error`, when it is not square or smaller than 144 pixels.
+bool CheckLauncherPicture(const QImage& picture, QString* error);
 
 // Reads a version code from text: a whole number from 1 to kMaxVersionCode.
 std::optional<int> ParseVersionCode(const QString& text);

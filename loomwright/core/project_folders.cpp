@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "check.h"
+
 namespace lw {
 namespace {
 
@@ -52,7 +54,7 @@ bool EmptyBuildFolders(const QString& projectFolder, QString* error) {
          EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("libs")), error);
 }
 
-QString ProjectFolderProblem(const QString& workspace, const QString& project) {
+bool CheckProjectFolder(const QString& workspace, const QString& project, QString* error) {
   bool nameOk = !project.isEmpty() && project != QLatin1String(".") && project != QLatin1String("..") &&
                 !project.front().isSpace() && !project.back().isSpace();
   for (const QChar c : project)
@@ -61,21 +63,17 @@ QString ProjectFolderProblem(const QString& workspace, const QString& project) {
       nameOk = false;
   const QFileInfo folder(workspace);
   const bool workspaceOk = !workspace.trimmed().isEmpty() && folder.isAbsolute() && folder.isDir();
-  if (nameOk && workspaceOk) return QString();
-  return QCoreApplication::translate(
-             "ProjectFolders",
-             "The project folder \"%1\" is not a folder of its own inside the output folder \"%2\".\r"
-             "Nothing was emptied or built: check the project name and the output path.")
-      .arg(QDir::toNativeSeparators(workspace + QLatin1Char('/') + project), QDir::toNativeSeparators(workspace));
+  if (nameOk && workspaceOk) return true;
+  return qb::Fail(error, QCoreApplication::translate(
+                             "ProjectFolders",
+                             "The project folder \"%1\" is not a folder of its own inside the output folder \"%2\".\r"
+                             "Nothing was emptied or built: check the project name and the output path.")
+                             .arg(QDir::toNativeSeparators(workspace + QLatin1Char('/') + project),
+                                  QDir::toNativeSeparators(workspace)));
 }
 
 bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, QString* error) {
-  const QString problem = ProjectFolderProblem(workspace, project);
-  if (!problem.isEmpty()) {
-    if (error) *error = problem;
-    return false;
-  }
-  return EmptyBuildFolders(QDir(workspace).filePath(project), error);
+  return CheckProjectFolder(workspace, project, error) && EmptyBuildFolders(QDir(workspace).filePath(project), error);
 }
 
 }  // namespace lw

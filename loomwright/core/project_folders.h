@@ -19,16 +19,16 @@ bool EmptyBuildFolders(const QString& projectFolder, QString* error = nullptr);
 // EmptyFolder, with the message that names `folder` when it fails.
 bool EmptyFolder(const QString& folder, QString* error);
 
-// Empty when `project` names a folder of its own directly inside the
-// existing output folder `workspace` (an absolute path); otherwise the
-// message that refuses it. A name that is empty, blank at either end, "."
+// Whether `project` names a folder of its own directly inside the existing
+// output folder `workspace` (an absolute path); false with the message that
+// refuses it otherwise. A name that is empty, blank at either end, "."
 // or "..", or holds a path separator, a drive colon or a control character
 // would put {P} on the output folder itself or outside it.
-QString ProjectFolderProblem(const QString& workspace, const QString& project);
+bool CheckProjectFolder(const QString& workspace, const QString& project, QString* error);
 
 // The build's emptying of {P}/src and {P}/libs, with {P} the folder
 // `project` inside `workspace`: refused (false, `error` set, nothing
-// touched) unless ProjectFolderProblem finds nothing; false with the
+// touched) unless CheckProjectFolder passes; false with the
 // message when a folder cannot be emptied.
 bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, QString* error);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "check.h"
 #include "image_resample.h"
 #include "kindle_libs.h"
 #include "text_file.h"
@@ -137,32 +138,34 @@ bool IsJavaPackageName(const QString& text) {
   return true;
 }
 
-QString ProjectNameProblem(const QString& project) {
-  if (IsJavaIdentifier(project)) return {};
-  return QStringLiteral(
-             "Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it must start with a "
-             "letter or \"_\", hold only letters, digits and \"_\" (no dot) and must not be a Java keyword.")
-      .arg(project);
+bool CheckProjectName(const QString& project, QString* error) {
+  if (IsJavaIdentifier(project)) return true;
+  return qb::Fail(error,
+                  QStringLiteral("Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it "
+                                 "must start with a letter or \"_\", hold only letters, digits and \"_\" (no dot) "
+                                 "and must not be a Java keyword.")
+                      .arg(project));
 }
 
-QString PackageNameProblem(const QString& packageId) {
-  if (IsJavaPackageName(packageId)) return {};
-  return QStringLiteral(
-             "Invalid package name \"%1\"!\rEvery part between the dots must start with a letter, hold only "
-             "letters, digits and \"_\" (no \"-\") and must not be a Java keyword, like \"com.example.app\".")
-      .arg(packageId);
+bool CheckPackageName(const QString& packageId, QString* error) {
+  if (IsJavaPackageName(packageId)) return true;
+  return qb::Fail(error,
+                  QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with a "
+                                 "letter, hold only letters, digits and \"_\" (no \"-\") and must not be a Java "
+                                 "keyword, like \"com.example.app\".")
+                      .arg(packageId));
 }
 
 QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind) {
   QList<ProjectFieldProblem> problems;
-  if (const QString problem = ProjectNameProblem(fields.project); !problem.isEmpty())
+  if (QString problem; !CheckProjectName(fields.project, &problem))
     problems.append({ProjectField::Project, problem});
   if (!fields.packageId.contains(QLatin1Char('.')))
     problems.append({ProjectField::PackageId,
                      QCoreApplication::translate("ProjectGenerator",
                                                  "Invalid package name format!\rIt must be reverse DNS style like "
                                                  "\"com.example.app\" or \"john.smith.tetris\"")});
-  else if (const QString problem = PackageNameProblem(fields.packageId); !problem.isEmpty())
+  else if (QString problem; !CheckPackageName(fields.packageId, &problem))
     problems.append({ProjectField::PackageId, problem});
   if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
   return problems;
@@ -362,12 +365,7 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   const ProjectFields& f = input.fields;
   // Texts that would leave a project that cannot compile are refused here
   // too, whatever the window checked before.
-  for (const QString& problem : {ProjectNameProblem(f.project), PackageNameProblem(f.packageId)}) {
-    if (!problem.isEmpty()) {
-      if (error) *error = problem;
-      return false;
-    }
-  }
+  if (!CheckProjectName(f.project, error) || !CheckPackageName(f.packageId, error)) return false;
   if (input.launcherIcons.size() < LauncherDensities().size()) {
     if (error)
       *error = QCoreApplication::translate("ProjectGenerator",

@@ -56,9 +56,9 @@ bool ApiLevelFromTarget(const QString& target, int* level, QString* rest = nullp
 // Java identifier rules for the project (class) name and the package.
 bool IsJavaIdentifier(const QString& text);
 bool IsJavaPackageName(const QString& text);
-// Empty when the text may be used; else the message that refuses it.
-QString ProjectNameProblem(const QString& project);
-QString PackageNameProblem(const QString& packageId);
+// Whether the text may be used; false with the message that refuses it.
+bool CheckProjectName(const QString& project, QString* error);
+bool CheckPackageName(const QString& packageId, QString* error);
 
 // The rules of a project's fields wherever they come from (the wizard's
 // project page, a project file, the build command): the project's name is

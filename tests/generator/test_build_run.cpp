@@ -40,7 +40,9 @@ class TestBuildRun : public QObject {
     QString error;
     QCOMPARE(BuildConsoleStart(Flavour(flavour), folder, "store pass", " ", &start, &error), ok);
     if (!ok) {
-      QCOMPARE(error, WindowsConsoleProblem(QDir::toNativeSeparators(folder)));
+      QString expected;
+      QVERIFY(!CheckWindowsConsoleFolder(QDir::toNativeSeparators(folder), &expected));
+      QCOMPARE(error, expected);
       QVERIFY(start.script.isEmpty());
       return;
     }

@@ -16,6 +16,17 @@
 using namespace lw;
 using qb::Flavour;
 
+namespace {
+
+// What a check of one text says when it refuses it.
+QString Refusal(bool (*check)(const QString&, QString*), const QString& text) {
+  QString error;
+  check(text, &error);
+  return error;
+}
+
+}  // namespace
+
 class TestLwgCore : public QObject {
   Q_OBJECT
  private slots:
@@ -74,9 +85,12 @@ class TestLwgCore : public QObject {
     QFETCH(bool, packageName);
     QCOMPARE(IsJavaIdentifier(text), className);
     QCOMPARE(IsJavaPackageName(text), packageName);
-    QCOMPARE(ProjectNameProblem(text).isEmpty(), className);
-    QCOMPARE(PackageNameProblem(text).isEmpty(), packageName);
-    if (!packageName) QVERIFY(PackageNameProblem(text).contains(QLatin1Char('"') + text + QLatin1Char('"')));
+    QString error;
+    QCOMPARE(CheckProjectName(text, &error), className);
+    QCOMPARE(error.isEmpty(), className);
+    error.clear();
+    QCOMPARE(CheckPackageName(text, &error), packageName);
+    if (!packageName) QVERIFY(error.contains(QLatin1Char('"') + text + QLatin1Char('"')));
   }
 
   // The fields' rules that the project page, the project file and the build
@@ -95,7 +109,7 @@ class TestLwgCore : public QObject {
                                      << QStringList{"package|Invalid package name \"com.1x.app\""};
     QTest::newRow("Kindle below 17, bad class")
         << "1Lame" << "com.lame.app" << 16 << true
-        << QStringList{"project|" + ProjectNameProblem("1Lame"), "target|" + TargetTooLowMessage(WizardKind::Kindle)};
+        << QStringList{"project|" + Refusal(CheckProjectName, "1Lame"), "target|" + TargetTooLowMessage(WizardKind::Kindle)};
   }
   void projectFields() {
     QFETCH(QString, project);
@@ -462,8 +476,10 @@ class TestLwgCore : public QObject {
                      "\"C:\\work\\My \"\"X\"\"\" --activity LameX --package com.lame.app"));
     QCOMPARE(CreateProjectSpec(Flavour::Linux, "/sdk", 8, "A", "/w/A", "a.b").program, QString("/sdk/tools/android"));
     QCOMPARE(WindowsConsoleParameters("C:\\work\\Tom & Jerry"), QString("/v:off /k cd /d \"C:\\work\\Tom & Jerry\" & build.bat"));
-    QVERIFY(WindowsConsoleProblem("C:\\work\\Tom & Jerry").isEmpty());
-    QVERIFY(!WindowsConsoleProblem("C:\\100%PATH%\\x").isEmpty());
+    QVERIFY(CheckWindowsConsoleFolder("C:\\work\\Tom & Jerry", nullptr));
+    QString error;
+    QVERIFY(!CheckWindowsConsoleFolder("C:\\100%PATH%\\x", &error));
+    QVERIFY(error.contains("C:\\100%PATH%\\x"));
   }
 
   // --- folders emptied before a build ---
@@ -551,7 +567,7 @@ class TestLwgCore : public QObject {
     QVERIFY(qb::WriteFileAtomic(dir.path() + "/LameX/src/Old.java", "old"));
     QVERIFY(qb::WriteFileAtomic(dir.path() + "/Lame.X/libs/old.jar", "old"));
     QString error;
-    QCOMPARE(ProjectFolderProblem(workspace, project).isEmpty(), allowed);
+    QCOMPARE(CheckProjectFolder(workspace, project, nullptr), allowed);
     QCOMPARE(EmptyProjectBuildFolders(workspace, project, &error), allowed);
     QCOMPARE(lwg::ReadAll(dir.path() + "/src/user.txt"), QByteArray("mine"));
     QCOMPARE(lwg::ReadAll(dir.path() + "/libs/user.jar"), QByteArray("mine"));

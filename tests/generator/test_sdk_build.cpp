@@ -226,7 +226,8 @@ class TestSdkBuild : public QObject {
     if (!missing.contains("javac")) Touch(where.jdk + "/bin/javac");
     if (!missing.contains("java")) Touch(where.jdk + "/bin/java");
     if (!missing.contains("webview")) Touch(where.webView + "/awv_interface.jar");
-    const QString problem = CurrentSdkToolProblem(Flavour::Linux, kindle, where);
+    QString problem;
+    QCOMPARE(CheckCurrentSdkTools(Flavour::Linux, kindle, where, &problem), message.isEmpty());
     if (message.isEmpty()) {
       QCOMPARE(problem, QString());
     } else {

@@ -41,6 +41,13 @@ using qb::Dialogs;
 
 namespace {
 
+// What a check of one text says when it refuses it.
+QString Refusal(bool (*check)(const QString&, QString*), const QString& text) {
+  QString error;
+  check(text, &error);
+  return error;
+}
+
 // Runs waited-for tools for real and records everything; programs started
 // and left alone (consoles, folder windows, the SDK manager) are only
 // recorded.
@@ -160,10 +167,10 @@ class TestLwgWizard : public QObject {
         << false << 4;
     QTest::newRow("package with dash")
         << false << "LameX" << "com.my-app" << "android-19" << "" << none
-        << QStringList{"Java package name|" + lw::PackageNameProblem("com.my-app")} << false << 3;
+        << QStringList{"Java package name|" + Refusal(lw::CheckPackageName, "com.my-app")} << false << 3;
     QTest::newRow("project with dot")
         << false << "Lame.X" << "com.lame.app" << "android-19" << "" << none
-        << QStringList{"Java class name|" + lw::ProjectNameProblem("Lame.X")} << false << 3;
+        << QStringList{"Java class name|" + Refusal(lw::CheckProjectName, "Lame.X")} << false << 3;
   }
   void projectChecks() {
     QFETCH(bool, kindle);

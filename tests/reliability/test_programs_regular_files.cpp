@@ -97,7 +97,9 @@ class TestRegularFiles : public QObject {
   void helperSaysWhatThePathIs() {
     QFETCH(QString, name);
     QFETCH(QString, reason);
-    QCOMPARE(qb::RegularFileProblem(name), reason);
+    QString said;
+    QCOMPARE(qb::CheckRegularFile(name, &said), reason.isEmpty());
+    QCOMPARE(said, reason);
     QFile file;
     QString why;
     bool opened = false;
