@@ -108,6 +108,10 @@ void TInstallPage::installApk() {
     }
     const qb::ProcessSpec spec =
         qq::BundleInstallCommand(qb::HostFlavour(), config_.airSdk(), config_.androidSdkFolder(), apkEdit_->text());
+    if (QString error; !qq::CheckBatchRun(qb::HostFlavour(), spec, &error)) {
+      qb::Dialogs::showMessage(error, this);
+      return;
+    }
     runTool(spec.program, spec.arguments);
     return;
   }

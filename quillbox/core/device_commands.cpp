@@ -1,5 +1,8 @@
 #include "device_commands.h"
 
+#include <algorithm>
+
+#include "check.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
@@ -32,6 +35,22 @@ ProcessSpec BundleInstallCommand(Flavour f, const QString& airSdk, const QString
   if (!androidSdk.isEmpty()) spec.arguments << QStringLiteral("-platformsdk") << androidSdk;
   spec.arguments << QStringLiteral("-package") << bundlePath;
   return spec;
+}
+
+bool CheckBatchRun(Flavour f, const ProcessSpec& spec, QString* error) {
+  if (f != Flavour::Windows) return true;
+  static const QString kConsoleSpecials = QStringLiteral("%!^&|<>\"");
+  for (const QString& text : QStringList{spec.program} + spec.arguments) {
+    const bool unsafe = std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.unicode() < 32 || kConsoleSpecials.contains(c);
+    });
+    if (unsafe)
+      return Fail(error, QStringLiteral("Can't run adt here: \"%1\" holds a character that the Windows console would "
+                                        "read as part of the command (%, !, ^, &, |, <, > or a quote).\rMove the file "
+                                        "or the SDK to a folder without it.")
+                             .arg(text));
+  }
+  return true;
 }
 
 std::optional<ProcessSpec> PreviewCommand(Flavour f, const QString& airSdk, bool noDebug, int screenIndex,

@@ -23,6 +23,12 @@ ProcessSpec InstallCommand(const QString& adbPath, const QString& apkPath);
 // adt -installApp -platform android [-platformsdk <sdk>] -package <file.aab>.
 ProcessSpec BundleInstallCommand(Flavour flavour, const QString& airSdk, const QString& androidSdk,
                                  const QString& bundlePath);
+// adt is a batch file on Windows, and cmd reads its command line before adt
+// does: a '%', '!', '^', '&', '|', '<', '>', '"' or a control character in a
+// path could change what runs. False, with the message that names the path,
+// when the Windows flavour's run holds one; always true on Linux, where the
+// arguments reach adt as they are.
+bool CheckBatchRun(Flavour flavour, const ProcessSpec& spec, QString* error);
 
 // The preview run for the selected screen size entry (`screenIndex` -1 when
 // the user typed a text of their own: nothing is run then).

@@ -308,6 +308,35 @@ class QuillboxAirSdk : public QObject {
     QCOMPARE(BundleInstallCommand(Flavour::Windows, "C:\\AIR", "", "D:\\g.aab").arguments,
              (QStringList{"-installApp", "-platform", "android", "-package", "D:\\g.aab"}));
   }
+
+  // adt.bat's arguments pass through cmd on Windows: a path that cmd would
+  // read as part of the command is refused before anything runs.
+  void bundleInstallThroughCmd_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("plain") << int(Flavour::Windows) << "D:\\My Games\\Spiel für alle.aab" << true;
+    QTest::newRow("parentheses") << int(Flavour::Windows) << "C:\\Program Files (x86)\\g.aab" << true;
+    QTest::newRow("ampersand") << int(Flavour::Windows) << "D:\\Tom&calc\\g.aab" << false;
+    QTest::newRow("percent") << int(Flavour::Windows) << "D:\\%PATH%\\g.aab" << false;
+    QTest::newRow("bang") << int(Flavour::Windows) << "D:\\Wow!\\g.aab" << false;
+    QTest::newRow("caret") << int(Flavour::Windows) << "D:\\a^b\\g.aab" << false;
+    QTest::newRow("pipe") << int(Flavour::Windows) << "D:\\a|b.aab" << false;
+    QTest::newRow("line break") << int(Flavour::Windows) << "D:\\a\nb.aab" << false;
+    QTest::newRow("Linux takes them as they are") << int(Flavour::Linux) << "/home/t/Tom&%PATH%!.aab" << true;
+  }
+  void bundleInstallThroughCmd() {
+    QFETCH(int, flavour);
+    QFETCH(QString, bundle);
+    QFETCH(bool, runs);
+    const ProcessSpec spec = BundleInstallCommand(Flavour(flavour), "C:\\AIR", "", bundle);
+    QString error;
+    QCOMPARE(CheckBatchRun(Flavour(flavour), spec, &error), runs);
+    QCOMPARE(error.contains(bundle), !runs);
+    // The SDK's own folder counts too.
+    QCOMPARE(CheckBatchRun(Flavour(flavour), BundleInstallCommand(Flavour(flavour), "C:\\A&B", "", "D:\\g.aab"), nullptr),
+             Flavour(flavour) == Flavour::Linux);
+  }
 };
 
 QTEST_GUILESS_MAIN(QuillboxAirSdk)
