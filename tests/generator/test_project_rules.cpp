@@ -505,11 +505,14 @@ class TestLwgCore : public QObject {
   void earlierBuildFilesOnlyAreRemoved() {
     QTemporaryDir dir;
     const QString outside = dir.filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
     QVERIFY(qb::WriteFileAtomic(outside + "/canary.txt", "alive"));
     const QString p = dir.filePath("P");
-    for (const char* file : {"src/com/old/app/LameX.java", "libs/awv_interface.jar", "src/com/user/Keep.java",
-                             "libs/user.jar", "res/values/strings.xml"})
+    for (const QString file : {"src/com/old/app/LameX.java", "libs/awv_interface.jar", "src/com/user/Keep.java",
+                               "libs/user.jar", "res/values/strings.xml"}) {
+      QVERIFY(QDir().mkpath(QFileInfo(p + "/" + file).path()));
       QVERIFY(qb::WriteFileAtomic(p + "/" + file, "x"));
+    }
     QVERIFY(QFile::link(outside, p + "/src/link"));
     QVERIFY(qb::WriteFileAtomic(BuildRecordPath(p),
                                 "src/com/old/app/LameX.java\r\nlibs/awv_interface.jar\r\n../outside/canary.txt\r\n" +
@@ -528,6 +531,7 @@ class TestLwgCore : public QObject {
     const QStringList written{"src/com/new/app/LameX.java", "libs/user.jar"};
     QCOMPARE(KeptUserFiles(earlier, written), QStringList{"src/com/user/Keep.java"});
 
+    QVERIFY(QDir().mkpath(p + "/src/com/new/app"));
     QVERIFY(qb::WriteFileAtomic(p + "/src/com/new/app/LameX.java", "new"));
     QVERIFY(qb::WriteFileAtomic(p + "/libs/user.jar", "the build's now"));
     QString error;
