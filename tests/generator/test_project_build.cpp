@@ -608,6 +608,7 @@ class TestProjectBuild : public QObject {
     QLockFile other(lw::BuildLockPath(workspace + "/LameX"));
     QVERIFY(other.tryLock(0));
     Dialogs::clearAsked();
+    runner_->runs.clear();
     Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
     QCOMPARE(Dialogs::asked().size(), 1);
     QVERIFY2(Dialogs::lastAsked().text.contains(
