@@ -503,6 +503,7 @@ class TestProjectBuild : public QObject {
     QVERIFY(QFileInfo(p + "/src/com/lame/app/LameX.java").isFile());
 
     const QByteArray keep = "package com.user;\npublic class Keep { public static int answer() { return 42; } }\n";
+    QVERIFY(QDir().mkpath(p + "/src/com/user"));
     QVERIFY(qb::WriteFileAtomic(p + "/src/com/user/Keep.java", keep));
     QVERIFY(QFile::copy(awv_ + "/awv_android_factory.jar", p + "/libs/user.jar"));
     const QByteArray jar = qbtest::ReadAll(p + "/libs/user.jar");
@@ -574,6 +575,7 @@ class TestProjectBuild : public QObject {
     first.setStandardInputFile(QProcess::nullDevice());
     first.start(program, args);
     QVERIFY(first.waitForStarted());
+    const qint64 firstPid = first.processId();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 60000);
 
     QProcess second;
@@ -590,9 +592,8 @@ class TestProjectBuild : public QObject {
     const QByteArray built = first.readAllStandardOutput() + first.readAllStandardError();
     QVERIFY2(first.exitCode() == 0, built);
     QVERIFY2(second.exitCode() == 1, refusal);
-    QVERIFY2(refusal.contains(QString("Another build of this project is running: process %1 (%2)")
-                                  .arg(first.processId())
-                                  .arg(program)
+    QVERIFY2(refusal.contains(QString("Another build of this project is running: process %1 (Loomwright) on ")
+                                  .arg(firstPid)
                                   .toLocal8Bit()),
              refusal);
     QVERIFY2(refusedAfter < 10000, qPrintable(QString::number(refusedAfter)));
