@@ -98,7 +98,12 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
   const lw::BuildOutcome run = lw::RunBuildRequest(request, *templatePak_, lw::BuildRunOptions{}, events);
   if (run.started) rememberProject();
   if (!run.ok) {
-    Dialogs::showError(run.error, this);
+    if (run.packageNote.isEmpty()) {
+      Dialogs::showError(run.error, this);
+      return;
+    }
+    log->appendPlainText(run.packageNote);
+    Dialogs::showError(run.error + QLatin1Char('\r') + run.packageNote, this);
     return;
   }
   if (!run.consoleProblem.isEmpty()) Dialogs::showError(run.consoleProblem, this);

@@ -195,7 +195,11 @@ class BuildRun {
     BuildEvents events;
     events.line = io_.out;
     const BuildOutcome outcome = RunBuildRequest(request_, pak_, options, events);
-    if (!outcome.ok) return output_.fail(ToolFailed, outcome.error);
+    if (!outcome.ok) {
+      QStringList messages{outcome.error};
+      if (!outcome.packageNote.isEmpty()) messages << outcome.packageNote;
+      return output_.fail(ToolFailed, messages);
+    }
     output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
     return Success;
   }

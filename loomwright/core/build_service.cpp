@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include "ant_build.h"
+#include "build_files.h"
 #include "build_run.h"
 #include "check.h"
 #include "desktop.h"
 #include "keystore.h"
+#include "kindle_libs.h"
 #include "process_lines.h"
 #include "project_folders.h"
 #include "regular_file.h"
@@ -68,15 +71,19 @@ void say(const BuildEvents& events, const QString& line) {
   if (events.line) events.line(line);
 }
 
-// Ant waited for in the project the run made, as the build script runs it;
-// the package counts only when Ant leaves it.
+// Ant waited for in the project, as the build script runs it, but with its
+// package written into bin/: the package in APK-Final is replaced only by
+// one that Ant has finished.
 void runAnt(const BuildRequest& request, const BuildRunOptions& options, const BuildEvents& events,
             BuildOutcome* outcome) {
   const QString package = qb::JoinPath(request.flavour, outcome->projectFolder,
                                        QStringLiteral("APK-Final/%1.apk").arg(request.fields.project));
-  QFile::remove(package);
-  const qb::ProcessSpec ant = AntBuildSpec(AntInputOf(request), request.storePassword, request.keyPassword,
-                                           options.environment);
+  const QString built = qb::JoinPath(request.flavour, outcome->projectFolder,
+                                     QStringLiteral("bin/%1-final.apk").arg(request.fields.project));
+  QFile::remove(built);
+  qb::ProcessSpec ant = AntBuildSpec(AntInputOf(request), request.storePassword, request.keyPassword,
+                                     options.environment);
+  ant.arguments.prepend(QStringLiteral("-Dout.final.file=") + built);
   say(events, QStringLiteral("> ") + ShownCommandLine(ant));
   const qb::ProcessOutcome run = qb::RunShowingLines(ant, events.line);
   if (!run.started)
@@ -84,9 +91,9 @@ void runAnt(const BuildRequest& request, const BuildRunOptions& options, const B
         tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(ant.program), run.errorText);
   else if (run.crashed || run.exitCode != 0)
     outcome->error = tr("Ant ended with exit code %1: the package was not built.").arg(run.exitCode);
-  else if (!QFileInfo(package).isFile())
-    outcome->error = tr("Ant ended without the package \"%1\".").arg(QDir::toNativeSeparators(package));
-  else {
+  else if (!QFileInfo(built).isFile())
+    outcome->error = tr("Ant ended without the package \"%1\".").arg(QDir::toNativeSeparators(built));
+  else if (ReplaceFileWith(built, package, &outcome->error)) {
     outcome->ok = true;
     outcome->package = package;
   }
@@ -135,6 +142,51 @@ bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where
   return true;
 }
 
+// The files below src/ and libs/ that the build writes itself, relative to
+// {P}: the activity and, for Kindle Fire, the Amazon WebView jars.
+QStringList filesWrittenBy(const BuildRequest& request) {
+  QStringList files{QStringLiteral("src/%1/%2.java")
+                        .arg(PackagePath(qb::Flavour::Linux, request.fields.packageId), request.fields.project)};
+  if (request.kind == WizardKind::Kindle)
+    for (const QString& jar : KindleLibraryFiles()) files << QStringLiteral("libs/") + jar;
+  return files;
+}
+
+QString lockRefusal(QLockFile& lock, const QString& projectFolder) {
+  qint64 pid = 0;
+  QString host, app;
+  const QString folder = QDir::toNativeSeparators(projectFolder);
+  if (lock.error() == QLockFile::LockFailedError && lock.getLockInfo(&pid, &host, &app))
+    return tr("Another build of this project is running: process %1 (%2) on %3.\r"
+              "This build did not start; wait for that one to end. The project folder: %4")
+        .arg(pid)
+        .arg(QDir::toNativeSeparators(app), host, folder);
+  return tr("Can't lock the project folder \"%1\" for the build (%2).")
+      .arg(folder, QDir::toNativeSeparators(BuildLockPath(projectFolder)));
+}
+
+void runBuild(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options, const BuildEvents& events,
+              BuildOutcome* out) {
+  BuildOutcome& outcome = *out;
+  // The SDK's build tools are looked for once: they choose the path and
+  // are the tools the build runs.
+  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
+  if (ChooseBuildPath(request.flavour, request.sdkFolder, found) == BuildPath::Ant) {
+    runWithAnt(request, pak, options, events, &outcome);
+    return;
+  }
+  // The tools run one after the other; their output comes line by line.
+  if (events.logBegins) events.logBegins();
+  if (!checkTools(request.flavour, request.kind, toolLocationsOf(request), found, &outcome.error) ||
+      !checkTargetPlatform(request, BuildPath::CurrentSdk, &outcome.error))
+    return;
+  const SdkBuildResult run = RunSdkBuild(request, found, extractFrom(pak), events.line);
+  outcome.ok = run.ok;
+  outcome.error = run.error;
+  outcome.package = run.package;
+  outcome.projectFolder = run.projectFolder;
+}
+
 }  // namespace
 
 bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, QString* error) {
@@ -162,25 +214,38 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
                              const BuildEvents& events) {
   BuildOutcome outcome;
   outcome.projectFolder = BuildProjectFolder(request);
-  if (!EmptyProjectBuildFolders(request.fields.workspace, request.fields.project, &outcome.error)) return outcome;
-  outcome.started = true;
-  // The SDK's build tools are looked for once: they choose the path and
-  // are the tools the build runs.
-  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
-  if (ChooseBuildPath(request.flavour, request.sdkFolder, found) == BuildPath::Ant) {
-    runWithAnt(request, pak, options, events, &outcome);
+  if (const QString problem = ProjectFolderProblem(request.fields.workspace, request.fields.project);
+      !problem.isEmpty()) {
+    outcome.error = problem;
     return outcome;
   }
-  // The tools run one after the other; their output comes line by line.
-  if (events.logBegins) events.logBegins();
-  if (!checkTools(request.flavour, request.kind, toolLocationsOf(request), found, &outcome.error) ||
-      !checkTargetPlatform(request, BuildPath::CurrentSdk, &outcome.error))
+  // One build of a project at a time, whichever front end starts it. A lock
+  // left by a build that has ended (its process is gone) is taken over; a
+  // running build keeps it however long it takes.
+  QDir().mkdir(outcome.projectFolder);
+  QLockFile lock(BuildLockPath(outcome.projectFolder));
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0)) {
+    outcome.error = lockRefusal(lock, outcome.projectFolder);
     return outcome;
-  const SdkBuildResult run = RunSdkBuild(request, found, extractFrom(pak), events.line);
-  outcome.ok = run.ok;
-  outcome.error = run.error;
-  outcome.package = run.package;
-  outcome.projectFolder = run.projectFolder;
+  }
+  const QString package = qb::JoinPath(request.flavour, outcome.projectFolder,
+                                       QStringLiteral("APK-Final/%1.apk").arg(request.fields.project));
+  // The files of the earlier build go; the user's stay, and the log names them.
+  const EarlierBuildFiles earlier = ClearEarlierBuildFiles(outcome.projectFolder);
+  const QStringList written = filesWrittenBy(request);
+  const QStringList kept = KeptUserFiles(earlier, written);
+  outcome.started = true;
+  BuildEvents told = events;
+  told.logBegins = [&events, &kept] {
+    if (events.logBegins) events.logBegins();
+    for (const QString& file : kept)
+      say(events, tr("Kept your file %1: the build did not write it.").arg(QDir::toNativeSeparators(file)));
+  };
+  runBuild(request, pak, options, told, &outcome);
+  QString recordError;
+  if (!RecordBuildFiles(outcome.projectFolder, earlier, written, &recordError)) say(events, recordError);
+  if (!outcome.ok) outcome.packageNote = EarlierPackageNote(package);
   return outcome;
 }
 

@@ -76,12 +76,19 @@ struct BuildOutcome {
   QString consoleProblem; // the Ant console could not be started (the project was made)
   QString package;        // the signed package, when this run leaves one
   QString projectFolder;
+  // After a failure: that the package in APK-Final is the earlier one, with
+  // its date (empty when there is none). A front end shows it last.
+  QString packageNote;
 };
 
-// Empties the project's build folders, then builds the checked request on
-// the path its SDK gets, the files taken from `pak`. The build of a current
-// SDK checks its tools and target platform again first (a window's tools
-// page may have been left long ago).
+// Builds the checked request on the path its SDK gets, the files taken from
+// `pak`, holding the project folder's lock (BuildLockPath) throughout: a
+// second build of the same project is refused at once, naming the running
+// one. The files the earlier build wrote into src/ and libs/ are replaced or
+// removed, every other file there stays (the log names them), and the
+// package in APK-Final is replaced only by a new one that is complete. The
+// build of a current SDK checks its tools and target platform again first (a
+// window's tools page may have been left long ago).
 BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options,
                              const BuildEvents& events);
 

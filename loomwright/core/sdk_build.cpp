@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "ant_build.h"
+#include "build_files.h"
 #include "build_run.h"
 #include "process_lines.h"
 #include "project_folders.h"
@@ -249,12 +250,6 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools&
   const SdkBuildPlan plan = planOf(request, tools);
   const SdkBuildFiles f = BuildFilesOf(plan);
   result.projectFolder = plan.projectFolder;
-  // The package of an earlier build goes first, so that whatever lies in
-  // APK-Final after a failing step cannot be taken for this build's.
-  if (QFileInfo::exists(f.finalApk) && !QFile::remove(f.finalApk)) {
-    result.error = tr("Can't remove the package of the earlier build:\r%1").arg(QDir::toNativeSeparators(f.finalApk));
-    return result;
-  }
   if (!EmptyFolder(f.bin, &result.error) || !EmptyFolder(f.gen, &result.error)) return result;
   const QString packageFolder =
       qb::JoinPath(plan.flavour, f.src, PackagePath(qb::Flavour::Linux, request.fields.packageId));
@@ -327,8 +322,11 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools&
   qb::ProcessSpec sign = java(ApksignerSignSpec(plan));
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
   if (!steps.run(sign, &error) || !steps.run(java(ApksignerVerifySpec(plan)), &error)) return result;
-  if (!QFile::rename(f.signed_, f.finalApk)) {
-    steps.stop(tr("Can't move the signed package to\r%1").arg(QDir::toNativeSeparators(f.finalApk)), &error);
+  // The package of an earlier build is replaced in one step, only now.
+  QString moveError;
+  if (!ReplaceFileWith(f.signed_, f.finalApk, &moveError)) {
+    steps.stop(tr("Can't move the signed package to\r%1\r%2").arg(QDir::toNativeSeparators(f.finalApk), moveError),
+               &error);
     return result;
   }
   steps.say(tr("The signed package: %1").arg(QDir::toNativeSeparators(f.finalApk)));

@@ -78,8 +78,8 @@ struct SdkBuildResult {
 // Writes the project (as the Ant build does, without the SDK's project tool)
 // and runs the tools of a request that passed CheckBuildRequest
 // (build_service.h), `tools` as FindCurrentBuildTools found them in its
-// SDK. The package lands in APK-Final; a failing step leaves no package
-// there (the one of an earlier build is removed first).
+// SDK. The package is made in bin/ and replaces the one in APK-Final only
+// once signed and verified; a failing step leaves APK-Final as it was.
 SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
                            const BuildOutputFn& show);
 

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -18,6 +20,7 @@
 
 #include "android_form.h"
 #include "ant_build.h"
+#include "build_files.h"
 #include "builder_settings.h"
 #include "command_line.h"
 #include "dialogs.h"
@@ -97,6 +100,7 @@ class TestProjectBuild : public QObject {
   QTemporaryDir root_;
   QString sdk_;
   QString d8Fail_;
+  QString d8Record_;
   QString awv_;
   QString keystore_;
   QString jdk_;
@@ -221,6 +225,7 @@ class TestProjectBuild : public QObject {
     QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
     sdk_ = sdk.folder;
     d8Fail_ = sdk.d8FailSwitch;
+    d8Record_ = sdk.d8Record;
     awv_ = root_.path() + "/awv" + kHostile;
     const QString awvError = qbtest::MakeAmazonWebViewJars(awv_);
     QVERIFY2(awvError.isEmpty(), qPrintable(awvError));
@@ -485,6 +490,135 @@ class TestProjectBuild : public QObject {
     checkNoPasswordLeft(r.all(), work.path());
   }
 
+  // A rebuild replaces and removes only the files the build wrote: after a
+  // change of package the old activity is gone, while the user's own source
+  // and jar stay, are named in the log, and are compiled in.
+  void rebuildKeepsTheUsersFiles() {
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString path = writeProject(workspace);
+    const QString p = workspace + "/LameX";
+    CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY(QFileInfo(p + "/src/com/lame/app/LameX.java").isFile());
+
+    const QByteArray keep = "package com.user;\npublic class Keep { public static int answer() { return 42; } }\n";
+    QVERIFY(QDir().mkpath(p + "/src/com/user"));
+    QVERIFY(qb::WriteFileAtomic(p + "/src/com/user/Keep.java", keep));
+    QVERIFY(QFile::copy(awv_ + "/awv_android_factory.jar", p + "/libs/user.jar"));
+    const QByteArray jar = qbtest::ReadAll(p + "/libs/user.jar");
+    lw::ProjectFileRead read = lw::ReadProjectFile(path);
+    QVERIFY(read.project);
+    read.project->packageId = "com.lame.other";
+    QVERIFY(lw::WriteProjectFile(path, *read.project, nullptr));
+
+    r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY(!QFileInfo::exists(p + "/src/com/lame/app/LameX.java"));
+    QVERIFY(!QFileInfo::exists(p + "/src/com/lame/app"));
+    QVERIFY(QFileInfo(p + "/src/com/lame/other/LameX.java").isFile());
+    QCOMPARE(qbtest::ReadAll(p + "/src/com/user/Keep.java"), keep);
+    QCOMPARE(qbtest::ReadAll(p + "/libs/user.jar"), jar);
+    QVERIFY2(r.out.contains("Kept your file libs/user.jar: the build did not write it."), qPrintable(r.all()));
+    QVERIFY2(r.out.contains("Kept your file src/com/user/Keep.java: the build did not write it."), qPrintable(r.all()));
+    QVERIFY(QFileInfo(p + "/bin/classes/com/user/Keep.class").isFile());
+    QVERIFY2(qbtest::RecordedArgs(d8Record_).contains(p + "/libs/user.jar"),
+             qPrintable(qbtest::RecordedArgs(d8Record_).join('\n')));
+    const QString badging = Run("aapt", {"dump", "badging", workspace + "/LameX/APK-Final/LameX.apk"});
+    QVERIFY2(badging.contains("package: name='com.lame.other'"), qPrintable(badging));
+  }
+
+  // A build that fails leaves the earlier package byte for byte, and its
+  // last line says so, with the package's date.
+  void failedBuildKeepsThePackage_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("d8 fails") << "--d8-fails";
+    QTest::newRow("wrong key password") << "--wrong-key";
+  }
+  void failedBuildKeepsThePackage() {
+    QFETCH(QString, failure);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString path = writeProject(workspace);
+    const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
+    CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    const QByteArray earlier = qbtest::ReadAll(apk);
+    const QDateTime date = QFileInfo(apk).lastModified();
+
+    QProcessEnvironment env = passwords();
+    if (failure == "--d8-fails") QVERIFY(qb::WriteFileAtomic(d8Fail_, ""));
+    if (failure == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
+    r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--version-code", "9"}, env);
+    QFile::remove(d8Fail_);
+    QVERIFY2(r.code == lw::cli::ToolFailed, qPrintable(r.all()));
+    QVERIFY(qbtest::ReadAll(apk) == earlier);
+    QCOMPARE(r.err.last(), "The package in APK-Final is the earlier one, of " +
+                               date.toString("yyyy-MM-dd HH:mm:ss") + ": " + apk);
+  }
+
+  // Two builds of one project at once, as two programs: one builds the
+  // package, the other refuses at once and names the running one.
+  void twoBuildsAtOnce() {
+    const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString path = writeProject(workspace);
+    const QString lock = lw::BuildLockPath(workspace + "/LameX");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", work.path() + "/config");
+    env.insert("LOOMWRIGHT_STOREPASS", kStorePassword);
+    env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
+    const QStringList args{"build", path, "--sdk", sdk_, "--jdk", jdk_};
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setStandardInputFile(QProcess::nullDevice());
+    first.start(program, args);
+    QVERIFY(first.waitForStarted());
+    const qint64 firstPid = first.processId();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 60000);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setStandardInputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    second.start(program, args);
+    QVERIFY(second.waitForFinished(30000));
+    const qint64 refusedAfter = clock.elapsed();
+    const QByteArray refusal = second.readAllStandardError();
+    QVERIFY2(first.state() == QProcess::Running, "the first build ended before the second was refused");
+    QVERIFY(first.waitForFinished(300000));
+    const QByteArray built = first.readAllStandardOutput() + first.readAllStandardError();
+    QVERIFY2(first.exitCode() == 0, built);
+    QVERIFY2(second.exitCode() == 1, refusal);
+    QVERIFY2(refusal.contains(QString("Another build of this project is running: process %1 (Loomwright) on ")
+                                  .arg(firstPid)
+                                  .toLocal8Bit()),
+             refusal);
+    QVERIFY2(refusedAfter < 10000, qPrintable(QString::number(refusedAfter)));
+    checkPackage(workspace + "/LameX/APK-Final/LameX.apk", "versionCode='7' versionName='2.1'");
+    QVERIFY(!QFileInfo::exists(lock));
+  }
+
+  // The wizard refuses too while another build holds the project.
+  void wizardRefusesWhileAnotherBuildRuns() {
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+    QLockFile other(lw::BuildLockPath(workspace + "/LameX"));
+    QVERIFY(other.tryLock(0));
+    Dialogs::clearAsked();
+    runner_->runs.clear();
+    Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QVERIFY2(Dialogs::lastAsked().text.contains(
+                 QString("Another build of this project is running: process %1").arg(QCoreApplication::applicationPid())),
+             qPrintable(Dialogs::lastAsked().text));
+    QVERIFY(runner_->runs.isEmpty());
+    QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
+  }
+
   // An SDK of the Ant days: the SDK's project tool, then Ant waited for with
   // its output printed, the passwords in Ant's environment alone, and the
   // package judged by the file Ant leaves (never by an earlier build's).
@@ -492,8 +626,12 @@ class TestProjectBuild : public QObject {
     QTest::addColumn<QByteArray>("antDoes");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("package built") << QByteArray("mkdir -p APK-Final && : > APK-Final/LameX.apk") << 0
-                                   << "Signed package: ";
+    QTest::newRow("package built") << QByteArray("for a; do case \"$a\" in -Dout.final.file=*) "
+                                                 "printf new > \"${a#-Dout.final.file=}\";; esac; done")
+                                   << 0 << "Signed package: ";
+    QTest::newRow("Ant fails after its package") << QByteArray("for a; do case \"$a\" in -Dout.final.file=*) "
+                                                               ": > \"${a#-Dout.final.file=}\";; esac; done; exit 1")
+                                                 << 1 << "Ant ended with exit code 1";
     QTest::newRow("Ant fails") << QByteArray("exit 1") << 1 << "Ant ended with exit code 1";
     QTest::newRow("Ant leaves no package") << QByteArray() << 1 << "Ant ended without the package";
   }
@@ -526,7 +664,8 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
     QVERIFY2(r.all().contains(message), qPrintable(r.all()));
     QVERIFY(r.out.contains("stand-in ran"));  // Ant's own output
-    QCOMPARE(qbtest::RecordedArgs(rec + "ant"), QStringList({"clean", "release"}));
+    QCOMPARE(qbtest::RecordedArgs(rec + "ant"),
+             QStringList({"-Dout.final.file=" + project + "/bin/LameX-final.apk", "clean", "release"}));
     QCOMPARE(QString::fromUtf8(qbtest::ReadAll(rec + "ant.cwd")).trimmed(), project);
     const QMap<QString, QString> antEnv = qbtest::RecordedEnv(rec + "ant");
     QCOMPARE(antEnv.value("JAVA_HOME"), jdk_ + "/");
@@ -534,8 +673,10 @@ class TestProjectBuild : public QObject {
     QCOMPARE(antEnv.value("LOOMWRIGHT_KEY_ALIAS_PASSWORD"), lw::AntEnvironmentText(kKeyPassword));
     QVERIFY(qbtest::RecordedArgs(rec + "android").join(' ').contains("--target android-34 --name LameX"));
     QVERIFY(!qbtest::RecordedEnv(rec + "android").contains("LOOMWRIGHT_KEY_STORE_PASSWORD"));
-    QCOMPARE(QFileInfo::exists(project + "/APK-Final/LameX.apk"), code == 0);
+    // The earlier package stays until Ant has made a new one.
+    QCOMPARE(qbtest::ReadAll(project + "/APK-Final/LameX.apk"), QByteArray(code == 0 ? "new" : "an earlier build"));
     if (code == 0) QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
+    else QVERIFY2(r.err.last().startsWith("The package in APK-Final is the earlier one, of "), qPrintable(r.all()));
     checkNoPasswordLeft(r.all(), project);
   }
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ant_build.h"
+#include "build_files.h"
 #include "kindle_libs.h"
 #include "lwg_fixtures.h"
 #include "project_folders.h"
@@ -512,6 +513,46 @@ class TestLwgCore : public QObject {
     QCOMPARE(lwg::ReadAll(outside + "/canary.txt"), QByteArray("alive"));
     QCOMPARE(lwg::ReadAll(outside + "/deep/canary2.txt"), QByteArray("alive"));
     QCOMPARE(lwg::ReadAll(p + "/assets/index.html"), QByteArray("keep"));
+  }
+
+  // A build removes only what its record names below src/ and libs/ of the
+  // project itself; the user's files stay and are named, and the new record
+  // lists what this build wrote.
+  void earlierBuildFilesOnlyAreRemoved() {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(qb::WriteFileAtomic(outside + "/canary.txt", "alive"));
+    const QString p = dir.filePath("P");
+    for (const QString file : {"src/com/old/app/LameX.java", "libs/awv_interface.jar", "src/com/user/Keep.java",
+                               "libs/user.jar", "res/values/strings.xml"}) {
+      QVERIFY(QDir().mkpath(QFileInfo(p + "/" + file).path()));
+      QVERIFY(qb::WriteFileAtomic(p + "/" + file, "x"));
+    }
+    QVERIFY(QFile::link(outside, p + "/src/link"));
+    QVERIFY(qb::WriteFileAtomic(BuildRecordPath(p),
+                                "src/com/old/app/LameX.java\r\nlibs/awv_interface.jar\r\n../outside/canary.txt\r\n" +
+                                    QFile::encodeName(outside) +
+                                    "/canary.txt\r\nsrc/../../outside/canary.txt\r\nres/values/strings.xml\r\n"
+                                    "src/link/canary.txt\r\nsrc/com/gone/X.java\r\nsrc\r\n"));
+
+    const EarlierBuildFiles earlier = ClearEarlierBuildFiles(p);
+    QVERIFY(!QFileInfo::exists(p + "/src/com/old/app/LameX.java"));
+    QVERIFY(!QFileInfo::exists(p + "/libs/awv_interface.jar"));
+    QVERIFY(!QFileInfo::exists(p + "/src/com/old"));  // the folders it leaves empty go too
+    QVERIFY(QFileInfo(p + "/src/com").isDir());
+    QCOMPARE(lwg::ReadAll(outside + "/canary.txt"), QByteArray("alive"));
+    for (const char* file : {"src/com/user/Keep.java", "libs/user.jar", "res/values/strings.xml"})
+      QVERIFY2(QFileInfo(p + "/" + file).isFile(), file);
+    const QStringList written{"src/com/new/app/LameX.java", "libs/user.jar"};
+    QCOMPARE(KeptUserFiles(earlier, written), QStringList{"src/com/user/Keep.java"});
+
+    QVERIFY(QDir().mkpath(p + "/src/com/new/app"));
+    QVERIFY(qb::WriteFileAtomic(p + "/src/com/new/app/LameX.java", "new"));
+    QVERIFY(qb::WriteFileAtomic(p + "/libs/user.jar", "the build's now"));
+    QString error;
+    QVERIFY2(RecordBuildFiles(p, earlier, written, &error), qPrintable(error));
+    QCOMPARE(lwg::ReadAll(BuildRecordPath(p)), QByteArray("libs/user.jar\r\nsrc/com/new/app/LameX.java\r\n"));
   }
 
   void linkedSourceFolderIsUnlinkedNotEmptied() {

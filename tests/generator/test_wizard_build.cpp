@@ -505,7 +505,7 @@ class TestLwgWizard : public QObject {
     QCOMPARE(qbtest::Find<QStackedWidget>(&*box, "MyTabs")->currentIndex(), 4);
     const QString p = work.path() + "/LameX";
     QDir().mkpath(p + "/libs");
-    qb::WriteFileAtomic(p + "/libs/old.jar", "old");
+    Run("jar", {"cf", p + "/libs/mine.jar", "-C", lwg::DataDir(), "templates/noads/main.xml"});  // the user's
     qb::WriteFileAtomic(p + "/assets/index.html", "<html/>");
     qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(lwg::DataDir() + "/sdk");
     const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
@@ -528,7 +528,10 @@ class TestLwgWizard : public QObject {
     QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText().contains("Created project directory: " + p));
     QVERIFY(lwg::ReadAll(p + "/res/values/strings.xml").contains("file:///android_asset/index.html"));
     QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),
-             kindle ? QStringList({"awv_android_factory.jar", "awv_interface.jar"}) : QStringList());
+             kindle ? QStringList({"awv_android_factory.jar", "awv_interface.jar", "mine.jar"})
+                    : QStringList({"mine.jar"}));
+    QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText().contains(
+        "Kept your file libs/mine.jar: the build did not write it."));
     QVERIFY(!lwg::ReadAll(p + "/ant.properties").contains("pass"));
 
     // The console, then the project folder.

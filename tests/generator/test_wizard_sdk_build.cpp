@@ -279,16 +279,17 @@ class TestWizardSdkBuild : public QObject {
     checkNoPasswordLeft(b.box.get(), p);
   }
 
-  // A failing step: the tool's own words and the step in the message, no
-  // package in APK-Final (not even the earlier build's), nothing after it run.
-  void failingStepLeavesNoPackage_data() {
+  // A failing step: the tool's own words and the step in the message, the
+  // earlier build's package in APK-Final as it was (the log and the message
+  // say so), nothing after it run.
+  void failingStepKeepsTheEarlierPackage_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("words");
     QTest::newRow("d8 fails") << "d8" << "step 3 of 5" << "Error: stand-in d8 was told to fail";
     QTest::newRow("wrong key password") << "key" << "step 5 of 5" << "apksigner";
   }
-  void failingStepLeavesNoPackage() {
+  void failingStepKeepsTheEarlierPackage() {
     QFETCH(QString, fault);
     QFETCH(QString, step);
     QFETCH(QString, words);
@@ -308,8 +309,12 @@ class TestWizardSdkBuild : public QObject {
     const QString message = Dialogs::lastAsked().text;
     QVERIFY2(message.contains("The build stopped at " + step) && message.contains(words), qPrintable(message));
     QVERIFY2(log(b.box.get()).contains(words), qPrintable(log(b.box.get())));
-    QVERIFY(!QFileInfo::exists(apk));
-    QVERIFY(QDir(b.project + "/APK-Final").isEmpty());
+    QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
+    QCOMPARE(QDir(b.project + "/APK-Final").entryList(QDir::Files | QDir::Hidden), QStringList{"LameX.apk"});
+    const QString note = "The package in APK-Final is the earlier one, of " +
+                         QFileInfo(apk).lastModified().toString("yyyy-MM-dd HH:mm:ss") + ": " + apk;
+    QVERIFY2(message.endsWith("\r" + note), qPrintable(message));
+    QVERIFY2(log(b.box.get()).endsWith("\n" + note), qPrintable(log(b.box.get())));
     if (fault == "d8")
       for (const qb::ProcessSpec& run : runner_->runs) QVERIFY(!run.program.endsWith("zipalign"));
     QVERIFY(runner_->detached.isEmpty());  // no folder opened
