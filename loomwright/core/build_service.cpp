@@ -49,7 +49,7 @@ QList<BuildProblem> keyProblems(const BuildRequest& request) {
   else if (!QFileInfo(request.storeFile).isFile())
     bad(tr("Can't find the keystore \"%1\".").arg(store));
   else if (!IsKeystoreFileName(request.storeFile))
-    bad(tr("The keystore \"%1\" must end in .keystore, .jks or .bks.").arg(store));
+    bad(tr("The keystore \"%1\" must end in %2.").arg(store, KeystoreExtensionsText()));
   if (request.keyAlias.isEmpty()) bad(tr("No key alias: give --alias."));
   return problems;
 }

@@ -360,6 +360,9 @@ class TestProjectBuild : public QObject {
                                      << "versionCode='250' versionName='2.2'";
     QTest::newRow("passwords typed") << false << QStringList() << true << "versionCode='7' versionName='2.1'";
     QTest::newRow("kindle") << true << QStringList{"--webview", awv_} << false << "versionCode='7' versionName='2.1'";
+    // A PKCS12 store made by keytool signs too: its key has the store's
+    // password, so only that one is given.
+    QTest::newRow("PKCS12 keystore") << false << QStringList{"pkcs12"} << false << "versionCode='7' versionName='2.1'";
   }
   void commandLineBuildsTheProject() {
     QFETCH(bool, kindle);
@@ -385,8 +388,22 @@ class TestProjectBuild : public QObject {
       tools.clear();
       extra.clear();
     }
-    const CommandRun r = command(QStringList{"build", path} + tools + extra,
-                                 typed ? QProcessEnvironment() : passwords(), {kStorePassword, kKeyPassword}, typed);
+    QProcessEnvironment env = typed ? QProcessEnvironment() : passwords();
+    // The JDK's PKCS12 store takes ASCII passwords only.
+    const QString asciiPassword = QStringLiteral("st$re %p% !x! \"q\"");
+    if (extra == QStringList{"pkcs12"}) {
+      const QString store = work.path() + "/keys" + kHostile + "/app.p12";
+      QDir().mkpath(QFileInfo(store).path());
+      const QString made = Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV",
+                                           "-alias", qbtest::kKeyAlias, "-keystore", store, "-storetype", "PKCS12",
+                                           "-storepass", asciiPassword, "-validity", "9125"});
+      QVERIFY2(QFileInfo(store).isFile(), qPrintable(made));
+      extra = QStringList{"--keystore", store};
+      env.insert("LOOMWRIGHT_STOREPASS", asciiPassword);
+      env.remove("LOOMWRIGHT_KEYPASS");
+    }
+    const CommandRun r = command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
+    QVERIFY(!r.all().contains(asciiPassword));
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
     QCOMPARE(r.out.last(), "Signed package: " + apk);

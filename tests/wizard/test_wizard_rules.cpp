@@ -382,6 +382,27 @@ class TestLwwCore : public QObject {
     QCOMPARE(KeytoolSpec(Flavour::Linux, QStringLiteral("/jdk"), r).program, QStringLiteral("/jdk/bin/keytool"));
   }
 
+  // A new store is made of the type its name says; keytool and apksigner
+  // tell an existing store's type themselves.
+  void keystoreTypeFollowsTheFileName_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("keystore") << "/k/a.keystore" << "JKS";
+    QTest::newRow("jks") << "/k/a.jks" << "JKS";
+    QTest::newRow("p12") << "/k/a.p12" << "PKCS12";
+    QTest::newRow("PFX, upper case") << "C:\\k\\a.PFX" << "PKCS12";
+    QTest::newRow("p12 folder, jks file") << "/k.p12/a.jks" << "JKS";
+  }
+  void keystoreTypeFollowsTheFileName() {
+    QFETCH(QString, file);
+    QFETCH(QString, type);
+    KeyRequest r;
+    r.storeFile = file;
+    const QStringList args = KeytoolSpec(Flavour::Linux, QStringLiteral("/jdk"), r).arguments;
+    QCOMPARE(args.at(args.indexOf("-storetype") + 1), type);
+    QVERIFY(IsKeystoreFileName(file));
+  }
+
   void keyFieldChecksInOrder_data() {
     QTest::addColumn<QStringList>("fields");  // pass1, pass2, country, full name, alias
     QTest::addColumn<QString>("startOfMessage");

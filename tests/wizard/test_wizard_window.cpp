@@ -326,7 +326,8 @@ class TestLwwWindow : public QObject {
     QTest::newRow("new, 6 characters") << true << "/k/a.keystore" << "123456" << "123456" << "";
     QTest::newRow("new, blanks count") << true << "/k/a.keystore" << "  1  " << "  1  " << tooShort;
     QTest::newRow("new, short before extension") << true << "" << "1" << "1" << tooShort;
-    QTest::newRow("p12 refused") << false << "/k/a.p12" << "pw" << "" << extension;
+    QTest::newRow("PKCS12 .p12 accepted") << false << "/k/a.p12" << "pw" << "" << "";
+    QTest::newRow("txt refused") << false << "/k/a.txt" << "pw" << "" << extension;
     QTest::newRow("no file") << false << "" << "pw" << "" << extension;
     QTest::newRow("dot in folder only") << false << "/k.jks/store" << "pw" << "" << extension;
     QTest::newRow("BKS accepted") << false << "/k/a.BKS" << "pw" << "" << "";
@@ -360,13 +361,13 @@ class TestLwwWindow : public QObject {
     QVERIFY(qbtest::Find<QLineEdit>(&box, "storefile")->text().isEmpty());
     QVERIFY(!box.settingsChanged());
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::OpenFile);
-    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks"));
+    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks;*.p12;*.pfx"));
     QCOMPARE(Dialogs::lastAsked().defaultExt, QStringLiteral(".keystore"));
     qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
     Dialogs::setNextFileName("/tmp/new.keystore");
     qbtest::Find<QAbstractButton>(&box, "OpenKeystore")->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::SaveFile);
-    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks"));
+    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.p12;*.pfx"));
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "storefile")->text(), QStringLiteral("/tmp/new.keystore"));
     QVERIFY(box.settingsChanged());
 
