@@ -161,7 +161,7 @@ void TToolsPage::chooseWebViewFolder() {
   const QString folder = qb::NativePath(session_.flavour, session_.selectDir.fileName);
   const lw::ToolNames names = lw::ToolFileNames(session_.flavour);
   const bool iface = IsFile(folder + names.awvInterface);
-  if (iface) {
+  if (lw::WebViewFolderComplete(session_.flavour, folder)) {
     webView_->setText(folder);
     session_.settingsChanged = true;
   }

@@ -213,6 +213,8 @@ class TestSdkBuild : public QObject {
     QTest::newRow("no java") << false << QStringList{"java"} << "Can't find the /bin/java in";
     QTest::newRow("android needs no webview") << false << QStringList{"webview"} << "";
     QTest::newRow("kindle, no webview") << true << QStringList{"webview"} << "Can't find the /awv_interface.jar in";
+    QTest::newRow("kindle, no factory jar") << true << QStringList{"factory"}
+                                            << "Can't find the /awv_android_factory.jar in";
   }
   void toolCheckInOrder() {
     QFETCH(bool, kindle);
@@ -226,6 +228,8 @@ class TestSdkBuild : public QObject {
     if (!missing.contains("javac")) Touch(where.jdk + "/bin/javac");
     if (!missing.contains("java")) Touch(where.jdk + "/bin/java");
     if (!missing.contains("webview")) Touch(where.webView + "/awv_interface.jar");
+    if (!missing.contains("webview") && !missing.contains("factory"))
+      Touch(where.webView + "/awv_android_factory.jar");
     const QString problem = CurrentSdkToolProblem(Flavour::Linux, kindle, where);
     if (message.isEmpty()) {
       QCOMPARE(problem, QString());

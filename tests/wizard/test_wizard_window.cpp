@@ -138,6 +138,8 @@ class TestLwwWindow : public QObject {
     QTest::newRow("android no javac") << false << "jdk/bin/javac" << javac;
     QTest::newRow("android no ant") << false << "ant" << ant;
     QTest::newRow("kindle no awv before ant") << true << "awv+ant" << awv;
+    QTest::newRow("kindle no factory jar") << true << "awv/awv_android_factory.jar"
+                                           << "Can't find the /awv_android_factory.jar in\rAmazon WebView API folder.";
     QTest::newRow("kindle no ant") << true << "ant" << ant;
     QTest::newRow("android no ant, no javac: javac first") << false << "jdk/bin/javac+ant" << javac;
   }
@@ -564,6 +566,10 @@ class TestLwwWindow : public QObject {
     QVERIFY(lines[1].endsWith(":\"awv_android_factory.jar\" was not found. Check the path!"));
     QVERIFY(lines[2].contains(stamp) &&
             lines[2].endsWith(":Without AmazonWebKitFactories library you may not able to build apps!"));
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "WebView")->text().isEmpty());  // the build needs both jars
+    Touch(in.webView() + "/awv_android_factory.jar", "PK");
+    Dialogs::setNextFileName(in.webView());
+    qbtest::Find<QAbstractButton>(&box, "OpenWebJar")->click();
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "WebView")->text(), in.webView());
     // Ant.
     qbtest::Find<QPlainTextEdit>(&box, "CMemo")->clear();
