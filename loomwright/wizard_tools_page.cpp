@@ -92,10 +92,14 @@ lw::ToolLocations TToolsPage::locations() const {
 
 QString TToolsPage::sdkFolder() const { return sdk_->text(); }
 
-bool TToolsPage::checkToolChain() {
+bool TToolsPage::checkToolChain(bool opening) {
   QString problem;
   if (lw::CheckBuildTools(session_.flavour, session_.variant.kind(), locations(), &problem)) return true;
-  Dialogs::showMessage(problem, this);
+  if (opening && sdk_->text().isEmpty()) {
+    for (const QString& line : problem.split(QLatin1Char('\r'))) session_.log(line);
+  } else {
+    Dialogs::showMessage(problem, this);
+  }
   return false;
 }
 

@@ -127,7 +127,8 @@ bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where
   if (ChooseBuildPath(flavour, where.sdk, found) == BuildPath::CurrentSdk) {
     // Build tools of today need no Ant.
     problem = CurrentSdkToolProblem(flavour, kindle, where, found);
-  } else {
+  } else if (problem = SdkFolderProblem(flavour, where.sdk); problem.isEmpty()) {
+    // An SDK that is neither kind was named above, by both layouts.
     const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
     if (const int failing = FirstFailingCheck(checks, where); failing >= 0) problem = checks.at(failing).message;
   }

@@ -140,16 +140,18 @@ bool IsJavaPackageName(const QString& text) {
 QString ProjectNameProblem(const QString& project) {
   if (IsJavaIdentifier(project)) return {};
   return QStringLiteral(
-             "Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it must start with a "
-             "letter or \"_\", hold only letters, digits and \"_\" (no dot) and must not be a Java keyword.")
+             "Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it must start with an "
+             "ASCII letter (A to Z, a to z) or \"_\", hold only ASCII letters, digits and \"_\" (no dot) and must "
+             "not be a Java keyword.")
       .arg(project);
 }
 
 QString PackageNameProblem(const QString& packageId) {
   if (IsJavaPackageName(packageId)) return {};
   return QStringLiteral(
-             "Invalid package name \"%1\"!\rEvery part between the dots must start with a letter, hold only "
-             "letters, digits and \"_\" (no \"-\") and must not be a Java keyword, like \"com.example.app\".")
+             "Invalid package name \"%1\"!\rEvery part between the dots must start with an ASCII letter (A to "
+             "Z, a to z), hold only ASCII letters, digits and \"_\" (no \"-\") and must not be a Java keyword, "
+             "like \"com.example.app\".")
       .arg(packageId);
 }
 

@@ -112,10 +112,15 @@ class TestLwwWindow : public QObject {
     TAndroidBox box;
     QVERIFY(Dialogs::asked().isEmpty());
     QVERIFY(QDir(in.program() + "Res").exists());
-    box.show();  // the show sequence
-    QCOMPARE(Messages(), QStringList{"Can't find the /tools/android in\rAndroid SDK folder."});
+    box.show();  // the show sequence: a new user meets the window, not an error box
+    QCOMPARE(Messages(), QStringList());
+    QVERIFY2(MemoLines(box).contains("The Android SDK folder is not set yet."), qPrintable(MemoLines(box).join('\n')));
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 0);
     QVERIFY(!box.toolsReady());
+    // Next with the field still empty says so in a box.
+    qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(Messages().first().startsWith("The Android SDK folder is not set yet.\r"), qPrintable(Messages().first()));
     box.hide();
     QVERIFY(!box.settingsChanged());
   }
@@ -822,12 +827,13 @@ class TestLwwWindow : public QObject {
         << "";
     QTest::newRow("kindle required tools")
         << true << "RAndTools" << "Required Android tools"
-        << "Before you continue,you need open Android SDK manager and install these tools: .\r*Android SDK "
-           "Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r*Android Support Library"
-           "\r\rAn Android SDK installed today (the command-line tools, without tools\\android and Ant) works too: it "
-           "needs a build-tools version with aapt2 (or aapt), zipalign, d8 and apksigner, at least one SDK platform, "
-           "and the JDK (11 or newer); Ant is not needed. Install them with:\rsdkmanager \"build-tools;36.0.0\" "
-           "\"platforms;android-36\" \"platform-tools\""
+        << "With an Android SDK installed today (the command-line tools, without tools\\android and Ant), install a "
+           "build-tools version 28.0.1 or newer (it holds aapt2 or aapt, zipalign, d8 and apksigner), at least one "
+           "SDK platform and the platform tools, and use a JDK 11 or newer; Ant is not needed:\rsdkmanager "
+           "\"build-tools;36.0.0\" \"platforms;android-36\" \"platform-tools\"\r\rWith an older SDK that has "
+           "tools\\android and is built with Ant:\rBefore you continue,you need open Android SDK manager and install "
+           "these tools: .\r*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK "
+           "Platform\r*Android Support Library"
         << "";
     QTest::newRow("help missing") << false << "ShowHelper" << ""
                                   << "Can't find the Loomwright help file.\rPlease reinstall the application and try again."
