@@ -157,7 +157,7 @@ void TWizardBox::showEvent(QShowEvent* event) {
 }
 
 void TWizardBox::FormShow() {
-  toolsReady_ = tools_->checkToolChain();
+  toolsReady_ = tools_->checkToolChain(true);
   if (toolsReady_) {
     showPage(WizardPage::Keystore);
     project_->fillTargetList();

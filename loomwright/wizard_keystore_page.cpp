@@ -97,8 +97,8 @@ void TKeystorePage::chooseKeystore() {
   qb::FileDialog& dialog = existing ? session_.openD : session_.saveD;
   dialog.defaultExt = QStringLiteral(".keystore");
   dialog.fileName.clear();
-  dialog.filter = existing ? QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks")
-                           : QStringLiteral("Java Keystore|*.keystore;*.jks");
+  dialog.filter = existing ? QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks;*.p12;*.pfx")
+                           : QStringLiteral("Java Keystore|*.keystore;*.jks;*.p12;*.pfx");
   if (!dialog.execute(this)) return;
   storeFile_->setText(qb::NativePath(session_.flavour, dialog.fileName));
   session_.settingsChanged = true;

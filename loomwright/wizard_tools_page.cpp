@@ -94,10 +94,14 @@ lw::ToolLocations TToolsPage::locations() const {
 
 QString TToolsPage::sdkFolder() const { return sdk_->text(); }
 
-bool TToolsPage::checkToolChain() {
+bool TToolsPage::checkToolChain(bool opening) {
   QString problem;
   if (lw::CheckBuildTools(session_.flavour, session_.variant.kind(), locations(), &problem)) return true;
-  Dialogs::showMessage(problem, this);
+  if (opening && sdk_->text().isEmpty()) {
+    for (const QString& line : problem.split(QLatin1Char('\r'))) session_.log(line);
+  } else {
+    Dialogs::showMessage(problem, this);
+  }
   return false;
 }
 
@@ -163,7 +167,7 @@ void TToolsPage::chooseWebViewFolder() {
   const QString folder = qb::NativePath(session_.flavour, session_.selectDir.fileName);
   const lw::ToolNames names = lw::ToolFileNames(session_.flavour);
   const bool iface = IsFile(folder + names.awvInterface);
-  if (iface) {
+  if (lw::WebViewFolderComplete(session_.flavour, folder)) {
     webView_->setText(folder);
     session_.settingsChanged = true;
   }

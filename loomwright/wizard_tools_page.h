@@ -19,8 +19,9 @@ class TToolsPage : public QWidget {
   lw::ToolLocations locations() const;
   QString sdkFolder() const;
   // The tool-chain checks in their order; the first failing one's message
-  // is shown. True when every tool is there.
-  bool checkToolChain();
+  // is shown. True when every tool is there. On opening (`opening`), an SDK
+  // field not yet set is only logged: a new user first sees the window.
+  bool checkToolChain(bool opening = false);
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;

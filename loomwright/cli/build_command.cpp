@@ -122,10 +122,11 @@ class BuildRun {
     BuildRequest& r = request_;
     r.kind = project_.kind;
     r.flavour = qb::HostFlavour();
-    r.sdkFolder = firstOf({option("sdk"), settings_.androidSdk.value_or(QString())});
-    r.jdkFolder = firstOf({option("jdk"), settings_.jdk.value_or(QString())});
-    r.antPath = firstOf({option("ant"), settings_.ant.value_or(QString())});
-    r.webViewFolder = firstOf({option("webview"), settings_.webView.value_or(QString())});
+    const QString wizard = variant.kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
+    r.sdkFolder = toolLocation("sdk", settings_.androidSdk, tr("The Android SDK folder"), wizard);
+    r.jdkFolder = toolLocation("jdk", settings_.jdk, tr("The JDK folder"), wizard);
+    r.antPath = toolLocation("ant", settings_.ant, tr("Ant's launcher"), wizard);
+    r.webViewFolder = toolLocation("webview", settings_.webView, tr("The Amazon WebView folder"), wizard);
     if (r.sdkFolder.isEmpty())
       return stop(MissingTool, {tr("No Android SDK is set: give --sdk, or set it in the wizard.")});
     r.fields = ProjectFieldsOf(project_, read_.workspace);
@@ -142,8 +143,21 @@ class BuildRun {
     return check.ok || reportLeading(check.problems);
   }
 
+  // The option's value, else the wizard's setting; a tool taken from the
+  // settings is noted, to be named when a tool is missing.
+  QString toolLocation(const char* name, const std::optional<QString>& setting, const QString& what,
+                       const QString& wizard) {
+    if (const QString given = option(name); !given.isEmpty()) return given;
+    const QString value = setting.value_or(QString());
+    if (!value.isEmpty())
+      fromSettings_ << tr("%1 \"%2\" comes from the %3 wizard's settings; give --%4 to use another.")
+                           .arg(what, QDir::toNativeSeparators(value), wizard, QLatin1String(name));
+    return value;
+  }
+
   // The problems of the first class found, with its exit code: a missing
-  // tool is named alone, the input's problems all at once.
+  // tool is named alone (with the tools the settings gave), the input's
+  // problems all at once.
   bool reportLeading(const QList<BuildProblem>& problems) {
     const BuildProblemClass first = problems.first().problemClass;
     QStringList messages;
@@ -151,6 +165,7 @@ class BuildRun {
       if (problem.problemClass != first) break;
       messages << problem.message;
     }
+    if (first == BuildProblemClass::MissingTool) messages << fromSettings_;
     return stop(first == BuildProblemClass::MissingTool ? MissingTool : BadInput, messages);
   }
 
@@ -209,6 +224,7 @@ class BuildRun {
   const Output output_;
   int code_ = Success;
   QStringList problems_;
+  QStringList fromSettings_;  // what the settings gave, for a missing tool
   GivenOptions given_;
   QString projectPath_;
   ProjectFileRead read_;

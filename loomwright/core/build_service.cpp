@@ -56,7 +56,7 @@ QList<BuildProblem> keyProblems(const BuildRequest& request) {
   else if (QString why; !qb::CheckRegularFile(request.storeFile, &why))
     bad(tr("Can't use the keystore \"%1\": %2.").arg(store, why));
   else if (!IsKeystoreFileName(request.storeFile))
-    bad(tr("The keystore \"%1\" must end in .keystore, .jks or .bks.").arg(store));
+    bad(tr("The keystore \"%1\" must end in %2.").arg(store, KeystoreExtensionsText()));
   if (request.keyAlias.isEmpty()) bad(tr("No key alias: give --alias."));
   return problems;
 }
@@ -137,6 +137,8 @@ bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where
   // Build tools of today need no Ant.
   if (ChooseBuildPath(flavour, where.sdk, found) == BuildPath::CurrentSdk)
     return CheckCurrentSdkTools(flavour, kindle, where, found, error);
+  // An SDK that is neither kind is named with what both layouts need.
+  if (!CheckSdkFolder(flavour, where.sdk, error)) return false;
   const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
   if (const int failing = FirstFailingCheck(checks, where); failing >= 0) return qb::Fail(error, checks.at(failing).message);
   return true;
@@ -214,11 +216,7 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
                              const BuildEvents& events) {
   BuildOutcome outcome;
   outcome.projectFolder = BuildProjectFolder(request);
-  if (const QString problem = ProjectFolderProblem(request.fields.workspace, request.fields.project);
-      !problem.isEmpty()) {
-    outcome.error = problem;
-    return outcome;
-  }
+  if (!CheckProjectFolder(request.fields.workspace, request.fields.project, &outcome.error)) return outcome;
   // One build of a project at a time, whichever front end starts it. A lock
   // left by a build that has ended (its process is gone) is taken over; a
   // running build keeps it however long it takes.

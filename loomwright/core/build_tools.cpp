@@ -97,6 +97,26 @@ QString SdkManagerInstallLine() {
   return QStringLiteral("sdkmanager \"build-tools;36.0.0\" \"platforms;android-36\"");
 }
 
+QString SdkLayoutsText(qb::Flavour flavour) {
+  const ToolNames tools = ToolFileNames(flavour);
+  const BuildToolsNames n = BuildToolsFileNames(flavour);
+  return tr("An Android SDK of today needs %1%2<version> with %3 (or %4), %5, %6 and %7 (build-tools %8 "
+            "and newer hold them) and a platform; install them with the SDK's command-line tools:\r%9\r"
+            "An older SDK needs %10, and Apache Ant to build.")
+      .arg(tools.buildTools.mid(1), qb::Separator(flavour), n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar,
+           QLatin1String(kOldestBuildTools), SdkManagerInstallLine())
+      .arg(tools.android.mid(1));
+}
+
+bool CheckSdkFolder(qb::Flavour flavour, const QString& sdk, QString* error) {
+  if (sdk.isEmpty()) return qb::Fail(error, tr("The Android SDK folder is not set yet.\r") + SdkLayoutsText(flavour));
+  const ToolNames tools = ToolFileNames(flavour);
+  if (isFile(sdk + tools.android) || QFileInfo(sdk + tools.buildTools).isDir()) return true;
+  return qb::Fail(error, tr("Can't find the Android build tools or %1 in the Android SDK folder\r\"%2\".\r")
+                                 .arg(tools.android.mid(1), sdk) +
+                             SdkLayoutsText(flavour));
+}
+
 bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, QString* error) {
   return CheckCurrentSdkTools(flavour, kindle, where, FindCurrentBuildTools(flavour, where.sdk), error);
 }

@@ -55,6 +55,15 @@ BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk, const Current
 
 // The sdkmanager line that installs what the current-SDK build needs.
 QString SdkManagerInstallLine();
+// The oldest build-tools version that holds everything the current-SDK
+// build runs (d8 came last, with 28.0.1); the README and the help say so.
+inline constexpr char kOldestBuildTools[] = "28.0.1";
+// What either kind of SDK needs, for a message about an SDK folder that has
+// neither: build tools of today, or the old SDK's tools/android with Ant.
+QString SdkLayoutsText(qb::Flavour flavour);
+// False, with the message, for an SDK folder that is not set, or has neither
+// the build tools of today nor tools/android; true for any other folder.
+bool CheckSdkFolder(qb::Flavour flavour, const QString& sdk, QString* error);
 // The tool check of the current-SDK build, in order: build tools, a
 // platform, the JDK's javac and java, the Amazon WebView library (Kindle).
 // True when every test passes; else false with the first failing test's

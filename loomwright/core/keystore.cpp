@@ -51,7 +51,7 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
                     QStringLiteral("-alias"), r.alias,
                     QStringLiteral("-keypass:env"), QLatin1String(kKeyPassVariable),
                     QStringLiteral("-keystore"), r.storeFile,
-                    QStringLiteral("-storetype"), QStringLiteral("JKS"),
+                    QStringLiteral("-storetype"), KeystoreTypeOf(r.storeFile),
                     QStringLiteral("-storepass:env"), QLatin1String(kStorePassVariable),
                     QStringLiteral("-validity"), QString::number(qint64(r.years) * 365)};
   spec.environment.insert(QLatin1String(kKeyPassVariable), r.keyPassword);

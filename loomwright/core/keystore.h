@@ -65,8 +65,15 @@ int StartFailureCode(const QString& program);
 QString KeytoolStartError(const QString& program, const QString& reason, int systemCode);
 
 // The store file names one of the keystore kinds the wizard works with: it
-// ends in ".keystore", ".jks" or ".bks" (any letter case).
+// ends in ".keystore", ".jks", ".bks", ".p12" or ".pfx" (any letter case).
+// The wizard, the project file and the command line all take this rule.
 bool IsKeystoreFileName(const QString& storeFile);
+// Those endings as a message names them.
+QString KeystoreExtensionsText();
+// The store type keytool makes a new store of: "PKCS12" for a ".p12" or
+// ".pfx" file, else "JKS". (Reading a store, keytool and apksigner find
+// its type themselves.)
+QString KeystoreTypeOf(const QString& storeFile);
 
 // The checks of the Keystore page in their order: a new store's password
 // length, the file's extension, a path that is there but no regular file

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <initializer_list>
 
 #include "keystore.h"
 #include "regular_file.h"
@@ -18,15 +19,32 @@ QByteArray FileBytes(const QString& path) {
   QByteArray bytes;
   return qb::ReadFile(path, &bytes) ? bytes : QByteArray();
 }
+
+QString ExtensionOf(const QString& storeFile) {
+  const QString name = QFileInfo(storeFile).fileName();
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot >= 0 ? name.mid(dot) : QString();
+}
+
+bool HasExtension(const QString& storeFile, std::initializer_list<const char*> extensions) {
+  const QString ext = ExtensionOf(storeFile);
+  for (const char* known : extensions)
+    if (ext.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsKeystoreFileName(const QString& storeFile) {
-  const QString name = QFileInfo(storeFile).fileName();
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  const QString ext = dot >= 0 ? name.mid(dot) : QString();
-  for (const char* known : {".keystore", ".jks", ".bks"})
-    if (ext.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
-  return false;
+  return HasExtension(storeFile, {".keystore", ".jks", ".bks", ".p12", ".pfx"});
+}
+
+QString KeystoreExtensionsText() {
+  return QCoreApplication::translate("Keystore", ".keystore, .jks, .bks, .p12 or .pfx");
+}
+
+QString KeystoreTypeOf(const QString& storeFile) {
+  return HasExtension(storeFile, {".p12", ".pfx"}) ? QStringLiteral("PKCS12") : QStringLiteral("JKS");
 }
 
 QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,

@@ -140,20 +140,18 @@ bool IsJavaPackageName(const QString& text) {
 
 bool CheckProjectName(const QString& project, QString* error) {
   if (IsJavaIdentifier(project)) return true;
-  return qb::Fail(error,
-                  QStringLiteral("Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it "
-                                 "must start with a letter or \"_\", hold only letters, digits and \"_\" (no dot) "
-                                 "and must not be a Java keyword.")
-                      .arg(project));
+  return qb::Fail(error, QStringLiteral("Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it "
+                                        "must start with an ASCII letter (A to Z, a to z) or \"_\", hold only ASCII "
+                                        "letters, digits and \"_\" (no dot) and must not be a Java keyword.")
+                             .arg(project));
 }
 
 bool CheckPackageName(const QString& packageId, QString* error) {
   if (IsJavaPackageName(packageId)) return true;
-  return qb::Fail(error,
-                  QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with a "
-                                 "letter, hold only letters, digits and \"_\" (no \"-\") and must not be a Java "
-                                 "keyword, like \"com.example.app\".")
-                      .arg(packageId));
+  return qb::Fail(error, QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with an "
+                                        "ASCII letter (A to Z, a to z), hold only ASCII letters, digits and \"_\" (no "
+                                        "\"-\") and must not be a Java keyword, like \"com.example.app\".")
+                             .arg(packageId));
 }
 
 QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind) {

@@ -200,7 +200,6 @@ class StepRunner {
                    .arg(step_)
                    .arg(kSteps)
                    .arg(title_, what, hint_);
-    say(tr("The build stopped at step %1 of %2.").arg(step_).arg(kSteps));
     return false;
   }
 

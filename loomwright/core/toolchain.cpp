@@ -10,6 +10,8 @@
 
 #include "project_generator.h"
 
+#include "kindle_libs.h"
+
 namespace lw {
 
 using qb::Flavour;
@@ -63,13 +65,18 @@ QList<ToolCheck> ToolChainChecks(Flavour flavour, bool kindle) {
       ToolBase::Jdk, n.javac, false,
       QCoreApplication::translate("Toolchain", "Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.")
           .arg(n.javac)};
-  const ToolCheck webView{
-      ToolBase::WebView, n.awvInterface, false,
-      QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAmazon WebView API folder.").arg(n.awvInterface)};
+  // Both jars the Kindle build copies into the project, in its order.
+  QList<ToolCheck> webView;
+  for (const QString& jar : KindleLibraryFiles()) {
+    const QString relative = sep + jar;
+    webView.append({ToolBase::WebView, relative, false,
+                    QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAmazon WebView API folder.")
+                        .arg(relative)});
+  }
   const ToolCheck ant{
       ToolBase::AntFile, QString(), false,
       QCoreApplication::translate("Toolchain", "Can't find the Apache Ant tool.\rClick a download button to get it.")};
-  if (kindle) return {android, adb, javac, webView, ant};
+  if (kindle) return QList<ToolCheck>{android, adb, javac} + webView + QList<ToolCheck>{ant};
   return {android, buildTools, adb, javac, ant};
 }
 
@@ -85,6 +92,14 @@ QString ToolBaseText(ToolBase base, const ToolLocations& where) {
 
 QString ToolCheckPath(const ToolCheck& check, const ToolLocations& where) {
   return ToolBaseText(check.base, where) + check.relative;
+}
+
+bool WebViewFolderComplete(Flavour flavour, const QString& folder) {
+  QList<ToolCheck> checks = ToolChainChecks(flavour, true);
+  checks.removeIf([](const ToolCheck& c) { return c.base != ToolBase::WebView; });
+  ToolLocations where;
+  where.webView = folder;
+  return FirstFailingCheck(checks, where) < 0;
 }
 
 int FirstFailingCheck(const QList<ToolCheck>& checks, const ToolLocations& where) {

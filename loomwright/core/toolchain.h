@@ -55,6 +55,9 @@ struct ToolCheck {
 QList<ToolCheck> ToolChainChecks(qb::Flavour flavour, bool kindle);
 QString ToolBaseText(ToolBase base, const ToolLocations& where);
 QString ToolCheckPath(const ToolCheck& check, const ToolLocations& where);
+// The Amazon WebView folder holds every jar the Kindle build copies from
+// it (the tool-chain check's WebView tests).
+bool WebViewFolderComplete(qb::Flavour flavour, const QString& folder);
 // Index of the first failing test, or -1 when all pass. An empty location
 // always fails (it would otherwise name a path from the file-system root).
 int FirstFailingCheck(const QList<ToolCheck>& checks, const ToolLocations& where);

@@ -6,10 +6,12 @@ namespace lw {
 
 QString CurrentSdkToolsText() {
   return QStringLiteral(
-      "\r\rAn Android SDK installed today (the command-line tools, without tools\\android and Ant) "
-      "works too: it needs a build-tools version with aapt2 (or aapt), zipalign, d8 and apksigner, "
-      "at least one SDK platform, and the JDK (11 or newer); Ant is not needed. Install them with:\r") +
-         SdkManagerInstallLine() + QStringLiteral(" \"platform-tools\"");
+             "With an Android SDK installed today (the command-line tools, without tools\\android and Ant), "
+             "install a build-tools version %1 or newer (it holds aapt2 or aapt, zipalign, d8 and apksigner), at "
+             "least one SDK platform and the platform tools, and use a JDK 11 or newer; Ant is not needed:\r")
+             .arg(QLatin1String(kOldestBuildTools)) +
+         SdkManagerInstallLine() +
+         QStringLiteral(" \"platform-tools\"\r\rWith an older SDK that has tools\\android and is built with Ant:\r");
 }
 
 WizardVariant AndroidWizard() {
@@ -19,10 +21,10 @@ WizardVariant AndroidWizard() {
   v.caption = QStringLiteral("Android Packager for HTML5/Websites");
   v.archiveFile = QStringLiteral("Res/Android.core");
   v.settingsFile = QStringLiteral("Res/Android.xml");
-  v.requiredToolsText = QStringLiteral(
+  v.requiredToolsText = CurrentSdkToolsText() + QStringLiteral(
       "Before you continue,you need open Android SDK manager and install these tools: .\r"
       "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 3.2(API 13)/SDK Platform\r"
-      "*Android Support Library\r*Google AdMob Ads SDK(optional)") + CurrentSdkToolsText();
+      "*Android Support Library\r*Google AdMob Ads SDK(optional)");
   v.apiInfoText = QStringLiteral(
       "You need to have installed at least API Level 8 Froyo.\rThis is required for Google Play Services Froyo. "
       "You app will work with older version of Android.");
@@ -38,10 +40,10 @@ WizardVariant KindleWizard() {
   v.caption = QStringLiteral("Kindle FireOS Packager for HTML5/Websites");
   v.archiveFile = QStringLiteral("Res/Kindle.core");
   v.settingsFile = QStringLiteral("Res/Kindle.xml");
-  v.requiredToolsText = QStringLiteral(
+  v.requiredToolsText = CurrentSdkToolsText() + QStringLiteral(
       "Before you continue,you need open Android SDK manager and install these tools: .\r"
       "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r"
-      "*Android Support Library") + CurrentSdkToolsText();
+      "*Android Support Library");
   v.apiInfoText = QStringLiteral(
       "You need to have installed at least API Level 13 Honeycomb 3.2.\rThis is required for Google AdMob. "
       "You app will work with older version of Android.");

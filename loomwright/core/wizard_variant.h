@@ -25,7 +25,8 @@ struct WizardVariant {
 };
 
 WizardVariant AndroidWizard();
-// What the "Required Android Tools" message adds about an SDK of today.
+// What the "Required Android Tools" message says first: an SDK of today,
+// then the heading of the older SDK's list.
 QString CurrentSdkToolsText();
 WizardVariant KindleWizard();
 

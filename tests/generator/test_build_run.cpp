@@ -203,6 +203,10 @@ class TestBuildRun : public QObject {
     QTest::newRow("new, bad file before mismatch") << true << "/k/a.txt" << "secret" << "other" << badFile;
     QTest::newRow("new, mismatch") << true << "/k/a.jks" << "secret" << "other" << mismatch;
     QTest::newRow("existing, bks") << false << "/k/a.Bks" << "x" << "" << "";
+    QTest::newRow("existing, PKCS12 .p12") << false << "/k/a.P12" << "x" << "" << "";
+    QTest::newRow("existing, PKCS12 .pfx") << false << "/k/a.pfx" << "x" << "" << "";
+    QTest::newRow("new, PKCS12 .p12") << true << "/k/a.p12" << "secret" << "secret" << "";
+    QTest::newRow("existing, .p12 in folder only") << false << "/k.p12/store" << "secret" << "" << badFile;
     QTest::newRow("existing, short is fine") << false << "/k/a.keystore" << "x" << "y" << "";
     QTest::newRow("existing, blank password") << false << "/k/a.keystore" << " \t" << "" << noPass;
     QTest::newRow("existing, no extension") << false << "/k/keystore" << "secret" << "" << badFile;

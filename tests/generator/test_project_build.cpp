@@ -365,6 +365,9 @@ class TestProjectBuild : public QObject {
                                      << "versionCode='250' versionName='2.2'";
     QTest::newRow("passwords typed") << false << QStringList() << true << "versionCode='7' versionName='2.1'";
     QTest::newRow("kindle") << true << QStringList{"--webview", awv_} << false << "versionCode='7' versionName='2.1'";
+    // A PKCS12 store made by keytool signs too: its key has the store's
+    // password, so only that one is given.
+    QTest::newRow("PKCS12 keystore") << false << QStringList{"pkcs12"} << false << "versionCode='7' versionName='2.1'";
   }
   void commandLineBuildsTheProject() {
     QFETCH(bool, kindle);
@@ -390,8 +393,22 @@ class TestProjectBuild : public QObject {
       tools.clear();
       extra.clear();
     }
-    const CommandRun r = command(QStringList{"build", path} + tools + extra,
-                                 typed ? QProcessEnvironment() : passwords(), {kStorePassword, kKeyPassword}, typed);
+    QProcessEnvironment env = typed ? QProcessEnvironment() : passwords();
+    // The JDK's PKCS12 store takes ASCII passwords only.
+    const QString asciiPassword = QStringLiteral("st$re %p% !x! \"q\"");
+    if (extra == QStringList{"pkcs12"}) {
+      const QString store = work.path() + "/keys" + kHostile + "/app.p12";
+      QDir().mkpath(QFileInfo(store).path());
+      const QString made = Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV",
+                                           "-alias", qbtest::kKeyAlias, "-keystore", store, "-storetype", "PKCS12",
+                                           "-storepass", asciiPassword, "-validity", "9125"});
+      QVERIFY2(QFileInfo(store).isFile(), qPrintable(made));
+      extra = QStringList{"--keystore", store};
+      env.insert("LOOMWRIGHT_STOREPASS", asciiPassword);
+      env.remove("LOOMWRIGHT_KEYPASS");
+    }
+    const CommandRun r = command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
+    QVERIFY(!r.all().contains(asciiPassword));
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
     QCOMPARE(r.out.last(), "Signed package: " + apk);
@@ -440,7 +457,11 @@ class TestProjectBuild : public QObject {
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
     QTest::newRow("SDK without tools") << QStringList{"build", "{project}", "--sdk", "{empty}", "--jdk", jdk_} << true
-                                       << 3 << "Can't find the /tools/android in";
+                                       << 3 << "Can't find the Android build tools or tools/android in the Android SDK";
+    QTest::newRow("SDK of the settings without tools") << QStringList{"build", "{project}", "--settings-empty-sdk"}
+                                                       << true << 3
+                                                       << "comes from the Android wizard's settings; give --sdk to use "
+                                                          "another.";
     QTest::newRow("no JDK") << QStringList{"build", "{project}", "--sdk", sdk_, "--jdk", "{empty}"} << true << 3
                             << "Can't find the /bin/javac in";
     QTest::newRow("target not installed") << QStringList{"build", "{project30}"} + tools << true << 3
@@ -473,6 +494,14 @@ class TestProjectBuild : public QObject {
       else if (a == "--d8-fails") QVERIFY(qb::WriteFileAtomic(d8Fail_, ""));
       else if (a == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
       else if (a == "--no-key-password") env.remove("LOOMWRIGHT_KEYPASS");
+      else if (a == "--settings-empty-sdk") {
+        pugi::xml_document doc;
+        lw::BuilderSettings settings;
+        settings.androidSdk = work.path() + "/empty";
+        settings.jdk = jdk_;
+        lw::WriteBuilderSettings(doc, settings, false, [](const QString&) { return std::nullopt; });
+        QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
+      }
       else resolved << a;
     }
     QDir().mkpath(work.path() + "/empty");
@@ -480,6 +509,8 @@ class TestProjectBuild : public QObject {
     QFile::remove(d8Fail_);
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
+    // Where the build stopped is said once.
+    if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
     if (code != lw::cli::ToolFailed) QVERIFY(runner_->runs.isEmpty());
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);

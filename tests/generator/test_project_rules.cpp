@@ -94,6 +94,19 @@ class TestLwgCore : public QObject {
     if (!packageName) QVERIFY(error.contains(QLatin1Char('"') + text + QLatin1Char('"')));
   }
 
+  // A letter outside ASCII is refused, and the message says that only
+  // ASCII letters are meant.
+  void namesMeanAsciiLetters() {
+    for (const QString& name : {QString::fromUtf8("MyG\u00e4me"), QString::fromUtf8("\u03a9mega")}) {
+      const QString project = Refusal(CheckProjectName, name);
+      QVERIFY2(project.contains("an ASCII letter (A to Z, a to z)") && project.contains("only ASCII letters"),
+               qPrintable(project));
+      const QString package = Refusal(CheckPackageName, "com." + name);
+      QVERIFY2(package.contains("an ASCII letter (A to Z, a to z)") && package.contains("only ASCII letters"),
+               qPrintable(package));
+    }
+  }
+
   // The fields' rules that the project page, the project file and the build
   // command share: every problem, each with its field, in field order.
   void projectFields_data() {

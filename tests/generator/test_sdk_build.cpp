@@ -2,16 +2,19 @@
 // version it takes, which build an SDK gets, the tool check in its order,
 // the command lines of both systems, and the zip step.
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <zip.h>
 
+#include "build_service.h"
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "process.h"
 #include "sdk_build.h"
 #include "stand_ins.h"
 #include "text_file.h"
+#include "wizard_variant.h"
 
 using namespace lw;
 using qb::Flavour;
@@ -213,6 +216,8 @@ class TestSdkBuild : public QObject {
     QTest::newRow("no java") << false << QStringList{"java"} << "Can't find the /bin/java in";
     QTest::newRow("android needs no webview") << false << QStringList{"webview"} << "";
     QTest::newRow("kindle, no webview") << true << QStringList{"webview"} << "Can't find the /awv_interface.jar in";
+    QTest::newRow("kindle, no factory jar") << true << QStringList{"factory"}
+                                            << "Can't find the /awv_android_factory.jar in";
   }
   void toolCheckInOrder() {
     QFETCH(bool, kindle);
@@ -226,6 +231,8 @@ class TestSdkBuild : public QObject {
     if (!missing.contains("javac")) Touch(where.jdk + "/bin/javac");
     if (!missing.contains("java")) Touch(where.jdk + "/bin/java");
     if (!missing.contains("webview")) Touch(where.webView + "/awv_interface.jar");
+    if (!missing.contains("webview") && !missing.contains("factory"))
+      Touch(where.webView + "/awv_android_factory.jar");
     QString problem;
     QCOMPARE(CheckCurrentSdkTools(Flavour::Linux, kindle, where, &problem), message.isEmpty());
     if (message.isEmpty()) {
@@ -235,6 +242,67 @@ class TestSdkBuild : public QObject {
     }
     if (missing.contains("build-tools") || missing.contains("platform"))
       QVERIFY2(problem.contains(SdkManagerInstallLine()), qPrintable(problem));
+  }
+
+  // An SDK folder that is not set, or that has neither the build tools of
+  // today nor tools/android, is named with what either kind needs; the
+  // message comes from the check both front ends call.
+  void sdkFolderOfNeitherKind_data() {
+    QTest::addColumn<QString>("content");  // "" nothing, else a file made in the folder
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("message");  // "" no problem of the folder itself
+    QTest::newRow("not set") << "" << false << "The Android SDK folder is not set yet.";
+    QTest::newRow("empty folder") << "" << true << "Can't find the Android build tools or tools/android";
+    QTest::newRow("today's layout without build tools") << "platform-tools/adb" << true
+                                                        << "Can't find the Android build tools or tools/android";
+    QTest::newRow("older SDK") << "tools/android" << true << "";
+    QTest::newRow("build-tools folder") << "build-tools/34.0.0/aapt2" << true << "";
+  }
+  void sdkFolderOfNeitherKind() {
+    QFETCH(QString, content);
+    QFETCH(bool, set);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString sdk = set ? dir.path() + "/S D K" : QString();
+    if (set) QDir().mkpath(sdk);
+    if (!content.isEmpty()) Touch(sdk + "/" + content);
+    QString problem;
+    QCOMPARE(CheckSdkFolder(Flavour::Linux, sdk, &problem), message.isEmpty());
+    if (message.isEmpty()) {
+      QCOMPARE(problem, QString());
+      return;
+    }
+    QVERIFY2(problem.startsWith(message), qPrintable(problem));
+    if (set) QVERIFY2(problem.contains("\"" + sdk + "\""), qPrintable(problem));
+    for (const QString& need : {QString("build-tools/<version>"), QString("lib/d8.jar"), QString("lib/apksigner.jar"),
+                                QString("tools/android"), SdkManagerInstallLine(), QString(kOldestBuildTools)})
+      QVERIFY2(problem.contains(need), qPrintable(need + " in " + problem));
+    // What the build's check says for such a folder, for either wizard.
+    ToolLocations where{sdk, dir.path() + "/jdk", QString(), QString()};
+    for (const WizardKind kind : {WizardKind::Android, WizardKind::Kindle}) {
+      QString error;
+      QVERIFY(!CheckBuildTools(Flavour::Linux, kind, where, &error));
+      QCOMPARE(error, problem);
+    }
+  }
+
+  // The README and the help say which build tools do, as the code does.
+  void docsNameTheOldestBuildTools() {
+    const QString truth = QString(kOldestBuildTools) + " and newer";
+    static const QRegularExpression claim(
+        QStringLiteral("(\\d+(?:\\.\\d+)*)\\s+and\\s+newer|build-tools\\s+from\\s+(\\d+(?:\\.\\d+)*)\\s+on"));
+    for (const char* file : {"README.md", "res/program/Loomwright.html"}) {
+      QByteArray bytes;
+      QVERIFY2(qb::ReadFile(QString(QB_SOURCE_DIR "/") + file, &bytes), file);
+      const QString text = QString::fromUtf8(bytes).simplified();
+      QVERIFY2(text.contains(truth), file);
+      for (auto it = claim.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString version = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        QVERIFY2(version == kOldestBuildTools, qPrintable(QString(file) + ": " + m.captured(0)));
+      }
+    }
+    QVERIFY(AndroidWizard().requiredToolsText.contains(QString("version %1 or newer").arg(kOldestBuildTools)));
   }
 
   // Every tool call on Windows: the Java tools run from their jars with the

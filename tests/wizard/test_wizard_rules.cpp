@@ -251,9 +251,10 @@ class TestLwwCore : public QObject {
     const QString javac =
         QStringLiteral("Can't find the \\bin\\javac.exe in\rJava JDK folder. Make sure it's not JRE folder.");
     const QString awv = QStringLiteral("Can't find the \\awv_interface.jar in\rAmazon WebView API folder.");
+    const QString factory = QStringLiteral("Can't find the \\awv_android_factory.jar in\rAmazon WebView API folder.");
     const QString ant = QStringLiteral("Can't find the Apache Ant tool.\rClick a download button to get it.");
     QTest::newRow("android") << false << QStringList{android, build, adb, javac, ant};
-    QTest::newRow("kindle") << true << QStringList{android, adb, javac, awv, ant};
+    QTest::newRow("kindle") << true << QStringList{android, adb, javac, awv, factory, ant};
   }
   void toolChainOrderAndMessages() {
     QFETCH(bool, kindle);
@@ -261,6 +262,28 @@ class TestLwwCore : public QObject {
     QStringList got;
     for (const ToolCheck& c : ToolChainChecks(Flavour::Windows, kindle)) got << c.message;
     QCOMPARE(got, messages);
+  }
+
+  // The WebView folder is complete only with both jars the Kindle build
+  // copies from it.
+  void webViewFolderNeedsBothJars_data() {
+    QTest::addColumn<QStringList>("jars");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("both") << QStringList{"awv_interface.jar", "awv_android_factory.jar"} << true;
+    QTest::newRow("interface only") << QStringList{"awv_interface.jar"} << false;
+    QTest::newRow("factory only") << QStringList{"awv_android_factory.jar"} << false;
+    QTest::newRow("none") << QStringList() << false;
+  }
+  void webViewFolderNeedsBothJars() {
+    QFETCH(QStringList, jars);
+    QFETCH(bool, complete);
+    QTemporaryDir dir;
+    for (const QString& jar : jars) {
+      QFile f(dir.filePath(jar));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(WebViewFolderComplete(Flavour::Linux, dir.path()), complete);
+    QVERIFY(!WebViewFolderComplete(Flavour::Linux, QString()));
   }
 
   void pickerLinesPerFlavour() {
@@ -433,6 +456,27 @@ class TestLwwCore : public QObject {
     QFETCH(QByteArray, output);
     QFETCH(QString, cause);
     QCOMPARE(KeytoolCause(output), cause);
+  }
+
+  // A new store is made of the type its name says; keytool and apksigner
+  // tell an existing store's type themselves.
+  void keystoreTypeFollowsTheFileName_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("keystore") << "/k/a.keystore" << "JKS";
+    QTest::newRow("jks") << "/k/a.jks" << "JKS";
+    QTest::newRow("p12") << "/k/a.p12" << "PKCS12";
+    QTest::newRow("PFX, upper case") << "C:\\k\\a.PFX" << "PKCS12";
+    QTest::newRow("p12 folder, jks file") << "/k.p12/a.jks" << "JKS";
+  }
+  void keystoreTypeFollowsTheFileName() {
+    QFETCH(QString, file);
+    QFETCH(QString, type);
+    KeyRequest r;
+    r.storeFile = file;
+    const QStringList args = KeytoolSpec(Flavour::Linux, QStringLiteral("/jdk"), r).arguments;
+    QCOMPARE(args.at(args.indexOf("-storetype") + 1), type);
+    QVERIFY(IsKeystoreFileName(file));
   }
 
   void keyFieldChecksInOrder_data() {

@@ -119,10 +119,15 @@ class TestLwwWindow : public QObject {
     TAndroidBox box;
     QVERIFY(Dialogs::asked().isEmpty());
     QVERIFY(QDir(in.program() + "Res").exists());
-    box.show();  // the show sequence
-    QCOMPARE(Messages(), QStringList{"Can't find the /tools/android in\rAndroid SDK folder."});
+    box.show();  // the show sequence: a new user meets the window, not an error box
+    QCOMPARE(Messages(), QStringList());
+    QVERIFY2(MemoLines(box).contains("The Android SDK folder is not set yet."), qPrintable(MemoLines(box).join('\n')));
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 0);
     QVERIFY(!box.toolsReady());
+    // Next with the field still empty says so in a box.
+    qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(Messages().first().startsWith("The Android SDK folder is not set yet.\r"), qPrintable(Messages().first()));
     box.hide();
     QVERIFY(!box.settingsChanged());
   }
@@ -145,6 +150,8 @@ class TestLwwWindow : public QObject {
     QTest::newRow("android no javac") << false << "jdk/bin/javac" << javac;
     QTest::newRow("android no ant") << false << "ant" << ant;
     QTest::newRow("kindle no awv before ant") << true << "awv+ant" << awv;
+    QTest::newRow("kindle no factory jar") << true << "awv/awv_android_factory.jar"
+                                           << "Can't find the /awv_android_factory.jar in\rAmazon WebView API folder.";
     QTest::newRow("kindle no ant") << true << "ant" << ant;
     QTest::newRow("android no ant, no javac: javac first") << false << "jdk/bin/javac+ant" << javac;
   }
@@ -565,7 +572,8 @@ class TestLwwWindow : public QObject {
     QTest::newRow("new, 6 characters") << true << "/k/a.keystore" << "123456" << "123456" << "";
     QTest::newRow("new, blanks count") << true << "/k/a.keystore" << "  1  " << "  1  " << tooShort;
     QTest::newRow("new, short before extension") << true << "" << "1" << "1" << tooShort;
-    QTest::newRow("p12 refused") << false << "/k/a.p12" << "pw" << "" << extension;
+    QTest::newRow("PKCS12 .p12 accepted") << false << "/k/a.p12" << "pw" << "" << "";
+    QTest::newRow("txt refused") << false << "/k/a.txt" << "pw" << "" << extension;
     QTest::newRow("no file") << false << "" << "pw" << "" << extension;
     QTest::newRow("dot in folder only") << false << "/k.jks/store" << "pw" << "" << extension;
     QTest::newRow("BKS accepted") << false << "/k/a.BKS" << "pw" << "" << "";
@@ -601,13 +609,13 @@ class TestLwwWindow : public QObject {
     QVERIFY(qbtest::Find<QLineEdit>(&box, "storefile")->text().isEmpty());
     QVERIFY(!box.settingsChanged());
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::OpenFile);
-    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks"));
+    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.bks;*.p12;*.pfx"));
     QCOMPARE(Dialogs::lastAsked().defaultExt, QStringLiteral(".keystore"));
     qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
     Dialogs::setNextFileName("/tmp/new.keystore");
     qbtest::Find<QAbstractButton>(&box, "OpenKeystore")->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::SaveFile);
-    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks"));
+    QCOMPARE(Dialogs::lastAsked().filter, QStringLiteral("Java Keystore|*.keystore;*.jks;*.p12;*.pfx"));
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "storefile")->text(), QStringLiteral("/tmp/new.keystore"));
     QVERIFY(box.settingsChanged());
 
@@ -811,6 +819,10 @@ class TestLwwWindow : public QObject {
     QVERIFY(lines[1].endsWith(":\"awv_android_factory.jar\" was not found. Check the path!"));
     QVERIFY(lines[2].contains(stamp) &&
             lines[2].endsWith(":Without AmazonWebKitFactories library you may not able to build apps!"));
+    QVERIFY(qbtest::Find<QLineEdit>(&box, "WebView")->text().isEmpty());  // the build needs both jars
+    Touch(in.webView() + "/awv_android_factory.jar", "PK");
+    Dialogs::setNextFileName(in.webView());
+    qbtest::Find<QAbstractButton>(&box, "OpenWebJar")->click();
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "WebView")->text(), in.webView());
     // Ant.
     qbtest::Find<QPlainTextEdit>(&box, "CMemo")->clear();
@@ -1063,12 +1075,13 @@ class TestLwwWindow : public QObject {
         << "";
     QTest::newRow("kindle required tools")
         << true << "RAndTools" << "Required Android tools"
-        << "Before you continue,you need open Android SDK manager and install these tools: .\r*Android SDK "
-           "Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r*Android Support Library"
-           "\r\rAn Android SDK installed today (the command-line tools, without tools\\android and Ant) works too: it "
-           "needs a build-tools version with aapt2 (or aapt), zipalign, d8 and apksigner, at least one SDK platform, "
-           "and the JDK (11 or newer); Ant is not needed. Install them with:\rsdkmanager \"build-tools;36.0.0\" "
-           "\"platforms;android-36\" \"platform-tools\""
+        << "With an Android SDK installed today (the command-line tools, without tools\\android and Ant), install a "
+           "build-tools version 28.0.1 or newer (it holds aapt2 or aapt, zipalign, d8 and apksigner), at least one "
+           "SDK platform and the platform tools, and use a JDK 11 or newer; Ant is not needed:\rsdkmanager "
+           "\"build-tools;36.0.0\" \"platforms;android-36\" \"platform-tools\"\r\rWith an older SDK that has "
+           "tools\\android and is built with Ant:\rBefore you continue,you need open Android SDK manager and install "
+           "these tools: .\r*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK "
+           "Platform\r*Android Support Library"
         << "";
     QTest::newRow("help missing") << false << "ShowHelper" << ""
                                   << "Can't find the Loomwright help file.\rPlease reinstall the application and try again."
