@@ -10,6 +10,8 @@
 #include "command_options.h"
 #include "image_resample.h"
 #include "pak_archive.h"
+#include "process.h"
+#include "process_group.h"
 #include "program_folder.h"
 #include "project_file.h"
 #include "signing_secrets.h"
@@ -122,6 +124,7 @@ class BuildRun {
     BuildRequest& r = request_;
     r.kind = project_.kind;
     r.flavour = qb::HostFlavour();
+    r.frontEnd = BuildFrontEnd::CommandLine;
     r.sdkFolder = firstOf({option("sdk"), settings_.androidSdk.value_or(QString())});
     r.jdkFolder = firstOf({option("jdk"), settings_.jdk.value_or(QString())});
     r.antPath = firstOf({option("ant"), settings_.ant.value_or(QString())});
@@ -194,8 +197,16 @@ class BuildRun {
     options.environment = io_.environment;
     BuildEvents events;
     events.line = io_.out;
+    // SIGINT, SIGTERM or SIGHUP stops the running tool and every process it
+    // started; the program then ends as the signal would have ended it.
+    const qb::ToolJob job;
+    qb::StopSignalWatch signals([](int) { qb::StopTools(); });
     const BuildOutcome outcome = RunBuildRequest(request_, pak_, options, events);
-    if (!outcome.ok) return output_.fail(ToolFailed, outcome.error);
+    if (const int signal = signals.signal(); signal != 0)
+      return output_.fail(ExitCode(kSignalExitBase + signal),
+                          outcome.failure == BuildFailure::Stopped ? outcome.error : tr("The build was stopped."));
+    if (!outcome.ok)
+      return output_.fail(outcome.failure == BuildFailure::WrongPassword ? BadInput : ToolFailed, outcome.error);
     output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
     return Success;
   }

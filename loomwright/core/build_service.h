@@ -73,13 +73,16 @@ struct BuildOutcome {
   bool ok = false;
   bool started = false;   // the build folders were emptied: the project folder is there
   QString error;          // why the build failed
+  BuildFailure failure = BuildFailure::None;
   QString consoleProblem; // the Ant console could not be started (the project was made)
   QString package;        // the signed package, when this run leaves one
   QString projectFolder;
 };
 
 // Empties the project's build folders, then builds the checked request on
-// the path its SDK gets, the files taken from `pak`. The build of a current
+// the path its SDK gets, the files taken from `pak`. Its tools can be
+// stopped inside a qb::ToolJob (process.h): the run then ends with
+// BuildFailure::Stopped and no package of its own. The build of a current
 // SDK checks its tools and target platform again first (a window's tools
 // page may have been left long ago).
 BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options,
