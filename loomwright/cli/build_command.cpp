@@ -200,9 +200,9 @@ class BuildRun {
     // SIGINT, SIGTERM or SIGHUP stops the running tool and every process it
     // started; the program then ends as the signal would have ended it.
     const qb::ToolJob job;
-    qb::StopSignalWatch signals([](int) { qb::StopTools(); });
+    qb::StopSignalWatch stopSignals([](int) { qb::StopTools(); });
     const BuildOutcome outcome = RunBuildRequest(request_, pak_, options, events);
-    if (const int signal = signals.signal(); signal != 0)
+    if (const int signal = stopSignals.signal(); signal != 0)
       return output_.fail(ExitCode(kSignalExitBase + signal),
                           outcome.failure == BuildFailure::Stopped ? outcome.error : tr("The build was stopped."));
     if (!outcome.ok)
