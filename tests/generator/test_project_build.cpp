@@ -450,7 +450,7 @@ class TestProjectBuild : public QObject {
     // A password the keystore refuses is bad input: its cause, and the
     // variable to set.
     const QString keyRefused = "The password of the key \"lame key\" is wrong:\n"
-                               "Failed to obtain key with alias \"lame key\" from app.keystore. Wrong password?\n"
+                               "Failed to obtain key with alias \"lame key\" from " + keystore_ + ". Wrong password?\n"
                                "Cannot recover key\n\nSet LOOMWRIGHT_KEYPASS to the key's password";
     QTest::newRow("only the keystore password") << QStringList{"build", "{project}", "--no-key-password"} + tools
                                                 << true << 2 << keyRefused;

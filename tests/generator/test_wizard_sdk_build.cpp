@@ -292,9 +292,9 @@ class TestWizardSdkBuild : public QObject {
     // page where it is given.
     QTest::newRow("wrong key password")
         << "key" << "step 5 of 5"
-        << "The password of the key \"lame key\" is wrong:\rFailed to obtain key with alias \"lame key\" from "
-           "app.keystore. Wrong password?\rCannot recover key\r\rGive the key's password as Private Key Password "
-           "under Signing Options on the last page.";
+        << "The password of the key \"lame key\" is wrong:\rFailed to obtain key with alias \"lame key\" from " +
+               keystore_ + ". Wrong password?\rCannot recover key\r\rGive the key's password as Private Key Password "
+                           "under Signing Options on the last page.";
     QTest::newRow("wrong keystore password")
         << "store" << "step 5 of 5"
         << "The keystore password is wrong:\rKeystore was tampered with, or password was incorrect\r\rGive the "
