@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include "desktop.h"
+#include "process_group.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace qb {
 namespace {
@@ -24,7 +26,59 @@ QProcessEnvironment environmentFor(const ProcessSpec& spec) {
   return env;
 }
 
+// How long a stopped tool has to end before its group is killed.
+constexpr int kStopGraceMs = 3000;
+
+// The running job and the tool that runs now.
+struct JobState {
+  int jobs = 0;
+  bool stopAsked = false;
+  bool userInput = false;
+  QProcess* running = nullptr;
+  qint64 runningPid = 0;
+  QTimer* killTimer = nullptr;
+};
+
+JobState& job() {
+  static JobState state;
+  return state;
+}
+
+QEventLoop::ProcessEventsFlags loopFlags() {
+  return job().userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
+
 }  // namespace
+
+ToolJob::ToolJob(Input input) {
+  JobState& s = job();
+  ++s.jobs;
+  s.stopAsked = false;
+  s.userInput = input == Input::Handled;
+}
+
+ToolJob::~ToolJob() {
+  JobState& s = job();
+  if (--s.jobs == 0) {
+    s.stopAsked = false;
+    s.userInput = false;
+  }
+}
+
+void StopTools() {
+  JobState& s = job();
+  const bool again = s.stopAsked;
+  if (s.jobs > 0) s.stopAsked = true;
+  if (!s.running) return;
+  if (again || !s.killTimer) {
+    EndProcessGroup(*s.running, s.runningPid, true);
+    return;
+  }
+  EndProcessGroup(*s.running, s.runningPid, false);
+  s.killTimer->start(kStopGraceMs);
+}
+
+bool ToolsStopped() { return job().jobs > 0 && job().stopAsked; }
 
 ProcessOutcome ProcessRunner::run(const ProcessSpec& spec, const std::function<void(const QByteArray&)>& onOutput) {
   ProcessOutcome outcome;
@@ -35,6 +89,16 @@ ProcessOutcome ProcessRunner::run(const ProcessSpec& spec, const std::function<v
   process.setProcessEnvironment(environmentFor(spec));
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.setStandardInputFile(QProcess::nullDevice());
+  StartInOwnGroup(process);
+
+  JobState& state = job();
+  // A stop asked meanwhile (a signal, a click) is seen before the tool starts.
+  if (state.jobs > 0) QCoreApplication::processEvents(loopFlags());
+  if (ToolsStopped()) {
+    outcome.stopped = true;
+    outcome.errorText = QCoreApplication::translate("Process", "stopped");
+    return outcome;
+  }
 
   QEventLoop loop;
   QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
@@ -52,7 +116,22 @@ ProcessOutcome ProcessRunner::run(const ProcessSpec& spec, const std::function<v
     return outcome;
   }
   outcome.started = true;
-  if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  QTimer killTimer;
+  killTimer.setSingleShot(true);
+  const qint64 pid = process.processId();
+  QObject::connect(&killTimer, &QTimer::timeout, [&process, pid] { EndProcessGroup(process, pid, true); });
+  state.running = &process;
+  state.runningPid = pid;
+  state.killTimer = &killTimer;
+  if (process.state() != QProcess::NotRunning) loop.exec(loopFlags());
+  state.running = nullptr;
+  state.runningPid = 0;
+  state.killTimer = nullptr;
+  if (ToolsStopped()) {
+    // What the tool started and left behind goes too.
+    EndProcessGroup(process, pid, true);
+    outcome.stopped = true;
+  }
   const QByteArray rest = process.readAllStandardOutput();
   if (!rest.isEmpty()) {
     outcome.output += rest;

@@ -28,6 +28,7 @@ struct ProcessOutcome {
   int exitCode = -1;
   bool crashed = false;
   QByteArray output;  // standard output and standard error, merged
+  bool stopped = false;  // ended (or never started) by StopTools()
 };
 
 class ProcessRunner {
@@ -35,8 +36,10 @@ class ProcessRunner {
   virtual ~ProcessRunner() = default;
 
   // Runs to completion with standard input closed, collecting the output
-  // while it runs (onOutput sees each piece as it arrives). The caller's
-  // window keeps painting meanwhile, but user input is not processed.
+  // while it runs (onOutput sees each piece as it arrives). The program
+  // runs in a process group of its own, which StopTools() ends. The
+  // caller's window keeps painting meanwhile; user input is processed only
+  // inside a ToolJob that asks for it.
   virtual ProcessOutcome run(const ProcessSpec& spec,
                              const std::function<void(const QByteArray&)>& onOutput = {});
 
@@ -45,6 +48,29 @@ class ProcessRunner {
 };
 
 ProcessRunner& Processes();
+
+// A job of several tools that the user may stop (a build). While one
+// lives, StopTools() ends the tool that runs now together with every
+// process it started (its process group: asked to end, then killed when it
+// has not ended after a moment) and every later run of the job refuses to
+// start; both outcomes are marked `stopped`. A job begins and ends with no
+// stop asked. With Input::Handled the window's input is processed while
+// the tools run, so a Stop button works: the window disables everything
+// else of its own first.
+class ToolJob {
+ public:
+  enum class Input { Excluded, Handled };
+  explicit ToolJob(Input input = Input::Excluded);
+  ~ToolJob();
+  ToolJob(const ToolJob&) = delete;
+  ToolJob& operator=(const ToolJob&) = delete;
+};
+
+// Stops the tools of the running job (a second call kills the running tool
+// at once). Outside a job it ends only the tool that runs now, if any.
+void StopTools();
+// A stop was asked in the running job.
+bool ToolsStopped();
 // Installs a runner (tests); nullptr goes back to the real one.
 void SetProcessRunner(std::shared_ptr<ProcessRunner> runner);
 

@@ -3,7 +3,8 @@
 #include <QString>
 #include <optional>
 
-// The one platform code outside the desktop seam (desktop.h): the build
+// Platform code outside the desktop seam (desktop.h), as is the process
+// seam's process_group.h: the build
 // compiles terminal_linux.cpp (termios) or terminal_windows.cpp (the
 // console mode). It stays out of qb::Desktop because only the command line
 // asks on a terminal, and it needs no desktop: no window, no display.

@@ -1,6 +1,7 @@
 // The build step of the wizard windows: the checks that must pass before
 // anything of the project is touched, then the build service of core, whose
 // lines fill the log and whose result the window shows.
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 #include "build_service.h"
 #include "desktop.h"
 #include "pak_archive.h"
+#include "process.h"
 #include "program_folder.h"
 #include "project_folders.h"
 #include "wizard_build_page.h"
@@ -51,6 +53,26 @@ void TWizardBox::buildApplication() {
   createAndBuildProject(content);
 }
 
+void TWizardBox::stopBuild() {
+  if (!building_) return;
+  Log(tr("Stopping the build..."));
+  qb::StopTools();
+}
+
+void TWizardBox::closeEvent(QCloseEvent* event) {
+  if (!building_) {
+    QDialog::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  if (closeAfterBuild_) return;
+  if (Dialogs::messageDlg(windowTitle(), tr("A build is running.\rStop it and close the window?"),
+                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+    return;
+  closeAfterBuild_ = true;
+  stopBuild();
+}
+
 bool TWizardBox::templateArchiveReady(QString* error) {
   if (!templatePak_) templatePak_ = new TPakArchive(this);
   return lw::TemplateArchiveReady(*templatePak_, qb::DataFile(variant().archiveFile), variant().kind(), error);
@@ -89,14 +111,30 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
     Dialogs::showError(check.problems.first().message, this);
     return;
   }
-  // The tools' output fills the log as it comes (the window repaints while
-  // each runs); Ant runs in a console of its own.
+  // The tools' output fills the log as it comes, and the window takes
+  // input while each runs: only Stop can be used (Ant runs in a console of
+  // its own).
   QPlainTextEdit* log = log_;
   lw::BuildEvents events;
   events.logBegins = [log] { log->clear(); };
   events.line = [log](const QString& line) { log->appendPlainText(line); };
-  const lw::BuildOutcome run = lw::RunBuildRequest(request, *templatePak_, lw::BuildRunOptions{}, events);
+  lw::BuildOutcome run;
+  {
+    building_ = true;
+    build_->setBuilding(true);
+    const qb::ToolJob job(qb::ToolJob::Input::Handled);
+    run = lw::RunBuildRequest(request, *templatePak_, lw::BuildRunOptions{}, events);
+    build_->setBuilding(false);
+    building_ = false;
+  }
   if (run.started) rememberProject();
+  if (run.failure == lw::BuildFailure::Stopped) Log(run.error);
+  if (closeAfterBuild_) {
+    closeAfterBuild_ = false;
+    close();
+    return;
+  }
+  if (run.failure == lw::BuildFailure::Stopped) return;
   if (!run.ok) {
     if (run.packageNote.isEmpty()) {
       Dialogs::showError(run.error, this);

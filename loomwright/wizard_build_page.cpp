@@ -73,9 +73,12 @@ TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   v->addStretch(1);
   back_ = MakeButton(this, "BackTab2", tr("Back"));
   build_ = MakeButton(this, "BuildAppBtn", tr("Build Application"));
+  stop_ = MakeButton(this, "StopBuild", tr("Stop"));
+  stop_->setEnabled(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(back_);
   buttons->addStretch(1);
+  buttons->addWidget(stop_);
   buttons->addWidget(build_);
   v->addLayout(buttons);
 
@@ -106,6 +109,20 @@ void TBuildPage::fillProjectFields(lw::ProjectFields& f) const {
   f.fullScreen = fullScreen_->isChecked();
   f.hideMenu = hideMenu_->isChecked();
   f.noCache = noCache_->isChecked();
+}
+
+void TBuildPage::setBuilding(bool building) {
+  if (building) {
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (w != stop_ && w->isEnabled()) {
+        w->setEnabled(false);
+        disabledForBuild_ << w;
+      }
+  } else {
+    for (QWidget* w : disabledForBuild_) w->setEnabled(true);
+    disabledForBuild_.clear();
+  }
+  stop_->setEnabled(building);
 }
 
 int TBuildPage::maxVersionCode() const { return versionCode_->maximum(); }

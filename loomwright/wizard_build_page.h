@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include "builder_settings.h"
@@ -41,6 +42,10 @@ class TBuildPage : public QWidget {
 
   QPushButton* backButton() const { return back_; }
   QPushButton* buildButton() const { return build_; }
+  QPushButton* stopButton() const { return stop_; }
+  // While a build runs only Stop can be used; afterwards the page is as
+  // before.
+  void setBuilding(bool building);
 
  signals:
   void assetsFolderWanted();
@@ -63,4 +68,6 @@ class TBuildPage : public QWidget {
   QLineEdit* versionName_ = nullptr;
   QPushButton* back_ = nullptr;
   QPushButton* build_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QList<QWidget*> disabledForBuild_;
 };

@@ -89,6 +89,7 @@ void TWizardBox::buildWindow() {
   connect(build_->backButton(), &QPushButton::clicked, this, &TWizardBox::backToProject);
   connect(build_, &TBuildPage::assetsFolderWanted, this, &TWizardBox::openAssetsFolder);
   connect(build_->buildButton(), &QPushButton::clicked, this, &TWizardBox::buildApplication);
+  connect(build_->stopButton(), &QPushButton::clicked, this, &TWizardBox::stopBuild);
   // The page's Next is its default button, so Enter in a field goes forward
   // through the page's checks and never presses the first button of the
   // page (a folder or file dialog). The last page has none: the build

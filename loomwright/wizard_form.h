@@ -77,6 +77,9 @@ class TWizardBox : public QDialog {
   // Enter and Return press the current page's Next (nothing on the last
   // page); Escape does not close the wizard.
   void keyPressEvent(QKeyEvent* event) override;
+  // During a build: asks whether to stop it; Yes stops it and closes the
+  // window once the build has ended, No leaves it running.
+  void closeEvent(QCloseEvent* event) override;
   // Sample values of the project page (the Kindle window has none).
   virtual void FillSampleValues();
 
@@ -90,6 +93,7 @@ class TWizardBox : public QDialog {
   void backToProject();
   void openAssetsFolder();
   void buildApplication();
+  void stopBuild();
   void openProject();
 
  private:
@@ -128,4 +132,6 @@ class TWizardBox : public QDialog {
   pugi::xml_document settingsDoc_;
   TPakArchive* templatePak_ = nullptr;  // owned by the window
   bool destroyed_ = false;
+  bool building_ = false;
+  bool closeAfterBuild_ = false;
 };

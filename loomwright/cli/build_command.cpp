@@ -10,6 +10,8 @@
 #include "command_options.h"
 #include "image_resample.h"
 #include "pak_archive.h"
+#include "process.h"
+#include "process_group.h"
 #include "program_folder.h"
 #include "project_file.h"
 #include "signing_secrets.h"
@@ -122,6 +124,7 @@ class BuildRun {
     BuildRequest& r = request_;
     r.kind = project_.kind;
     r.flavour = qb::HostFlavour();
+    r.frontEnd = BuildFrontEnd::CommandLine;
     const QString wizard = variant.kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
     r.sdkFolder = toolLocation("sdk", settings_.androidSdk, tr("The Android SDK folder"), wizard);
     r.jdkFolder = toolLocation("jdk", settings_.jdk, tr("The JDK folder"), wizard);
@@ -209,12 +212,24 @@ class BuildRun {
     options.environment = io_.environment;
     BuildEvents events;
     events.line = io_.out;
+    // SIGINT, SIGTERM or SIGHUP stops the running tool and every process it
+    // started; the program then ends as the signal would have ended it.
+    const qb::ToolJob job;
+    qb::StopSignalWatch stopSignals([](int) { qb::StopTools(); });
     const BuildOutcome outcome = RunBuildRequest(request_, pak_, options, events);
-    if (!outcome.ok) {
-      QStringList messages{outcome.error};
+    // After a failure the last line says whether APK-Final holds an earlier package.
+    const auto messagesOf = [&outcome](const QString& error) {
+      QStringList messages{error};
       if (!outcome.packageNote.isEmpty()) messages << outcome.packageNote;
-      return output_.fail(ToolFailed, messages);
-    }
+      return messages;
+    };
+    if (const int signal = stopSignals.signal(); signal != 0)
+      return output_.fail(ExitCode(kSignalExitBase + signal),
+                          messagesOf(outcome.failure == BuildFailure::Stopped ? outcome.error
+                                                                              : tr("The build was stopped.")));
+    if (!outcome.ok)
+      return output_.fail(outcome.failure == BuildFailure::WrongPassword ? BadInput : ToolFailed,
+                          messagesOf(outcome.error));
     output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
     return Success;
   }

@@ -19,6 +19,9 @@ enum ExitCode : int {
   BadInput = 2,     // arguments, project file, settings, passwords
   MissingTool = 3,  // the SDK, JDK, Ant, build tools or a target are missing
 };
+// A build stopped by a signal ends with 128 + its number, as a shell
+// reports a program the signal ended: 130 for SIGINT, 143 for SIGTERM.
+inline constexpr int kSignalExitBase = 128;
 
 struct CommandLineIo {
   std::function<void(const QString& line)> out;  // one line to standard output

@@ -30,8 +30,9 @@ QString HelpText() {
         << QString() << tr("Exit codes:")
         << tr("  0  built or written")
         << tr("  1  a tool failed, or a file could not be written")
-        << tr("  2  bad input: arguments, project file, settings, keystore or passwords")
-        << tr("  3  a tool, the build tools, the target platform or the template archive is missing");
+        << tr("  2  bad input: arguments, project file, settings, keystore, or a password missing or refused")
+        << tr("  3  a tool, the build tools, the target platform or the template archive is missing")
+        << tr("  130, 143  the build was stopped by SIGINT (Ctrl+C) or SIGTERM: its tools were ended");
   return lines.join(QLatin1Char('\n'));
 }
 

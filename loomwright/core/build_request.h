@@ -9,6 +9,14 @@
 
 namespace lw {
 
+// Who asks for a build: its advice names that front end's own places (the
+// wizard's pages, the command line's variables).
+enum class BuildFrontEnd { Wizard, CommandLine };
+
+// Why a build failed: a tool (or a file), a password the keystore refused
+// (bad input), or a stop (StopTools, process.h).
+enum class BuildFailure { None, Tool, WrongPassword, Stopped };
+
 // Everything one build needs: the tools, the project's fields, its icons
 // and the key. The wizard fills it from its pages, the build command from a
 // project file, the settings and its options; the build service checks and
@@ -26,6 +34,7 @@ struct BuildRequest {
   QString keyAlias;
   QString storePassword;
   QString keyPassword;
+  BuildFrontEnd frontEnd = BuildFrontEnd::Wizard;
 };
 
 }  // namespace lw

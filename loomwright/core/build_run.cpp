@@ -77,6 +77,11 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
   const qb::ProcessSpec create =
       CreateProjectSpec(request.flavour, request.sdkFolder, f.apiLevel, f.project, p, f.packageId);
   const qb::ProcessOutcome outcome = qb::Processes().run(create);
+  if (outcome.stopped) {
+    result.stopped = true;
+    result.error = QCoreApplication::translate("BuildRun", "The build was stopped.");
+    return result;
+  }
   if (!outcome.started) {
     result.error = QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2")
                        .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p,

@@ -38,6 +38,7 @@ bool BuildConsoleStart(qb::Flavour flavour, const QString& projectFolder, const 
 struct BuildRunResult {
   bool ok = false;
   QString error;         // why the run stopped (shown to the user)
+  bool stopped = false;  // by StopTools (process.h)
   bool created = false;  // the SDK's tool ran: `log` replaces the log
   QStringList log;       // its output lines
   QString projectFolder;

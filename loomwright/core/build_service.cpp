@@ -1,6 +1,7 @@
 #include "build_service.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +86,30 @@ void runAnt(const BuildRequest& request, const BuildRunOptions& options, const B
                                      options.environment);
   ant.arguments.prepend(QStringLiteral("-Dout.final.file=") + built);
   say(events, QStringLiteral("> ") + ShownCommandLine(ant));
-  const qb::ProcessOutcome run = qb::RunShowingLines(ant, events.line);
+  const QDateTime began = QDateTime::currentDateTime();
+  QStringList lines;
+  const qb::ProcessOutcome run = qb::RunShowingLines(ant, [&](const QString& line) {
+    lines << line;
+    say(events, line);
+  });
+  outcome->failure = BuildFailure::Tool;
+  if (run.stopped) {
+    outcome->failure = BuildFailure::Stopped;
+    outcome->error = tr("The build was stopped.");
+    // A package Ant was writing when it was stopped is no package; the one
+    // in APK-Final is the earlier build's and stays.
+    const QFileInfo written(built);
+    if (written.isFile() && written.lastModified() >= began) QFile::remove(built);
+    return;
+  }
+  const SigningRefusal refusal = ReadSigningRefusal(lines);
+  if (run.started && (run.crashed || run.exitCode != 0) && refusal.password != RefusedPassword::None) {
+    outcome->failure = BuildFailure::WrongPassword;
+    outcome->error = tr("Ant ended with exit code %1: the package was not signed.\r%2")
+                         .arg(run.exitCode)
+                         .arg(RefusedPasswordMessage(refusal, request.frontEnd, request.keyAlias));
+    return;
+  }
   if (!run.started)
     outcome->error =
         tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(ant.program), run.errorText);
@@ -95,6 +119,7 @@ void runAnt(const BuildRequest& request, const BuildRunOptions& options, const B
     outcome->error = tr("Ant ended without the package \"%1\".").arg(QDir::toNativeSeparators(built));
   else if (ReplaceFileWith(built, package, &outcome->error)) {
     outcome->ok = true;
+    outcome->failure = BuildFailure::None;
     outcome->package = package;
   }
 }
@@ -109,6 +134,7 @@ void runWithAnt(const BuildRequest& request, TPakArchive& pak, const BuildRunOpt
   }
   if (!run.ok) {
     outcome->error = run.error;
+    outcome->failure = run.stopped ? BuildFailure::Stopped : BuildFailure::Tool;
     return;
   }
   if (options.antFinish == AntFinish::Wait) {
@@ -116,6 +142,7 @@ void runWithAnt(const BuildRequest& request, TPakArchive& pak, const BuildRunOpt
     return;
   }
   outcome->ok = true;
+  outcome->failure = BuildFailure::None;
   if (!run.consoleProblem.isEmpty())
     outcome->consoleProblem = run.consoleProblem;
   else if (run.console)
@@ -185,6 +212,7 @@ void runBuild(const BuildRequest& request, TPakArchive& pak, const BuildRunOptio
   const SdkBuildResult run = RunSdkBuild(request, found, extractFrom(pak), events.line);
   outcome.ok = run.ok;
   outcome.error = run.error;
+  outcome.failure = run.failure;
   outcome.package = run.package;
   outcome.projectFolder = run.projectFolder;
 }
@@ -216,6 +244,7 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
                              const BuildEvents& events) {
   BuildOutcome outcome;
   outcome.projectFolder = BuildProjectFolder(request);
+  outcome.failure = BuildFailure::Tool;
   if (!CheckProjectFolder(request.fields.workspace, request.fields.project, &outcome.error)) return outcome;
   // One build of a project at a time, whichever front end starts it. A lock
   // left by a build that has ended (its process is gone) is taken over; a

@@ -73,6 +73,7 @@ struct BuildOutcome {
   bool ok = false;
   bool started = false;   // the build folders were emptied: the project folder is there
   QString error;          // why the build failed
+  BuildFailure failure = BuildFailure::None;
   QString consoleProblem; // the Ant console could not be started (the project was made)
   QString package;        // the signed package, when this run leaves one
   QString projectFolder;
@@ -86,9 +87,11 @@ struct BuildOutcome {
 // second build of the same project is refused at once, naming the running
 // one. The files the earlier build wrote into src/ and libs/ are replaced or
 // removed, every other file there stays (the log names them), and the
-// package in APK-Final is replaced only by a new one that is complete. The
-// build of a current SDK checks its tools and target platform again first (a
-// window's tools page may have been left long ago).
+// package in APK-Final is replaced only by a new one that is complete. Its
+// tools can be stopped inside a qb::ToolJob (process.h): the run then ends
+// with BuildFailure::Stopped and no package of its own. The build of a
+// current SDK checks its tools and target platform again first (a window's
+// tools page may have been left long ago).
 BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options,
                              const BuildEvents& events);
 

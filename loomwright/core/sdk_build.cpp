@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 #include "ant_build.h"
 #include "build_files.h"
@@ -13,6 +14,7 @@
 #include "process_lines.h"
 #include "project_folders.h"
 #include "project_generator.h"
+#include "signing_secrets.h"
 #include "zip_step.h"
 
 namespace lw {
@@ -163,6 +165,51 @@ QString ShownCommandLine(const qb::ProcessSpec& spec) {
   return words.join(QLatin1Char(' '));
 }
 
+SigningRefusal ReadSigningRefusal(const QStringList& output) {
+  // JKS and PKCS12 keystores, a key password refused or missing (apksigner
+  // then asks on its closed standard input).
+  static const QRegularExpression store(QStringLiteral("password was incorrect"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression key(
+      QStringLiteral("Cannot recover key|Failed to obtain key with alias|Failed to read Key \".*\" password"));
+  static const QRegularExpression exceptionName(QStringLiteral("^(Caused by: )?([\\w$]+\\.)+[\\w$]+: "));
+  SigningRefusal refusal;
+  for (const QString& line : output) {
+    const bool storeLine = store.match(line).hasMatch();
+    const bool keyLine = !storeLine && key.match(line).hasMatch();
+    if (!storeLine && !keyLine) continue;
+    if (storeLine) refusal.password = RefusedPassword::Store;
+    else if (refusal.password == RefusedPassword::None) refusal.password = RefusedPassword::Key;
+    QString cause = line.trimmed();
+    cause.remove(exceptionName);
+    if (!refusal.causes.contains(cause)) refusal.causes << cause;
+  }
+  if (refusal.password == RefusedPassword::Store) {
+    // The keystore was not opened: what was said of the key does not count.
+    QStringList storeCauses;
+    for (const QString& cause : refusal.causes)
+      if (store.match(cause).hasMatch()) storeCauses << cause;
+    refusal.causes = storeCauses;
+  }
+  return refusal;
+}
+
+QString RefusedPasswordMessage(const SigningRefusal& refusal, BuildFrontEnd frontEnd, const QString& keyAlias) {
+  const bool store = refusal.password == RefusedPassword::Store;
+  const QString what = store ? tr("The keystore password is wrong:")
+                             : tr("The password of the key \"%1\" is wrong:").arg(keyAlias);
+  QString advice;
+  if (frontEnd == BuildFrontEnd::CommandLine)
+    advice = store ? tr("Set %1 to the keystore's password (unset, it is asked on the terminal).")
+                         .arg(QLatin1String(kCommandStorePassVariable))
+                   : tr("Set %1 to the key's password (unset, the keystore password is tried for the key).")
+                         .arg(QLatin1String(kCommandKeyPassVariable));
+  else
+    advice = store ? tr("Give the keystore's password again on the Keystore page.")
+                   : tr("Give the key's password as Private Key Password under Signing Options on the last page.");
+  return what + QLatin1Char('\r') + refusal.causes.join(QLatin1Char('\r')) + QStringLiteral("\r\r") + advice;
+}
+
 namespace {
 
 constexpr int kSteps = 5;
@@ -180,10 +227,31 @@ class StepRunner {
     say(tr("Step %1 of %2: %3").arg(step).arg(kSteps).arg(title));
   }
 
-  bool run(const qb::ProcessSpec& spec, QString* error) {
+  // `signing`: a refused password is named as such, with `frontEnd`'s advice.
+  bool run(const qb::ProcessSpec& spec, QString* error, const std::optional<BuildFrontEnd>& signing = {},
+           const QString& keyAlias = {}) {
     say(QStringLiteral("> ") + ShownCommandLine(spec));
     tail_.clear();
+    lines_.clear();
     const qb::ProcessOutcome outcome = qb::RunShowingLines(spec, [this](const QString& text) { line(text); });
+    if (outcome.stopped) {
+      failure_ = BuildFailure::Stopped;
+      if (error) *error = tr("The build was stopped at step %1 of %2, %3.").arg(step_).arg(kSteps).arg(title_);
+      return false;
+    }
+    if (signing && (outcome.crashed || outcome.exitCode != 0)) {
+      const SigningRefusal refusal = ReadSigningRefusal(lines_);
+      if (refusal.password != RefusedPassword::None) {
+        failure_ = BuildFailure::WrongPassword;
+        if (error)
+          *error = tr("The build stopped at step %1 of %2, %3.\r%4")
+                       .arg(step_)
+                       .arg(kSteps)
+                       .arg(title_, RefusedPasswordMessage(refusal, *signing, keyAlias));
+        say(tr("The build stopped at step %1 of %2.").arg(step_).arg(kSteps));
+        return false;
+      }
+    }
     if (!outcome.started)
       return stop(tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(spec.program), outcome.errorText),
                   error);
@@ -207,8 +275,11 @@ class StepRunner {
     if (show_) show_(text);
   }
 
+  BuildFailure failure() const { return failure_; }
+
  private:
   void line(const QString& text) {
+    lines_ << text;
     tail_ << text;
     if (tail_.size() > 12) tail_.removeFirst();
     say(text);
@@ -219,6 +290,8 @@ class StepRunner {
   QString title_;
   QString hint_;
   QStringList tail_;
+  QStringList lines_;  // the whole output of the running tool
+  BuildFailure failure_ = BuildFailure::Tool;
 };
 
 SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools) {
@@ -243,9 +316,15 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
 
 }  // namespace
 
+namespace {
+bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
+              QString& error);
+}  // namespace
+
 SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
                            const BuildOutputFn& show) {
   SdkBuildResult result;
+  result.failure = BuildFailure::Tool;
   const SdkBuildPlan plan = planOf(request, tools);
   const SdkBuildFiles f = BuildFilesOf(plan);
   result.projectFolder = plan.projectFolder;
@@ -262,7 +341,26 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools&
   if (!GenerateProjectFiles(GeneratorInputOf(request), extract, &result.error)) return result;
 
   StepRunner steps(show);
-  QString& error = result.error;
+  result.ok = runSteps(request, plan, f, steps, result.error);
+  if (result.ok) {
+    result.failure = BuildFailure::None;
+    result.package = f.finalApk;
+    return result;
+  }
+  result.failure = steps.failure();
+  if (result.failure == BuildFailure::Stopped) {
+    // A tool ended halfway leaves none of the packages it was writing.
+    for (const QString& package : {f.unaligned, f.aligned, f.signed_}) QFile::remove(package);
+  }
+  return result;
+}
+
+namespace {
+
+// The five steps of RunSdkBuild, on the project written; false at the first
+// that fails, with `error`.
+bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
+              QString& error) {
   const QMap<QString, QString> javaLocale =
       JavaLocaleEnvironment(plan.flavour, QProcessEnvironment::systemEnvironment());
   const auto java = [&](qb::ProcessSpec spec) {
@@ -275,9 +373,9 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools&
                  "(sdkmanager \"platforms;%1\").")
                   .arg(target));
   if (!plan.tools.aapt2.isEmpty()) {
-    if (!steps.run(Aapt2CompileSpec(plan), &error) || !steps.run(Aapt2LinkSpec(plan), &error)) return result;
+    if (!steps.run(Aapt2CompileSpec(plan), &error) || !steps.run(Aapt2LinkSpec(plan), &error)) return false;
   } else if (!steps.run(AaptPackageSpec(plan), &error)) {
-    return result;
+    return false;
   }
 
   const QStringList libJars = filesUnder(f.libs, QStringLiteral(".jar"), false);
@@ -288,50 +386,55 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools&
                                     filesUnder(f.gen, QStringLiteral(".java"), true),
                                 libJars)),
                  &error))
-    return result;
+    return false;
 
   steps.begin(3, tr("converting the classes to Dalvik code"),
               tr("d8 of build-tools %1 must run on a JDK it supports (JDK 11 or newer for current versions); check "
                  "the jars in the project's libs folder.")
                   .arg(plan.tools.version));
   if (!steps.run(java(D8Spec(plan, filesUnder(f.classes, QStringLiteral(".class"), true) + libJars)), &error))
-    return result;
+    return false;
 
   steps.begin(4, tr("packaging and aligning"), tr("Check that the project folder can be written and the disk has room."));
   const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
   if (!isFile(dex)) {
     steps.stop(tr("d8 wrote no classes.dex into\r%1").arg(f.dex), &error);
-    return result;
+    return false;
   }
   QFile::remove(f.unaligned);
   if (!QFile::copy(f.resourcesApk, f.unaligned)) {
     steps.stop(tr("Can't copy \"%1\".").arg(QDir::toNativeSeparators(f.resourcesApk)), &error);
-    return result;
+    return false;
   }
   QString zipError;
   if (!AddToZip(f.unaligned, {{QStringLiteral("classes.dex"), dex}}, QStringLiteral("resources.arsc"), &zipError)) {
     steps.stop(zipError, &error);
-    return result;
+    return false;
   }
   steps.say(tr("classes.dex added to %1").arg(QDir::toNativeSeparators(f.unaligned)));
-  if (!steps.run(ZipalignSpec(plan), &error)) return result;
+  if (!steps.run(ZipalignSpec(plan), &error)) return false;
 
   steps.begin(5, tr("signing and verifying"),
-              tr("Check the keystore file, the key alias and both passwords on the wizard's pages."));
+              request.frontEnd == BuildFrontEnd::CommandLine
+                  ? tr("Check the keystore file and the key alias (--keystore, --alias or the project file) and "
+                       "both passwords (%1, %2).")
+                        .arg(QLatin1String(kCommandStorePassVariable), QLatin1String(kCommandKeyPassVariable))
+                  : tr("Check the keystore file, the key alias and both passwords on the wizard's pages."));
   qb::ProcessSpec sign = java(ApksignerSignSpec(plan));
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
-  if (!steps.run(sign, &error) || !steps.run(java(ApksignerVerifySpec(plan)), &error)) return result;
+  if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
+    return false;
   // The package of an earlier build is replaced in one step, only now.
   QString moveError;
   if (!ReplaceFileWith(f.signed_, f.finalApk, &moveError)) {
     steps.stop(tr("Can't move the signed package to\r%1\r%2").arg(QDir::toNativeSeparators(f.finalApk), moveError),
                &error);
-    return result;
+    return false;
   }
   steps.say(tr("The signed package: %1").arg(QDir::toNativeSeparators(f.finalApk)));
-  result.ok = true;
-  result.package = f.finalApk;
-  return result;
+  return true;
 }
+
+}  // namespace
 
 }  // namespace lw

@@ -65,12 +65,27 @@ QMap<QString, QString> ApksignerEnvironment(const QString& storePassword, const 
 // double quotes. It holds no secret: none is ever an argument.
 QString ShownCommandLine(const qb::ProcessSpec& spec);
 
+// What a signing tool's output says of the passwords: which one the
+// keystore refused, and the tool's own words for it (the Java exception
+// names taken off). Stack frames and other lines are left out.
+enum class RefusedPassword { None, Store, Key };
+struct SigningRefusal {
+  RefusedPassword password = RefusedPassword::None;
+  QStringList causes;
+};
+SigningRefusal ReadSigningRefusal(const QStringList& output);
+// The message for a refused password: which one, the causes, and where the
+// front end takes that password (the wizard's pages, or the command line's
+// variables of signing_secrets.h).
+QString RefusedPasswordMessage(const SigningRefusal& refusal, BuildFrontEnd frontEnd, const QString& keyAlias);
+
 // Each line the tools print, and the build's own step lines, as they come.
 using BuildOutputFn = std::function<void(const QString& line)>;
 
 struct SdkBuildResult {
   bool ok = false;
   QString error;    // the step that failed, the tool's own words and what to check
+  BuildFailure failure = BuildFailure::None;
   QString package;  // the signed package on success
   QString projectFolder;
 };
@@ -79,7 +94,8 @@ struct SdkBuildResult {
 // and runs the tools of a request that passed CheckBuildRequest
 // (build_service.h), `tools` as FindCurrentBuildTools found them in its
 // SDK. The package is made in bin/ and replaces the one in APK-Final only
-// once signed and verified; a failing step leaves APK-Final as it was.
+// once signed and verified; a failing or stopped step leaves APK-Final as it
+// was, and a stopped build removes the packages it was writing.
 SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
                            const BuildOutputFn& show);
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <signal.h>
 
 #include "android_form.h"
 #include "ant_build.h"
@@ -472,10 +473,20 @@ class TestProjectBuild : public QObject {
                               << "The build stopped at step 3 of 5";
     // Without a key password the store's is tried (this key has its own),
     // and nobody is asked: a script that sets one variable does not hang.
+    // A password the keystore refuses is bad input: its cause, and the
+    // variable to set.
+    const QString keyRefused = "The password of the key \"lame key\" is wrong:\n"
+                               "Failed to obtain key with alias \"lame key\" from " + keystore_ + ". Wrong password?\n"
+                               "Cannot recover key\n\nSet LOOMWRIGHT_KEYPASS to the key's password";
     QTest::newRow("only the keystore password") << QStringList{"build", "{project}", "--no-key-password"} + tools
-                                                << true << 1 << "The build stopped at step 5 of 5";
-    QTest::newRow("wrong key password") << QStringList{"build", "{project}", "--wrong-key"} + tools << true << 1
-                                        << "The build stopped at step 5 of 5";
+                                                << true << 2 << keyRefused;
+    QTest::newRow("wrong key password") << QStringList{"build", "{project}", "--wrong-key"} + tools << true << 2
+                                        << keyRefused;
+    QTest::newRow("wrong keystore password")
+        << QStringList{"build", "{project}", "--wrong-store"} + tools << true << 2
+        << "The build stopped at step 5 of 5, signing and verifying.\nThe keystore password is wrong:\n"
+           "Keystore was tampered with, or password was incorrect\n\nSet LOOMWRIGHT_STOREPASS to the keystore's "
+           "password";
   }
   void commandLineExitCodes() {
     QFETCH(QStringList, args);
@@ -502,6 +513,7 @@ class TestProjectBuild : public QObject {
         lw::WriteBuilderSettings(doc, settings, false, [](const QString&) { return std::nullopt; });
         QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
       }
+      else if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
       else resolved << a;
     }
     QDir().mkpath(work.path() + "/empty");
@@ -511,7 +523,9 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
-    if (code != lw::cli::ToolFailed) QVERIFY(runner_->runs.isEmpty());
+    const bool signing = args.contains("--wrong-key") || args.contains("--wrong-store") ||
+                         args.contains("--no-key-password");
+    if (code != lw::cli::ToolFailed && !signing) QVERIFY(runner_->runs.isEmpty());
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -765,6 +779,52 @@ class TestProjectBuild : public QObject {
         QCOMPARE(antRun.environment.value(it.key()), it.value());
     }
     QCOMPARE(ToolLines(commandRuns), fromWindow);
+  }
+
+  // SIGINT or SIGTERM sent to the program alone while javac runs: the
+  // tool and the process it started end with the program (killed when
+  // they ignore SIGTERM), no package is left, and the exit code is 128 +
+  // the signal's number.
+  void programStopsOnSignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignoreTerm");
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGTERM, the tool ignores it") << int(SIGTERM) << true;
+  }
+  void programStopsOnSignal() {
+    QFETCH(int, signal);
+    QFETCH(bool, ignoreTerm);
+    const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
+    QTemporaryDir work;
+    const QString path = writeProject(work.path() + "/out");
+    const QString project = work.path() + "/out/LameX";
+    const QString pids = work.path() + "/javac-pids";
+    const QString jdkError = qbtest::MakeWaitingJdk(work.path() + "/jdk", jdk_, pids, ignoreTerm);
+    QVERIFY2(jdkError.isEmpty(), qPrintable(jdkError));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", work.path() + "/config");
+    env.insert("LOOMWRIGHT_STOREPASS", kStorePassword);
+    env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, {"build", path, "--sdk", sdk_, "--jdk", work.path() + "/jdk"});
+    QTRY_VERIFY_WITH_TIMEOUT(qbtest::RecordedPids(pids).size() == 2 || p.state() == QProcess::NotRunning, 180000);
+    const QList<qint64> tools = qbtest::RecordedPids(pids);
+    QVERIFY2(tools.size() == 2, p.readAll());
+    QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+    QVERIFY(p.waitForFinished(20000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 128 + signal, qPrintable(QString("exit %1\n").arg(p.exitCode()) + err));
+    QVERIFY2(err.contains("The build was stopped at step 2 of 5"), err);
+    for (const qint64 pid : tools) QVERIFY2(qbtest::ProcessGone(pid), qPrintable(QString::number(pid)));
+    QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.apk"));
+    QVERIFY(QDir(project + "/bin/classes").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    QDirIterator it(project, {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
   }
 
   // The program itself: no window, its output on standard output, its exit

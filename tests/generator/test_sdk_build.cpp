@@ -418,6 +418,48 @@ class TestSdkBuild : public QObject {
     QCOMPARE(JavaLocaleEnvironment(Flavour(flavour), env), expected);
   }
 
+  // apksigner's output when the keystore refuses a password (as the real
+  // one prints it for JKS and PKCS12 keystores): which password, the
+  // causes without the exception names and stack frames; other failures
+  // name no password.
+  void signingRefusal_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("password");
+    QTest::addColumn<QStringList>("causes");
+    const QString at = "\tat java.base/sun.security.provider.JavaKeyStore.engineLoad(JavaKeyStore.java:813)\n";
+    QTest::newRow("JKS, keystore password")
+        << "Failed to load signer \"signer #1\"\n"
+           "java.io.IOException: Keystore was tampered with, or password was incorrect\n" + at +
+               "Caused by: java.security.UnrecoverableKeyException: Password verification failed\n" + at
+        << int(RefusedPassword::Store) << QStringList{"Keystore was tampered with, or password was incorrect"};
+    QTest::newRow("PKCS12, keystore password")
+        << "java.io.IOException: keystore password was incorrect\n"
+           "Caused by: java.security.UnrecoverableKeyException: failed to decrypt safe contents entry\n"
+        << int(RefusedPassword::Store) << QStringList{"keystore password was incorrect"};
+    QTest::newRow("JKS, key password")
+        << "Failed to load signer \"signer #1\"\n"
+           "java.io.IOException: Failed to obtain key with alias \"lame key\" from app.keystore. Wrong password?\n" +
+               at + "Caused by: java.security.UnrecoverableKeyException: Cannot recover key\n" + at + "\t... 4 more\n"
+        << int(RefusedPassword::Key)
+        << QStringList{"Failed to obtain key with alias \"lame key\" from app.keystore. Wrong password?",
+                       "Cannot recover key"};
+    QTest::newRow("key password not given")
+        << "Key \"a\" password for signer #1: \nFailed to load signer \"signer #1\"\n"
+           "java.io.IOException: Failed to read Key \"a\" password for signer #1: standard input closed\n"
+        << int(RefusedPassword::Key)
+        << QStringList{"Failed to read Key \"a\" password for signer #1: standard input closed"};
+    QTest::newRow("alias missing") << "Failed to load signer \"signer #1\": k.jks entry \"x\" does not contain a key\n"
+                                   << int(RefusedPassword::None) << QStringList();
+  }
+  void signingRefusal() {
+    QFETCH(QString, output);
+    QFETCH(int, password);
+    QFETCH(QStringList, causes);
+    const SigningRefusal refusal = ReadSigningRefusal(output.split('\n'));
+    QCOMPARE(int(refusal.password), password);
+    QCOMPARE(refusal.causes, causes);
+  }
+
   void shownCommandLine() {
     qb::ProcessSpec s;
     s.program = "/sdk tools/aapt2";

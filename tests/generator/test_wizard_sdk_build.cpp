@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QDirIterator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -287,7 +289,17 @@ class TestWizardSdkBuild : public QObject {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("words");
     QTest::newRow("d8 fails") << "d8" << "step 3 of 5" << "Error: stand-in d8 was told to fail";
-    QTest::newRow("wrong key password") << "key" << "step 5 of 5" << "apksigner";
+    // A password the keystore refuses: the cause, which password, and the
+    // page where it is given.
+    QTest::newRow("wrong key password")
+        << "key" << "step 5 of 5"
+        << "The password of the key \"lame key\" is wrong:\rFailed to obtain key with alias \"lame key\" from " +
+               keystore_ + ". Wrong password?\rCannot recover key\r\rGive the key's password as Private Key Password "
+                           "under Signing Options on the last page.";
+    QTest::newRow("wrong keystore password")
+        << "store" << "step 5 of 5"
+        << "The keystore password is wrong:\rKeystore was tampered with, or password was incorrect\r\rGive the "
+           "keystore's password again on the Keystore page.";
   }
   void failingStepKeepsTheEarlierPackage() {
     QFETCH(QString, fault);
@@ -300,6 +312,7 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
     if (fault == "d8") qb::WriteFileAtomic(d8Fail_, "");
     if (fault == "key") Find<QLineEdit>(b.box.get(), "PassEdit")->setText("not the key's");
+    if (fault == "store") Find<QLineEdit>(b.box.get(), "storepass1")->setText("not the store's");
     Dialogs::clearAsked();
     Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
     QFile::remove(d8Fail_);
@@ -308,7 +321,7 @@ class TestWizardSdkBuild : public QObject {
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     const QString message = Dialogs::lastAsked().text;
     QVERIFY2(message.contains("The build stopped at " + step) && message.contains(words), qPrintable(message));
-    QVERIFY2(log(b.box.get()).contains(words), qPrintable(log(b.box.get())));
+    if (fault == "d8") QVERIFY2(log(b.box.get()).contains(words), qPrintable(log(b.box.get())));
     QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
     QCOMPARE(QDir(b.project + "/APK-Final").entryList(QDir::Files | QDir::Hidden), QStringList{"LameX.apk"});
     const QString note = "The package in APK-Final is the earlier one, of " +
@@ -321,6 +334,81 @@ class TestWizardSdkBuild : public QObject {
     // The project is remembered all the same, to be built again once mended.
     QVERIFY(QFileInfo(b.project + "/LameX.lwproj").isFile());
     checkNoPasswordLeft(b.box.get(), b.project);
+  }
+
+  // While a build runs only Stop can be used: a second click on Build does
+  // nothing; Stop (or closing the window, answered Yes) ends the running
+  // tool and what it started, and leaves no package of that build.
+  // Closing asks first; No lets the build go on.
+  void stopEndsTheBuild_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Stop") << "stop";
+    QTest::newRow("closing, answered No, then Stop") << "close no";
+    QTest::newRow("closing, answered Yes") << "close yes";
+  }
+  void stopEndsTheBuild() {
+    QFETCH(QString, how);
+    QTemporaryDir work;
+    const QString pids = work.path() + "/javac-pids";
+    const QString jdkError = qbtest::MakeWaitingJdk(work.path() + "/jdk", jdk_, pids, false);
+    QVERIFY2(jdkError.isEmpty(), qPrintable(jdkError));
+    Build b = prepare(false, sdk_, 34, true, work.path() + "/out");
+    TWizardBox* box = b.box.get();
+    Find<QLineEdit>(box, "JDK")->setText(work.path() + "/jdk");
+    box->show();
+    Find<QStackedWidget>(box, "MyTabs")->setCurrentWidget(Find<QWidget>(box, "FinalTab"));
+    auto* build = Find<QPushButton>(box, "BuildAppBtn");
+    auto* stop = Find<QPushButton>(box, "StopBuild");
+    QVERIFY(!stop->isEnabled());
+    Dialogs::clearAsked();
+
+    // What the window is like once javac runs, and what the test does then.
+    QStringList during;
+    QList<qint64> tools;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      if (!tools.isEmpty()) return;
+      tools = qbtest::RecordedPids(pids);
+      if (tools.size() != 2) return tools.clear();
+      for (const char* name : {"BuildAppBtn", "BackTab2", "PassEdit", "AppURL", "StopBuild"})
+        during << QString("%1 %2").arg(name).arg(Find<QWidget>(box, name)->isEnabled());
+      build->click();  // a second click
+      if (how == "stop") {
+        stop->click();
+        return;
+      }
+      Dialogs::setNextAnswer(how == "close yes" ? QMessageBox::Yes : QMessageBox::No);
+      box->close();
+      during << QString("visible %1").arg(box->isVisible());
+      if (how == "close no") stop->click();
+    });
+    poll.start(20);
+    build->click();
+    poll.stop();
+
+    QCOMPARE(tools.size(), 2);
+    QCOMPARE(during.mid(0, 5), QStringList({"BuildAppBtn 0", "BackTab2 0", "PassEdit 0", "AppURL 0", "StopBuild 1"}));
+    for (const qint64 pid : tools) QVERIFY2(qbtest::ProcessGone(pid), qPrintable(QString::number(pid)));
+    int javacRuns = 0;
+    for (const qb::ProcessSpec& run : runner_->runs) javacRuns += run.program.endsWith("/javac");
+    QCOMPARE(javacRuns, 1);
+    QVERIFY2(log(box).contains("The build was stopped at step 2 of 5"), qPrintable(log(box)));
+    QStringList asked;
+    for (const DialogRequest& r : Dialogs::asked()) asked << r.text;
+    if (how == "stop") {
+      QCOMPARE(asked, QStringList());
+    } else {
+      QCOMPARE(asked, QStringList{"A build is running.\rStop it and close the window?"});
+      QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Question);
+      QCOMPARE(during.last(), QString("visible 1"));  // closed only once the build has ended
+    }
+    QCOMPARE(box->isVisible(), how != "close yes");
+    QVERIFY(build->isEnabled());
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(Find<QWidget>(box, "BackTab2")->isEnabled());
+    QVERIFY(!QFileInfo::exists(b.project + "/APK-Final/LameX.apk"));
+    QDirIterator it(b.project, {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
   }
 
   // A build-tools folder that lost a tool: the build says what is missing

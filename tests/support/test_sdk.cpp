@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "require_tool.h"
+#include "stand_ins.h"
 #include "text_file.h"
 #include "tool_run.h"
 
@@ -145,6 +146,36 @@ bool CopyForLevel(const QString& from, const QString& to, int level, QString* er
     if (!qb::WriteFileAtomic(target, out, error)) return false;
   }
   return true;
+}
+
+QString MakeWaitingJdk(const QString& folder, const QString& realJdk, const QString& pids, bool ignoreTerm) {
+  if (!QDir().mkpath(folder + QStringLiteral("/bin"))) return QStringLiteral("cannot make %1/bin").arg(folder);
+  for (const QString& tool : QDir(realJdk + QStringLiteral("/bin")).entryList(QDir::Files))
+    if (tool != QLatin1String("javac") &&
+        !QFile::link(realJdk + QStringLiteral("/bin/") + tool, folder + QStringLiteral("/bin/") + tool))
+      return QStringLiteral("cannot link %1").arg(tool);
+  QByteArray script = "#!/bin/sh\n";
+  if (ignoreTerm) script += "trap '' TERM\n";
+  script += "sleep 60 &\necho \"$$ $!\" > " + ShWord(pids + QStringLiteral(".tmp")) + " && mv " +
+            ShWord(pids + QStringLiteral(".tmp")) + " " + ShWord(pids) + "\nwait\nexec " +
+            ShWord(realJdk + QStringLiteral("/bin/javac")) + " \"$@\"\n";
+  MakeExecutable(folder + QStringLiteral("/bin/javac"), script);
+  return QString();
+}
+
+QList<qint64> RecordedPids(const QString& pids) {
+  QList<qint64> found;
+  for (const QByteArray& word : ReadAll(pids).simplified().split(' '))
+    if (const qint64 pid = word.toLongLong(); pid > 0) found << pid;
+  return found;
+}
+
+bool ProcessGone(qint64 pid) {
+  const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (stat.isEmpty()) return true;
+  // "pid (name) S ...": the state follows the name's closing parenthesis.
+  const qsizetype close = stat.lastIndexOf(')');
+  return close >= 0 && stat.mid(close + 2, 1) == "Z";
 }
 
 TestSdk MakeCurrentSdk(const QString& folder, const TestSdkOptions& options) {

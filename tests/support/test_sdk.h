@@ -42,6 +42,19 @@ QString MakeAmazonWebViewJars(const QString& folder);
 // keytool, found from javac's canonical path. Empty when there is none.
 QString JdkFolder();
 
+// A JDK in `folder` whose tools are links to those of `realJdk`, except
+// javac: it starts a helper process (sleep), writes "<its pid> <the
+// helper's pid>" to `pids`, waits a minute for the helper and only then
+// runs the real javac. With `ignoreTerm` both ignore SIGTERM. Empty on
+// success, else what failed.
+QString MakeWaitingJdk(const QString& folder, const QString& realJdk, const QString& pids, bool ignoreTerm);
+
+// The pids MakeWaitingJdk's javac wrote to `pids` (empty until it ran),
+// and whether a process is gone: no longer there, or a zombie only
+// waiting to be reaped (by a parent that is not the program).
+QList<qint64> RecordedPids(const QString& pids);
+bool ProcessGone(qint64 pid);
+
 // Copies `from` into `to`, leaving out every line marked "API n" with n
 // above `level`: the stand-ins of that platform level.
 bool CopyForLevel(const QString& from, const QString& to, int level, QString* error);
