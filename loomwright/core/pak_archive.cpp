@@ -8,6 +8,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "check.h"
 #include "text_file.h"
 
 struct TPakArchive::Archive {
