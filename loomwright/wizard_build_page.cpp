@@ -72,9 +72,10 @@ TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   v->addLayout(groups);
   v->addStretch(1);
   back_ = MakeButton(this, "BackTab2", tr("Back"));
-  build_ = MakeButton(this, "BuildAppBtn", tr("Build Application"));
+  // Made in the order they stand, so Tab follows the screen.
   stop_ = MakeButton(this, "StopBuild", tr("Stop"));
   stop_->setEnabled(false);
+  build_ = MakeButton(this, "BuildAppBtn", tr("Build Application"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(back_);
   buttons->addStretch(1);

@@ -37,11 +37,12 @@ TConfigPage::TConfigPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(paren
   adbEdit_ = MakeEdit(this, "AndroidSDK", tr("You don't need whole big SDK just a ADB program from it."));
   adbEdit_->setReadOnly(true);
   adbButton_ = MakeButton(this, "OpenADB", tr("Open"));
+  // Made in the order they stand, so Tab follows the screen.
+  androidSdkEdit_ = MakeEdit(this, "PlatformSDK", tr("Android SDK folder, for App Bundles (found from ADB in its platform-tools)"));
+  androidSdkButton_ = MakeButton(this, "OpenPlatformSDK", tr("Open"));
   javaEdit_ = MakeEdit(this, "Java", tr("Java Runtime path"));
   javaEdit_->setReadOnly(true);
   javaButton_ = MakeButton(this, "OpenADB1", tr("Open"));
-  androidSdkEdit_ = MakeEdit(this, "PlatformSDK", tr("Android SDK folder, for App Bundles (found from ADB in its platform-tools)"));
-  androidSdkButton_ = MakeButton(this, "OpenPlatformSDK", tr("Open"));
   certificateEdit_ = MakeEdit(this, "Certificate", tr("Required to sign APK"));
   certificateEdit_->setEnabled(false);
   createCertificateButton_ = MakeButton(this, "CreateCertificate", tr("Create certificate"));

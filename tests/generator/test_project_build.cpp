@@ -577,11 +577,13 @@ class TestProjectBuild : public QObject {
   // last line says so, with the package's date.
   void failedBuildKeepsThePackage_data() {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("d8 fails") << "--d8-fails";
-    QTest::newRow("wrong key password") << "--wrong-key";
+    QTest::addColumn<int>("code");
+    QTest::newRow("d8 fails") << "--d8-fails" << int(lw::cli::ToolFailed);
+    QTest::newRow("wrong key password") << "--wrong-key" << int(lw::cli::BadInput);
   }
   void failedBuildKeepsThePackage() {
     QFETCH(QString, failure);
+    QFETCH(int, code);
     QTemporaryDir work;
     const QString workspace = work.path() + "/out" + kHostile;
     const QString path = writeProject(workspace);
@@ -596,7 +598,7 @@ class TestProjectBuild : public QObject {
     if (failure == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
     r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--version-code", "9"}, env);
     QFile::remove(d8Fail_);
-    QVERIFY2(r.code == lw::cli::ToolFailed, qPrintable(r.all()));
+    QVERIFY2(r.code == code, qPrintable(r.all()));
     QVERIFY(qbtest::ReadAll(apk) == earlier);
     QCOMPARE(r.err.last(), "The package in APK-Final is the earlier one, of " +
                                date.toString("yyyy-MM-dd HH:mm:ss") + ": " + apk);
