@@ -248,7 +248,6 @@ class StepRunner {
                        .arg(step_)
                        .arg(kSteps)
                        .arg(title_, RefusedPasswordMessage(refusal, *signing, keyAlias));
-        say(tr("The build stopped at step %1 of %2.").arg(step_).arg(kSteps));
         return false;
       }
     }
