@@ -725,6 +725,82 @@ class QuillboxPages : public QObject {
     QVERIFY(ui->ADBMemo->toPlainText().isEmpty());
   }
 
+  // Installing an App Bundle asks first whether the installed app is to be
+  // removed (adt refuses a bundle whose app is on the device); both runs of
+  // adt get the Java setting first on PATH and its JDK as JAVA_HOME, ahead
+  // of an older java on the program's own PATH.
+  void bundleReinstall() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root) && QDir().mkpath(dir->path() + "/out"));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+                                "  <id>com.example.Game</id>\n</application>\n"));
+    ui->AppXML->setText(root + "application.xml");
+    const QString bundle = dir->path() + "/out/game.aab";
+    QVERIFY(qb::WriteFileAtomic(bundle, "stand-in aab package\nid=com.example.Game\n"));
+    ui->APK->setText(bundle);
+    tool(dir->path() + "/old/bin/java", "#!/bin/sh\n");
+    const QByteArray ownPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir->path() + "/old/bin:") + ownPath);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", ownPath); });
+
+    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.Game"};
+    const QStringList install = {"-installApp", "-platform", "android", "-package", bundle};
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    ui->InstallAPK->click();
+    const DialogRequest asked = Dialogs::lastAsked();
+    QCOMPARE(asked.kind, DialogRequest::Kind::Question);
+    QCOMPARE(asked.caption, QLatin1String(qq::kReinstallCaption));
+    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.Game"));
+    QCOMPARE(runner->runs.size(), 2);
+    QCOMPARE(runner->runs[0].arguments, uninstall);
+    QCOMPARE(runner->runs[1].arguments, install);
+    for (const qb::ProcessSpec& run : runner->runs) {
+      QCOMPARE(run.program, qq::AdtPath(f, sdk()));
+      QCOMPARE(run.environment.value("JAVA_HOME"), dir->path() + "/java");
+      QVERIFY2(run.environment.value("PATH").startsWith(javaFolder() + ":" + dir->path() + "/old/bin:"),
+               qPrintable(run.environment.value("PATH")));
+    }
+    QCOMPARE(qbtest::RecordedJava(sdk() + "/adt").value("java"), qq::JavaExePath(f, javaFolder()));
+    QCOMPARE(qbtest::RecordedJava(sdk() + "/adt").value("JAVA_HOME"), dir->path() + "/java");
+    // Both outputs: the app was not there yet, then the install.
+    QStringList memo = memoLines(ui->ADBMemo);
+    QVERIFY2(memo.contains("error: com.example.Game is not installed") && memo.contains("stand-in installed"),
+             qPrintable(memo.join('|')));
+    QVERIFY(memo.indexOf("error: com.example.Game is not installed") < memo.indexOf("stand-in installed"));
+
+    // Kept: adt refuses the bundle, and says so.
+    Dialogs::setNextAnswer(QMessageBox::No);
+    ui->InstallAPK->click();
+    QCOMPARE(runner->runs.size(), 3);
+    QCOMPARE(runner->runs.last().arguments, install);
+    QVERIFY2(ui->ADBMemo->toPlainText().contains("already installed"), qPrintable(ui->ADBMemo->toPlainText()));
+    // Cancelled: nothing runs.
+    Dialogs::setNextAnswer(QMessageBox::Cancel);
+    ui->InstallAPK->click();
+    QCOMPARE(runner->runs.size(), 3);
+    // Removed, then installed again.
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    ui->InstallAPK->click();
+    QCOMPARE(runner->runs.size(), 5);
+    memo = memoLines(ui->ADBMemo);
+    QVERIFY2(memo.contains("stand-in uninstalled com.example.Game") && memo.contains("stand-in installed"),
+             qPrintable(memo.join('|')));
+    QVERIFY(!memo.join('\n').contains("error:"));
+
+    // Without a descriptor that names the app there is nothing to ask.
+    ui->AppXML->setText(dir->path() + "/none.xml");
+    Dialogs::clearAsked();
+    ui->InstallAPK->click();
+    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(runner->runs.size(), 6);
+    QCOMPARE(runner->runs.last().arguments, install);
+  }
+
   void icons() {
     allTools();
     writeConfig(false);
