@@ -105,8 +105,7 @@ QString TConfigPage::javaFolder() const { return javaEdit_->text(); }
 QString TConfigPage::certificate() const { return certificateEdit_->text(); }
 
 QString TConfigPage::androidSdkFolder() const {
-  const QString ofAdb = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb());
-  return ofAdb.isEmpty() ? androidSdkEdit_->text() : ofAdb;
+  return qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb());
 }
 
 void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
@@ -148,8 +147,8 @@ bool TConfigPage::loadSettings() {
   if (read.java) javaEdit_->setText(*read.java);
   if (read.deploy) shellMenuCheck_->setChecked(*read.deploy);
   if (read.androidSdkFolder) androidSdkEdit_->setText(*read.androidSdkFolder);
-  if (const QString ofAdb = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb()); !ofAdb.isEmpty())
-    androidSdkEdit_->setText(ofAdb);
+  // A folder of its own holds; without one the field shows the default.
+  androidSdkEdit_->setText(qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb()));
   if (read.arch) buildArch_ = *read.arch;
   if (read.target) buildTarget_ = *read.target;
   emit airSdkChanged(airSdk());
@@ -184,8 +183,8 @@ void TConfigPage::saveSettings() {
   values.androidSdk = adb();
   values.java = javaFolder();
   values.deploy = shellMenuCheck_->isChecked();
-  // A folder the ADB setting already names is not kept twice.
-  if (qq::AndroidSdkOfAdb(f, adb()).isEmpty()) values.androidSdkFolder = androidSdkEdit_->text();
+  // The default is not kept: it follows the ADB setting.
+  values.androidSdkFolder = qq::AndroidSdkFolderToKeep(f, androidSdkEdit_->text(), adb());
   values.arch = buildArch_;
   values.target = buildTarget_;
   qq::BuildConfigDoc(settings_, values);
@@ -235,9 +234,9 @@ void TConfigPage::chooseAdb() {
   open.fileName = win ? QStringLiteral("adb.exe") : QStringLiteral("adb");
   open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
   if (!open.execute(this)) return;
+  const QString oldAdb = adb();
   adbEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
-  const QString sdk = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb());
-  if (!sdk.isEmpty()) androidSdkEdit_->setText(sdk);
+  androidSdkEdit_->setText(qq::AndroidSdkFieldAfterAdbChange(qb::HostFlavour(), androidSdkEdit_->text(), oldAdb, adb()));
   emit androidSdkChanged(androidSdkFolder());
 }
 

@@ -88,6 +88,44 @@ class QuillboxAirSdk : public QObject {
     QTEST(SdkTakesArch(sdk), "takesArch");
   }
 
+  // The Android SDK field holds when set; the folder above the ADB
+  // setting's platform-tools is only its default.
+  void androidSdkField_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("adb");
+    QTest::addColumn<QString>("used");    // AndroidSdkFolder
+    QTest::addColumn<QString>("kept");    // what config.xml keeps
+    QTest::addColumn<QString>("newAdb");  // the ADB setting picked next
+    QTest::addColumn<QString>("after");   // the field then
+    const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
+    QTest::newRow("set, ADB in another SDK") << lx << "/opt/sdk B" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk B"
+                                             << "/opt/sdk B" << "/opt/sdk C/platform-tools/adb" << "/opt/sdk B";
+    QTest::newRow("unset: the ADB's SDK") << lx << "" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk A" << ""
+                                          << "/opt/sdk C/platform-tools/adb" << "/opt/sdk C";
+    QTest::newRow("blanks count as unset") << lx << "  " << "/opt/a/platform-tools/adb" << "/opt/a" << "" << "/usr/bin/adb"
+                                           << "";
+    QTest::newRow("the default follows the ADB") << lx << "/opt/sdk A" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk A"
+                                                 << "" << "/opt/sdk C/platform-tools/adb" << "/opt/sdk C";
+    QTest::newRow("set, ADB elsewhere") << lx << "/opt/sdk" << "/usr/bin/adb" << "/opt/sdk" << "/opt/sdk"
+                                        << "/air/lib/android/bin/adb" << "/opt/sdk";
+    QTest::newRow("nothing at all") << lx << "" << "/usr/bin/adb" << "" << "" << "" << "";
+    QTest::newRow("Windows, set") << win << "D:\\Android\\Sdk" << "C:\\Sdk\\platform-tools\\adb.exe" << "D:\\Android\\Sdk"
+                                  << "D:\\Android\\Sdk" << "E:\\Sdk\\platform-tools\\adb.exe" << "D:\\Android\\Sdk";
+    QTest::newRow("Windows, unset") << win << "" << "C:\\Sdk\\platform-tools\\adb.exe" << "C:\\Sdk" << ""
+                                    << "E:\\Sdk\\platform-tools\\adb.exe" << "E:\\Sdk";
+  }
+  void androidSdkField() {
+    QFETCH(int, flavour);
+    QFETCH(QString, field);
+    QFETCH(QString, adb);
+    QFETCH(QString, newAdb);
+    const Flavour f = Flavour(flavour);
+    QTEST(AndroidSdkFolder(f, field, adb), "used");
+    QTEST(AndroidSdkFolderToKeep(f, field, adb), "kept");
+    QTEST(AndroidSdkFieldAfterAdbChange(f, field, adb, newAdb), "after");
+  }
+
   void androidSdkAndJava() {
     QCOMPARE(AndroidSdkOfAdb(Flavour::Linux, "/opt/android sdk/platform-tools/adb"), QString("/opt/android sdk"));
     QCOMPARE(AndroidSdkOfAdb(Flavour::Windows, "C:\\Users\\J\u00fcrgen\\Android\\Sdk\\platform-tools\\adb.exe"),

@@ -725,6 +725,57 @@ class QuillboxPages : public QObject {
     QVERIFY(ui->ADBMemo->toPlainText().isEmpty());
   }
 
+  // The Android SDK field holds against an ADB setting in another SDK's
+  // platform-tools: the bundle is installed with it, it is kept in
+  // config.xml, and picking another ADB leaves it; emptied, the field
+  // gives way to the ADB's SDK.
+  void androidSdkFieldHolds() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    const QString sdkA = dir->path() + "/Sdk A", sdkB = dir->path() + "/Sdk B", sdkC = dir->path() + "/Sdk C";
+    for (const QString& s : {sdkA, sdkB, sdkC}) QVERIFY(qbtest::MakeBundleAndroidSdk(s));
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "    <deploy>0</deploy>\r\n    <AndroidSdkFolder>%4</AndroidSdkFolder>\r\n  </setup>\r\n</quillbox>\r\n")
+                             .arg(sdkA + "/platform-tools/adb", sdk(), javaFolder(), sdkB);
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
+    make();
+    QCOMPARE(ui->PlatformSDK->text(), sdkB);
+    const QString bundle = dir->path() + "/game.aab";
+    QVERIFY(qb::WriteFileAtomic(bundle, "stand-in aab package\n"));
+    ui->APK->setText(bundle);
+    auto installSdk = [&] {
+      ui->InstallAPK->click();
+      const QStringList args = runner->runs.last().arguments;
+      const int at = args.indexOf("-platformsdk");
+      return at < 0 ? QString() : args.value(at + 1);
+    };
+    QCOMPARE(installSdk(), sdkB);
+    ui->SaveConfig->click();
+    QByteArray config;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &config));
+    QVERIFY2(config.contains("<AndroidSdkFolder>" + sdkB.toUtf8() + "</AndroidSdkFolder>"), config.constData());
+
+    Dialogs::setNextFileName(sdkC + "/platform-tools/adb");
+    ui->OpenADB->click();
+    QCOMPARE(ui->AndroidSDK->text(), sdkC + "/platform-tools/adb");
+    QCOMPARE(ui->PlatformSDK->text(), sdkB);
+    QCOMPARE(installSdk(), sdkB);
+
+    ui->PlatformSDK->clear();
+    QCOMPARE(installSdk(), sdkC);
+    // The default is not written: it follows the ADB setting.
+    ui->SaveConfig->click();
+    QVERIFY(qb::ReadFile(prog("config.xml"), &config));
+    QVERIFY2(!config.contains("AndroidSdkFolder"), config.constData());
+    make();
+    QCOMPARE(ui->PlatformSDK->text(), sdkC);
+    Dialogs::setNextFileName(sdkA + "/platform-tools/adb");
+    ui->OpenADB->click();
+    QCOMPARE(ui->PlatformSDK->text(), sdkA);
+  }
+
   // Installing an App Bundle asks first whether the installed app is to be
   // removed (adt refuses a bundle whose app is on the device); both runs of
   // adt get the Java setting first on PATH and its JDK as JAVA_HOME, ahead
