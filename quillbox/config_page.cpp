@@ -125,6 +125,7 @@ void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
 
 void TConfigPage::chooseAndroidSdk() {
   qb::FileDialog& select = dialogs_.SelectDir;
+  select.prepare({.title = tr("Select the Android SDK folder"), .initialDir = androidSdkFolder()});
   if (!select.execute(this)) return;
   androidSdkEdit_->setText(qb::NativePath(qb::HostFlavour(), select.fileName));
   emit androidSdkChanged(androidSdkFolder());
@@ -202,6 +203,7 @@ void TConfigPage::saveSettings() {
 void TConfigPage::chooseAirSdk() {
   const qb::Flavour f = qb::HostFlavour();
   qb::FileDialog& select = dialogs_.SelectDir;
+  select.prepare({.title = tr("Select the Adobe AIR SDK folder"), .initialDir = airSdk()});
   if (select.execute(this)) {
     QString folder = qb::NativePath(f, select.fileName);
     while (folder.size() > 1 && folder.endsWith(qb::Separator(f))) folder.chop(1);
@@ -219,9 +221,10 @@ void TConfigPage::chooseAirSdk() {
 void TConfigPage::chooseJava() {
   const bool win = qb::HostFlavour() == qb::Flavour::Windows;
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Select a Java executable");
-  open.fileName = win ? QStringLiteral("java.exe") : QStringLiteral("java");
-  open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
+  open.prepare({.title = tr("Select a Java executable"),
+                .filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*"),
+                .fileName = win ? QStringLiteral("java.exe") : QStringLiteral("java"),
+                .initialDir = javaFolder()});
   if (!open.execute(this)) return;
   javaEdit_->setText(qq::FolderPart(qb::NativePath(qb::HostFlavour(), open.fileName)));
   addLog(QLatin1String(qq::kJavaFoundLine));
@@ -230,9 +233,10 @@ void TConfigPage::chooseJava() {
 void TConfigPage::chooseAdb() {
   const bool win = qb::HostFlavour() == qb::Flavour::Windows;
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Select a Android ADB tool");
-  open.fileName = win ? QStringLiteral("adb.exe") : QStringLiteral("adb");
-  open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
+  open.prepare({.title = tr("Select a Android ADB tool"),
+                .filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*"),
+                .fileName = win ? QStringLiteral("adb.exe") : QStringLiteral("adb"),
+                .initialDir = qq::FolderPart(adb())});
   if (!open.execute(this)) return;
   const QString oldAdb = adb();
   adbEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));

@@ -86,17 +86,19 @@ TInstallPage::TInstallPage(TFileDialogs& dialogs, const TConfigPage& config, QWi
 
 void TInstallPage::chooseDescriptor() {
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Open app descriptor");
-  open.filter = QStringLiteral("XML Descriptor (*.xml)|*.xml");
-  open.defaultExt = QStringLiteral(".xml");
+  open.prepare({.title = tr("Open app descriptor"),
+                .filter = QStringLiteral("XML Descriptor (*.xml)|*.xml"),
+                .defaultExt = QStringLiteral(".xml"),
+                .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (open.execute(this)) descriptorEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
 }
 
 void TInstallPage::chooseApk() {
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Pick APK file to install");
-  open.filter = tr("Android packages (*.apk)|*.apk|Android App Bundles (*.aab)|*.aab");
-  open.defaultExt = QStringLiteral(".apk");
+  open.prepare({.title = tr("Pick APK file to install"),
+                .filter = tr("Android packages (*.apk)|*.apk|Android App Bundles (*.aab)|*.aab"),
+                .defaultExt = QStringLiteral(".apk"),
+                .initialDir = qq::FolderPart(apkEdit_->text())});
   if (open.execute(this)) apkEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
 }
 

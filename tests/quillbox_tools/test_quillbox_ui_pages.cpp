@@ -725,6 +725,74 @@ class QuillboxPages : public QObject {
     QVERIFY(ui->ADBMemo->toPlainText().isEmpty());
   }
 
+  // Every file dialog shows its own title, filter, default extension,
+  // proposed name and start folder, whichever dialog was open before it:
+  // the dialogs are opened one after another, then in the other order.
+  void fileDialogsCarryNothing() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>\n"));
+    ui->AppXML->setText(root + "application.xml");
+    ui->APKFile->setText(dir->path() + "/out/game.apk");
+    ui->IDEdit->setText("com.example.Game");
+    ui->AppFilename->setText("Game");
+    ui->AppVersion->setText("1.0.0");
+    ui->ContentField->setText("game.swf");
+    ui->XML->setText(dir->path() + "/preview/app.xml");
+    ui->APK->setText(dir->path() + "/apks/game.apk");
+    auto* platformSdk = form->findChild<QPushButton*>("OpenPlatformSDK");
+    QVERIFY(platformSdk);
+    ui->PlatformSDK->setText(dir->path() + "/android");
+
+    using K = DialogRequest::Kind;
+    struct Use {
+      QAbstractButton* button;
+      K kind;
+      QString title, filter, defaultExt, fileName, initialDir;
+    };
+    const QString xmlFilter = "XML Descriptor (*.xml)|*.xml";
+    const QString swfFilter = "Adobe Flash File (*.swf)|*.swf|HTML5 File (*.html)|*.html;*.htm";
+    const QString game = dir->path() + "/game";
+    const QList<Use> uses = {
+        {ui->OpenADB, K::OpenFile, "Select a Android ADB tool", "Executable Files|*", "", "adb", dir->path() + "/platform tools/"},
+        {ui->OpenADB1, K::OpenFile, "Select a Java executable", "Executable Files|*", "", "java", javaFolder()},
+        {ui->OpenAIRSDK, K::Folder, "Select the Adobe AIR SDK folder", "", "", "", sdk()},
+        {platformSdk, K::Folder, "Select the Android SDK folder", "", "", "", dir->path() + "/android"},
+        {ui->LoadXML, K::OpenFile, "Open existing file...", xmlFilter, "", "", game},
+        {ui->BGRAButton1, K::OpenFile, "Open existing file...", xmlFilter, "", "", root},
+        {ui->OpenContent, K::OpenFile, "Open main application file", swfFilter, "", "", game},
+        {ui->OpenContentBtn, K::OpenFile, "Open main application file", swfFilter, "", "", root},
+        {ui->AddFile, K::OpenFile, "Open existing file...", "All Files(*.*)|*.*", "", "", root},
+        {ui->AddFolder, K::Folder, "Select folder to include in APK archive", "", "", "", root},
+        {ui->PickAPKBtn, K::SaveFile, "Save application as...", "Android Package(*.apk)|*.apk", ".apk", "", dir->path() + "/out/"},
+        {ui->GenXML, K::SaveFile, "Save descriptor as...", xmlFilter, ".xml", "application.xml", game},
+        {ui->OpenAppXML, K::OpenFile, "Open app descriptor", xmlFilter, ".xml", "", dir->path() + "/preview/"},
+        {ui->OpenAPK, K::OpenFile, "Pick APK file to install",
+         "Android packages (*.apk)|*.apk|Android App Bundles (*.aab)|*.aab", ".apk", "", dir->path() + "/apks/"},
+    };
+    QList<Use> order = uses;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Use& use : order) {
+        Dialogs::clearAsked();  // every dialog is cancelled
+        use.button->click();
+        const QString name = use.button->objectName();
+        QVERIFY2(!Dialogs::asked().isEmpty(), qPrintable(name));
+        const DialogRequest r = Dialogs::lastAsked();
+        QVERIFY2(r.kind == use.kind, qPrintable(name));
+        QCOMPARE(r.caption, use.title);
+        QCOMPARE(r.filter, use.filter);
+        QCOMPARE(r.defaultExt, use.defaultExt);
+        QCOMPARE(r.fileName, use.fileName);
+        QCOMPARE(r.initialDir, use.initialDir);
+      }
+      std::reverse(order.begin(), order.end());
+    }
+  }
+
   // The Android SDK field holds against an ADB setting in another SDK's
   // platform-tools: the bundle is installed with it, it is kept in
   // config.xml, and picking another ADB leaves it; emptied, the field
