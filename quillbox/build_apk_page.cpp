@@ -184,7 +184,9 @@ void TBuildApkPage::sortPackageList() {
 
 void TBuildApkPage::chooseDescriptor() {
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.filter = QStringLiteral("XML Descriptor (*.xml)|*.xml");
+  open.prepare({.title = TFileDialogs::openFileTitle(),
+                .filter = QStringLiteral("XML Descriptor (*.xml)|*.xml"),
+                .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!open.execute(this)) return;
   const QString path = open.fileName;
   setDescriptorPath(path);
@@ -220,7 +222,9 @@ void TBuildApkPage::checkDescriptor() {
 
 void TBuildApkPage::chooseMainFile() {
   qb::FileDialog& open = dialogs_.OpenD;
-  open.initialDir = qq::FolderPart(descriptorEdit_->text());
+  open.prepare({.title = TFileDialogs::openDTitle(),
+                .filter = TFileDialogs::openDFilter(),
+                .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!open.execute(this)) return;
   mainFileEdit_->setText(QFileInfo(open.fileName).fileName());
 }
@@ -230,10 +234,12 @@ void TBuildApkPage::chooseMainFile() {
 void TBuildApkPage::chooseApkFile() {
   qb::FileDialog& save = dialogs_.SaveFile;
   const bool bundle = packageKind() == qq::PackageKind::Bundle;
-  save.defaultExt = qq::PackageExtension(packageKind());
-  save.title = tr("Save application as...");
-  save.filter = bundle ? tr("Android App Bundle(*.aab)|*.aab") : tr("Android Package(*.apk)|*.apk");
-  save.fileName.clear();
+  // It opens where the last package went, else in the descriptor's folder.
+  const QString outFolder = qq::FolderPart(apkFileEdit_->text());
+  save.prepare({.title = tr("Save application as..."),
+                .filter = bundle ? tr("Android App Bundle(*.aab)|*.aab") : tr("Android Package(*.apk)|*.apk"),
+                .defaultExt = qq::PackageExtension(packageKind()),
+                .initialDir = outFolder.isEmpty() ? qq::FolderPart(descriptorEdit_->text()) : outFolder});
   if (!save.execute(this)) return;
   apkFileEdit_->setText(qb::NativePath(qb::HostFlavour(), save.fileName));
 }
@@ -251,8 +257,9 @@ bool TBuildApkPage::hasDescriptor(int noticeSeconds) {
 void TBuildApkPage::addFile() {
   if (!hasDescriptor(61)) return;
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.filter = tr("All Files(*.*)|*.*");
-  open.initialDir = qq::FolderPart(descriptorEdit_->text());
+  open.prepare({.title = TFileDialogs::openFileTitle(),
+                .filter = tr("All Files(*.*)|*.*"),
+                .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!open.execute(this)) return;
   const QString name = QFileInfo(open.fileName).fileName();
   const QString refusal = qq::CheckPackageFile(name, descriptorEdit_->text(), mainFileEdit_->text());
@@ -266,7 +273,7 @@ void TBuildApkPage::addFile() {
 void TBuildApkPage::addFolder() {
   if (!hasDescriptor(5)) return;
   qb::FileDialog& select = dialogs_.SelectDir;
-  select.initialDir = qq::FolderPart(descriptorEdit_->text());
+  select.prepare({.title = TFileDialogs::selectDirTitle(), .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!select.execute(this)) return;
   QString folder = select.fileName;
   // A backslash separates folders on Windows only; elsewhere it is part of

@@ -105,8 +105,7 @@ QString TConfigPage::javaFolder() const { return javaEdit_->text(); }
 QString TConfigPage::certificate() const { return certificateEdit_->text(); }
 
 QString TConfigPage::androidSdkFolder() const {
-  const QString ofAdb = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb());
-  return ofAdb.isEmpty() ? androidSdkEdit_->text() : ofAdb;
+  return qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb());
 }
 
 void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
@@ -126,6 +125,7 @@ void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
 
 void TConfigPage::chooseAndroidSdk() {
   qb::FileDialog& select = dialogs_.SelectDir;
+  select.prepare({.title = tr("Select the Android SDK folder"), .initialDir = androidSdkFolder()});
   if (!select.execute(this)) return;
   androidSdkEdit_->setText(qb::NativePath(qb::HostFlavour(), select.fileName));
   emit androidSdkChanged(androidSdkFolder());
@@ -148,8 +148,8 @@ bool TConfigPage::loadSettings() {
   if (read.java) javaEdit_->setText(*read.java);
   if (read.deploy) shellMenuCheck_->setChecked(*read.deploy);
   if (read.androidSdkFolder) androidSdkEdit_->setText(*read.androidSdkFolder);
-  if (const QString ofAdb = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb()); !ofAdb.isEmpty())
-    androidSdkEdit_->setText(ofAdb);
+  // A folder of its own holds; without one the field shows the default.
+  androidSdkEdit_->setText(qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb()));
   if (read.arch) buildArch_ = *read.arch;
   if (read.target) buildTarget_ = *read.target;
   emit airSdkChanged(airSdk());
@@ -184,8 +184,8 @@ void TConfigPage::saveSettings() {
   values.androidSdk = adb();
   values.java = javaFolder();
   values.deploy = shellMenuCheck_->isChecked();
-  // A folder the ADB setting already names is not kept twice.
-  if (qq::AndroidSdkOfAdb(f, adb()).isEmpty()) values.androidSdkFolder = androidSdkEdit_->text();
+  // The default is not kept: it follows the ADB setting.
+  values.androidSdkFolder = qq::AndroidSdkFolderToKeep(f, androidSdkEdit_->text(), adb());
   values.arch = buildArch_;
   values.target = buildTarget_;
   qq::BuildConfigDoc(settings_, values);
@@ -203,6 +203,7 @@ void TConfigPage::saveSettings() {
 void TConfigPage::chooseAirSdk() {
   const qb::Flavour f = qb::HostFlavour();
   qb::FileDialog& select = dialogs_.SelectDir;
+  select.prepare({.title = tr("Select the Adobe AIR SDK folder"), .initialDir = airSdk()});
   if (select.execute(this)) {
     QString folder = qb::NativePath(f, select.fileName);
     while (folder.size() > 1 && folder.endsWith(qb::Separator(f))) folder.chop(1);
@@ -220,9 +221,10 @@ void TConfigPage::chooseAirSdk() {
 void TConfigPage::chooseJava() {
   const bool win = qb::HostFlavour() == qb::Flavour::Windows;
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Select a Java executable");
-  open.fileName = win ? QStringLiteral("java.exe") : QStringLiteral("java");
-  open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
+  open.prepare({.title = tr("Select a Java executable"),
+                .filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*"),
+                .fileName = win ? QStringLiteral("java.exe") : QStringLiteral("java"),
+                .initialDir = javaFolder()});
   if (!open.execute(this)) return;
   javaEdit_->setText(qq::FolderPart(qb::NativePath(qb::HostFlavour(), open.fileName)));
   addLog(QLatin1String(qq::kJavaFoundLine));
@@ -231,13 +233,14 @@ void TConfigPage::chooseJava() {
 void TConfigPage::chooseAdb() {
   const bool win = qb::HostFlavour() == qb::Flavour::Windows;
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Select a Android ADB tool");
-  open.fileName = win ? QStringLiteral("adb.exe") : QStringLiteral("adb");
-  open.filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*");
+  open.prepare({.title = tr("Select a Android ADB tool"),
+                .filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*"),
+                .fileName = win ? QStringLiteral("adb.exe") : QStringLiteral("adb"),
+                .initialDir = qq::FolderPart(adb())});
   if (!open.execute(this)) return;
+  const QString oldAdb = adb();
   adbEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
-  const QString sdk = qq::AndroidSdkOfAdb(qb::HostFlavour(), adb());
-  if (!sdk.isEmpty()) androidSdkEdit_->setText(sdk);
+  androidSdkEdit_->setText(qq::AndroidSdkFieldAfterAdbChange(qb::HostFlavour(), androidSdkEdit_->text(), oldAdb, adb()));
   emit androidSdkChanged(androidSdkFolder());
 }
 

@@ -21,8 +21,8 @@ class TConfigPage : public QWidget {
   QString adb() const;
   QString javaFolder() const;
   QString certificate() const;
-  // The Android SDK folder: the one holding the ADB setting in its
-  // platform-tools folder, else the folder set on this page.
+  // The Android SDK folder: the one set on this page, else the one holding
+  // the ADB setting in its platform-tools folder.
   QString androidSdkFolder() const;
   // The build choices config.xml keeps (architecture, "apk" or "aab").
   QString buildArch() const { return buildArch_; }

@@ -193,7 +193,8 @@ bool TDescriptorPage::loadFile(const QString& path) {
 }
 
 void TDescriptorPage::loadDescriptor() {
-  dialogs_.OpenFile.filter = kDescriptorFilter;
+  dialogs_.OpenFile.prepare(
+      {.title = TFileDialogs::openFileTitle(), .filter = kDescriptorFilter, .initialDir = folderOf(descriptorPath_)});
   if (!dialogs_.OpenFile.execute(this)) return;
   const QString path = dialogs_.OpenFile.fileName;
   if (!loadFile(path)) return;
@@ -323,8 +324,9 @@ void TDescriptorPage::applySdkRules() {
 
 void TDescriptorPage::chooseContentFile() {
   qb::FileDialog& open = dialogs_.OpenD;
-  open.initialDir = folderOf(descriptorPath_);
-  open.fileName.clear();
+  open.prepare({.title = TFileDialogs::openDTitle(),
+                .filter = TFileDialogs::openDFilter(),
+                .initialDir = folderOf(descriptorPath_)});
   if (!open.execute(this)) return;
   const QString name = QFileInfo(open.fileName).fileName();
   if (qq::IsSafeFileName(name)) {
@@ -369,10 +371,13 @@ void TDescriptorPage::generateDescriptor() {
     return;
   }
   qb::FileDialog& save = dialogs_.SaveFile;
-  save.title = tr("Save descriptor as...");
-  save.filter = kDescriptorFilter;
-  save.defaultExt = QStringLiteral(".xml");
-  save.fileName = QStringLiteral("application.xml");
+  // Beside the descriptor worked on; a new one starts in the home folder.
+  const QString folder = folderOf(descriptorPath_);
+  save.prepare({.title = tr("Save descriptor as..."),
+                .filter = kDescriptorFilter,
+                .defaultExt = QStringLiteral(".xml"),
+                .fileName = QStringLiteral("application.xml"),
+                .initialDir = folder.isEmpty() ? QDir::homePath() : folder});
   if (!save.execute(this)) return;
   const QString path = save.fileName;
   QString folderEntry;

@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "config_page.h"
+#include "build_script.h"
 #include "device_commands.h"
 #include "process.h"
 #include "tool_paths.h"
@@ -83,36 +86,34 @@ TInstallPage::TInstallPage(TFileDialogs& dialogs, const TConfigPage& config, QWi
 
 void TInstallPage::chooseDescriptor() {
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Open app descriptor");
-  open.filter = QStringLiteral("XML Descriptor (*.xml)|*.xml");
-  open.defaultExt = QStringLiteral(".xml");
+  open.prepare({.title = tr("Open app descriptor"),
+                .filter = QStringLiteral("XML Descriptor (*.xml)|*.xml"),
+                .defaultExt = QStringLiteral(".xml"),
+                .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (open.execute(this)) descriptorEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
 }
 
 void TInstallPage::chooseApk() {
   qb::FileDialog& open = dialogs_.OpenFile;
-  open.title = tr("Pick APK file to install");
-  open.filter = tr("Android packages (*.apk)|*.apk|Android App Bundles (*.aab)|*.aab");
-  open.defaultExt = QStringLiteral(".apk");
+  open.prepare({.title = tr("Pick APK file to install"),
+                .filter = tr("Android packages (*.apk)|*.apk|Android App Bundles (*.aab)|*.aab"),
+                .defaultExt = QStringLiteral(".apk"),
+                .initialDir = qq::FolderPart(apkEdit_->text())});
   if (open.execute(this)) apkEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
+}
+
+void TInstallPage::setAppDescriptor(const QString& path) { appDescriptor_ = path; }
+
+QString TInstallPage::bundleAppId() const {
+  const QString id = qq::DescriptorAppId(appDescriptor_);
+  return id.isEmpty() ? qq::DescriptorAppId(descriptorEdit_->text()) : id;
 }
 
 void TInstallPage::installApk() {
   // An App Bundle is installed by the AIR packager, which makes the
   // device's APKs from it.
   if (qq::ExtensionOf(apkEdit_->text()) == QLatin1String(".aab")) {
-    if (qq::IsUnsetPath(config_.airSdk())) {
-      qb::Dialogs::showMessage(QLatin1String(qq::kBundleNeedsAirSdk), this);
-      emit pageWanted(QuillboxPage::Configuration);
-      return;
-    }
-    const qb::ProcessSpec spec =
-        qq::BundleInstallCommand(qb::HostFlavour(), config_.airSdk(), config_.androidSdkFolder(), apkEdit_->text());
-    if (QString error; !qq::CheckBatchRun(qb::HostFlavour(), spec, &error)) {
-      qb::Dialogs::showMessage(error, this);
-      return;
-    }
-    runTool(spec.program, spec.arguments);
+    installBundle();
     return;
   }
   if (qq::ExtensionOf(apkEdit_->text()) != QLatin1String(".apk")) {
@@ -124,8 +125,46 @@ void TInstallPage::installApk() {
     emit pageWanted(QuillboxPage::Configuration);
     return;
   }
-  const qb::ProcessSpec spec = qq::InstallCommand(config_.adb(), apkEdit_->text());
-  runTool(spec.program, spec.arguments);
+  runTool(qq::InstallCommand(config_.adb(), apkEdit_->text()));
+}
+
+void TInstallPage::installBundle() {
+  if (qq::IsUnsetPath(config_.airSdk())) {
+    qb::Dialogs::showMessage(QLatin1String(qq::kBundleNeedsAirSdk), this);
+    emit pageWanted(QuillboxPage::Configuration);
+    return;
+  }
+  const qb::Flavour f = qb::HostFlavour();
+  // adt runs the Java of the settings, as the build script does.
+  const QMap<QString, QString> environment =
+      qq::AdtEnvironment(f, config_.javaFolder(), qEnvironmentVariable("PATH"));
+  qb::ProcessSpec install = qq::BundleInstallCommand(f, config_.airSdk(), config_.androidSdkFolder(), apkEdit_->text());
+  install.environment = environment;
+  if (QString error; !qq::CheckBatchRun(f, install, &error)) {
+    qb::Dialogs::showMessage(error, this);
+    return;
+  }
+  // adt installs a bundle only when its app is not on the device yet.
+  std::optional<qb::ProcessSpec> uninstall;
+  if (const QString id = bundleAppId(); !id.isEmpty()) {
+    const auto answer = qb::Dialogs::messageDlg(QLatin1String(qq::kReinstallCaption),
+                                                QString::fromLatin1(qq::kRemoveInstalledApp).arg(id),
+                                                QMessageBox::Question,
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+    if (answer == QMessageBox::Yes) {
+      uninstall = qq::BundleUninstallCommand(f, config_.airSdk(), config_.androidSdkFolder(), id);
+      uninstall->environment = environment;
+      if (QString error; !qq::CheckBatchRun(f, *uninstall, &error)) {
+        qb::Dialogs::showMessage(error, this);
+        return;
+      }
+    }
+  }
+  // Both outputs stay in the box: the removal's (an app that was not there
+  // is no reason to stop) and the install's.
+  if (uninstall && !runTool(*uninstall)) return;
+  runTool(install, uninstall.has_value());
 }
 
 void TInstallPage::explainUninstall() { qb::Dialogs::showMessage(QLatin1String(qq::kUninstallAdvice), this); }
@@ -145,27 +184,26 @@ void TInstallPage::previewDescriptor() {
   if (index >= 0 && screenBox_->currentText() != screenBox_->itemText(index)) index = -1;
   const auto spec = qq::PreviewCommand(qb::HostFlavour(), config_.airSdk(), noDebugCheck_->isChecked(), index,
                                        screenBox_->currentText(), descriptorEdit_->text());
-  if (spec) runTool(spec->program, spec->arguments);
+  if (spec) runTool(*spec);
 }
 
-void TInstallPage::runTool(const QString& program, const QStringList& arguments) {
-  output_->clear();
+bool TInstallPage::runTool(const qb::ProcessSpec& spec, bool append) {
+  if (!append) output_->clear();
+  const QString& program = spec.program;
   // The window keeps painting while the tool runs but takes no input.
   busyLabel_->setText(tr("Running %1 ... please wait until it ends.").arg(qq::NamePart(program)));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  qb::ProcessSpec spec;
-  spec.program = program;
-  spec.arguments = arguments;
   const qb::ProcessOutcome outcome = qb::Processes().run(spec);
   QApplication::restoreOverrideCursor();
   busyLabel_->clear();
   if (!outcome.started) {
     qb::Dialogs::showError(tr("Cannot start \"%1\": %2").arg(program, outcome.errorText), this);
-    return;
+    return false;
   }
   QString text = QString::fromLocal8Bit(outcome.output);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   if (!text.isEmpty())
     for (const QString& line : text.split(QLatin1Char('\n'))) output_->appendPlainText(line);
+  return true;
 }

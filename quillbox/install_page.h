@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "pages.h"
+#include "process.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,10 @@ class TInstallPage : public QWidget {
  public:
   TInstallPage(TFileDialogs& dialogs, const TConfigPage& config, QWidget* parent = nullptr);
 
+  // The descriptor the program works on (the Build APK page's): a bundle's
+  // app id is taken from it.
+  void setAppDescriptor(const QString& path);
+
  signals:
   // A tool's path is missing: the page where it is set should be shown.
   void pageWanted(QuillboxPage page);
@@ -31,11 +36,19 @@ class TInstallPage : public QWidget {
   void previewDescriptor();
 
  private:
-  // Runs adb or adl to its end; its output goes to the output box.
-  void runTool(const QString& program, const QStringList& arguments);
+  // Runs adb, adt or adl to its end; its output goes to the output box,
+  // emptied first unless `append`. False when it could not start.
+  bool runTool(const qb::ProcessSpec& spec, bool append = false);
+  // Installs an App Bundle with adt, after asking whether to remove the
+  // installed app first.
+  void installBundle();
+  // The app id of the bundle to install: the program's descriptor, else
+  // the one of this page's descriptor field.
+  QString bundleAppId() const;
 
   TFileDialogs& dialogs_;
   const TConfigPage& config_;
+  QString appDescriptor_;
 
   QLineEdit* descriptorEdit_ = nullptr;
   QPushButton* openDescriptorButton_ = nullptr;

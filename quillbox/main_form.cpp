@@ -194,6 +194,8 @@ void TMainForm::connectPages() {
   connect(descriptorPage_, &TDescriptorPage::packageEntryFound, buildApkPage_, &TBuildApkPage::addPackageEntry);
   // A generated descriptor is followed by its icons.
   connect(descriptorPage_, &TDescriptorPage::descriptorGenerated, this, [this] { showPage(QuillboxPage::Icons); });
+  // A bundle installed from the Install page takes its app id from it.
+  connect(buildApkPage_, &TBuildApkPage::descriptorPathChanged, installPage_, &TInstallPage::setAppDescriptor);
   connect(installPage_, &TInstallPage::pageWanted, this, &TMainForm::showPage);
   connect(configPage_, &TConfigPage::settingsSaved, toolbar_, &QWidget::show);
   connect(buildApkPage_, &TBuildApkPage::buildChoicesUsed, configPage_, &TConfigPage::keepBuildChoices);

@@ -31,6 +31,14 @@ TestState& state() {
 FileDialog::FileDialog(FileDialogKind kind, const QString& title_, const QString& filter_, const QString& defaultExt_)
     : title(title_), filter(filter_), defaultExt(defaultExt_), kind_(kind) {}
 
+void FileDialog::prepare(const FileDialogUse& use) {
+  title = use.title;
+  filter = use.filter;
+  defaultExt = use.defaultExt;
+  fileName = use.fileName;
+  initialDir = use.initialDir;
+}
+
 QString FileDialog::startPath() const {
   if (kind_ == FileDialogKind::Folder || fileName.isEmpty()) return initialDir;
   if (initialDir.isEmpty()) return fileName;

@@ -17,8 +17,19 @@ namespace qb {
 
 enum class FileDialogKind { Open, Save, Folder };
 
+// What one use of a file dialog shows. Every property is given (an empty
+// one stays empty), so nothing carries over from another use.
+struct FileDialogUse {
+  QString title = {};
+  QString filter = {};
+  QString defaultExt = {};
+  QString fileName = {};
+  QString initialDir = {};
+};
+
 // A dialog object of a window. Its properties persist between handlers:
-// a handler sets only what it needs, everything else keeps its last value.
+// a handler that sets only some of them sees the others' last values, so
+// one shared by several uses is set whole with prepare().
 class FileDialog {
  public:
   FileDialog(FileDialogKind kind, const QString& title = QString(), const QString& filter = QString(),
@@ -33,6 +44,10 @@ class FileDialog {
   QString fileName;    // in: proposed name; out: the chosen path
   QString initialDir;  // start folder
   bool overwritePrompt = false;
+
+  // Sets title, filter, default extension, proposed name and start folder
+  // for the next execute().
+  void prepare(const FileDialogUse& use);
 
   // Shows the dialog; true when the user picked something (then fileName
   // holds the full path). A save dialog adds the default extension to a

@@ -114,6 +114,24 @@ QString AndroidSdkOfAdb(Flavour f, const QString& adbPath) {
   return folderAt == 0 ? QString(sep) : folder.left(folderAt);
 }
 
+namespace {
+bool isUnsetField(const QString& field) { return field.trimmed().isEmpty(); }
+}  // namespace
+
+QString AndroidSdkFolder(Flavour f, const QString& field, const QString& adbPath) {
+  return isUnsetField(field) ? AndroidSdkOfAdb(f, adbPath) : field;
+}
+
+QString AndroidSdkFieldAfterAdbChange(Flavour f, const QString& field, const QString& oldAdb, const QString& newAdb) {
+  if (isUnsetField(field) || field == AndroidSdkOfAdb(f, oldAdb)) return AndroidSdkOfAdb(f, newAdb);
+  return field;
+}
+
+QString AndroidSdkFolderToKeep(Flavour f, const QString& field, const QString& adbPath) {
+  if (isUnsetField(field) || field == AndroidSdkOfAdb(f, adbPath)) return {};
+  return field;
+}
+
 QList<int> PlatformLevels(const QString& androidSdk) {
   QList<int> levels;
   if (androidSdk.isEmpty()) return levels;

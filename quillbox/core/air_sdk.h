@@ -52,6 +52,18 @@ PackageKind PackageKindFromName(const QString& name);  // "aab" -> Bundle, else 
 // The Android SDK folder holding `adbPath` in its platform-tools folder, or
 // empty when adb sits elsewhere.
 QString AndroidSdkOfAdb(Flavour flavour, const QString& adbPath);
+// The Android SDK that builds and installs use: the Android SDK field when
+// it is set (not empty, not only blanks), else its default, the folder that
+// holds the ADB setting in its platform-tools folder (AndroidSdkOfAdb).
+QString AndroidSdkFolder(Flavour flavour, const QString& field, const QString& adbPath);
+// The field after the ADB setting changed from `oldAdb` to `newAdb`: a field
+// that was unset or held the old default follows the new default; a field
+// set to another folder holds.
+QString AndroidSdkFieldAfterAdbChange(Flavour flavour, const QString& field, const QString& oldAdb,
+                                      const QString& newAdb);
+// What config.xml keeps of the field: empty when the field is unset or is
+// the default, so the default keeps following the ADB setting.
+QString AndroidSdkFolderToKeep(Flavour flavour, const QString& field, const QString& adbPath);
 // API levels of <sdk>/platforms/android-N, ascending; folder names of
 // <sdk>/build-tools.
 QList<int> PlatformLevels(const QString& androidSdk);

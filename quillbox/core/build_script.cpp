@@ -165,6 +165,43 @@ QString ConsolePassword(Flavour f, const QString& password) {
   return password + QString(trailing, QLatin1Char('\\'));
 }
 
+QMap<QString, QString> AdtEnvironment(Flavour f, const QString& javaFolder, const QString& inheritedPath) {
+  QMap<QString, QString> env;
+  if (javaFolder.isEmpty()) return env;
+  const QChar listSeparator = f == Flavour::Windows ? QLatin1Char(';') : QLatin1Char(':');
+  // An empty PATH entry would mean the current folder: none is added.
+  env.insert(QStringLiteral("PATH"),
+             inheritedPath.isEmpty() ? javaFolder : javaFolder + listSeparator + inheritedPath);
+  if (const QString jdk = JdkOfJavaFolder(f, javaFolder); !jdk.isEmpty()) env.insert(QStringLiteral("JAVA_HOME"), jdk);
+  return env;
+}
+
+QString JavaEnvironmentLine(Flavour f, const QString& javaFolder) {
+  const QString jdk = JdkOfJavaFolder(f, javaFolder);
+  if (f == Flavour::Windows) {
+    // Ordinary folders keep the plain form; one with characters cmd would
+    // act on is set inside quotes, where they are inert.
+    auto set = [](const QString& name, QString value, const QString& rest) {
+      bool plain = true;
+      for (QChar c : value)
+        if (QStringLiteral("&|<>()^%!").contains(c)) plain = false;
+      if (plain) return QStringLiteral("set ") + name + QLatin1Char('=') + value + rest;
+      return QStringLiteral("set \"") + name + QLatin1Char('=') + value.replace(QLatin1String("%"), QLatin1String("%%")) +
+             rest + QLatin1Char('"');
+    };
+    if (javaFolder.isEmpty()) return QStringLiteral("set path=%path%");
+    QString line = set(QStringLiteral("path"), javaFolder, QStringLiteral(";%path%"));
+    // No blank before '&': a plain value would end in it.
+    if (!jdk.isEmpty()) line += QStringLiteral("& ") + set(QStringLiteral("JAVA_HOME"), jdk, QString());
+    return line;
+  }
+  // An empty PATH entry would mean the current folder: add none then.
+  if (javaFolder.isEmpty()) return QStringLiteral("export PATH");
+  QString line = QStringLiteral("PATH=") + ShQuoted(javaFolder) + QStringLiteral("${PATH:+:\"$PATH\"}; export PATH");
+  if (!jdk.isEmpty()) line += QStringLiteral("; JAVA_HOME=") + ShQuoted(jdk) + QStringLiteral("; export JAVA_HOME");
+  return line;
+}
+
 QStringList BuildScriptLines(Flavour f, const BuildScriptInput& in) {
   const QString hashes(61, QLatin1Char('#'));
   const QString banner = QString(23, QLatin1Char(' ')) + QStringLiteral("Quillbox v2.1") + QString(24, QLatin1Char(' '));
@@ -183,24 +220,12 @@ QStringList BuildScriptLines(Flavour f, const BuildScriptInput& in) {
   if (f == Flavour::Windows) {
     lines << QStringLiteral("ECHO OFF") << QStringLiteral("color F0");
     for (const QString& t : texts) lines << QStringLiteral("ECHO ") + t;
-    // Ordinary folders keep the plain form; one with characters cmd would
-    // act on is set inside quotes, where they are inert.
-    QString java = in.java;
-    bool plain = true;
-    for (QChar c : java)
-      if (QStringLiteral("&|<>()^%!").contains(c)) plain = false;
-    if (plain)
-      lines << QStringLiteral("set path=%path%;") + java;
-    else
-      lines << QStringLiteral("set \"path=%path%;") + java.replace(QLatin1String("%"), QLatin1String("%%")) +
-                   QLatin1Char('"');
+    lines << JavaEnvironmentLine(f, in.java);
     lines << PackagerCommand(f, in) << QStringLiteral("pause") << QStringLiteral("exit /b");
   } else {
     lines << QStringLiteral("#!/bin/sh") << QStringLiteral("printf '\\033[30;107m'");
     for (const QString& t : texts) lines << QStringLiteral("echo ") + ShQuoted(t);
-    // An empty PATH entry would mean the current folder: add none then.
-    lines << (in.java.isEmpty() ? QStringLiteral("export PATH")
-                                : QStringLiteral("PATH=\"$PATH\":") + ShQuoted(in.java) + QStringLiteral("; export PATH"));
+    lines << JavaEnvironmentLine(f, in.java);
     lines << PackagerCommand(f, in) << QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r answer")
           << QStringLiteral("exit 0");
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,16 @@ QString BuildScriptName(Flavour flavour);
 QString CheckBuildScript(Flavour flavour, const BuildScriptInput& input);
 // Likewise for the password itself (Windows: no double quote, no line break).
 QString CheckConsolePassword(Flavour flavour, const QString& password);
+
+// The Java setting as adt's environment has it: the Java folder first on
+// PATH, so the java that was checked is the one adt runs, and JAVA_HOME its
+// JDK (JdkOfJavaFolder), which the Android build of App Bundles asks for.
+// `inheritedPath` is the PATH the program itself has. An empty Java folder
+// changes nothing; a folder that is not a "bin" folder sets no JAVA_HOME.
+QMap<QString, QString> AdtEnvironment(Flavour flavour, const QString& javaFolder, const QString& inheritedPath);
+// The same as line 12 of the script, run before the packager: PATH, then
+// JAVA_HOME when there is one to set.
+QString JavaEnvironmentLine(Flavour flavour, const QString& javaFolder);
 
 // The fifteen lines of the script.
 QStringList BuildScriptLines(Flavour flavour, const BuildScriptInput& input);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "check.h"
+#include "descriptor.h"
 #include "tool_paths.h"
+#include "xml_doc.h"
 
 namespace qb::quillbox {
 
@@ -35,6 +37,25 @@ ProcessSpec BundleInstallCommand(Flavour f, const QString& airSdk, const QString
   if (!androidSdk.isEmpty()) spec.arguments << QStringLiteral("-platformsdk") << androidSdk;
   spec.arguments << QStringLiteral("-package") << bundlePath;
   return spec;
+}
+
+ProcessSpec BundleUninstallCommand(Flavour f, const QString& airSdk, const QString& androidSdk,
+                                   const QString& appId) {
+  ProcessSpec spec;
+  spec.program = AdtPath(f, airSdk);
+  spec.arguments = {QStringLiteral("-uninstallApp"), QStringLiteral("-platform"), QStringLiteral("android")};
+  if (!androidSdk.isEmpty()) spec.arguments << QStringLiteral("-platformsdk") << androidSdk;
+  spec.arguments << QStringLiteral("-appid") << appId;
+  return spec;
+}
+
+QString DescriptorAppId(const QString& descriptorPath) {
+  if (descriptorPath.isEmpty()) return {};
+  pugi::xml_document doc;
+  if (!xml::LoadFile(doc, descriptorPath)) return {};
+  const ParsedDescriptor parsed = ReadDescriptor(doc.document_element());
+  if (!parsed.isDescriptor || !parsed.id) return {};
+  return parsed.id->trimmed();
 }
 
 bool CheckBatchRun(Flavour f, const ProcessSpec& spec, QString* error) {

@@ -23,6 +23,14 @@ ProcessSpec InstallCommand(const QString& adbPath, const QString& apkPath);
 // adt -installApp -platform android [-platformsdk <sdk>] -package <file.aab>.
 ProcessSpec BundleInstallCommand(Flavour flavour, const QString& airSdk, const QString& androidSdk,
                                  const QString& bundlePath);
+// adt -uninstallApp -platform android [-platformsdk <sdk>] -appid <id>:
+// removes the app a bundle installed, which adt wants gone before it
+// installs the bundle again.
+ProcessSpec BundleUninstallCommand(Flavour flavour, const QString& airSdk, const QString& androidSdk,
+                                   const QString& appId);
+// The application id (<id>, trimmed) of the descriptor file; empty when the
+// file cannot be read as a descriptor or has no id.
+QString DescriptorAppId(const QString& descriptorPath);
 // adt is a batch file on Windows, and cmd reads its command line before adt
 // does: a '%', '!', '^', '&', '|', '<', '>', '"' or a control character in a
 // path could change what runs. False, with the message that names the path,
@@ -41,6 +49,10 @@ QString CommandLineText(const ProcessSpec& spec);
 
 inline constexpr const char* kOpenApkFirst = "Please open application to install";
 inline constexpr const char* kBundleNeedsAirSdk = "An App Bundle is installed by the AIR SDK's adt. Check the AIR SDK path!";
+inline constexpr const char* kReinstallCaption = "Install App Bundle";
+inline constexpr const char* kRemoveInstalledApp =
+    "Remove the installed app %1 from the device first?\radt installs a bundle only when its app is not on the "
+    "device yet;\rthe app's data on the device is removed with it.";
 inline constexpr const char* kNoAdbPath = "You have not specified ADB path!";
 inline constexpr const char* kOpenDescriptorFirst = "First load application XML descriptor";
 inline constexpr const char* kCheckAirSdk = "Check the AIR SDK path!";

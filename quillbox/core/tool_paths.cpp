@@ -33,6 +33,20 @@ QString KeytoolPath(Flavour f, const QString& javaFolder) {
   return javaFolder + QStringLiteral("keytool") + ExeSuffix(f);
 }
 
+QString JdkOfJavaFolder(Flavour f, const QString& javaFolder) {
+  QString folder = javaFolder;
+  const QChar sep = Separator(f);
+  while (folder.endsWith(sep) || (win(f) && folder.endsWith(QLatin1Char('/')))) folder.chop(1);
+  const int at = std::max(int(folder.lastIndexOf(sep)), win(f) ? int(folder.lastIndexOf(QLatin1Char('/'))) : -1);
+  if (at < 0) return {};
+  if (folder.mid(at + 1).compare(QLatin1String("bin"), win(f) ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)
+    return {};
+  QString jdk = folder.left(at);
+  // The root keeps its separator: "/" and "C:\", not "" and "C:".
+  if (jdk.isEmpty() || (win(f) && jdk.size() == 2 && jdk.at(1) == QLatin1Char(':'))) jdk += sep;
+  return jdk;
+}
+
 QString CertificatePath(Flavour f, const QString& programFolder) {
   return NativePath(f, programFolder) + NativePath(f, QStringLiteral("Certificate/certificate.p12"));
 }

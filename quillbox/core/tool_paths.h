@@ -20,6 +20,9 @@ QString AdlPath(Flavour flavour, const QString& airSdk);          // <sdk>\bin\a
 QString SdkAdbPath(Flavour flavour, const QString& airSdk);       // adb inside the AIR SDK
 QString JavaExePath(Flavour flavour, const QString& javaFolder);  // <folder>java.exe, <folder>java
 QString KeytoolPath(Flavour flavour, const QString& javaFolder);  // <folder>keytool[.exe]
+// The JDK (or runtime) a Java folder belongs to: the folder above it, no
+// trailing separator, when the Java folder is a "bin" folder; else empty.
+QString JdkOfJavaFolder(Flavour flavour, const QString& javaFolder);
 
 // The program folder's certificate, "Certificate\certificate.p12" below it.
 QString CertificatePath(Flavour flavour, const QString& programFolder);

@@ -874,7 +874,9 @@ class TestMainForm : public QObject {
     QCOMPARE(r.filter, QStringLiteral("XML Descriptor (*.xml)|*.xml"));
     QCOMPARE(r.defaultExt, QStringLiteral(".xml"));
     QCOMPARE(r.fileName, QStringLiteral("application.xml"));
-    QCOMPARE(r.initialDir, QStringLiteral("/kept/folder"));
+    // Nothing is left over from another use: without a descriptor the
+    // dialog opens in the home folder.
+    QCOMPARE(r.initialDir, QDir::homePath());
     QVERIFY(form->fileDialogs().SaveFile.overwritePrompt);
     QVERIFY(ui->AppXML->text().isEmpty());
     QCOMPARE(ui->MyTabs->currentIndex(), 1);

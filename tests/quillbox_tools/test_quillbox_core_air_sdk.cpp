@@ -88,6 +88,44 @@ class QuillboxAirSdk : public QObject {
     QTEST(SdkTakesArch(sdk), "takesArch");
   }
 
+  // The Android SDK field holds when set; the folder above the ADB
+  // setting's platform-tools is only its default.
+  void androidSdkField_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("adb");
+    QTest::addColumn<QString>("used");    // AndroidSdkFolder
+    QTest::addColumn<QString>("kept");    // what config.xml keeps
+    QTest::addColumn<QString>("newAdb");  // the ADB setting picked next
+    QTest::addColumn<QString>("after");   // the field then
+    const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
+    QTest::newRow("set, ADB in another SDK") << lx << "/opt/sdk B" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk B"
+                                             << "/opt/sdk B" << "/opt/sdk C/platform-tools/adb" << "/opt/sdk B";
+    QTest::newRow("unset: the ADB's SDK") << lx << "" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk A" << ""
+                                          << "/opt/sdk C/platform-tools/adb" << "/opt/sdk C";
+    QTest::newRow("blanks count as unset") << lx << "  " << "/opt/a/platform-tools/adb" << "/opt/a" << "" << "/usr/bin/adb"
+                                           << "";
+    QTest::newRow("the default follows the ADB") << lx << "/opt/sdk A" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk A"
+                                                 << "" << "/opt/sdk C/platform-tools/adb" << "/opt/sdk C";
+    QTest::newRow("set, ADB elsewhere") << lx << "/opt/sdk" << "/usr/bin/adb" << "/opt/sdk" << "/opt/sdk"
+                                        << "/air/lib/android/bin/adb" << "/opt/sdk";
+    QTest::newRow("nothing at all") << lx << "" << "/usr/bin/adb" << "" << "" << "" << "";
+    QTest::newRow("Windows, set") << win << "D:\\Android\\Sdk" << "C:\\Sdk\\platform-tools\\adb.exe" << "D:\\Android\\Sdk"
+                                  << "D:\\Android\\Sdk" << "E:\\Sdk\\platform-tools\\adb.exe" << "D:\\Android\\Sdk";
+    QTest::newRow("Windows, unset") << win << "" << "C:\\Sdk\\platform-tools\\adb.exe" << "C:\\Sdk" << ""
+                                    << "E:\\Sdk\\platform-tools\\adb.exe" << "E:\\Sdk";
+  }
+  void androidSdkField() {
+    QFETCH(int, flavour);
+    QFETCH(QString, field);
+    QFETCH(QString, adb);
+    QFETCH(QString, newAdb);
+    const Flavour f = Flavour(flavour);
+    QTEST(AndroidSdkFolder(f, field, adb), "used");
+    QTEST(AndroidSdkFolderToKeep(f, field, adb), "kept");
+    QTEST(AndroidSdkFieldAfterAdbChange(f, field, adb, newAdb), "after");
+  }
+
   void androidSdkAndJava() {
     QCOMPARE(AndroidSdkOfAdb(Flavour::Linux, "/opt/android sdk/platform-tools/adb"), QString("/opt/android sdk"));
     QCOMPARE(AndroidSdkOfAdb(Flavour::Windows, "C:\\Users\\J\u00fcrgen\\Android\\Sdk\\platform-tools\\adb.exe"),
@@ -307,6 +345,100 @@ class QuillboxAirSdk : public QObject {
     QVERIFY(run.output.contains("stand-in installed"));
     QCOMPARE(BundleInstallCommand(Flavour::Windows, "C:\\AIR", "", "D:\\g.aab").arguments,
              (QStringList{"-installApp", "-platform", "android", "-package", "D:\\g.aab"}));
+  }
+
+  // The build script runs the java of the Java setting, not an older one
+  // earlier on the user's PATH, and gives adt its JDK as JAVA_HOME, whatever
+  // the folder is called.
+  void scriptRunsTheJavaOfTheSetting_data() {
+    QTest::addColumn<QString>("jdk");  // below the temporary folder
+    QTest::newRow("plain") << "jdk-17";
+    QTest::newRow("blanks and quotes") << "Java 17 'LTS' \"x\"";
+    QTest::newRow("shell characters") << "jdk $(touch pwned1) `touch pwned2` ; touch pwned3 & $HOME";
+  }
+  void scriptRunsTheJavaOfTheSetting() {
+    QFETCH(QString, jdk);
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/";
+    const QString sdk = base + "AIR SDK";
+    QVERIFY(qbtest::MakeAirSdk(sdk, AirSdkAge::Today));
+    const QString root = base + "game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(WriteFileAtomic(root + "application.xml", descriptor("51.2")));
+    QVERIFY(WriteFileAtomic(root + "game.swf", "FWS"));
+    QVERIFY(WriteFileAtomic(base + "certificate.p12", "p12"));
+    const QString java = base + jdk + "/bin/";
+    qbtest::MakeExecutable(java + "java", "#!/bin/sh\necho 'openjdk version \"17.0.15\"' >&2\n");
+    qbtest::MakeExecutable(base + "old/bin/java", "#!/bin/sh\necho 'openjdk version \"11.0.2\"' >&2\n");
+
+    BuildScriptInput in;
+    in.airSdk = sdk;
+    in.java = java;
+    in.certificate = base + "certificate.p12";
+    in.apkFile = base + "game.apk";
+    in.descriptorName = "application.xml";
+    in.mainFile = "game.swf";
+    in.rootFolder = root;
+    const QString script = root + BuildScriptName(Flavour::Linux);
+    QVERIFY(WriteFileAtomic(script, BuildScriptBytes(Flavour::Linux, BuildScriptLines(Flavour::Linux, in))));
+    const QString record = base + "adt";
+    const ProcessOutcome run = Processes().run(
+        {"/bin/sh", {script}, root,
+         {{"PATH", base + "old/bin:/usr/bin:/bin"}, {"JAVA_HOME", base + "old"}, {"QB_ADT_RECORD", record}}});
+    QVERIFY(run.started);
+    QVERIFY2(run.output.contains("stand-in packaged"), run.output.constData());
+    const QMap<QString, QString> seen = qbtest::RecordedJava(record);
+    QCOMPARE(seen.value("java"), java + "java");
+    QCOMPARE(seen.value("JAVA_HOME"), base + jdk);
+    QVERIFY(QDir(root).entryList({"pwned*"}).isEmpty());
+    QVERIFY(QDir(base).entryList({"pwned*"}).isEmpty());
+  }
+
+  // adt installs a bundle only when its app is not on the device: a second
+  // install fails (exit 14) until the app is uninstalled by its id. Both runs
+  // get the Java setting in their environment.
+  void bundleReinstall() {
+    QTemporaryDir tmp;
+    const QString sdk = tmp.path() + "/AIR SDK";
+    QVERIFY(qbtest::MakeAirSdk(sdk, AirSdkAge::Today));
+    const QString bundle = tmp.path() + "/game.aab";
+    QVERIFY(WriteFileAtomic(bundle, "stand-in aab package\nid=com.example.Game\n"));
+    const QString java = tmp.path() + "/jdk 17/bin/";
+    qbtest::MakeExecutable(java + "java", "#!/bin/sh\n");
+    const QMap<QString, QString> env = AdtEnvironment(Flavour::Linux, java, "/usr/bin:/bin");
+    ProcessSpec install = BundleInstallCommand(Flavour::Linux, sdk, "", bundle);
+    install.environment = env;
+    ProcessSpec uninstall = BundleUninstallCommand(Flavour::Linux, sdk, "", "com.example.Game");
+    uninstall.environment = env;
+    QCOMPARE(uninstall.arguments, (QStringList{"-uninstallApp", "-platform", "android", "-appid", "com.example.Game"}));
+    QCOMPARE(BundleUninstallCommand(Flavour::Windows, "C:\\AIR", "C:\\Sdk", "a.b").arguments,
+             (QStringList{"-uninstallApp", "-platform", "android", "-platformsdk", "C:\\Sdk", "-appid", "a.b"}));
+
+    QCOMPARE(Processes().run(install).exitCode, 0);
+    QCOMPARE(qbtest::RecordedJava(sdk + "/adt").value("java"), java + "java");
+    const ProcessOutcome again = Processes().run(install);
+    QCOMPARE(again.exitCode, 14);
+    QVERIFY2(again.output.contains("already installed"), again.output.constData());
+    const ProcessOutcome removed = Processes().run(uninstall);
+    QCOMPARE(removed.exitCode, 0);
+    QCOMPARE(qbtest::RecordedJava(sdk + "/adt").value("JAVA_HOME"), tmp.path() + "/jdk 17");
+    QCOMPARE(Processes().run(install).exitCode, 0);
+    // Another app's id removes nothing.
+    QCOMPARE(Processes().run(BundleUninstallCommand(Flavour::Linux, sdk, "", "com.example.Other")).exitCode, 14);
+    QCOMPARE(Processes().run(install).exitCode, 14);
+  }
+
+  // The app id comes from the descriptor's <id>.
+  void descriptorAppId() {
+    QTemporaryDir tmp;
+    QVERIFY(WriteFileAtomic(tmp.path() + "/a.xml", descriptor("51.2")));
+    QCOMPARE(DescriptorAppId(tmp.path() + "/a.xml"), QStringLiteral("com.example.Game"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/b.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
+    QCOMPARE(DescriptorAppId(tmp.path() + "/b.xml"), QString());
+    QVERIFY(WriteFileAtomic(tmp.path() + "/c.xml", "<other><id>x</id></other>"));
+    QCOMPARE(DescriptorAppId(tmp.path() + "/c.xml"), QString());
+    QCOMPARE(DescriptorAppId(tmp.path() + "/missing.xml"), QString());
+    QCOMPARE(DescriptorAppId(""), QString());
   }
 
   // adt.bat's arguments pass through cmd on Windows: a path that cmd would

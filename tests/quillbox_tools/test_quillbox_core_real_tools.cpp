@@ -98,7 +98,7 @@ void QuillboxToolsReal::linuxScriptRunsPackagerWithExactArguments() {
   for (const QString& a : expected) want += "[" + a + "]\n";
   const QString got = QString::fromUtf8(recorded);
   QVERIFY2(got.startsWith(want), qPrintable(got));
-  QVERIFY(got.contains(":" + in.java + "\n"));  // Java folder at the end of PATH
+  QVERIFY2(got.contains("PATH=" + in.java + ":"), qPrintable(got));  // Java folder first on PATH
 
   // The saved script run again by hand, without the console's variable: no
   // -storepass, so the packager asks for the password itself.

@@ -113,6 +113,8 @@ class QuillboxToolsCore : public QObject {
   void scriptPasswordAndEntries_data();
   void scriptPasswordAndEntries();
   void linuxScriptLines();
+  void javaEnvironment_data();
+  void javaEnvironment();
   void windowsQuotingUnderCmdRules();
   void consolePassword_data();
   void consolePassword();
@@ -328,7 +330,7 @@ void QuillboxToolsCore::windowsScriptLines() {
       "ECHO  for every build if checked (emulator,debug or captive)",
       "ECHO  *",
       "ECHO Type \"exit\" without quotes or simply close window after everything is done",
-      "set path=%path%;C:\\Program Files\\Java\\jre7\\bin\\",
+      "set path=C:\\Program Files\\Java\\jre7\\bin\\;%path%& set JAVA_HOME=C:\\Program Files\\Java\\jre7",
       "\"C:\\AIRSDK\\bin\\adt.bat\" -package -target apk -storetype pkcs12 -keystore "
       "\"C:\\Q\\Certificate\\certificate.p12\" \"D:\\out\\game.apk\" application.xml game.swf icons ",
       "pause",
@@ -398,12 +400,77 @@ void QuillboxToolsCore::linuxScriptLines() {
   QCOMPARE(lines[0], QStringLiteral("#!/bin/sh"));
   QCOMPARE(lines[4], "echo '" + QString(23, ' ') + "Quillbox v2.1" + QString(24, ' ') + "'");
   QCOMPARE(lines[6], QStringLiteral("echo ' If APK was build succesfuly you will get word \"test\".'"));
-  QCOMPARE(lines[11], QStringLiteral("PATH=\"$PATH\":'/usr/lib/jvm/default-java/bin/'; export PATH"));
+  QCOMPARE(lines[11], QStringLiteral("PATH='/usr/lib/jvm/default-java/bin/'${PATH:+:\"$PATH\"}; export PATH; "
+                                     "JAVA_HOME='/usr/lib/jvm/default-java'; export JAVA_HOME"));
   QCOMPARE(lines[12], QStringLiteral("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore "
                                      "'/q/Certificate/certificate.p12' '/out/my game.apk' 'application.xml' 'game.swf' 'icons' "));
   QCOMPARE(BuildScriptName(Flavour::Linux), QStringLiteral("MakeAPK.sh"));
   in.java.clear();
   QCOMPARE(BuildScriptLines(Flavour::Linux, in)[11], QStringLiteral("export PATH"));
+}
+
+// The Java setting comes first on adt's PATH and names its JDK in
+// JAVA_HOME, in the script (line 12) and in the environment of adt's runs
+// alike.
+void QuillboxToolsCore::javaEnvironment_data() {
+  QTest::addColumn<int>("flavour");
+  QTest::addColumn<QString>("java");
+  QTest::addColumn<QString>("inherited");  // the program's own PATH
+  QTest::addColumn<QString>("jdk");        // JAVA_HOME; empty: none set
+  QTest::addColumn<QString>("path");       // adt's PATH; empty: none set
+  QTest::addColumn<QString>("line");       // line 12 of the script
+  const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
+  QTest::newRow("Linux JDK") << lx << "/usr/lib/jvm/java-17-openjdk-amd64/bin/" << "/usr/bin:/bin"
+                             << "/usr/lib/jvm/java-17-openjdk-amd64" << "/usr/lib/jvm/java-17-openjdk-amd64/bin/:/usr/bin:/bin"
+                             << "PATH='/usr/lib/jvm/java-17-openjdk-amd64/bin/'${PATH:+:\"$PATH\"}; export PATH; "
+                                "JAVA_HOME='/usr/lib/jvm/java-17-openjdk-amd64'; export JAVA_HOME";
+  QTest::newRow("Linux hostile name") << lx << "/opt/jdk's $(touch x) `y`/bin/" << "/bin"
+                                      << "/opt/jdk's $(touch x) `y`" << "/opt/jdk's $(touch x) `y`/bin/:/bin"
+                                      << "PATH='/opt/jdk'\\''s $(touch x) `y`/bin/'${PATH:+:\"$PATH\"}; export PATH; "
+                                         "JAVA_HOME='/opt/jdk'\\''s $(touch x) `y`'; export JAVA_HOME";
+  QTest::newRow("Linux, not a bin folder") << lx << "/opt/java/" << "/bin" << "" << "/opt/java/:/bin"
+                                           << "PATH='/opt/java/'${PATH:+:\"$PATH\"}; export PATH";
+  QTest::newRow("Linux, no PATH of its own") << lx << "/j/bin/" << "" << "/j" << "/j/bin/"
+                                             << "PATH='/j/bin/'${PATH:+:\"$PATH\"}; export PATH; JAVA_HOME='/j'; "
+                                                "export JAVA_HOME";
+  QTest::newRow("Linux /bin") << lx << "/bin/" << "/usr/bin" << "/" << "/bin/:/usr/bin"
+                              << "PATH='/bin/'${PATH:+:\"$PATH\"}; export PATH; JAVA_HOME='/'; export JAVA_HOME";
+  QTest::newRow("Linux, no Java setting") << lx << "" << "/bin" << "" << "" << "export PATH";
+  QTest::newRow("Windows JDK") << win << "C:\\Program Files\\Java\\jdk-17\\bin\\" << "C:\\Windows;C:\\Old\\Java\\bin"
+                               << "C:\\Program Files\\Java\\jdk-17"
+                               << "C:\\Program Files\\Java\\jdk-17\\bin\\;C:\\Windows;C:\\Old\\Java\\bin"
+                               << "set path=C:\\Program Files\\Java\\jdk-17\\bin\\;%path%& set JAVA_HOME=C:\\Program "
+                                  "Files\\Java\\jdk-17";
+  QTest::newRow("Windows hostile name") << win << "C:\\J & x (1) %P% !v!\\Bin\\" << "C:\\Windows"
+                                        << "C:\\J & x (1) %P% !v!" << "C:\\J & x (1) %P% !v!\\Bin\\;C:\\Windows"
+                                        << "set \"path=C:\\J & x (1) %%P%% !v!\\Bin\\;%path%\"& set \"JAVA_HOME=C:\\J & x "
+                                           "(1) %%P%% !v!\"";
+  QTest::newRow("Windows drive root") << win << "C:\\bin\\" << "C:\\Windows" << "C:\\" << "C:\\bin\\;C:\\Windows"
+                                      << "set path=C:\\bin\\;%path%& set JAVA_HOME=C:\\";
+  QTest::newRow("Windows, not a bin folder") << win << "C:\\Java\\" << "C:\\Windows" << "" << "C:\\Java\\;C:\\Windows"
+                                             << "set path=C:\\Java\\;%path%";
+  QTest::newRow("Windows, no Java setting") << win << "" << "C:\\Windows" << "" << "" << "set path=%path%";
+}
+
+void QuillboxToolsCore::javaEnvironment() {
+  QFETCH(int, flavour);
+  QFETCH(QString, java);
+  QFETCH(QString, inherited);
+  QFETCH(QString, jdk);
+  QFETCH(QString, path);
+  QFETCH(QString, line);
+  const Flavour f = Flavour(flavour);
+  QCOMPARE(JdkOfJavaFolder(f, java), jdk);
+  QMap<QString, QString> expected;
+  if (!path.isEmpty()) expected.insert("PATH", path);
+  if (!jdk.isEmpty()) expected.insert("JAVA_HOME", jdk);
+  QCOMPARE(AdtEnvironment(f, java, inherited), expected);
+  QCOMPARE(JavaEnvironmentLine(f, java), line);
+  BuildScriptInput in = exampleInput();
+  in.java = java;
+  const QStringList lines = BuildScriptLines(f, in);
+  QCOMPARE(lines.size(), 15);
+  QCOMPARE(lines[11], line);
 }
 
 void QuillboxToolsCore::windowsQuotingUnderCmdRules() {
@@ -441,7 +508,7 @@ void QuillboxToolsCore::windowsQuotingUnderCmdRules() {
 
   // The Java folder: plain form for ordinary folders, quoted set otherwise.
   in.java = "C:\\J&K%\\bin\\";
-  QCOMPARE(BuildScriptLines(Flavour::Windows, in)[11], QStringLiteral("set \"path=%path%;C:\\J&K%%\\bin\\\""));
+  QCOMPARE(BuildScriptLines(Flavour::Windows, in)[11], QStringLiteral("set \"path=C:\\J&K%%\\bin\\;%path%\"& set \"JAVA_HOME=C:\\J&K%%\""));
 }
 
 // The value of the console's variable, and what the packager's launcher

@@ -725,6 +725,201 @@ class QuillboxPages : public QObject {
     QVERIFY(ui->ADBMemo->toPlainText().isEmpty());
   }
 
+  // Every file dialog shows its own title, filter, default extension,
+  // proposed name and start folder, whichever dialog was open before it:
+  // the dialogs are opened one after another, then in the other order.
+  void fileDialogsCarryNothing() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>\n"));
+    ui->AppXML->setText(root + "application.xml");
+    ui->APKFile->setText(dir->path() + "/out/game.apk");
+    ui->IDEdit->setText("com.example.Game");
+    ui->AppFilename->setText("Game");
+    ui->AppVersion->setText("1.0.0");
+    ui->ContentField->setText("game.swf");
+    ui->XML->setText(dir->path() + "/preview/app.xml");
+    ui->APK->setText(dir->path() + "/apks/game.apk");
+    auto* platformSdk = form->findChild<QPushButton*>("OpenPlatformSDK");
+    QVERIFY(platformSdk);
+    ui->PlatformSDK->setText(dir->path() + "/android");
+
+    using K = DialogRequest::Kind;
+    struct Use {
+      QAbstractButton* button;
+      K kind;
+      QString title, filter, defaultExt, fileName, initialDir;
+    };
+    const QString xmlFilter = "XML Descriptor (*.xml)|*.xml";
+    const QString swfFilter = "Adobe Flash File (*.swf)|*.swf|HTML5 File (*.html)|*.html;*.htm";
+    const QString game = dir->path() + "/game";
+    const QList<Use> uses = {
+        {ui->OpenADB, K::OpenFile, "Select a Android ADB tool", "Executable Files|*", "", "adb", dir->path() + "/platform tools/"},
+        {ui->OpenADB1, K::OpenFile, "Select a Java executable", "Executable Files|*", "", "java", javaFolder()},
+        {ui->OpenAIRSDK, K::Folder, "Select the Adobe AIR SDK folder", "", "", "", sdk()},
+        {platformSdk, K::Folder, "Select the Android SDK folder", "", "", "", dir->path() + "/android"},
+        {ui->LoadXML, K::OpenFile, "Open existing file...", xmlFilter, "", "", game},
+        {ui->BGRAButton1, K::OpenFile, "Open existing file...", xmlFilter, "", "", root},
+        {ui->OpenContent, K::OpenFile, "Open main application file", swfFilter, "", "", game},
+        {ui->OpenContentBtn, K::OpenFile, "Open main application file", swfFilter, "", "", root},
+        {ui->AddFile, K::OpenFile, "Open existing file...", "All Files(*.*)|*.*", "", "", root},
+        {ui->AddFolder, K::Folder, "Select folder to include in APK archive", "", "", "", root},
+        {ui->PickAPKBtn, K::SaveFile, "Save application as...", "Android Package(*.apk)|*.apk", ".apk", "", dir->path() + "/out/"},
+        {ui->GenXML, K::SaveFile, "Save descriptor as...", xmlFilter, ".xml", "application.xml", game},
+        {ui->OpenAppXML, K::OpenFile, "Open app descriptor", xmlFilter, ".xml", "", dir->path() + "/preview/"},
+        {ui->OpenAPK, K::OpenFile, "Pick APK file to install",
+         "Android packages (*.apk)|*.apk|Android App Bundles (*.aab)|*.aab", ".apk", "", dir->path() + "/apks/"},
+    };
+    QList<Use> order = uses;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Use& use : order) {
+        Dialogs::clearAsked();  // every dialog is cancelled
+        use.button->click();
+        const QString name = use.button->objectName();
+        QVERIFY2(!Dialogs::asked().isEmpty(), qPrintable(name));
+        const DialogRequest r = Dialogs::lastAsked();
+        QVERIFY2(r.kind == use.kind, qPrintable(name));
+        QCOMPARE(r.caption, use.title);
+        QCOMPARE(r.filter, use.filter);
+        QCOMPARE(r.defaultExt, use.defaultExt);
+        QCOMPARE(r.fileName, use.fileName);
+        QCOMPARE(r.initialDir, use.initialDir);
+      }
+      std::reverse(order.begin(), order.end());
+    }
+  }
+
+  // The Android SDK field holds against an ADB setting in another SDK's
+  // platform-tools: the bundle is installed with it, it is kept in
+  // config.xml, and picking another ADB leaves it; emptied, the field
+  // gives way to the ADB's SDK.
+  void androidSdkFieldHolds() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    const QString sdkA = dir->path() + "/Sdk A", sdkB = dir->path() + "/Sdk B", sdkC = dir->path() + "/Sdk C";
+    for (const QString& s : {sdkA, sdkB, sdkC}) QVERIFY(qbtest::MakeBundleAndroidSdk(s));
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "    <deploy>0</deploy>\r\n    <AndroidSdkFolder>%4</AndroidSdkFolder>\r\n  </setup>\r\n</quillbox>\r\n")
+                             .arg(sdkA + "/platform-tools/adb", sdk(), javaFolder(), sdkB);
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
+    make();
+    QCOMPARE(ui->PlatformSDK->text(), sdkB);
+    const QString bundle = dir->path() + "/game.aab";
+    QVERIFY(qb::WriteFileAtomic(bundle, "stand-in aab package\n"));
+    ui->APK->setText(bundle);
+    auto installSdk = [&] {
+      ui->InstallAPK->click();
+      const QStringList args = runner->runs.last().arguments;
+      const int at = args.indexOf("-platformsdk");
+      return at < 0 ? QString() : args.value(at + 1);
+    };
+    QCOMPARE(installSdk(), sdkB);
+    ui->SaveConfig->click();
+    QByteArray config;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &config));
+    QVERIFY2(config.contains("<AndroidSdkFolder>" + sdkB.toUtf8() + "</AndroidSdkFolder>"), config.constData());
+
+    Dialogs::setNextFileName(sdkC + "/platform-tools/adb");
+    ui->OpenADB->click();
+    QCOMPARE(ui->AndroidSDK->text(), sdkC + "/platform-tools/adb");
+    QCOMPARE(ui->PlatformSDK->text(), sdkB);
+    QCOMPARE(installSdk(), sdkB);
+
+    ui->PlatformSDK->clear();
+    QCOMPARE(installSdk(), sdkC);
+    // The default is not written: it follows the ADB setting.
+    ui->SaveConfig->click();
+    QVERIFY(qb::ReadFile(prog("config.xml"), &config));
+    QVERIFY2(!config.contains("AndroidSdkFolder"), config.constData());
+    make();
+    QCOMPARE(ui->PlatformSDK->text(), sdkC);
+    Dialogs::setNextFileName(sdkA + "/platform-tools/adb");
+    ui->OpenADB->click();
+    QCOMPARE(ui->PlatformSDK->text(), sdkA);
+  }
+
+  // Installing an App Bundle asks first whether the installed app is to be
+  // removed (adt refuses a bundle whose app is on the device); both runs of
+  // adt get the Java setting first on PATH and its JDK as JAVA_HOME, ahead
+  // of an older java on the program's own PATH.
+  void bundleReinstall() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root) && QDir().mkpath(dir->path() + "/out"));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+                                "  <id>com.example.Game</id>\n</application>\n"));
+    ui->AppXML->setText(root + "application.xml");
+    const QString bundle = dir->path() + "/out/game.aab";
+    QVERIFY(qb::WriteFileAtomic(bundle, "stand-in aab package\nid=com.example.Game\n"));
+    ui->APK->setText(bundle);
+    tool(dir->path() + "/old/bin/java", "#!/bin/sh\n");
+    const QByteArray ownPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir->path() + "/old/bin:") + ownPath);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", ownPath); });
+
+    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.Game"};
+    const QStringList install = {"-installApp", "-platform", "android", "-package", bundle};
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    ui->InstallAPK->click();
+    const DialogRequest asked = Dialogs::lastAsked();
+    QCOMPARE(asked.kind, DialogRequest::Kind::Question);
+    QCOMPARE(asked.caption, QLatin1String(qq::kReinstallCaption));
+    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.Game"));
+    QCOMPARE(runner->runs.size(), 2);
+    QCOMPARE(runner->runs[0].arguments, uninstall);
+    QCOMPARE(runner->runs[1].arguments, install);
+    for (const qb::ProcessSpec& run : runner->runs) {
+      QCOMPARE(run.program, qq::AdtPath(f, sdk()));
+      QCOMPARE(run.environment.value("JAVA_HOME"), dir->path() + "/java");
+      QVERIFY2(run.environment.value("PATH").startsWith(javaFolder() + ":" + dir->path() + "/old/bin:"),
+               qPrintable(run.environment.value("PATH")));
+    }
+    QCOMPARE(qbtest::RecordedJava(sdk() + "/adt").value("java"), qq::JavaExePath(f, javaFolder()));
+    QCOMPARE(qbtest::RecordedJava(sdk() + "/adt").value("JAVA_HOME"), dir->path() + "/java");
+    // Both outputs: the app was not there yet, then the install.
+    QStringList memo = memoLines(ui->ADBMemo);
+    QVERIFY2(memo.contains("error: com.example.Game is not installed") && memo.contains("stand-in installed"),
+             qPrintable(memo.join('|')));
+    QVERIFY(memo.indexOf("error: com.example.Game is not installed") < memo.indexOf("stand-in installed"));
+
+    // Kept: adt refuses the bundle, and says so.
+    Dialogs::setNextAnswer(QMessageBox::No);
+    ui->InstallAPK->click();
+    QCOMPARE(runner->runs.size(), 3);
+    QCOMPARE(runner->runs.last().arguments, install);
+    QVERIFY2(ui->ADBMemo->toPlainText().contains("already installed"), qPrintable(ui->ADBMemo->toPlainText()));
+    // Cancelled: nothing runs.
+    Dialogs::setNextAnswer(QMessageBox::Cancel);
+    ui->InstallAPK->click();
+    QCOMPARE(runner->runs.size(), 3);
+    // Removed, then installed again.
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    ui->InstallAPK->click();
+    QCOMPARE(runner->runs.size(), 5);
+    memo = memoLines(ui->ADBMemo);
+    QVERIFY2(memo.contains("stand-in uninstalled com.example.Game") && memo.contains("stand-in installed"),
+             qPrintable(memo.join('|')));
+    QVERIFY(!memo.join('\n').contains("error:"));
+
+    // Without a descriptor that names the app there is nothing to ask.
+    ui->AppXML->setText(dir->path() + "/none.xml");
+    Dialogs::clearAsked();
+    ui->InstallAPK->click();
+    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(runner->runs.size(), 6);
+    QCOMPARE(runner->runs.last().arguments, install);
+  }
+
   void icons() {
     allTools();
     writeConfig(false);

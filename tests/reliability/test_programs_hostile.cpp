@@ -276,7 +276,7 @@ class TestRelHostile : public QObject {
     QCOMPARE(RecordedArgs(rec), expected);
     const QMap<QString, QString> env = RecordedEnv(rec);
     QCOMPARE(env.value(QLatin1String(qb::quillbox::kPasswordVariable)), password);
-    QVERIFY2(env.value(QStringLiteral("PATH")).endsWith(QLatin1Char(':') + java), "Java is not on the path");
+    QVERIFY2(env.value(QStringLiteral("PATH")).startsWith(java + QLatin1Char(':')), "Java is not first on the path");
     QCOMPARE(QString::fromUtf8(ReadAll(rec + QStringLiteral(".cwd"))).chopped(1), root.chopped(1));
     verifyNoCanary();
   }

@@ -23,6 +23,15 @@ bool MakeAirSdk(const QString& folder, AirSdkAge age) {
   return QFileInfo(folder + QStringLiteral("/bin/adt")).isExecutable();
 }
 
+QMap<QString, QString> RecordedJava(const QString& record) {
+  QMap<QString, QString> seen;
+  for (const QByteArray& line : ReadAll(record + QStringLiteral(".java")).split('\n')) {
+    const int eq = line.indexOf('=');
+    if (eq > 0) seen.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+  }
+  return seen;
+}
+
 bool MakeBundleAndroidSdk(const QString& folder, int level, const QString& buildTools) {
   bool ok = true;
   if (level > 0) ok &= QDir().mkpath(folder + QStringLiteral("/platforms/android-%1").arg(level));

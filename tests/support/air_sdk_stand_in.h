@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // An AIR SDK for tests: airsdk.xml of an old SDK (AIR 4.0, namespaces up to
@@ -8,7 +9,9 @@
 // refuses what adt refuses and writes the package (tests/data/quillbox/air-sdk/adt
 // tells what it checks). It records its arguments in <record>.args
 // (qbtest::RecordedArgs) where `record` is the variable QB_ADT_RECORD of its
-// environment, else <sdk>/adt.
+// environment, else <sdk>/adt, and what it saw of Java in <record>.java
+// (RecordedJava). Its device, where bundles' apps are installed, is the
+// folder QB_ADT_DEVICE of its environment, else <sdk>/device.
 namespace qbtest {
 
 enum class AirSdkAge { Old, Today };
@@ -16,6 +19,11 @@ enum class AirSdkAge { Old, Today };
 // Lays the SDK out in `folder` (made when missing); false when a file could
 // not be written.
 bool MakeAirSdk(const QString& folder, AirSdkAge age);
+
+// What the adt stand-in writing to `record` saw of Java: "java", the first
+// java on its PATH (empty when none), and "JAVA_HOME". Empty when it did
+// not run.
+QMap<QString, QString> RecordedJava(const QString& record);
 
 // The fixture's airsdk.xml bytes.
 QString AirSdkXmlFixture(AirSdkAge age);

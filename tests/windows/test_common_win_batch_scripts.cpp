@@ -282,7 +282,10 @@ class WinBatchScripts : public QObject {
     QEXPECT_FAIL("outside the code page", kWineChcp, Continue);
     QCOMPARE(r.args, expected);
     QCOMPARE(r.cwd + QLatin1Char('\\'), in.rootFolder);
-    QVERIFY2(r.env.value("PATH").endsWith(QLatin1Char(';') + in.java), qPrintable(r.env.value("PATH")));
+    // The Java setting comes first, so the java that was checked is the one
+    // the packager runs, and its JDK is JAVA_HOME.
+    QVERIFY2(r.env.value("PATH").startsWith(in.java + QLatin1Char(';')), qPrintable(r.env.value("PATH")));
+    QCOMPARE(r.env.value("JAVA_HOME"), in.java.left(in.java.size() - int(qstrlen("\\bin\\"))));
     checkNoInjection(caseDir);
 
     // The password reached the packager through the console's environment
@@ -390,6 +393,8 @@ class WinBatchScripts : public QObject {
     expected << "game.swf" << "icons";
     QCOMPARE(r.args, expected);
     QCOMPARE(QFileInfo::exists(unix(in.apkFile)), packaged);
+    QVERIFY2(r.env.value("PATH").startsWith(in.java + QLatin1Char(';')), qPrintable(r.env.value("PATH")));
+    QCOMPARE(r.env.value("JAVA_HOME"), caseWin + QStringLiteral("\\jdk-17"));
     checkNoInjection(caseDir);
   }
 
