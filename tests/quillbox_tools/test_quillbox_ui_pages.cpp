@@ -765,8 +765,18 @@ class QuillboxPages : public QObject {
     ui->SaveIcons->click();
     Dialogs::setNextFileName(root + "again.xml");
     ui->GenXML->click();
-    QVERIFY(messages().value(0).contains("outside the descriptor's folder"));
+    const QString refusal = messages().value(0);
+    QVERIFY(refusal.contains("outside the descriptor's folder"));
     QVERIFY(!QFileInfo::exists(root + "again.xml"));
+    // The message names both ways out, and the second one works.
+    QVERIFY2(refusal.contains("\"Save icons...\") into a folder inside " + QDir(root).path()), qPrintable(refusal));
+    QVERIFY2(refusal.contains("or save the descriptor into " + dir->path() + " or a folder above it"), qPrintable(refusal));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(dir->path() + "/above.xml");
+    ui->GenXML->click();
+    QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+    QVERIFY(qb::ReadFile(dir->path() + "/above.xml", &generated));
+    QVERIFY2(generated.contains("<image36x36>icon36.png</image36x36>"), generated.constData());
   }
 
   void installAndPreview() {
