@@ -195,6 +195,8 @@ void TMainForm::connectPages() {
   connect(descriptorPage_, &TDescriptorPage::packageEntryFound, buildApkPage_, &TBuildApkPage::addPackageEntry);
   // A generated descriptor is followed by its icons.
   connect(descriptorPage_, &TDescriptorPage::descriptorGenerated, this, [this] { showPage(QuillboxPage::Icons); });
+  // A descriptor written again may name another namespace or process.
+  connect(descriptorPage_, &TDescriptorPage::descriptorGenerated, buildApkPage_, &TBuildApkPage::refreshBuildProcess);
   connect(installPage_, &TInstallPage::pageWanted, this, &TMainForm::showPage);
   connect(configPage_, &TConfigPage::settingsSaved, toolbar_, &QWidget::show);
   connect(buildApkPage_, &TBuildApkPage::buildChoicesUsed, configPage_, &TConfigPage::keepBuildChoices);

@@ -225,6 +225,9 @@ class BuildRun {
 
   int build() {
     const Flavour f = HostFlavour();
+    // adt's password goes through a POSIX shell (PackagerProcess).
+    if (f == Flavour::Windows)
+      return output_.fail(MissingTool, tr("\"Quillbox build\" runs adt on Linux; on Windows use the Build APK page."));
     BuildScriptInput in;
     in.airSdk = airSdk_;
     in.java = java_;
