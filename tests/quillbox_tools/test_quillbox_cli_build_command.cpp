@@ -268,7 +268,8 @@ class QuillboxBuildCommand : public QObject {
   }
 
   // The program itself: SIGINT or SIGTERM while adt runs ends adt and the
-  // process it started, and the program with 128 + the signal.
+  // process it started, and the program with 128 + the signal. The Java
+  // asked for its version does not inherit the password.
   void signalEndsAdt_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGINT") << int(SIGINT);
@@ -278,6 +279,14 @@ class QuillboxBuildCommand : public QObject {
     QFETCH(int, signal);
     const QString program = QStringLiteral(QB_PROGRAM_DIR "/Quillbox");
     QVERIFY(QFileInfo(program).isExecutable());
+    // A JDK whose java records its environment before the real one runs.
+    const QString jdk = base() + "jdk/bin/";
+    QVERIFY(QDir().mkpath(jdk));
+    for (const QString& file : QDir(jdkBin_).entryList(QDir::Files))
+      if (file != "java") QVERIFY(QFile::link(jdkBin_ + file, jdk + file));
+    const QString javaEnv = base() + "java-env";
+    qbtest::MakeExecutable(jdk + "java", "#!/bin/sh\nenv > " + qbtest::ShWord(javaEnv) + "\nexec " +
+                                             qbtest::ShWord(jdkBin_ + "java") + " \"$@\"\n");
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", base() + "config");
@@ -285,7 +294,7 @@ class QuillboxBuildCommand : public QObject {
     env.insert("QB_ADT_HOLD", "120");
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(program, QStringList{"build", root() + "application.xml"} + tools());
+    p.start(program, QStringList{"build", root() + "application.xml"} + tools({"--java", jdk}));
     const QString pids = record() + ".pids";
     QTRY_VERIFY_WITH_TIMEOUT(qbtest::RecordedPids(pids).size() == 2 || p.state() == QProcess::NotRunning, 60000);
     const QList<qint64> tools = qbtest::RecordedPids(pids);
@@ -298,6 +307,8 @@ class QuillboxBuildCommand : public QObject {
     QVERIFY2(err.contains("The build was stopped: adt was ended."), err);
     for (const qint64 pid : tools) QVERIFY2(qbtest::ProcessGone(pid), qPrintable(QString::number(pid)));
     QVERIFY(!QFileInfo::exists(root() + "Game.apk"));
+    const QByteArray seen = qbtest::ReadAll(javaEnv);
+    QVERIFY2(seen.contains("XDG_CONFIG_HOME=") && !seen.contains(kPasswordVariable), seen);
   }
 
   // --help lists the command, its options and the exit codes.
