@@ -94,8 +94,13 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
   choices->addSpacing(12);
   choices->addWidget(new QLabel(tr("Architecture:"), this));
   choices->addWidget(archBox_);
-  choices->addStretch(1);
+  archNote_ = qb::ui::Named(new QLabel(this), "ArchNote");
+  archNote_->setWordWrap(true);
+  choices->addWidget(archNote_, 1);
   layout->addLayout(choices);
+  processHint_ = qb::ui::Named(new QLabel(this), "BuildProcessHint");
+  processHint_->setWordWrap(true);
+  layout->addWidget(processHint_);
 
   auto* listRow = new QHBoxLayout;
   auto* hint =
@@ -135,6 +140,7 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
   connect(addFolderButton_, &QPushButton::clicked, this, &TBuildApkPage::addFolder);
   connect(buildButton_, &QPushButton::clicked, this, &TBuildApkPage::buildApk);
   connect(packageBox_, &QComboBox::activated, this, &TBuildApkPage::packageKindChanged);
+  connect(descriptorEdit_, &QLineEdit::textChanged, this, &TBuildApkPage::refreshBuildProcess);
   connect(packageMenu_, &QMenu::aboutToShow, this, &TBuildApkPage::updatePackageMenu);
   connect(removeAction_, &QAction::triggered, this, &TBuildApkPage::removeSelectedEntry);
   connect(clearAction_, &QAction::triggered, this, &TBuildApkPage::clearEntries);
@@ -146,18 +152,37 @@ void TBuildApkPage::setDescriptorPath(const QString& path) { descriptorEdit_->se
 
 void TBuildApkPage::setBuildChoices(const QString& arch, const QString& target) {
   if (qq::IsArchitecture(arch)) archBox_->setCurrentText(arch);
-  packageBox_->setCurrentIndex(qq::PackageKindFromName(target) == qq::PackageKind::Bundle ? 1 : 0);
-  archBox_->setEnabled(packageKind() == qq::PackageKind::Apk);
+  chosenKind_ = qq::PackageKindFromName(target);
+  refreshBuildProcess();
 }
 
 qq::PackageKind TBuildApkPage::packageKind() const {
   return packageBox_->currentIndex() == 1 ? qq::PackageKind::Bundle : qq::PackageKind::Apk;
 }
 
-// The output name follows the package kind.
+qq::BuildProcess TBuildApkPage::buildProcess() const {
+  const qb::Flavour f = qb::HostFlavour();
+  return qq::ChooseBuildProcess(qq::ReadAirSdk(f, config_.airSdk()), qq::ReadDescriptorBuildFile(descriptorEdit_->text()),
+                                {chosenKind_, archBox_->currentText()});
+}
+
+void TBuildApkPage::refreshBuildProcess() {
+  const qq::BuildProcess process = buildProcess();
+  // An old SDK builds APKs only: the box shows it, the user's choice waits.
+  packageBox_->setCurrentIndex(process.kind == qq::PackageKind::Bundle ? 1 : 0);
+  packageBox_->setEnabled(process.modernSdk);
+  archBox_->setEnabled(process.modernSdk && process.kind == qq::PackageKind::Apk);
+  archNote_->setText(process.archNote);
+  processHint_->setText(process.hint);
+  followPackageKind(process.kind);
+}
+
 void TBuildApkPage::packageKindChanged() {
-  const qq::PackageKind kind = packageKind();
-  archBox_->setEnabled(kind == qq::PackageKind::Apk);
+  chosenKind_ = packageKind();
+  refreshBuildProcess();
+}
+
+void TBuildApkPage::followPackageKind(qq::PackageKind kind) {
   const QString other = qq::PackageExtension(kind == qq::PackageKind::Apk ? qq::PackageKind::Bundle : qq::PackageKind::Apk);
   QString out = apkFileEdit_->text();
   if (qq::ExtensionOf(out) == other) {
@@ -313,8 +338,10 @@ void TBuildApkPage::buildApk() {
     qb::Dialogs::showMessage(QLatin1String(qq::kUnsafeFileName), this);
     return;
   }
+  refreshBuildProcess();
+  const qq::BuildProcess process = buildProcess();
   if (qq::ExtensionOf(descriptorEdit_->text()) != QLatin1String(".xml") ||
-      qq::ExtensionOf(apkFileEdit_->text()) != qq::PackageExtension(packageKind()) ||
+      !qq::OutputFitsPackage(apkFileEdit_->text(), process.kind) ||
       mainFileEdit_->text().isEmpty()) {
     qb::ShowNotice(window(), tr("I think we have a problem!"),
                    tr("Make sure you have provided XML configuration.\rAlso make sure you provided main app "
@@ -325,19 +352,17 @@ void TBuildApkPage::buildApk() {
   const QStringList problems = qq::CheckBuildInputs(descriptorEdit_->text(), mainFileEdit_->text());
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
-  if (packageKind() == qq::PackageKind::Bundle && !checkBundleTools()) return;
-  emit buildChoicesUsed(archBox_->currentText(), qq::PackageTargetName(packageKind()));
+  if (process.gradle && !checkGradleTools()) return;
+  emit buildChoicesUsed(archBox_->currentText(), qq::PackageTargetName(chosenKind_));
   writeBuildScript();
 }
 
-bool TBuildApkPage::checkBundleTools() {
-  const QString sdk = config_.androidSdkFolder();
-  QStringList problems = qq::CheckBundleSdk(sdk, qq::PlatformLevels(sdk), qq::BuildToolsVersions(sdk));
+bool TBuildApkPage::checkGradleTools() {
   // The Java setting is asked for its version.
   const qb::ProcessOutcome outcome =
       qb::Processes().run(qq::JavaVersionCommand(qb::HostFlavour(), config_.javaFolder()));
-  const QString java = qq::CheckBundleJava(config_.javaFolder(), outcome.started ? qq::JavaMajorVersion(outcome.output) : 0);
-  if (!java.isEmpty()) problems << java;
+  const QStringList problems = qq::GradleToolProblems(config_.androidSdkFolder(), config_.javaFolder(),
+                                                      outcome.started ? qq::JavaMajorVersion(outcome.output) : 0);
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   return problems.isEmpty();
 }
@@ -352,14 +377,11 @@ void TBuildApkPage::writeBuildScript() {
   in.apkFile = apkFileEdit_->text();
   in.descriptorName = qq::NamePart(descriptorEdit_->text());
   in.mainFile = mainFileEdit_->text();
-  for (int i = 0; i < packageList_->count(); ++i) in.packageEntries << packageList_->item(i)->text();
+  QStringList entries;
+  for (int i = 0; i < packageList_->count(); ++i) entries << packageList_->item(i)->text();
+  in.packageEntries = qq::BuildPackageList(entries, qq::ReadDescriptorBuildFile(descriptorEdit_->text()));
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
-  const qq::PackageKind kind = packageKind();
-  in.target = qq::PackageTargetName(kind);
-  // An SDK before 33 gets the line without -arch; an App Bundle takes its
-  // architectures from the descriptor.
-  if (kind == qq::PackageKind::Apk && qq::SdkTakesArch(qq::ReadAirSdk(f, in.airSdk))) in.arch = archBox_->currentText();
-  if (kind == qq::PackageKind::Bundle) in.platformSdk = config_.androidSdkFolder();
+  qq::ApplyBuildProcess(buildProcess(), config_.androidSdkFolder(), &in);
 
   QString refusal = qq::CheckBuildScript(f, in);
   if (refusal.isEmpty() && in.withPassword) refusal = qq::CheckConsolePassword(f, passwordEdit_->text());

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "air_sdk.h"
+#include "build_process.h"
 #include "pages.h"
 
 class QAction;
@@ -28,6 +29,14 @@ class TBuildApkPage : public QWidget {
   void addPackageEntry(const QString& entry);
   // The build choices as the settings file kept them.
   void setBuildChoices(const QString& arch, const QString& target);
+  // What adt will be asked to do with the AIR SDK, the descriptor and the
+  // choices shown now.
+  qb::quillbox::BuildProcess buildProcess() const;
+
+ public slots:
+  // The AIR SDK or the descriptor may have changed: the choices it allows
+  // and the hint of the process follow.
+  void refreshBuildProcess();
 
  signals:
   // "Open": a descriptor file was picked; the Application XML page loads it.
@@ -56,9 +65,11 @@ class TBuildApkPage : public QWidget {
   void sortPackageList();
   void writeBuildScript();
   qb::quillbox::PackageKind packageKind() const;
-  // What an App Bundle build needs of the Android SDK and the JDK; false
+  // The output's extension follows the package kind.
+  void followPackageKind(qb::quillbox::PackageKind kind);
+  // What a Gradle build needs of the Android SDK and the JDK; false
   // (after telling the user) when something is missing.
-  bool checkBundleTools();
+  bool checkGradleTools();
 
   TFileDialogs& dialogs_;
   const TConfigPage& config_;
@@ -80,4 +91,8 @@ class TBuildApkPage : public QWidget {
   QPushButton* buildButton_ = nullptr;
   class QComboBox* archBox_ = nullptr;
   QComboBox* packageBox_ = nullptr;
+  class QLabel* archNote_ = nullptr;
+  QLabel* processHint_ = nullptr;
+  // The user's package choice; an old SDK shows APK whatever it is.
+  qb::quillbox::PackageKind chosenKind_ = qb::quillbox::PackageKind::Apk;
 };

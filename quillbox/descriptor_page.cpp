@@ -388,9 +388,11 @@ void TDescriptorPage::generateDescriptor() {
       const QString relative = root.relativeFilePath(file);
       if (relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) {
         qb::Dialogs::showMessage(tr("The icons saved in %1 are outside the descriptor's folder %2.\rThe AIR "
-                                    "packager takes only files below it: save the icons into a folder there\rand "
-                                    "generate again.")
-                                     .arg(QFileInfo(file).absolutePath(), root.path()),
+                                    "packager takes only files below it. Either save the icons again\r(Icons page, "
+                                    "\"Save icons...\") into a folder inside %2,\ror save the descriptor into %1 "
+                                    "or a folder above it; then generate again.")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()),
+                                          QDir::toNativeSeparators(root.path())),
                                  this);
         return;
       }

@@ -47,6 +47,7 @@ QPushButton:hover { border-color: #7A7A7A; }
 QPushButton:pressed { background-color: #222222; }
 QPushButton:disabled { color: #777777; border-color: #3A3A3A; }
 QCheckBox:disabled, QLabel:disabled { color: #777777; }
+QComboBox:disabled, QLineEdit:disabled { color: #777777; background-color: #1E1E1E; border-color: #2E2E2E; }
 #OptionalPanelHeader { background: transparent; border: none; color: #F3F3F3; font-weight: bold; padding: 2px; }
 QDialog, QMenu { background-color: #202020; color: #F3F3F3; }
 QMenu::item:selected { background-color: #2E5F8A; }
@@ -196,9 +197,12 @@ void TMainForm::connectPages() {
   connect(descriptorPage_, &TDescriptorPage::descriptorGenerated, this, [this] { showPage(QuillboxPage::Icons); });
   // A bundle installed from the Install page takes its app id from it.
   connect(buildApkPage_, &TBuildApkPage::descriptorPathChanged, installPage_, &TInstallPage::setAppDescriptor);
+  // A descriptor written again may name another namespace or process.
+  connect(descriptorPage_, &TDescriptorPage::descriptorGenerated, buildApkPage_, &TBuildApkPage::refreshBuildProcess);
   connect(installPage_, &TInstallPage::pageWanted, this, &TMainForm::showPage);
   connect(configPage_, &TConfigPage::settingsSaved, toolbar_, &QWidget::show);
   connect(buildApkPage_, &TBuildApkPage::buildChoicesUsed, configPage_, &TConfigPage::keepBuildChoices);
+  connect(configPage_, &TConfigPage::airSdkChanged, buildApkPage_, &TBuildApkPage::refreshBuildProcess);
   connect(configPage_, &TConfigPage::airSdkChanged, this, [this](const QString& folder) {
     const qb::quillbox::AirSdkInfo sdk = qb::quillbox::ReadAirSdk(qb::HostFlavour(), folder);
     descriptorPage_->setAirVersions(qb::quillbox::OfferedAirVersions(sdk), qb::quillbox::DefaultAirVersion(sdk));

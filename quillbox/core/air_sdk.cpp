@@ -163,7 +163,7 @@ QStringList CheckBundleSdk(const QString& androidSdk, const QList<int>& platform
   if (androidSdk.trimmed().isEmpty())
     return {QCoreApplication::translate(
                 "AirSdk",
-                "An App Bundle is built with an Android SDK: set its folder on the Configuration page\r(or pick "
+                "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: set its folder on the Configuration page\r(or pick "
                 "the adb of its platform-tools folder) and install in it:\r%1")
                 .arg(SdkManagerLine({QStringLiteral("platform-tools"), platform, tools}))};
   QStringList problems;
@@ -201,7 +201,7 @@ QString CheckBundleJava(const QString& javaFolder, int major) {
   const QString found = major > 0 ? QCoreApplication::translate("AirSdk", "Java %1").arg(major)
                                   : QCoreApplication::translate("AirSdk", "no Java that tells its version");
   return QCoreApplication::translate("AirSdk",
-                                     "An App Bundle needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
+                                     "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
                                      "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
                                      "and pick its bin folder on the Configuration page.")
       .arg(kBundleJava)

@@ -38,6 +38,23 @@ ProcessSpec CreateCertificateCommand(Flavour f, const QString& javaFolder, const
   return spec;
 }
 
+ProcessSpec CertificateListCommand(Flavour f, const QString& javaFolder, const QString& certificatePath,
+                                   const QString& password) {
+  const QString var = QLatin1String(kKeytoolPasswordVariable);
+  ProcessSpec spec;
+  spec.program = KeytoolPath(f, javaFolder);
+  spec.arguments = {QStringLiteral("-list"), QStringLiteral("-storetype"), QStringLiteral("pkcs12"),
+                    QStringLiteral("-keystore"), certificatePath, QStringLiteral("-storepass:env"), var};
+  spec.environment.insert(var, password);
+  return spec;
+}
+
+bool PasswordRefused(const QByteArray& keytoolOutput) {
+  // "keystore password was incorrect" (PKCS12), "Keystore was tampered
+  // with, or password was incorrect" (JKS).
+  return keytoolOutput.toLower().contains("password was incorrect");
+}
+
 QString CheckCertificateInput(const QString& name, const QString& password) {
   if (name.trimmed().isEmpty()) return QCoreApplication::translate("Certificate", "Certificate not created: a name is required.");
   if (password.size() < kMinimumPasswordLength)

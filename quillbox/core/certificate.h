@@ -22,6 +22,14 @@ QString DistinguishedNameValue(const QString& name);
 ProcessSpec CreateCertificateCommand(Flavour flavour, const QString& javaFolder, const QString& certificatePath,
                                      const QString& name, const QString& password);
 
+// keytool -list of the certificate, the password in keytool's environment:
+// asked before a build, it tells a refused password from the packager's
+// other failures.
+ProcessSpec CertificateListCommand(Flavour flavour, const QString& javaFolder, const QString& certificatePath,
+                                   const QString& password);
+// keytool's words (any JDK from 8 on) for a store the password does not open.
+bool PasswordRefused(const QByteArray& keytoolOutput);
+
 // Why the name or password cannot be used ("" when fine).
 QString CheckCertificateInput(const QString& name, const QString& password);
 

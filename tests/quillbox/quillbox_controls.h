@@ -56,6 +56,8 @@ struct QuillboxControls {
   QLineEdit* PassEdit = find<QLineEdit>("PassEdit");
   QComboBox* PackageBox = find<QComboBox>("PackageBox");
   QComboBox* ArchBox = find<QComboBox>("ArchBox");
+  QLabel* ArchNote = find<QLabel>("ArchNote");
+  QLabel* BuildProcessHint = find<QLabel>("BuildProcessHint");
   QPushButton* AddFile = find<QPushButton>("AddFile");
   QPushButton* AddFolder = find<QPushButton>("AddFolder");
   QListWidget* FileBox = find<QListWidget>("FileBox");

@@ -25,12 +25,14 @@ namespace {
 
 QByteArray fixtureBytes(AirSdkAge age) { return qbtest::ReadAll(qbtest::AirSdkXmlFixture(age)); }
 
-// A descriptor in namespace `version` with what the stand-in looks at.
-QByteArray descriptor(const QString& version) {
+// A descriptor in namespace `version` with what the stand-in looks at;
+// `legacy` asks for adt's legacy APK process.
+QByteArray descriptor(const QString& version, bool legacy = false) {
   return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
                         "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\r\n"
-                        "  <id>com.example.Game</id>\r\n</application>\r\n")
-      .arg(version)
+                        "  <id>com.example.Game</id>\r\n%2</application>\r\n")
+      .arg(version, legacy ? QStringLiteral("  <android>\r\n    <BuildLegacyAPK> True </BuildLegacyAPK>\r\n  </android>\r\n")
+                           : QString())
       .toLatin1();
 }
 
@@ -232,16 +234,22 @@ class QuillboxAirSdk : public QObject {
     QTest::addColumn<QString>("ns");        // the descriptor's namespace version
     QTest::addColumn<bool>("platformSdk");  // -platformsdk given
     QTest::addColumn<bool>("packaged");
-    QTest::newRow("old SDK, old line") << AirSdkAge::Old << "apk" << "" << "3.7" << false << true;
-    QTest::newRow("old SDK refuses -arch") << AirSdkAge::Old << "apk" << "armv8" << "3.7" << false << false;
-    QTest::newRow("old SDK refuses aab") << AirSdkAge::Old << "aab" << "" << "4.0" << true << false;
-    QTest::newRow("old SDK refuses namespace 33.1") << AirSdkAge::Old << "apk" << "" << "33.1" << false << false;
-    QTest::newRow("today, armv8") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << false << true;
-    QTest::newRow("today, all, namespace 33.1") << AirSdkAge::Today << "apk" << "all" << "33.1" << false << true;
-    QTest::newRow("today, bad arch") << AirSdkAge::Today << "apk" << "arm64" << "51.2" << false << false;
-    QTest::newRow("today, aab") << AirSdkAge::Today << "aab" << "" << "51.2" << true << true;
-    QTest::newRow("today, aab without -platformsdk") << AirSdkAge::Today << "aab" << "" << "51.2" << false << false;
-    QTest::newRow("today, namespace 52.0") << AirSdkAge::Today << "apk" << "armv8" << "52.0" << false << false;
+    QTest::addColumn<bool>("legacy");       // the descriptor's android/BuildLegacyAPK is true
+    QTest::newRow("old SDK, old line") << AirSdkAge::Old << "apk" << "" << "3.7" << false << true << false;
+    QTest::newRow("old SDK refuses -arch") << AirSdkAge::Old << "apk" << "armv8" << "3.7" << false << false << false;
+    QTest::newRow("old SDK refuses aab") << AirSdkAge::Old << "aab" << "" << "4.0" << true << false << false;
+    QTest::newRow("old SDK refuses namespace 33.1") << AirSdkAge::Old << "apk" << "" << "33.1" << false << false << false;
+    // From namespace 33.1 an APK is a Gradle build too: -platformsdk, unless the descriptor asks for the legacy one.
+    QTest::newRow("today, armv8") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << true << true << false;
+    QTest::newRow("today, armv8, no -platformsdk") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << false << false << false;
+    QTest::newRow("today, armv8, legacy") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << false << true << true;
+    QTest::newRow("today, all, namespace 33.1") << AirSdkAge::Today << "apk" << "all" << "33.1" << true << true << false;
+    QTest::newRow("today, namespace 33.1, no -platformsdk") << AirSdkAge::Today << "apk" << "all" << "33.1" << false << false << false;
+    QTest::newRow("today, namespace 32.0, legacy process") << AirSdkAge::Today << "apk" << "armv8" << "32.0" << false << true << false;
+    QTest::newRow("today, bad arch") << AirSdkAge::Today << "apk" << "arm64" << "51.2" << false << false << false;
+    QTest::newRow("today, aab") << AirSdkAge::Today << "aab" << "" << "51.2" << true << true << false;
+    QTest::newRow("today, aab without -platformsdk") << AirSdkAge::Today << "aab" << "" << "51.2" << false << false << false;
+    QTest::newRow("today, namespace 52.0") << AirSdkAge::Today << "apk" << "armv8" << "52.0" << false << false << false;
   }
   void scriptAgainstStandInSdk() {
     QFETCH(AirSdkAge, age);
@@ -250,6 +258,7 @@ class QuillboxAirSdk : public QObject {
     QFETCH(QString, ns);
     QFETCH(bool, platformSdk);
     QFETCH(bool, packaged);
+    QFETCH(bool, legacy);
     QTemporaryDir tmp;
     const QString base = tmp.path() + "/";
     const QString sdk = base + "AIR SDK 'x'";
@@ -258,7 +267,7 @@ class QuillboxAirSdk : public QObject {
     QVERIFY(qbtest::MakeBundleAndroidSdk(android));
     const QString root = base + "my game/";
     QVERIFY(QDir().mkpath(root));
-    QVERIFY(WriteFileAtomic(root + "application.xml", descriptor(ns)));
+    QVERIFY(WriteFileAtomic(root + "application.xml", descriptor(ns, legacy)));
     QVERIFY(WriteFileAtomic(root + "game.swf", "FWS"));
     QVERIFY(QDir().mkpath(root + "icons"));
     QVERIFY(WriteFileAtomic(base + "certificate.p12", "p12"));
@@ -379,6 +388,8 @@ class QuillboxAirSdk : public QObject {
     in.descriptorName = "application.xml";
     in.mainFile = "game.swf";
     in.rootFolder = root;
+    in.platformSdk = base + "Android SDK";  // namespace 51.2: a Gradle build
+    QVERIFY(QDir().mkpath(in.platformSdk));
     const QString script = root + BuildScriptName(Flavour::Linux);
     QVERIFY(WriteFileAtomic(script, BuildScriptBytes(Flavour::Linux, BuildScriptLines(Flavour::Linux, in))));
     const QString record = base + "adt";

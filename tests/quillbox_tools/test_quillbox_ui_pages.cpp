@@ -554,12 +554,25 @@ class QuillboxPages : public QObject {
       return qb::Processes().run({"/bin/sh", {root + "MakeAPK.sh"}, root, desktop->consoles.last().environment});
     };
 
-    // An APK for 64-bit phones.
+    // Namespace 51.2: adt builds the APK with Gradle, which needs what a
+    // bundle needs; the hint says so.
+    QVERIFY2(ui->BuildProcessHint->text().contains("Gradle"), qPrintable(ui->BuildProcessHint->text()));
+    ui->BuildAPK->click();
+    QCOMPARE(messages().size(), 3);
+    QVERIFY(desktop->consoles.isEmpty());
+    // The descriptor's legacy process: an APK for 64-bit phones, without
+    // the Android SDK.
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">"
+                                "<android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>\n"));
+    Dialogs::clearAsked();
     ui->BuildAPK->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QVERIFY2(ui->BuildProcessHint->text().contains("legacy process"), qPrintable(ui->BuildProcessHint->text()));
     QByteArray script;
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
     QVERIFY2(script.contains("-package -target apk -arch armv8 -storetype pkcs12"), script.constData());
+    QVERIFY2(!script.contains("-platformsdk"), script.constData());
     QVERIFY(runScript().output.contains("stand-in packaged"));
     QVERIFY(QFileInfo::exists(dir->path() + "/out/game.apk"));
 
@@ -577,13 +590,29 @@ class QuillboxPages : public QObject {
     QCOMPARE(runner->runs.last().program, qq::JavaExePath(f, javaFolder()));
     QCOMPARE(runner->runs.last().arguments, QStringList{"-version"});
     QCOMPARE(desktop->consoles.size(), 1);
+    QVERIFY2(ui->BuildProcessHint->text().contains("App Bundle"), qPrintable(ui->BuildProcessHint->text()));
 
     QVERIFY(qbtest::MakeBundleAndroidSdk(android, 35, "35.0.0"));
     tool(qq::JavaExePath(f, javaFolder()), "#!/bin/sh\necho 'openjdk version \"17.0.15\" 2025-04-15' >&2\n");
+    // With the tools there, the Gradle APK: -arch and -platformsdk.
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>\n"));
+    ui->PackageBox->setCurrentIndex(0);
+    emit ui->PackageBox->activated(0);
     Dialogs::clearAsked();
     ui->BuildAPK->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
-    QCOMPARE(desktop->consoles.size(), 2);
+    QByteArray gradleScript;
+    QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &gradleScript));
+    QVERIFY2(gradleScript.contains("-package -target apk -arch armv8 -storetype pkcs12"), gradleScript.constData());
+    QVERIFY(gradleScript.contains("'application.xml' -platformsdk " + qq::ShQuoted(android).toUtf8() + " 'game.swf'"));
+    QVERIFY(runScript().output.contains("stand-in packaged"));
+    ui->PackageBox->setCurrentIndex(1);
+    emit ui->PackageBox->activated(1);
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(desktop->consoles.size(), 3);
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
     QVERIFY2(script.contains("-package -target aab -storetype pkcs12"), script.constData());
     QVERIFY(script.contains("'application.xml' -platformsdk " + qq::ShQuoted(android).toUtf8() + " 'game.swf'"));
@@ -604,6 +633,80 @@ class QuillboxPages : public QObject {
     QCOMPARE(runner->runs.last().arguments, (QStringList{"-installApp", "-platform", "android", "-platformsdk", android,
                                                          "-package", dir->path() + "/out/game.aab"}));
     QVERIFY2(memoLines(ui->ADBMemo).contains("stand-in installed"), qPrintable(ui->ADBMemo->toPlainText()));
+  }
+
+  // An old SDK (AIR 4.0) is offered APKs only: the package and
+  // architecture boxes are off and look it, the hints say why, and the
+  // line has neither -target aab nor -arch nor -platformsdk, even when the
+  // settings kept an App Bundle. Today's SDK brings the choice back; a
+  // descriptor's buildArchitectures is shown beside the Architecture box.
+  void oldSdkOffersApkOnly() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Old));
+    writeConfig(false);
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"),
+                                qbtest::ReadAll(prog("config.xml"))
+                                    .replace("</setup>", "  <apktarget>aab</apktarget>\r\n    <apkarch>x86</apkarch>\r\n  </setup>")));
+    make();
+    form->show();
+    ui->APKTabButton->click();
+    QCOMPARE(ui->PackageBox->currentIndex(), 0);
+    QVERIFY(!ui->PackageBox->isEnabled());
+    QVERIFY(!ui->ArchBox->isEnabled());
+    QVERIFY2(ui->BuildProcessHint->text().contains("AIR SDK 4.0 is older than 33: it builds APKs only"),
+             qPrintable(ui->BuildProcessHint->text()));
+    QVERIFY2(ui->ArchNote->text().contains("AIR SDK 33 or newer"), qPrintable(ui->ArchNote->text()));
+    // Disabled looks disabled: the box is drawn in other colours than an
+    // enabled one of the same text.
+    const QImage off = ui->ArchBox->grab().toImage();
+    ui->ArchBox->setEnabled(true);
+    const QImage on = ui->ArchBox->grab().toImage();
+    ui->ArchBox->setEnabled(false);
+    QVERIFY(off != on);
+    auto textColours = [](const QImage& image) {
+      QSet<QRgb> colours;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x) colours.insert(image.pixel(x, y) & 0xF0F0F0);
+      return colours;
+    };
+    QVERIFY2(!textColours(off).contains(0xF0F0F0), "a disabled box shows its text in the enabled colour");
+
+    const QString root = dir->path() + "/old game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml", "<application xmlns=\"http://ns.adobe.com/air/application/4.0\"/>\n"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    ui->AppXML->setText(root + "application.xml");
+    ui->MainFile->setText("game.swf");
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    qbtest::InstalledDesktop desktop;
+    ui->BuildAPK->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QByteArray script;
+    QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
+    QVERIFY2(script.contains("-package -target apk -storetype pkcs12") && !script.contains("-platformsdk"),
+             script.constData());
+    QVERIFY(runner->runs.isEmpty() || runner->runs.last().program != qq::JavaExePath(f, javaFolder()));
+    // The App Bundle waits for an SDK that builds it.
+    QByteArray config;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &config));
+    QVERIFY2(config.contains("<apktarget>aab</apktarget>"), config.constData());
+
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><android>"
+                                "<BuildLegacyAPK>true</BuildLegacyAPK><buildArchitectures>armv7,armv8</buildArchitectures>"
+                                "</android></application>\n"));
+    ui->ConfigButton->click();
+    ui->SaveConfig->click();
+    QCOMPARE(ui->PackageBox->currentIndex(), 1);
+    QVERIFY(ui->PackageBox->isEnabled());
+    QVERIFY(!ui->ArchBox->isEnabled());
+    QVERIFY2(ui->ArchNote->text().contains("armv7,armv8"), qPrintable(ui->ArchNote->text()));
+    ui->PackageBox->setCurrentIndex(0);
+    emit ui->PackageBox->activated(0);
+    QVERIFY(ui->ArchBox->isEnabled());
+    QCOMPARE(ui->ArchBox->currentText(), QStringLiteral("x86"));
+    QVERIFY2(ui->ArchNote->text().contains("buildArchitectures (armv7,armv8) win"), qPrintable(ui->ArchNote->text()));
   }
 
   // A descriptor in a namespace the list lacks keeps it; the icon set the
@@ -662,8 +765,18 @@ class QuillboxPages : public QObject {
     ui->SaveIcons->click();
     Dialogs::setNextFileName(root + "again.xml");
     ui->GenXML->click();
-    QVERIFY(messages().value(0).contains("outside the descriptor's folder"));
+    const QString refusal = messages().value(0);
+    QVERIFY(refusal.contains("outside the descriptor's folder"));
     QVERIFY(!QFileInfo::exists(root + "again.xml"));
+    // The message names both ways out, and the second one works.
+    QVERIFY2(refusal.contains("\"Save icons...\") into a folder inside " + QDir(root).path()), qPrintable(refusal));
+    QVERIFY2(refusal.contains("or save the descriptor into " + dir->path() + " or a folder above it"), qPrintable(refusal));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(dir->path() + "/above.xml");
+    ui->GenXML->click();
+    QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+    QVERIFY(qb::ReadFile(dir->path() + "/above.xml", &generated));
+    QVERIFY2(generated.contains("<image36x36>icon36.png</image36x36>"), generated.constData());
   }
 
   void installAndPreview() {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "command.h"
+
+namespace qb::quillbox::cli {
+
+// "Quillbox build <descriptor> [options]": the build of the Build APK page
+// without the window. The settings the window keeps (config.xml) and the
+// options give the tools; the same core rules choose adt's process and
+// line; adt runs as a child with its output shown.
+class BuildCommand : public Command {
+ public:
+  QString name() const override;
+  QStringList helpLines() const override;
+  int run(const QStringList& arguments, CommandLineIo& io) const override;
+};
+
+}  // namespace qb::quillbox::cli

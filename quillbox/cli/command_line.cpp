@@ -1,0 +1,66 @@
+#include "command_line.h"
+
+#include <QCoreApplication>
+
+#include "build_command.h"
+#include "qb_version.h"
+
+namespace qb::quillbox::cli {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
+
+const BuildCommand kBuild{};
+
+const QList<const Command*>& Commands() {
+  static const QList<const Command*> commands{&kBuild};
+  return commands;
+}
+
+bool isHelp(const QString& argument) {
+  return argument == QLatin1String("--help") || argument == QLatin1String("-h") || argument == QLatin1String("help");
+}
+
+}  // namespace
+
+bool IsCommandLine(const QStringList& arguments) {
+  if (arguments.isEmpty()) return false;
+  const QString& first = arguments.first();
+  if (isHelp(first) || first == QLatin1String("--version")) return true;
+  for (const Command* command : Commands())
+    if (command->name() == first) return true;
+  return false;
+}
+
+QString HelpText() {
+  QStringList lines{tr("Usage:"), tr("  Quillbox                         starts the window")};
+  for (const Command* command : Commands()) lines << command->helpLines();
+  lines << tr("  Quillbox --version               shows the version")
+        << tr("  Quillbox --help                  shows this text")
+        << QString() << tr("Exit codes:")
+        << tr("  0  built")
+        << tr("  1  adt failed, or a file could not be written")
+        << tr("  2  bad input: arguments, descriptor, settings, certificate, or a password missing or refused")
+        << tr("  3  a tool is missing or too old: the AIR SDK's adt, Java, the Android SDK's platform or build tools")
+        << tr("  130, 143  the build was stopped by SIGINT (Ctrl+C) or SIGTERM: adt and what it started were ended");
+  return lines.join(QLatin1Char('\n'));
+}
+
+int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
+  const Output output(io);
+  if (arguments.isEmpty()) return output.fail(BadInput, HelpHint());
+  const QString& name = arguments.first();
+  if (isHelp(name)) {
+    output.say(HelpText());
+    return Success;
+  }
+  if (name == QLatin1String("--version")) {
+    output.say(QStringLiteral("Quillbox %1").arg(QLatin1String(qb::version::kQuillbox)));
+    return Success;
+  }
+  for (const Command* command : Commands())
+    if (command->name() == name) return command->execute(arguments.mid(1), io);
+  return output.fail(BadInput, {tr("Unknown command \"%1\".").arg(name), HelpHint()});
+}
+
+}  // namespace qb::quillbox::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "command.h"
+
+// Quillbox without its window: "Quillbox build <descriptor> [options]".
+namespace qb::quillbox::cli {
+
+// True when the arguments ask for the command line, not the window.
+bool IsCommandLine(const QStringList& arguments);
+// `arguments` without the program name.
+int RunCommandLine(const QStringList& arguments, CommandLineIo& io);
+QString HelpText();
+
+}  // namespace qb::quillbox::cli

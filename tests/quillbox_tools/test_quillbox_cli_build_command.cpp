@@ -1,0 +1,329 @@
+// "Quillbox build <descriptor>": the Build APK page's build without the
+// window, against the stand-in adt (which refuses what adt refuses), the
+// real JDK (java -version, and keytool for the certificate and its
+// password), run in process and as the program itself for the signals.
+#include <QtTest>
+#include <csignal>
+#include <sys/types.h>
+
+#include "air_sdk_stand_in.h"
+#include "build_script.h"
+#include "certificate.h"
+#include "command_line.h"
+#include "config_file.h"
+#include "process.h"
+#include "program_folder.h"
+#include "recording_runner.h"
+#include "require_tool.h"
+#include "stand_ins.h"
+#include "test_sdk.h"
+#include "text_file.h"
+#include "tool_paths.h"
+
+using namespace qb;
+using namespace qb::quillbox;
+
+namespace {
+
+// PKCS12 takes ASCII passwords only; these characters would each mean
+// something to a shell.
+const QString kPassword = QStringLiteral("c3rt 'pass' $HOME \"q\" `x` %p% !x! \\");
+
+struct CommandRun {
+  int code = -1;
+  QStringList out, err, prompts;
+  QString all() const { return (out + err).join('\n'); }
+};
+
+}  // namespace
+
+class QuillboxBuildCommand : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  QTemporaryDir keys_;
+  QString jdkBin_;
+
+  QString base() const { return dir_->path() + "/"; }
+  QString airSdk() const { return base() + "AIR SDK"; }
+  QString androidSdk() const { return base() + "Android SDK"; }
+  QString root() const { return base() + "my game $x/"; }
+  QString certificate() const { return keys_.path() + "/my cert.p12"; }
+  QString record() const { return airSdk() + "/adt"; }
+
+  void writeDescriptor(const QString& ns, const QString& android = QString()) {
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\n"
+        "  <id>com.example.Game</id>\n  <filename>Game</filename>\n"
+        "  <initialWindow><content>game.swf</content></initialWindow>\n"
+        "  <icon><image36x36>icons/icon36.png</image36x36></icon>\n%2</application>\n")
+                             .arg(ns, android.isEmpty() ? QString() : "  <android>" + android + "</android>\n");
+    QVERIFY(WriteFileAtomic(root() + "application.xml", text.toUtf8()));
+  }
+
+  // The options every build gets: the tools of this test, less those
+  // `options` names itself.
+  QStringList tools(const QStringList& options = {}) const {
+    const QStringList all = {"--air-sdk", airSdk(), "--java", jdkBin_, "--android-sdk", androidSdk(),
+                             "--certificate", certificate()};
+    QStringList kept;
+    for (int i = 0; i < all.size(); i += 2)
+      if (!options.contains(all[i])) kept << all[i] << all[i + 1];
+    return kept + options;
+  }
+
+  CommandRun command(const QStringList& args, const std::optional<QString>& password = kPassword,
+                     const std::optional<QString>& typed = std::nullopt) {
+    CommandRun r;
+    cli::CommandLineIo io;
+    io.out = [&r](const QString& line) { r.out << line; };
+    io.err = [&r](const QString& line) { r.err << line; };
+    io.environment = QProcessEnvironment::systemEnvironment();
+    if (password) io.environment.insert(kPasswordVariable, *password);
+    io.readSecret = [&r, typed](const QString& prompt) -> std::optional<QString> {
+      r.prompts << prompt;
+      return typed;
+    };
+    r.code = cli::RunCommandLine(args, io);
+    return r;
+  }
+
+ private slots:
+  void initTestCase() {
+    const QString java = QStandardPaths::findExecutable("java");
+    QB_REQUIRE(!java.isEmpty() && !QStandardPaths::findExecutable("keytool").isEmpty(), "a JDK (java, keytool)");
+    jdkBin_ = QFileInfo(QFileInfo(java).canonicalFilePath()).absolutePath() + "/";
+    const ProcessOutcome made =
+        Processes().run(CreateCertificateCommand(Flavour::Linux, jdkBin_, certificate(), "Tester", kPassword));
+    QVERIFY2(QFileInfo(certificate()).isFile(), made.output.constData());
+  }
+
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    SetProgramFolder(base() + "prog");
+    QVERIFY(qbtest::MakeAirSdk(airSdk(), qbtest::AirSdkAge::Today));
+    QVERIFY(qbtest::MakeBundleAndroidSdk(androidSdk()));
+    QVERIFY(QDir().mkpath(root() + "icons"));
+    QVERIFY(QDir().mkpath(base() + "keys"));
+    QVERIFY(WriteFileAtomic(root() + "game.swf", "FWS"));
+    QVERIFY(WriteFileAtomic(root() + "level1.swf", "FWS"));
+    QVERIFY(WriteFileAtomic(root() + "icons/icon36.png", "png"));
+    writeDescriptor("51.2");
+  }
+  void cleanup() {
+    SetProgramFolder(QString());
+    dir_.reset();
+  }
+
+  // A build: the process the descriptor and the choice ask for, the
+  // package list (the added files and the icons' folder), the password in
+  // adt's -storepass alone, the package made.
+  void builds_data() {
+    QTest::addColumn<QString>("ns");
+    QTest::addColumn<QString>("android");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("head");  // adt's arguments up to the keystore
+    QTest::addColumn<QString>("output");    // below the root folder
+    QTest::addColumn<bool>("platformSdk");
+    QTest::addColumn<QString>("process");   // in what the command said
+    QTest::newRow("Gradle APK, namespace 51.2")
+        << "51.2" << "" << QStringList{"--arch", "all"} << QStringList{"-package", "-target", "apk", "-arch", "all"}
+        << "Game.apk" << true << "with the Android build tools and Gradle";
+    QTest::newRow("legacy APK, BuildLegacyAPK")
+        << "51.2" << "<BuildLegacyAPK>true</BuildLegacyAPK>" << QStringList{}
+        << QStringList{"-package", "-target", "apk", "-arch", "armv8"} << "Game.apk" << false << "legacy process";
+    QTest::newRow("legacy APK, namespace 32.0")
+        << "32.0" << "" << QStringList{"--arch", "x86"} << QStringList{"-package", "-target", "apk", "-arch", "x86"}
+        << "Game.apk" << false << "legacy process";
+    QTest::newRow("App Bundle by --package")
+        << "51.2" << "" << QStringList{"--package", "aab"} << QStringList{"-package", "-target", "aab"} << "Game.aab"
+        << true << "App Bundle";
+    QTest::newRow("App Bundle by the output's name")
+        << "51.2" << "" << QStringList{"--output", "out/game.aab"} << QStringList{"-package", "-target", "aab"}
+        << "out/game.aab" << true << "App Bundle";
+  }
+  void builds() {
+    QFETCH(QString, ns);
+    QFETCH(QString, android);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, head);
+    QFETCH(QString, output);
+    QFETCH(bool, platformSdk);
+    QFETCH(QString, process);
+    writeDescriptor(ns, android);
+    QVERIFY(QDir().mkpath(root() + "out"));
+    for (QString& o : options)
+      if (o.startsWith("out/")) o = root() + o;
+    auto runner = std::make_shared<qbtest::RecordingRunner>();
+    SetProcessRunner(runner);
+    const CommandRun r =
+        command(QStringList{"build", root() + "application.xml", "--add", root() + "level1.swf"} + tools() + options);
+    SetProcessRunner(nullptr);
+    // The password is in the environment of the tools that need it, never
+    // in an argument Quillbox gives.
+    for (const ProcessSpec& run : runner->runs)
+      QVERIFY2(!(QStringList{run.program} + run.arguments).join('\n').contains(kPassword), qPrintable(run.program));
+    QCOMPARE(runner->runs.last().environment.value(kPasswordVariable), kPassword);
+    QCOMPARE(runner->runs.last().environment.value("JAVA_HOME"), QFileInfo(jdkBin_ + "..").canonicalFilePath());
+    QVERIFY(runner->runs.last().environment.value("PATH").startsWith(QDir::toNativeSeparators(jdkBin_) + ":"));
+    QVERIFY2(r.code == 0, qPrintable(r.all()));
+    QVERIFY(r.prompts.isEmpty());
+    QVERIFY2(r.out.join('\n').contains(process), qPrintable(r.all()));
+    QVERIFY2(r.out.contains("stand-in packaged " + root() + output), qPrintable(r.all()));
+    QCOMPARE(r.out.last(), "Package: " + root() + output);
+    QVERIFY(QFileInfo(root() + output).isFile());
+    QStringList expected = head;
+    expected << "-storetype" << "pkcs12" << "-keystore" << certificate() << "-storepass" << kPassword
+             << root() + output << "application.xml";
+    if (platformSdk) expected << "-platformsdk" << androidSdk();
+    expected << "game.swf" << "icons" << "level1.swf";
+    QCOMPARE(qbtest::RecordedArgs(record()), expected);
+    QVERIFY2(!r.all().contains(kPassword), "the password was printed");
+  }
+
+  // Without QUILLBOX_STOREPASS the password is asked on the terminal.
+  void asksForThePassword() {
+    const CommandRun r = command(QStringList{"build", root() + "application.xml"} + tools(), std::nullopt, kPassword);
+    QVERIFY2(r.code == 0, qPrintable(r.all()));
+    QCOMPARE(r.prompts, QStringList{"Certificate password for my cert.p12: "});
+    QCOMPARE(qbtest::RecordedArgs(record()).value(10), kPassword);
+  }
+
+  // What stops a build, with its exit code; adt runs only where it fails
+  // itself.
+  void refusals_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("password");  // "-": none, and no terminal
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("adtRan");
+    QTest::newRow("refused password") << QStringList{} << "wrong one" << 2 << "does not open with this password" << false;
+    QTest::newRow("no password") << QStringList{} << "-" << 2 << "No certificate password: set QUILLBOX_STOREPASS" << false;
+    QTest::newRow("missing adt") << QStringList{"--air-sdk", "nowhere"} << kPassword << 3 << "ADT was not found! Check AIR SDK path" << false;
+    QTest::newRow("missing java") << QStringList{"--java", "nowhere"} << kPassword << 3 << "Java was not found!" << false;
+    QTest::newRow("Gradle without platforms") << QStringList{"--android-sdk", "."} << kPassword << 3 << "has no platform" << false;
+    QTest::newRow("unknown package") << QStringList{"--package", "ipa"} << kPassword << 2 << "--package takes apk or aab" << false;
+    QTest::newRow("unknown arch") << QStringList{"--arch", "mips"} << kPassword << 2 << "Unknown architecture \"mips\"" << false;
+    QTest::newRow("output of the other kind") << QStringList{"--package", "aab", "--output", "g.apk"} << kPassword << 2 << "must end in .aab" << false;
+    QTest::newRow("a file outside") << QStringList{"--add", "keys"} << kPassword << 2 << "is not inside the descriptor's folder" << false;
+    QTest::newRow("the main file added") << QStringList{"--add", "my game $x/game.swf"} << kPassword << 2 << "main Flash" << false;
+    QTest::newRow("unknown option") << QStringList{"--storepass", "x"} << kPassword << 2 << "Unknown option --storepass" << false;
+    QTest::newRow("missing certificate") << QStringList{"--certificate", "none.p12"} << kPassword << 2 << "none.p12 was not found" << false;
+    QTest::newRow("adt fails") << QStringList{"--add", "my game $x/icons"} << kPassword << 1 << "adt did not build" << true;
+  }
+  void refusals() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, password);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    QFETCH(bool, adtRan);
+    // Relative paths are the test folder's.
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(base());
+    if (adtRan) writeDescriptor("52.0");  // newer than the SDK: adt refuses it
+    const CommandRun r = command(QStringList{"build", root() + "application.xml"} + tools(options),
+                                 password == "-" ? std::nullopt : std::optional<QString>(password));
+    QDir::setCurrent(here);
+    QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
+    QVERIFY2(r.err.join('\n').contains(said), qPrintable(r.all()));
+    QCOMPARE(qbtest::Ran(record()), adtRan);
+    QVERIFY(!QFileInfo::exists(root() + "Game.apk"));
+  }
+
+  // An old SDK builds APKs only: an App Bundle asked of it is a tool missing.
+  void oldSdk() {
+    QVERIFY(qbtest::MakeAirSdk(airSdk(), qbtest::AirSdkAge::Old));
+    writeDescriptor("4.0");
+    CommandRun r = command(QStringList{"build", root() + "application.xml", "--package", "aab"} + tools());
+    QCOMPARE(r.code, 3);
+    QVERIFY2(r.err.join('\n').contains("App Bundles need AIR SDK 33 or newer; this one is 4.0."), qPrintable(r.all()));
+    r = command(QStringList{"build", root() + "application.xml"} + tools());
+    QVERIFY2(r.code == 0, qPrintable(r.all()));
+    QCOMPARE(qbtest::RecordedArgs(record()).mid(0, 4), (QStringList{"-package", "-target", "apk", "-storetype"}));
+  }
+
+  // The tools come from the window's settings when no option names them.
+  void toolsFromTheSettings() {
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+        "    <AIRPath>%1</AIRPath>\r\n    <AndroidSDK>%2/platform-tools/adb</AndroidSDK>\r\n"
+        "    <Java>%3</Java>\r\n    <apkarch>x64</apkarch>\r\n  </setup>\r\n</quillbox>\r\n")
+                             .arg(airSdk(), androidSdk(), jdkBin_);
+    QVERIFY(WriteFileAtomic(ConfigWritePath(), text.toUtf8()));
+    QCOMPARE(ConfigReadPath(), ConfigWritePath());
+    const CommandRun r =
+        command({"build", root() + "application.xml", "--certificate", certificate()});
+    QVERIFY(QFile::remove(ConfigWritePath()));
+    QVERIFY2(r.code == 0, qPrintable(r.all()));
+    const QStringList args = qbtest::RecordedArgs(record());
+    QCOMPARE(args.mid(3, 2), (QStringList{"-arch", "x64"}));
+    QVERIFY2(args.join(' ').contains("-platformsdk " + androidSdk()), qPrintable(args.join(' ')));
+    // A missing tool names the setting it came from.
+    QVERIFY(WriteFileAtomic(ConfigWritePath(), QString(text).replace(airSdk(), base() + "gone").toUtf8()));
+    const CommandRun missing = command({"build", root() + "application.xml", "--certificate", certificate()});
+    QVERIFY(QFile::remove(ConfigWritePath()));
+    QCOMPARE(missing.code, 3);
+    QVERIFY2(missing.err.join('\n').contains("comes from Quillbox's settings; give --air-sdk"), qPrintable(missing.all()));
+  }
+
+  // The program itself: SIGINT or SIGTERM while adt runs ends adt and the
+  // process it started, and the program with 128 + the signal. The Java
+  // asked for its version does not inherit the password.
+  void signalEndsAdt_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+  }
+  void signalEndsAdt() {
+    QFETCH(int, signal);
+    const QString program = QStringLiteral(QB_PROGRAM_DIR "/Quillbox");
+    QVERIFY(QFileInfo(program).isExecutable());
+    // A JDK whose java records its environment before the real one runs.
+    const QString jdk = base() + "jdk/bin/";
+    QVERIFY(QDir().mkpath(jdk));
+    for (const QString& file : QDir(jdkBin_).entryList(QDir::Files))
+      if (file != "java") QVERIFY(QFile::link(jdkBin_ + file, jdk + file));
+    const QString javaEnv = base() + "java-env";
+    qbtest::MakeExecutable(jdk + "java", "#!/bin/sh\nenv > " + qbtest::ShWord(javaEnv) + "\nexec " +
+                                             qbtest::ShWord(jdkBin_ + "java") + " \"$@\"\n");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", base() + "config");
+    env.insert(kPasswordVariable, kPassword);
+    env.insert("QB_ADT_HOLD", "120");
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, QStringList{"build", root() + "application.xml"} + tools({"--java", jdk}));
+    const QString pids = record() + ".pids";
+    QTRY_VERIFY_WITH_TIMEOUT(qbtest::RecordedPids(pids).size() == 2 || p.state() == QProcess::NotRunning, 60000);
+    const QList<qint64> tools = qbtest::RecordedPids(pids);
+    QVERIFY2(tools.size() == 2, p.readAll());
+    QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+    QVERIFY(p.waitForFinished(20000));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 128 + signal, qPrintable(QString("exit %1\n").arg(p.exitCode()) + err));
+    QVERIFY2(err.contains("The build was stopped: adt was ended."), err);
+    for (const qint64 pid : tools) QVERIFY2(qbtest::ProcessGone(pid), qPrintable(QString::number(pid)));
+    QVERIFY(!QFileInfo::exists(root() + "Game.apk"));
+    const QByteArray seen = qbtest::ReadAll(javaEnv);
+    QVERIFY2(seen.contains("XDG_CONFIG_HOME=") && !seen.contains(kPasswordVariable), seen);
+  }
+
+  // --help lists the command, its options and the exit codes.
+  void help() {
+    const CommandRun r = command({"build", "--help"});
+    QCOMPARE(r.code, 0);
+    const QString text = r.out.join('\n');
+    for (const char* part : {"Quillbox build <descriptor> [options]", "--output <file>", "--package apk|aab",
+                             "--arch <name>", "--add <file or folder>", "--air-sdk <folder>", "--java <folder>",
+                             "--android-sdk <folder>", "--certificate <file>", "QUILLBOX_STOREPASS",
+                             "BuildLegacyAPK", "3  a tool is missing"})
+      QVERIFY2(text.contains(part), part);
+    QCOMPARE(command({"frobnicate"}).code, 2);
+  }
+};
+
+QTEST_GUILESS_MAIN(QuillboxBuildCommand)
+#include "test_quillbox_cli_build_command.moc"

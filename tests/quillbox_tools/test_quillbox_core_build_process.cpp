@@ -1,0 +1,243 @@
+// How adt builds: the process chosen from the AIR SDK's age, the
+// descriptor's namespace and android/BuildLegacyAPK and the package kind,
+// against the packager's arguments; each line run as a child against the
+// stand-in adt, which refuses what adt refuses. And the rest of a build the
+// page and the command line share: package paths, the Java adt runs.
+#include <QtTest>
+
+#include "air_sdk.h"
+#include "air_sdk_stand_in.h"
+#include "build_process.h"
+#include "process.h"
+#include "stand_ins.h"
+#include "text_file.h"
+#include "tool_paths.h"
+#include "xml_doc.h"
+
+using namespace qb;
+using namespace qb::quillbox;
+using qbtest::AirSdkAge;
+
+Q_DECLARE_METATYPE(qbtest::AirSdkAge)
+
+namespace {
+
+QByteArray descriptor(const QString& ns, const QString& android) {
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                        "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\r\n"
+                        "  <id>com.example.Game</id>\r\n  <filename>Game</filename>\r\n"
+                        "  <initialWindow><content>game.swf</content></initialWindow>\r\n%2</application>\r\n")
+      .arg(ns, android.isEmpty() ? QString() : QStringLiteral("  <android>") + android + QStringLiteral("</android>\r\n"))
+      .toLatin1();
+}
+
+}  // namespace
+
+class QuillboxBuildProcess : public QObject {
+  Q_OBJECT
+ private slots:
+  // The process choice: (SDK, namespace, android block, package kind) ->
+  // adt's line. "S" stands for the Android SDK of -platformsdk.
+  void processChoice_data() {
+    QTest::addColumn<AirSdkAge>("age");
+    QTest::addColumn<QString>("ns");
+    QTest::addColumn<QString>("android");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("gradle");
+    QTest::addColumn<bool>("archEnabled");
+    const QString key = "-storetype pkcs12 -keystore c.p12 -storepass ? o.";
+    QTest::newRow("old SDK: APK, no -arch") << AirSdkAge::Old << "4.0" << "" << "apk"
+                                            << "-package -target apk " + key + "apk a.xml game.swf" << false << false;
+    QTest::newRow("old SDK: a bundle asked, an APK built") << AirSdkAge::Old << "4.0" << "" << "aab"
+                                                            << "-package -target apk " + key + "apk a.xml game.swf" << false << false;
+    QTest::newRow("today, namespace 32.0: legacy APK") << AirSdkAge::Today << "32.0" << "" << "apk"
+                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
+    QTest::newRow("today, namespace 33.0: legacy APK") << AirSdkAge::Today << "33.0" << "" << "apk"
+                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
+    QTest::newRow("today, namespace 33.1: Gradle APK") << AirSdkAge::Today << "33.1" << "" << "apk"
+                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml -platformsdk S game.swf" << true << true;
+    QTest::newRow("today, namespace 51.2: Gradle APK") << AirSdkAge::Today << "51.2" << "<BuildLegacyAPK>false</BuildLegacyAPK>" << "apk"
+                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml -platformsdk S game.swf" << true << true;
+    QTest::newRow("today, 51.2, BuildLegacyAPK: legacy APK") << AirSdkAge::Today << "51.2" << "<BuildLegacyAPK>true</BuildLegacyAPK>" << "apk"
+                                                             << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
+    QTest::newRow("today, 51.2: bundle") << AirSdkAge::Today << "51.2" << "" << "aab"
+                                         << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true << false;
+    QTest::newRow("today, 51.2, BuildLegacyAPK: a bundle is Gradle all the same")
+        << AirSdkAge::Today << "51.2" << "<BuildLegacyAPK>true</BuildLegacyAPK>" << "aab"
+        << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true << false;
+    QTest::newRow("today, namespace 4.0: bundle") << AirSdkAge::Today << "4.0" << "" << "aab"
+                                                  << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true << false;
+  }
+  void processChoice() {
+    QFETCH(AirSdkAge, age);
+    QFETCH(QString, ns);
+    QFETCH(QString, android);
+    QFETCH(QString, kind);
+    QFETCH(QString, line);
+    QFETCH(bool, gradle);
+    QFETCH(bool, archEnabled);
+    const AirSdkInfo sdk = ReadAirSdkXml(qbtest::ReadAll(qbtest::AirSdkXmlFixture(age)));
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, descriptor(ns, android)));
+    const DescriptorBuildFacts facts = ReadDescriptorBuildFacts(doc.document_element());
+    QVERIFY(facts.read);
+    const BuildProcess process = ChooseBuildProcess(sdk, facts, {PackageKindFromName(kind), "armv8"});
+    QCOMPARE(process.gradle, gradle);
+    QCOMPARE(process.modernSdk && process.kind == PackageKind::Apk, archEnabled);
+    // The hint says which process, and what it needs.
+    QVERIFY2(process.hint.contains("Gradle") == gradle, qPrintable(process.hint));
+    QVERIFY2(gradle ? process.hint.contains("Android SDK and a JDK 17") : process.hint.contains("legacy process"),
+             qPrintable(process.hint));
+    if (!process.modernSdk) QVERIFY2(process.hint.contains("APKs only") && process.archNote.contains("33"), qPrintable(process.hint));
+
+    BuildScriptInput in;
+    in.certificate = "c.p12";
+    in.withPassword = true;
+    in.apkFile = "o." + PackageTargetName(process.kind);
+    in.descriptorName = "a.xml";
+    in.mainFile = "game.swf";
+    ApplyBuildProcess(process, "S", &in);
+    QStringList args = PackagerArguments(in);
+    QCOMPARE(PasswordSlot(args), int(args.indexOf("-storepass")) + 1);
+    args[PasswordSlot(args)] = "?";
+    QCOMPARE(args.join(' '), line);
+  }
+
+  // Every line of the table run as a child against the stand-in adt: it
+  // packages, with the password put in its place from the environment.
+  void processChoiceAgainstStandIn_data() { processChoice_data(); }
+  void processChoiceAgainstStandIn() {
+    QFETCH(AirSdkAge, age);
+    QFETCH(QString, ns);
+    QFETCH(QString, android);
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/";
+    const QString airSdk = base + "AIR SDK";
+    QVERIFY(qbtest::MakeAirSdk(airSdk, age));
+    const QString androidSdk = base + "Android SDK";
+    QVERIFY(qbtest::MakeBundleAndroidSdk(androidSdk));
+    const QString root = base + "my game $x/";
+    QVERIFY(QDir().mkpath(root + "icons"));
+    QVERIFY(WriteFileAtomic(root + "application.xml", descriptor(ns, android)));
+    QVERIFY(WriteFileAtomic(root + "game.swf", "FWS"));
+    QVERIFY(WriteFileAtomic(base + "c.p12", "p12"));
+
+    const BuildProcess process = ChooseBuildProcess(ReadAirSdk(Flavour::Linux, airSdk),
+                                                    ReadDescriptorBuildFile(root + "application.xml"),
+                                                    {PackageKindFromName(kind), "armv8"});
+    BuildScriptInput in;
+    in.airSdk = airSdk;
+    in.certificate = base + "c.p12";
+    in.withPassword = true;
+    in.apkFile = base + "game." + PackageTargetName(process.kind);
+    in.descriptorName = "application.xml";
+    in.mainFile = "game.swf";
+    in.packageEntries = {"icons"};
+    in.rootFolder = root;
+    ApplyBuildProcess(process, androidSdk, &in);
+    const QString password = "p 'w' $HOME \"q\" `x`";
+    ProcessSpec spec = PackagerProcess(Flavour::Linux, in, password, {});
+    QVERIFY2(!spec.arguments.join(' ').contains(password), "the password is an argument");
+    spec.environment.insert("QB_ADT_RECORD", base + "adt");
+    const ProcessOutcome run = Processes().run(spec);
+    QVERIFY2(run.exitCode == 0 && QFileInfo::exists(in.apkFile), run.output.constData());
+    QStringList expected = PackagerArguments(in);
+    expected[PasswordSlot(expected)] = password;
+    QCOMPARE(qbtest::RecordedArgs(base + "adt"), expected);
+  }
+
+  // The stand-in refuses a Gradle APK without -platformsdk, as adt does.
+  void gradleApkNeedsPlatformSdk() {
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/";
+    QVERIFY(qbtest::MakeAirSdk(base + "sdk", AirSdkAge::Today));
+    QVERIFY(WriteFileAtomic(base + "a.xml", descriptor("51.2", "")));
+    QVERIFY(WriteFileAtomic(base + "game.swf", "FWS"));
+    QVERIFY(WriteFileAtomic(base + "c.p12", "p12"));
+    const QStringList args = {"-package", "-target", "apk", "-arch", "armv8", "-storetype", "pkcs12", "-keystore",
+                              "c.p12", "o.apk", "a.xml", "game.swf"};
+    const ProcessOutcome run = Processes().run({AdtPath(Flavour::Linux, base + "sdk"), args, base, {}});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.output.contains("Android Gradle-Based Package needs an Android SDK path"), run.output.constData());
+  }
+
+  // A descriptor's buildArchitectures wins over the Architecture box, and
+  // the page says so beside it.
+  void descriptorArchitectures() {
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, descriptor("51.2", "<buildArchitectures> armv7,armv8 </buildArchitectures>")));
+    const AirSdkInfo sdk = ReadAirSdkXml(qbtest::ReadAll(qbtest::AirSdkXmlFixture(AirSdkAge::Today)));
+    const BuildProcess apk = ChooseBuildProcess(sdk, ReadDescriptorBuildFacts(doc.document_element()), {PackageKind::Apk, "x86"});
+    QCOMPARE(apk.descriptorArchitectures, QString("armv7,armv8"));
+    QVERIFY2(apk.archNote.contains("armv7,armv8") && apk.archNote.contains("win"), qPrintable(apk.archNote));
+    QCOMPARE(apk.arch, QString("x86"));
+    const BuildProcess none = ChooseBuildProcess(sdk, ReadDescriptorBuildFacts(pugi::xml_node()), {PackageKind::Apk, "x86"});
+    QVERIFY(none.archNote.isEmpty());
+  }
+
+  void buildChoicesChecked_data() {
+    QTest::addColumn<AirSdkAge>("age");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("today, apk") << AirSdkAge::Today << "apk" << "all" << "";
+    QTest::newRow("today, aab") << AirSdkAge::Today << "aab" << "" << "";
+    QTest::newRow("old, apk") << AirSdkAge::Old << "apk" << "armv8" << "";
+    QTest::newRow("old, aab") << AirSdkAge::Old << "aab" << "" << "App Bundles need AIR SDK 33 or newer; this one is 4.0.";
+    QTest::newRow("unknown arch") << AirSdkAge::Today << "apk" << "arm64" << "Unknown architecture \"arm64\"";
+  }
+  void buildChoicesChecked() {
+    QFETCH(AirSdkAge, age);
+    QFETCH(QString, kind);
+    QFETCH(QString, arch);
+    QFETCH(QString, error);
+    const AirSdkInfo sdk = ReadAirSdkXml(qbtest::ReadAll(qbtest::AirSdkXmlFixture(age)));
+    QString said;
+    QCOMPARE(CheckBuildChoices(sdk, {PackageKindFromName(kind), arch}, &said), error.isEmpty());
+    QVERIFY2(error.isEmpty() ? said.isEmpty() : said.startsWith(error), qPrintable(said));
+  }
+
+  void packagePaths_data() {
+    QTest::addColumn<QString>("path");  // below the temporary folder; "root/" is the descriptor's
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a folder") << "root/icons" << "icons" << "";
+    QTest::newRow("a file") << "root/level1.swf" << "level1.swf" << "";
+    QTest::newRow("deeper") << "root/icons/icon36.png" << "icons/icon36.png" << "";
+    QTest::newRow("outside") << "other.swf" << "" << "is not inside the descriptor's folder";
+    QTest::newRow("the root itself") << "root" << "" << "is not inside the descriptor's folder";
+    QTest::newRow("missing") << "root/nothing.swf" << "" << "was not found";
+    QTest::newRow("the descriptor") << "root/application.xml" << "" << "descriptor inside the APK";
+    QTest::newRow("the main file") << "root/game.swf" << "" << "main Flash";
+    QTest::newRow("a certificate") << "root/key.p12" << "" << "certificate";
+    QTest::newRow("a blank") << "root/my level.swf" << "" << "Check your file name";
+    QTest::newRow("a blank in a folder") << "root/my icons" << "" << "Check your folder name";
+  }
+  void packagePaths() {
+    QFETCH(QString, path);
+    QFETCH(QString, entry);
+    QFETCH(QString, error);
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/";
+    QVERIFY(QDir().mkpath(base + "root/icons"));
+    QVERIFY(QDir().mkpath(base + "root/my icons"));
+    for (const char* file : {"root/level1.swf", "root/icons/icon36.png", "other.swf", "root/application.xml",
+                             "root/game.swf", "root/key.p12", "root/my level.swf"})
+      QVERIFY(WriteFileAtomic(base + file, "x"));
+    QString got, said;
+    QCOMPARE(CheckPackagePath(base + path, base + "root/", base + "root/application.xml", "game.swf", &got, &said),
+             error.isEmpty());
+    QCOMPARE(got, entry);
+    QVERIFY2(said.contains(error), qPrintable(said));
+    // The icon folder the descriptor names joins the list once.
+    DescriptorBuildFacts facts;
+    facts.iconFolder = "icons";
+    QCOMPARE(BuildPackageList({"b.swf", "Icons", "a.swf"}, facts), (QStringList{"a.swf", "b.swf", "Icons"}));
+    QCOMPARE(BuildPackageList({"b.swf"}, facts), (QStringList{"b.swf", "icons"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(QuillboxBuildProcess)
+#include "test_quillbox_core_build_process.moc"
