@@ -14,6 +14,7 @@
 
 #include "build_script.h"
 #include "config_page.h"
+#include "descriptor.h"
 #include "desktop.h"
 #include "notice.h"
 #include "process.h"
@@ -345,7 +346,16 @@ void TBuildApkPage::writeBuildScript() {
   in.apkFile = apkFileEdit_->text();
   in.descriptorName = qq::NamePart(descriptorEdit_->text());
   in.mainFile = mainFileEdit_->text();
-  for (int i = 0; i < packageList_->count(); ++i) in.packageEntries << packageList_->item(i)->text();
+  QStringList listed;
+  for (int i = 0; i < packageList_->count(); ++i) listed << packageList_->item(i)->text();
+  // The icons the descriptor names join the package wherever they lie.
+  QStringList icons;
+  QString error;
+  if (!qq::DescriptorIconFiles(descriptorEdit_->text(), &icons, &error)) {
+    qb::Dialogs::showError(error, this);
+    return;
+  }
+  in.packageEntries = qq::PackageEntries(f, listed, icons);
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
   const qq::PackageKind kind = packageKind();
   in.target = qq::PackageTargetName(kind);
@@ -361,7 +371,6 @@ void TBuildApkPage::writeBuildScript() {
     return;
   }
   const QString script = in.rootFolder + qq::BuildScriptName(f);
-  QString error;
   if (!qb::WriteFileAtomic(script, qq::BuildScriptBytes(f, qq::BuildScriptLines(f, in)), &error)) {
     qb::Dialogs::showError(error, this);
     return;

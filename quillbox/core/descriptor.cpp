@@ -355,4 +355,21 @@ QString FirstIconFolder(const pugi::xml_node& root) {
   return folder;
 }
 
+QStringList IconFiles(const pugi::xml_node& root) {
+  QStringList files;
+  for (pugi::xml_node n = root.child("icon").first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element) continue;
+    const QString file = Text(n).trimmed();
+    if (!file.isEmpty()) files << file;
+  }
+  return files;
+}
+
+bool DescriptorIconFiles(const QString& descriptorPath, QStringList* files, QString* error) {
+  pugi::xml_document doc;
+  if (!LoadFile(doc, descriptorPath, error)) return false;
+  *files = IconFiles(doc.document_element());
+  return true;
+}
+
 }  // namespace qb::quillbox

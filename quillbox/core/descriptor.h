@@ -133,4 +133,11 @@ QString NotABooleanMessage(const QString& text);
 // (without trailing separator), or empty.
 QString FirstIconFolder(const pugi::xml_node& root);
 
+// The files the root's `icon` element names (the texts of its child
+// elements, in order; empty ones left out), as written: relative to the
+// descriptor's folder.
+QStringList IconFiles(const pugi::xml_node& root);
+// The same of a descriptor file; false with `error` when it cannot be read.
+bool DescriptorIconFiles(const QString& descriptorPath, QStringList* files, QString* error);
+
 }  // namespace qb::quillbox

@@ -268,6 +268,11 @@ class QuillboxAirSdk : public QObject {
     QTest::newRow("aab named .apk") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.apk", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "does not end in .aab";
     QTest::newRow("newer namespace") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "new.xml", "g.swf"}) << "newer than this SDK's (51.2)";
     QTest::newRow("accepted") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.aab", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "";
+    // Every icon of the descriptor's <icon> block must be packaged.
+    QTest::newRow("icon not packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icons"}) << "error 303: Icon icon36.png is missing from package";
+    QTest::newRow("icon folder not packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png"}) << "error 303: Icon icons/icon48.png is missing from package";
+    QTest::newRow("icons packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icons/", "icon36.png"}) << "";
+    QTest::newRow("icon file packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png", "icons/icon48.png"}) << "";
     QTest::newRow("install aab") << QStringList{"-installApp", "-platform", "android", "-platformsdk", "sdk", "-package", "o.aab"} << "";
   }
   void standInRefusals() {
@@ -281,6 +286,13 @@ class QuillboxAirSdk : public QObject {
     QVERIFY(WriteFileAtomic(tmp.path() + "/a.xml", descriptor("51.2")));
     QVERIFY(WriteFileAtomic(tmp.path() + "/new.xml", descriptor("51.10")));
     QVERIFY(WriteFileAtomic(tmp.path() + "/g.swf", "FWS"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/icons.xml",
+                            "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\r\n  <icon>\r\n"
+                            "    <image36x36>icon36.png</image36x36>\r\n    <image48x48> icons/icon48.png </image48x48>\r\n"
+                            "  </icon>\r\n</application>\r\n"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/icon36.png", "png"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/icons"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/icons/icon48.png", "png"));
     if (args.first() == "-installApp") QVERIFY(WriteFileAtomic(tmp.path() + "/o.aab", "aab"));
     const ProcessOutcome run = Processes().run({AdtPath(Flavour::Linux, sdk), args, tmp.path(), {}});
     QVERIFY(run.started);

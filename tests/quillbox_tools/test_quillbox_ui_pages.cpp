@@ -606,6 +606,59 @@ class QuillboxPages : public QObject {
     QVERIFY2(memoLines(ui->ADBMemo).contains("stand-in installed"), qPrintable(ui->ADBMemo->toPlainText()));
   }
 
+  // Icons saved into the descriptor's own folder are named by the
+  // generated descriptor and packaged with the build, though the package
+  // list does not name them: adt refuses a package without them.
+  void iconsBesideTheDescriptorArePackaged() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/my game/";
+    QVERIFY(QDir().mkpath(root + "levels"));
+    QVERIFY(qb::WriteFileAtomic(root + "loaded.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow></application>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    Dialogs::setNextFileName(root + "loaded.xml");
+    ui->LoadXML->click();
+    QImage picture(300, 300, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 130, 30));
+    QVERIFY(picture.save(dir->path() + "/pic.png"));
+    Dialogs::setNextFileName(dir->path() + "/pic.png");
+    ui->OpenIco->click();
+    Dialogs::setNextFileName(root);
+    ui->SaveIcons->click();
+    QVERIFY(QFileInfo::exists(root + "icon512.png"));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->GenXML->click();
+    QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+    QByteArray generated;
+    QVERIFY(qb::ReadFile(root + "application.xml", &generated));
+    QVERIFY2(generated.contains("<image36x36>icon36.png</image36x36>"), generated.constData());
+
+    ui->AppXML->setText(root + "application.xml");
+    ui->FileBox->clear();
+    ui->FileBox->addItems({"levels"});
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    qbtest::InstalledDesktop desktop;
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(ui->FileBox->count(), 1);
+    const QString record = dir->path() + "/adt";
+    QMap<QString, QString> env = desktop->consoles.last().environment;
+    env.insert("QB_ADT_RECORD", record);
+    const qb::ProcessOutcome run = qb::Processes().run({"/bin/sh", {root + "MakeAPK.sh"}, root, env});
+    QVERIFY2(run.output.contains("stand-in packaged"), run.output.constData());
+    const QStringList args = qbtest::RecordedArgs(record);
+    QCOMPARE(args.mid(args.indexOf("game.swf")),
+             (QStringList{"game.swf", "levels", "icon36.png", "icon48.png", "icon72.png", "icon96.png", "icon144.png",
+                          "icon192.png", "icon512.png"}));
+  }
+
   // A descriptor in a namespace the list lacks keeps it; the icon set the
   // Icons page saves is named by the next generated descriptor.
   void loadedNamespaceAndIconSet() {
