@@ -319,6 +319,12 @@ void TBuildApkPage::buildApk() {
   const QStringList problems = qq::CheckBuildInputs(descriptorEdit_->text(), mainFileEdit_->text());
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
+  // adt refuses a namespace newer than its SDK: say which SDK it needs.
+  QString tooNew;
+  if (!qq::CheckDescriptorNamespace(descriptorEdit_->text(), qq::ReadAirSdk(qb::HostFlavour(), config_.airSdk()), &tooNew)) {
+    qb::ShowNotice(window(), qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
+    return;
+  }
   if (packageKind() == qq::PackageKind::Bundle && !checkBundleTools()) return;
   emit buildChoicesUsed(archBox_->currentText(), qq::PackageTargetName(packageKind()));
   writeBuildScript();

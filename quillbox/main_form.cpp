@@ -199,6 +199,7 @@ void TMainForm::connectPages() {
   connect(buildApkPage_, &TBuildApkPage::buildChoicesUsed, configPage_, &TConfigPage::keepBuildChoices);
   connect(configPage_, &TConfigPage::airSdkChanged, this, [this](const QString& folder) {
     const qb::quillbox::AirSdkInfo sdk = qb::quillbox::ReadAirSdk(qb::HostFlavour(), folder);
+    descriptorPage_->setAirSdk(sdk);
     descriptorPage_->setAirVersions(qb::quillbox::OfferedAirVersions(sdk), qb::quillbox::DefaultAirVersion(sdk));
   });
   connect(configPage_, &TConfigPage::androidSdkChanged, this,

@@ -88,6 +88,49 @@ class QuillboxAirSdk : public QObject {
     QTEST(SdkTakesArch(sdk), "takesArch");
   }
 
+  // A descriptor namespace newer than the SDK knows is named with the SDK
+  // version it needs; an SDK of unknown namespaces lets adt decide.
+  void namespaceNewerThanSdk_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("ns");
+    QTest::addColumn<QString>("message");  // "" when the SDK takes it
+    const QByteArray today = fixtureBytes(AirSdkAge::Today), old = fixtureBytes(AirSdkAge::Old);
+    QTest::newRow("52.0 with 51.2")
+        << today << "52.0"
+        << "The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;\rthe AIR SDK set on the Configuration page "
+           "is 51.2 and knows namespaces up to 51.2.\rInstall AIR SDK 52.0 or newer (airsdk.dev), or choose a "
+           "namespace up to 51.2.";
+    QTest::newRow("51.1 with 4.0")
+        << old << "51.1"
+        << "The descriptor's namespace 51.1 needs AIR SDK 51.1 or newer;\rthe AIR SDK set on the Configuration page "
+           "is 4.0 and knows namespaces up to 4.0.\rInstall AIR SDK 51.1 or newer (airsdk.dev), or choose a "
+           "namespace up to 4.0.";
+    QTest::newRow("51.10 is newer than 51.2") << today << "51.10" << "needs AIR SDK 51.10 or newer";
+    QTest::newRow("the newest") << today << "51.2" << "";
+    QTest::newRow("one it lists") << today << "33.1" << "";
+    QTest::newRow("older than any it lists") << today << "2.0" << "";
+    QTest::newRow("4.0 with 4.0") << old << "4.0" << "";
+    QTest::newRow("no airsdk.xml") << QByteArray() << "52.0" << "";
+    QTest::newRow("no namespaces listed")
+        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/33.1\"><applicationNamespaces/></airSdk>") << "52.0"
+        << "";
+  }
+  void namespaceNewerThanSdk() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, ns);
+    QFETCH(QString, message);
+    const AirSdkInfo sdk = ReadAirSdkXml(xml);
+    QString error;
+    QCOMPARE(CheckNamespaceForSdk(sdk, ns, &error), message.isEmpty());
+    QVERIFY2(message.isEmpty() ? error.isEmpty() : error.contains(message), qPrintable(error));
+    // The descriptor file a build packages, by the same rule.
+    QTemporaryDir tmp;
+    QVERIFY(WriteFileAtomic(tmp.filePath("d.xml"), descriptor(ns)));
+    QString fileError;
+    QCOMPARE(CheckDescriptorNamespace(tmp.filePath("d.xml"), sdk, &fileError), message.isEmpty());
+    QCOMPARE(fileError, error);
+  }
+
   void androidSdkAndJava() {
     QCOMPARE(AndroidSdkOfAdb(Flavour::Linux, "/opt/android sdk/platform-tools/adb"), QString("/opt/android sdk"));
     QCOMPARE(AndroidSdkOfAdb(Flavour::Windows, "C:\\Users\\J\u00fcrgen\\Android\\Sdk\\platform-tools\\adb.exe"),

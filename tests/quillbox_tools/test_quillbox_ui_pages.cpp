@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "air_sdk.h"
 #include "air_sdk_stand_in.h"
 #include "build_script.h"
 #include "device_commands.h"
@@ -657,6 +658,56 @@ class QuillboxPages : public QObject {
     QCOMPARE(args.mid(args.indexOf("game.swf")),
              (QStringList{"game.swf", "levels", "icon36.png", "icon48.png", "icon72.png", "icon96.png", "icon144.png",
                           "icon192.png", "icon512.png"}));
+  }
+
+  // A namespace newer than the AIR SDK knows is kept, but named with the SDK
+  // it needs when it is loaded, and the build stops there before adt runs.
+  void namespaceNewerThanTheSdk() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/52.0\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android/></application>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    auto tooNew = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == qq::NamespaceNoticeTitle()) texts << n->text();
+      return texts;
+    };
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->LoadXML->click();
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("52.0"));
+    QCOMPARE(tooNew().size(), 1);
+    QVERIFY2(tooNew().first().startsWith("The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;\rthe AIR SDK "
+                                         "set on the Configuration page is 51.2"),
+             qPrintable(tooNew().first()));
+    qDeleteAll(qb::Notice::live());
+
+    ui->AppXML->setText(root + "application.xml");
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    qbtest::InstalledDesktop desktop;
+    ui->BuildAPK->click();
+    QCOMPARE(tooNew().size(), 1);
+    QVERIFY(desktop->consoles.isEmpty());
+    QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+
+    // A namespace the SDK knows loads and builds without the notice.
+    qDeleteAll(qb::Notice::live());
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android/></application>"));
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->LoadXML->click();
+    ui->BuildAPK->click();
+    QVERIFY(tooNew().isEmpty());
+    QCOMPARE(desktop->consoles.size(), 1);
   }
 
   // A descriptor in a namespace the list lacks keeps it; the icon set the
