@@ -81,13 +81,16 @@ bool DescriptorDocument::build(const DescriptorValues& values, const QString* ed
   }
   pugi::xml_document built;
   built.reset(document_);
-  if (filled_) {
+  if (filled_)
     UpdateDescriptorDocument(built, values, *filled_, block);
-    // The next build starts from this one.
-    filled_ = values;
-  } else {
+  else
     BuildDescriptorDocument(built, values, block);
-  }
+  // A level the manifest additions could not take is said, not lost (set
+  // again, it changes nothing where it was taken).
+  if (!values.targetSdk.isEmpty() && !SetTargetSdk(built.document_element().child("android"), values.targetSdk, error))
+    return false;
+  // The next build starts from this one.
+  if (filled_) filled_ = values;
   document_.reset(built);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "descriptor_document.h"
@@ -128,6 +129,52 @@ class TestDescriptorDocument : public QObject {
     // Generating again changes nothing more.
     QVERIFY(doc.build(v, nullptr, &error));
     QCOMPARE(doc.bytes(), built);
+  }
+
+  // The target API level reaches the loaded file's manifest additions, or
+  // additions made for it; additions that are no XML stop the build with a
+  // message instead of losing the level.
+  void targetLevelInTheLoadedFile_data() {
+    QTest::addColumn<QByteArray>("android");
+    QTest::addColumn<QString>("manifest");  // the manifest additions after the build; "" when refused
+    QTest::newRow("no manifest additions")
+        << QByteArray("<android>\n    <colorDepth>16bit</colorDepth>\n  </android>")
+        << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n</manifest>";
+    QTest::newRow("a commented uses-sdk")
+        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest>\n<!--<uses-sdk android:targetSdkVersion=\"19\"/>-->\n"
+                      "</manifest>]]></manifestAdditions>\n  </android>")
+        << "<manifest>\n<uses-sdk android:targetSdkVersion=\"35\"/>\n<!--<uses-sdk android:targetSdkVersion=\"19\"/>-->\n</manifest>";
+    QTest::newRow("additions that are no XML")
+        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest><uses-sdk></manifest>]]></manifestAdditions>\n  </android>")
+        << "";
+  }
+  void targetLevelInTheLoadedFile() {
+    QFETCH(QByteArray, android);
+    QFETCH(QString, manifest);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+                            "  <id>a.b</id>\n  <filename>B</filename>\n  <initialWindow>\n    <content>b.swf</content>\n"
+                            "  </initialWindow>\n  ";
+    QVERIFY(qb::WriteFileAtomic(path, head + android + "\n</application>\n"));
+    DescriptorDocument doc;
+    QVERIFY(doc.load(path, nullptr));
+    doc.adoptLoadedAndroidBlock(nullptr);
+    doc.setFilledValues(filledFrom(doc));
+    DescriptorValues v = filledFrom(doc);
+    v.targetSdk = QStringLiteral("35");
+    const QByteArray before = doc.bytes();
+    QString error;
+    QCOMPARE(doc.build(v, nullptr, &error), !manifest.isEmpty());
+    if (manifest.isEmpty()) {
+      QVERIFY2(error.contains("The target API level was not set"), qPrintable(error));
+      QCOMPARE(doc.bytes(), before);
+      return;
+    }
+    const pugi::xml_node block = doc.document().document_element().child("android");
+    QCOMPARE(qb::xml::Text(block.child("manifestAdditions").first_child()), manifest);
+    QCOMPARE(qb::quillbox::TargetSdkOf(block), QStringLiteral("35"));
+    QCOMPARE(qb::xml::ChildText(block, "colorDepth"), android.contains("colorDepth") ? QStringLiteral("16bit") : QString());
   }
 
   // Icons saved on the Icons page replace the descriptor's icon block in
