@@ -660,6 +660,37 @@ class QuillboxPages : public QObject {
                           "icon192.png", "icon512.png"}));
   }
 
+  // A descriptor loaded and generated again in the window keeps its layout:
+  // unchanged it is the same file, byte for byte; one changed field changes
+  // its own line.
+  void generateKeepsTheLoadedLayout() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/tidy/";
+    QVERIFY(QDir().mkpath(root));
+    const QString path = root + "application.xml";
+    QVERIFY(QFile::copy(QStringLiteral(QB_TEST_DATA_DIR "/quillbox/four_spaces_lf.xml"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = qbtest::ReadAll(path);
+    Dialogs::setNextFileName(path);
+    ui->LoadXML->click();
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("com.example.Tidy"));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(path);
+    ui->GenXML->click();
+    QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(qbtest::ReadAll(path), original);
+
+    ui->AppVersion->setText("2.0.2");
+    Dialogs::setNextFileName(path);
+    ui->GenXML->click();
+    QByteArray expected = original;
+    expected.replace("    <versionNumber>2.0.1</versionNumber>\n", "    <versionNumber>2.0.2</versionNumber>\n");
+    QCOMPARE(qbtest::ReadAll(path), expected);
+  }
+
   // A namespace newer than the AIR SDK knows is kept, but named with the SDK
   // it needs when it is loaded, and the build stops there before adt runs.
   void namespaceNewerThanTheSdk() {
