@@ -62,6 +62,10 @@ AirSdkInfo ReadAirSdkXml(const QByteArray& bytes) {
   for (pugi::xml_node entry = map; entry; entry = entry.next_sibling("versionMap")) {
     const QString v = versionAfter(xml::ChildText(entry, "descriptorNamespace"), kDescriptorNamespace);
     if (v.isEmpty() || CompareVersions(v, kFirstAndroidVersion) < 0) continue;
+    // "4.00" is "4.0": listed once.
+    if (std::any_of(info.namespaces.cbegin(), info.namespaces.cend(),
+                    [&](const QString& known) { return CompareVersions(known, v) == 0; }))
+      continue;
     info.namespaces = WithVersion(info.namespaces, v);
   }
   return info;

@@ -174,20 +174,25 @@ void UpdateDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v
     else
       setChild(root, f.name, f.now, kRootOrder);
   }
-  pugi::xml_node window = root.child("initialWindow");
-  if (!window) window = placeChild(root, "initialWindow", kRootOrder);
-  if (v.content != was.content) setChild(window, "content", v.content, kWindowOrder);
+  // initialWindow is made only for a field of it that is written: an
+  // unchanged descriptor without one stays without.
+  pugi::xml_node existingWindow = root.child("initialWindow");
+  auto window = [&] {
+    if (!existingWindow) existingWindow = placeChild(root, "initialWindow", kRootOrder);
+    return existingWindow;
+  };
+  if (v.content != was.content) setChild(window(), "content", v.content, kWindowOrder);
   if (v.aspectRatio != was.aspectRatio || versionChanged) {
     if (WritesAspectRatio(v.sdkVersion))
-      setChild(window, "aspectRatio", v.aspectRatio, kWindowOrder);
+      setChild(window(), "aspectRatio", v.aspectRatio, kWindowOrder);
     else
-      removeChildren(window, "aspectRatio");
+      removeChildren(existingWindow, "aspectRatio");
   }
   if (v.autoOrients != was.autoOrients)
-    setChild(window, "autoOrients", QString::fromLatin1(boolWord(v.autoOrients)), kWindowOrder);
+    setChild(window(), "autoOrients", QString::fromLatin1(boolWord(v.autoOrients)), kWindowOrder);
   if (v.fullScreen != was.fullScreen)
-    setChild(window, "fullScreen", QString::fromLatin1(boolWord(v.fullScreen)), kWindowOrder);
-  if (v.renderMode != was.renderMode) setChild(window, "renderMode", v.renderMode, kWindowOrder);
+    setChild(window(), "fullScreen", QString::fromLatin1(boolWord(v.fullScreen)), kWindowOrder);
+  if (v.renderMode != was.renderMode) setChild(window(), "renderMode", v.renderMode, kWindowOrder);
 
   if (androidBlock) {
     if (pugi::xml_node old = root.child("android")) {
@@ -266,12 +271,23 @@ bool parseManifest(ParsedManifest& m, const QByteArray& bytes) {
   return true;
 }
 
+// A prefix that can stand before ":targetSdkVersion" in an attribute name:
+// a name start (letter, '_', or beyond ASCII), then name characters, no ':'.
+bool isPrefix(const char* p) {
+  auto start = [](uchar c) { return c >= 0x80 || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!start(uchar(*p))) return false;
+  for (++p; *p; ++p)
+    if (!start(uchar(*p)) && !(*p >= '0' && *p <= '9') && *p != '-' && *p != '.') return false;
+  return true;
+}
+
 // The prefix bound to the Android namespace where `at` stands ("android"
 // when the text binds none: the packager adds that declaration).
 QByteArray androidPrefix(pugi::xml_node at) {
   for (pugi::xml_node n = at; n && n.type() == pugi::node_element; n = n.parent())
     for (pugi::xml_attribute a : n.attributes())
-      if (qstrncmp(a.name(), "xmlns:", 6) == 0 && qstrcmp(a.value(), kAndroidUri) == 0) return a.name() + 6;
+      if (qstrncmp(a.name(), "xmlns:", 6) == 0 && qstrcmp(a.value(), kAndroidUri) == 0 && isPrefix(a.name() + 6))
+        return a.name() + 6;
   return "android";
 }
 

@@ -149,6 +149,9 @@ class TestDescriptor : public QObject {
     QTest::newRow("namespaces: a new uses-sdk takes the bound prefix")
         << "<manifest xmlns:droid=\"http://schemas.android.com/apk/res/android\">\n</manifest>" << ""
         << "<manifest xmlns:droid=\"http://schemas.android.com/apk/res/android\">\n<uses-sdk droid:targetSdkVersion=\"35\"/>\n</manifest>";
+    QTest::newRow("namespaces: a prefix that is no name is not taken")
+        << "<manifest xmlns:2=\"http://schemas.android.com/apk/res/android\"><uses-sdk/></manifest>" << ""
+        << "<manifest xmlns:2=\"http://schemas.android.com/apk/res/android\"><uses-sdk android:targetSdkVersion=\"35\"/></manifest>";
     QTest::newRow("entities and CR LF elsewhere stay")
         << "<?xml version=\"1.0\"?>\r\n<manifest a=\"&amp;&#x41;\">\r\n\t<uses-sdk/>\r\n\t<x>&lt;</x>\r\n</manifest>\r\n" << ""
         << "<?xml version=\"1.0\"?>\r\n<manifest a=\"&amp;&#x41;\">\r\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\r\n\t<x>&lt;</x>\r\n</manifest>\r\n";

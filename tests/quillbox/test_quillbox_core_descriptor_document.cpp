@@ -190,6 +190,28 @@ class TestDescriptorDocument : public QObject {
     QCOMPARE(again.bytes(), saved);
   }
 
+  // A loaded descriptor without initialWindow, generated unchanged, stays
+  // without; a changed window field makes it, before the icon block.
+  void noInitialWindowUntilAFieldOfItChanges() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+                                "\t<id>a.b</id>\n\t<icon/>\n</application>\n";
+    QVERIFY(qb::WriteFileAtomic(path, original));
+    DescriptorDocument doc;
+    QVERIFY(doc.load(path, nullptr));
+    doc.setFilledValues(filledFrom(doc));
+    QVERIFY(doc.build(filledFrom(doc), nullptr, nullptr));
+    // (The built-in Android block joins it, the file having none.)
+    QVERIFY2(doc.bytes().startsWith(original.left(original.indexOf("</application>")) + "\t<android>"), doc.bytes().constData());
+    QVERIFY(!doc.bytes().contains("initialWindow"));
+    DescriptorValues v = filledFrom(doc);
+    v.renderMode = QStringLiteral("gpu");
+    QVERIFY(doc.build(v, nullptr, nullptr));
+    QVERIFY2(doc.bytes().contains("\t<id>a.b</id>\n\t<initialWindow>\n\t\t<renderMode>gpu</renderMode>\n\t</initialWindow>\n\t<icon/>\n"),
+             doc.bytes().constData());
+  }
+
   // A descriptor of the built-in layout is written the programs' own way,
   // also after a loaded file with another layout.
   void builtInLayoutStays() {

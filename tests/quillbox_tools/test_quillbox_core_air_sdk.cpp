@@ -77,6 +77,13 @@ class QuillboxAirSdk : public QObject {
         << builtIn << "3.7" << true;
     QTest::newRow("32.0 takes no -arch")
         << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/32.0\"/>") << "32.0" << builtIn << "3.7" << false;
+    QTest::newRow("one version written twice")
+        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/4.0\"><applicationNamespaces>"
+                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/4.0</descriptorNamespace></versionMap>"
+                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/04.00</descriptorNamespace></versionMap>"
+                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/3.7</descriptorNamespace></versionMap>"
+                      "</applicationNamespaces></airSdk>")
+        << "4.0" << QStringList{"3.7", "4.0"} << "4.0" << false;
     QTest::newRow("not airsdk.xml") << QByteArray("<config/>") << "" << builtIn << "3.7" << false;
   }
   void sdkNamespaces() {
