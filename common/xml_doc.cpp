@@ -134,11 +134,13 @@ enum class Context { Text, Attribute, Comment, CData, Name };
 
 class Writer {
  public:
-  explicit Writer(char32_t limit) : limit_(limit) {}
+  explicit Writer(char32_t limit, const Layout& layout = Layout()) : limit_(limit), layout_(layout) {}
 
   void raw(const char* s) { out_ += s; }
-  void indent(int depth) { out_.append(depth * 2, ' '); }
-  void newline() { out_ += "\r\n"; }
+  void indent(int depth) {
+    for (int i = 0; i < depth; ++i) out_ += layout_.indent;
+  }
+  void newline() { out_ += layout_.newline; }
 
   // Writes UTF-8 text `s`, escaping for `context` and encoding for the limit.
   void text(const char* s, Context context) {
@@ -362,6 +364,7 @@ class Writer {
   }
 
   char32_t limit_;
+  Layout layout_;
   QByteArray out_;
 };
 
@@ -428,18 +431,50 @@ bool LoadFile(pugi::xml_document& doc, const QString& path, QString* error) {
   return LoadBytes(doc, bytes, error, QDir::toNativeSeparators(path));
 }
 
-QByteArray Serialize(const pugi::xml_document& doc) {
-  Writer w(limitOf(doc));
+Layout DetectLayout(const QByteArray& bytes) {
+  Layout layout;
+  const qsizetype firstEnd = bytes.indexOf('\n');
+  if (firstEnd < 0) return layout;  // one line tells nothing
+  layout.newline = firstEnd > 0 && bytes[firstEnd - 1] == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+  layout.finalNewline = bytes.endsWith('\n');
+  // Parsed as the bytes stand (Latin-1 letters pass through unconverted),
+  // so that the parser's offsets are offsets into `bytes`.
+  pugi::xml_document doc;
+  if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags, pugi::encoding_utf8)) return layout;
+  // The first child element of the document element, if it begins a line.
+  const pugi::xml_node first =
+      doc.document_element().find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+  // (Bytes of UTF-16 or UTF-32 are not where the parser found them: the
+  // name must stand there.)
+  const qsizetype nameAt = qsizetype(first.offset_debug());
+  if (!first || nameAt < 1 || nameAt > bytes.size() || bytes[nameAt - 1] != '<' ||
+      bytes.mid(nameAt, qstrlen(first.name())) != QByteArray(first.name()))
+    return layout;
+  qsizetype begin = nameAt - 1;
+  while (begin > 0 && (bytes[begin - 1] == ' ' || bytes[begin - 1] == '\t')) --begin;
+  if (begin == nameAt - 1 || begin == 0 || bytes[begin - 1] != '\n') return layout;
+  layout.indent = bytes.mid(begin, nameAt - 1 - begin);
+  return layout;
+}
+
+QByteArray Serialize(const pugi::xml_document& doc, const Layout& layout) {
+  Writer w(limitOf(doc), layout);
   if (Declaration(doc).empty()) {
     w.raw(kDefaultDeclaration);
     w.newline();
   }
   for (auto n : doc.children()) w.node(n, 0);
-  return w.take();
+  QByteArray out = w.take();
+  if (!layout.finalNewline && out.endsWith(layout.newline)) out.chop(layout.newline.size());
+  return out;
 }
 
 bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error) {
   return WriteFileAtomic(path, Serialize(doc), error);
+}
+
+bool SaveFile(const pugi::xml_document& doc, const QString& path, const Layout& layout, QString* error) {
+  return WriteFileAtomic(path, Serialize(doc, layout), error);
 }
 
 QString ElementToText(const pugi::xml_node& element) {

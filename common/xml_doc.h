@@ -33,11 +33,28 @@ bool LoadFile(pugi::xml_document& doc, const QString& path, QString* error = nul
 bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error = nullptr,
                const QString& sourceName = QString());
 
+// How a file lays its lines out: the indentation of one level, the line
+// end, and whether the last line ends with one. The default is the
+// programs' own (two blanks, CR LF, a final line end).
+struct Layout {
+  QByteArray indent = "  ";
+  QByteArray newline = "\r\n";
+  bool finalNewline = true;
+  bool operator==(const Layout&) const = default;
+};
+// The layout of a file's bytes, so that a document loaded from it is
+// written back the way it was: the line end its first line ends with, the
+// indentation of the document element's first child (when that begins a
+// line), and the end of its last line. What it cannot tell keeps the
+// default.
+Layout DetectLayout(const QByteArray& bytes);
+
 // The whole document as file bytes.
-QByteArray Serialize(const pugi::xml_document& doc);
+QByteArray Serialize(const pugi::xml_document& doc, const Layout& layout = Layout());
 
 // Serialize + atomic replace of `path`.
 bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
+bool SaveFile(const pugi::xml_document& doc, const QString& path, const Layout& layout, QString* error);
 
 // One element with everything below it, as text (no declaration), indented
 // from level 0, each line ending with CR LF.

@@ -14,6 +14,7 @@
 
 #include "build_script.h"
 #include "config_page.h"
+#include "descriptor.h"
 #include "desktop.h"
 #include "notice.h"
 #include "process.h"
@@ -352,6 +353,12 @@ void TBuildApkPage::buildApk() {
   const QStringList problems = qq::CheckBuildInputs(descriptorEdit_->text(), mainFileEdit_->text());
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
+  // adt refuses a namespace newer than its SDK: say which SDK it needs.
+  QString tooNew;
+  if (!qq::CheckDescriptorNamespace(descriptorEdit_->text(), qq::ReadAirSdk(qb::HostFlavour(), config_.airSdk()), &tooNew)) {
+    qb::ShowNotice(window(), qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
+    return;
+  }
   if (process.gradle && !checkGradleTools()) return;
   emit buildChoicesUsed(archBox_->currentText(), qq::PackageTargetName(chosenKind_));
   writeBuildScript();
@@ -377,9 +384,16 @@ void TBuildApkPage::writeBuildScript() {
   in.apkFile = apkFileEdit_->text();
   in.descriptorName = qq::NamePart(descriptorEdit_->text());
   in.mainFile = mainFileEdit_->text();
-  QStringList entries;
-  for (int i = 0; i < packageList_->count(); ++i) entries << packageList_->item(i)->text();
-  in.packageEntries = qq::BuildPackageList(entries, qq::ReadDescriptorBuildFile(descriptorEdit_->text()));
+  QStringList listed;
+  for (int i = 0; i < packageList_->count(); ++i) listed << packageList_->item(i)->text();
+  // The icons the descriptor names join the package wherever they lie.
+  QStringList icons;
+  QString error;
+  if (!qq::DescriptorIconFiles(descriptorEdit_->text(), &icons, &error)) {
+    qb::Dialogs::showError(error, this);
+    return;
+  }
+  in.packageEntries = qq::BuildPackageList(f, listed, icons);
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
   qq::ApplyBuildProcess(buildProcess(), config_.androidSdkFolder(), &in);
 
@@ -390,7 +404,6 @@ void TBuildApkPage::writeBuildScript() {
     return;
   }
   const QString script = in.rootFolder + qq::BuildScriptName(f);
-  QString error;
   if (!qb::WriteFileAtomic(script, qq::BuildScriptBytes(f, qq::BuildScriptLines(f, in)), &error)) {
     qb::Dialogs::showError(error, this);
     return;

@@ -229,6 +229,8 @@ bool TDescriptorPage::fillFromDocument() {
     sdkBox_->addItems(qq::WithVersion(versions, d.sdkVersion));
     selectEntry(sdkBox_, d.sdkVersion);
   }
+  QString tooNew;
+  if (!qq::CheckNamespaceForSdk(airSdk_, d.sdkVersion, &tooNew)) notice(qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
 
   struct Required {
     const std::optional<QString>& value;

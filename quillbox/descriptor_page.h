@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "air_sdk.h"
 #include "descriptor_document.h"
 #include "pages.h"
 
@@ -36,6 +37,8 @@ class TDescriptorPage : public QWidget {
   // The versions the AIR SDK knows (ascending) and the one a new
   // descriptor selects. A loaded descriptor keeps its own version.
   void setAirVersions(const QStringList& versions, const QString& newest);
+  // The AIR SDK set: a loaded namespace newer than it knows is named.
+  void setAirSdk(const qb::quillbox::AirSdkInfo& sdk) { airSdk_ = sdk; }
   // The Android SDK's platform levels offered as target API levels.
   void setTargetLevels(const QList<int>& levels);
   // The icon files generated descriptors name (pixel size, full path);
@@ -95,6 +98,7 @@ class TDescriptorPage : public QWidget {
   QPushButton* manifestButton_ = nullptr;
   QComboBox* targetSdkBox_ = nullptr;
   QList<QPair<int, QString>> iconFiles_;
+  qb::quillbox::AirSdkInfo airSdk_;
   QPushButton* loadButton_ = nullptr;
   QPushButton* generateButton_ = nullptr;
 };

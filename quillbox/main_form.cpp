@@ -205,6 +205,7 @@ void TMainForm::connectPages() {
   connect(configPage_, &TConfigPage::airSdkChanged, buildApkPage_, &TBuildApkPage::refreshBuildProcess);
   connect(configPage_, &TConfigPage::airSdkChanged, this, [this](const QString& folder) {
     const qb::quillbox::AirSdkInfo sdk = qb::quillbox::ReadAirSdk(qb::HostFlavour(), folder);
+    descriptorPage_->setAirSdk(sdk);
     descriptorPage_->setAirVersions(qb::quillbox::OfferedAirVersions(sdk), qb::quillbox::DefaultAirVersion(sdk));
   });
   connect(configPage_, &TConfigPage::androidSdkChanged, this,

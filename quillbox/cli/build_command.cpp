@@ -10,6 +10,7 @@
 #include "build_script.h"
 #include "certificate.h"
 #include "config_file.h"
+#include "descriptor.h"
 #include "process.h"
 #include "process_group.h"
 #include "program_folder.h"
@@ -172,7 +173,11 @@ class BuildRun {
         problems << error;
     }
     if (!problems.isEmpty()) return stop(BadInput, problems);
-    entries_ = BuildPackageList(entries, facts_);
+    // The icons the descriptor names join the package wherever they lie.
+    QStringList icons;
+    QString error;
+    if (!DescriptorIconFiles(descriptorPath_, &icons, &error)) return stop(BadInput, {error});
+    entries_ = BuildPackageList(HostFlavour(), entries, icons);
     return true;
   }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "check.h"
 #include "descriptor.h"
 #include "text_file.h"
 #include "xml_doc.h"
@@ -61,6 +62,10 @@ AirSdkInfo ReadAirSdkXml(const QByteArray& bytes) {
   for (pugi::xml_node entry = map; entry; entry = entry.next_sibling("versionMap")) {
     const QString v = versionAfter(xml::ChildText(entry, "descriptorNamespace"), kDescriptorNamespace);
     if (v.isEmpty() || CompareVersions(v, kFirstAndroidVersion) < 0) continue;
+    // "4.00" is "4.0": listed once.
+    if (std::any_of(info.namespaces.cbegin(), info.namespaces.cend(),
+                    [&](const QString& known) { return CompareVersions(known, v) == 0; }))
+      continue;
     info.namespaces = WithVersion(info.namespaces, v);
   }
   return info;
@@ -81,6 +86,27 @@ QStringList OfferedAirVersions(const AirSdkInfo& sdk) {
 QString DefaultAirVersion(const AirSdkInfo& sdk) {
   return sdk.namespaces.isEmpty() ? QStringLiteral("3.7") : sdk.namespaces.last();
 }
+
+bool CheckNamespaceForSdk(const AirSdkInfo& sdk, const QString& version, QString* error) {
+  if (sdk.namespaces.isEmpty() || version.isEmpty() || CompareVersions(version, sdk.namespaces.last()) <= 0) return true;
+  const QString have = sdk.sdkVersion.isEmpty() ? sdk.namespaces.last() : sdk.sdkVersion;
+  return Fail(error, QCoreApplication::translate(
+                         "AirSdk",
+                         "The descriptor's namespace %1 needs AIR SDK %1 or newer;\rthe AIR SDK set on the "
+                         "Configuration page is %2 and knows namespaces up to %3.\rInstall AIR SDK %1 or newer "
+                         "(airsdk.dev), or choose a namespace up to %3.")
+                         .arg(version, have, sdk.namespaces.last()));
+}
+
+bool CheckDescriptorNamespace(const QString& descriptorPath, const AirSdkInfo& sdk, QString* error) {
+  if (sdk.namespaces.isEmpty()) return true;
+  pugi::xml_document doc;
+  if (!xml::LoadFile(doc, descriptorPath)) return true;
+  const ParsedDescriptor d = ReadDescriptor(doc.document_element());
+  return !d.isDescriptor || CheckNamespaceForSdk(sdk, d.sdkVersion, error);
+}
+
+QString NamespaceNoticeTitle() { return QCoreApplication::translate("AirSdk", "Newer than the AIR SDK"); }
 
 bool SdkTakesArch(const AirSdkInfo& sdk) {
   return !sdk.sdkVersion.isEmpty() && CompareVersions(sdk.sdkVersion, QLatin1String(kFirstArchSdk)) >= 0;

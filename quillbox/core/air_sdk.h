@@ -35,6 +35,18 @@ AirSdkInfo ReadAirSdk(Flavour flavour, const QString& airSdk);
 QStringList OfferedAirVersions(const AirSdkInfo& sdk);
 QString DefaultAirVersion(const AirSdkInfo& sdk);
 
+// Whether the SDK can package a descriptor of namespace `version`: a
+// namespace is known to the SDK of the same version and newer, so one newer
+// than the newest its airsdk.xml lists (52.0 with SDK 51.2) fails, with a
+// message that names the AIR SDK version needed. An SDK whose namespaces
+// are unknown (no airsdk.xml) passes: adt itself decides then.
+bool CheckNamespaceForSdk(const AirSdkInfo& sdk, const QString& version, QString* error);
+// The same for the descriptor file a build packages (what adt reads); a
+// file that cannot be read or is no descriptor passes (the build reports it).
+bool CheckDescriptorNamespace(const QString& descriptorPath, const AirSdkInfo& sdk, QString* error);
+// Title of the notice that shows the message.
+QString NamespaceNoticeTitle();
+
 // adt takes -arch from AIR 33 on.
 inline constexpr const char* kFirstArchSdk = "33";
 bool SdkTakesArch(const AirSdkInfo& sdk);

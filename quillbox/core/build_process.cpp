@@ -23,7 +23,6 @@ DescriptorBuildFacts ReadDescriptorBuildFacts(const pugi::xml_node& root) {
   facts.namespaceVersion = parsed.sdkVersion.trimmed();
   facts.mainFile = parsed.content;
   facts.fileName = parsed.filename.value_or(QString());
-  facts.iconFolder = FirstIconFolder(root);
   const pugi::xml_node android = root.child("android");
   bool ok = false;
   facts.buildLegacyApk = xml::ReadBool(xml::ChildText(android, "BuildLegacyAPK").trimmed(), &ok) && ok;
@@ -111,10 +110,8 @@ bool OutputFitsPackage(const QString& output, PackageKind kind) {
   return ExtensionOf(output) == PackageExtension(kind);
 }
 
-QStringList BuildPackageList(const QStringList& added, const DescriptorBuildFacts& descriptor) {
-  QStringList entries = added;
-  if (!descriptor.iconFolder.isEmpty()) entries << descriptor.iconFolder;
-  return SortPackageList(entries);
+QStringList BuildPackageList(Flavour f, const QStringList& added, const QStringList& iconFiles) {
+  return PackageEntries(f, SortPackageList(added), iconFiles);
 }
 
 bool CheckPackagePath(const QString& path, const QString& rootFolder, const QString& descriptorPath,

@@ -30,7 +30,6 @@ struct DescriptorBuildFacts {
   QString buildArchitectures;    // android/buildArchitectures, trimmed; empty when none
   QString mainFile;              // initialWindow/content
   QString fileName;              // filename
-  QString iconFolder;            // folder of the first icon (FirstIconFolder)
 };
 DescriptorBuildFacts ReadDescriptorBuildFacts(const pugi::xml_node& root);
 // The same from a file; `read` false when it cannot be read as XML.
@@ -68,9 +67,10 @@ void ApplyBuildProcess(const BuildProcess& process, const QString& androidSdk, B
 // an App Bundle; the extension compared exactly).
 bool OutputFitsPackage(const QString& output, PackageKind kind);
 
-// The package list of a build: the entries the user added and the folder
-// of the descriptor's icons, sorted without duplicates (SortPackageList).
-QStringList BuildPackageList(const QStringList& added, const DescriptorBuildFacts& descriptor);
+// The package list of a build: the entries the user added, sorted without
+// duplicates (SortPackageList), then every icon file the descriptor names
+// that no entry holds (PackageEntries).
+QStringList BuildPackageList(Flavour flavour, const QStringList& added, const QStringList& iconFiles);
 
 // A file or folder given by its path, as a package entry: its path below
 // the root folder (trailing separator), '/' separated. False with the

@@ -1,5 +1,7 @@
 #include "build_script.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -35,6 +37,43 @@ QStringList SortPackageList(const QStringList& entries) {
     sorted.insert(at, entry);
   }
   return sorted;
+}
+
+namespace {
+
+// A package path with '/' between its parts, none empty, no "." part;
+// empty when it leaves the root folder.
+QString packagePath(Flavour f, QString path) {
+  if (f == Flavour::Windows) path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (path.startsWith(QLatin1Char('/')) || (f == Flavour::Windows && path.size() > 1 && path.at(1) == QLatin1Char(':')))
+    return {};
+  QStringList parts;
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (part == QLatin1String(".")) continue;
+    if (part == QLatin1String("..")) return {};
+    parts << part;
+  }
+  return parts.join(QLatin1Char('/'));
+}
+
+}  // namespace
+
+QStringList PackageEntries(Flavour f, const QStringList& listed, const QStringList& iconFiles) {
+  const Qt::CaseSensitivity cs = f == Flavour::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  QStringList entries = listed;
+  QStringList held;  // the listed entries as package paths
+  for (const QString& entry : listed) held << packagePath(f, entry);
+  for (const QString& icon : iconFiles) {
+    const QString path = packagePath(f, icon.trimmed());
+    if (path.isEmpty() || path.startsWith(QLatin1Char('-'))) continue;
+    const bool inside = std::any_of(held.cbegin(), held.cend(), [&](const QString& h) {
+      return !h.isEmpty() && (path.compare(h, cs) == 0 || path.startsWith(h + QLatin1Char('/'), cs));
+    });
+    if (inside) continue;
+    entries << path;
+    held << path;
+  }
+  return entries;
 }
 
 QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile) {

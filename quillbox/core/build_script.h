@@ -37,6 +37,17 @@ inline constexpr const char* kUnsafeFolderName =
     "Ooops! Check your folder name!\rSpaces and special characters not allowed.\rUse only latin letters and "
     "numbers and \rreplace spaces with _ or -";
 
+// The files and folders adt packages after the descriptor and the main
+// file: the listed entries, then every icon file the descriptor names
+// (`iconFiles`, as its <icon> block writes them, relative to the root
+// folder) that no listed entry holds, neither as itself nor in a folder
+// above it, in the block's order, each once. adt adds no icon by itself
+// and refuses a package that lacks one. An icon path that leaves the root
+// folder (absolute, or through "..") or that adt would read as an option
+// ("-...") cannot be packaged and is left out. Windows compares names
+// without regard to letter case and takes '\\' as a separator too.
+QStringList PackageEntries(Flavour flavour, const QStringList& listed, const QStringList& iconFiles);
+
 // What stops a build before its script is written: the descriptor file
 // must exist, and the main file beside it. The messages, in that order;
 // empty when both exist.

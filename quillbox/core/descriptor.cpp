@@ -1,10 +1,12 @@
 #include "descriptor.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
 #include <vector>
 
 #include "air_sdk.h"
+#include "check.h"
 #include "xml_doc.h"
 
 namespace qb::quillbox {
@@ -172,20 +174,25 @@ void UpdateDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v
     else
       setChild(root, f.name, f.now, kRootOrder);
   }
-  pugi::xml_node window = root.child("initialWindow");
-  if (!window) window = placeChild(root, "initialWindow", kRootOrder);
-  if (v.content != was.content) setChild(window, "content", v.content, kWindowOrder);
+  // initialWindow is made only for a field of it that is written: an
+  // unchanged descriptor without one stays without.
+  pugi::xml_node existingWindow = root.child("initialWindow");
+  auto window = [&] {
+    if (!existingWindow) existingWindow = placeChild(root, "initialWindow", kRootOrder);
+    return existingWindow;
+  };
+  if (v.content != was.content) setChild(window(), "content", v.content, kWindowOrder);
   if (v.aspectRatio != was.aspectRatio || versionChanged) {
     if (WritesAspectRatio(v.sdkVersion))
-      setChild(window, "aspectRatio", v.aspectRatio, kWindowOrder);
+      setChild(window(), "aspectRatio", v.aspectRatio, kWindowOrder);
     else
-      removeChildren(window, "aspectRatio");
+      removeChildren(existingWindow, "aspectRatio");
   }
   if (v.autoOrients != was.autoOrients)
-    setChild(window, "autoOrients", QString::fromLatin1(boolWord(v.autoOrients)), kWindowOrder);
+    setChild(window(), "autoOrients", QString::fromLatin1(boolWord(v.autoOrients)), kWindowOrder);
   if (v.fullScreen != was.fullScreen)
-    setChild(window, "fullScreen", QString::fromLatin1(boolWord(v.fullScreen)), kWindowOrder);
-  if (v.renderMode != was.renderMode) setChild(window, "renderMode", v.renderMode, kWindowOrder);
+    setChild(window(), "fullScreen", QString::fromLatin1(boolWord(v.fullScreen)), kWindowOrder);
+  if (v.renderMode != was.renderMode) setChild(window(), "renderMode", v.renderMode, kWindowOrder);
 
   if (androidBlock) {
     if (pugi::xml_node old = root.child("android")) {
@@ -222,59 +229,190 @@ pugi::xml_node manifestText(const pugi::xml_node& androidBlock) {
   return {};
 }
 
-const QRegularExpression& usesSdkTag() {
-  static const QRegularExpression re(QStringLiteral("<uses-sdk\\b[^>]*>"));
-  return re;
+// UTF-8 as text, every character kept (QString::fromUtf8 drops a U+FEFF
+// that stands first).
+QString FromXmlText(QByteArrayView utf8) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(utf8);
 }
-const QRegularExpression& targetAttribute() {
-  static const QRegularExpression re(QStringLiteral("android:targetSdkVersion\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
-  return re;
+
+constexpr const char* kAndroidUri = "http://schemas.android.com/apk/res/android";
+
+// The manifest text parsed: its manifest element and the real uses-sdk
+// element in it (a direct child; comments, other elements such as
+// uses-sdk-library and text do not count).
+struct ParsedManifest {
+  pugi::xml_document doc;
+  pugi::xml_node manifest;
+  pugi::xml_node usesSdk;
+  QString error;
+};
+
+bool parseManifest(ParsedManifest& m, const QByteArray& bytes) {
+  // Parsed like the descriptor it sits in: comments, CDATA and
+  // processing instructions kept, nothing fetched.
+  constexpr unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_cdata | pugi::parse_pi;
+  const pugi::xml_parse_result r = m.doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags, pugi::encoding_utf8);
+  if (!r) {
+    m.error = QCoreApplication::translate("Descriptor", "%1 at character %2").arg(QString::fromUtf8(r.description())).arg(r.offset + 1);
+    return false;
+  }
+  int elements = 0;
+  for (pugi::xml_node n = m.doc.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element) ++elements;
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) elements += 2;
+  }
+  m.manifest = m.doc.document_element();
+  if (elements != 1 || qstrcmp(m.manifest.name(), "manifest") != 0) {
+    m.error = QCoreApplication::translate("Descriptor", "the text is not one <manifest> element");
+    return false;
+  }
+  m.usesSdk = m.manifest.child("uses-sdk");
+  return true;
+}
+
+// A prefix that can stand before ":targetSdkVersion" in an attribute name:
+// a name start (letter, '_', or beyond ASCII), then name characters, no ':'.
+bool isPrefix(const char* p) {
+  auto start = [](uchar c) { return c >= 0x80 || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!start(uchar(*p))) return false;
+  for (++p; *p; ++p)
+    if (!start(uchar(*p)) && !(*p >= '0' && *p <= '9') && *p != '-' && *p != '.') return false;
+  return true;
+}
+
+// The prefix bound to the Android namespace where `at` stands ("android"
+// when the text binds none: the packager adds that declaration).
+QByteArray androidPrefix(pugi::xml_node at) {
+  for (pugi::xml_node n = at; n && n.type() == pugi::node_element; n = n.parent())
+    for (pugi::xml_attribute a : n.attributes())
+      if (qstrncmp(a.name(), "xmlns:", 6) == 0 && qstrcmp(a.value(), kAndroidUri) == 0 && isPrefix(a.name() + 6))
+        return a.name() + 6;
+  return "android";
+}
+
+// A start tag as it stands in the text: where its name ends, where each
+// attribute's name begins and its value (quotes included) ends, and where
+// the tag's "/>" or ">" begins. Read from the parser's offset of a tag it
+// accepted, so its syntax is known to be sound.
+struct StartTag {
+  qsizetype nameEnd = 0;
+  struct Attribute {
+    QByteArray name;
+    qsizetype begin = 0, end = 0;
+  };
+  QList<Attribute> attributes;
+  qsizetype close = 0;  // at "/>" or ">"
+  bool selfClosing = false;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+StartTag readStartTag(const QByteArray& text, qsizetype nameAt) {
+  StartTag tag;
+  qsizetype i = nameAt;
+  const qsizetype n = text.size();
+  while (i < n && !isBlank(text[i]) && text[i] != '/' && text[i] != '>') ++i;
+  tag.nameEnd = i;
+  while (i < n) {
+    while (i < n && isBlank(text[i])) ++i;
+    if (i >= n || text[i] == '/' || text[i] == '>') break;
+    StartTag::Attribute a;
+    a.begin = i;
+    while (i < n && text[i] != '=' && !isBlank(text[i])) ++i;
+    a.name = text.mid(a.begin, i - a.begin);
+    while (i < n && text[i] != '"' && text[i] != '\'') ++i;
+    if (i >= n) break;
+    const char quote = text[i];
+    const qsizetype closing = text.indexOf(quote, i + 1);
+    if (closing < 0) break;
+    i = closing + 1;
+    a.end = i;
+    tag.attributes << a;
+  }
+  tag.close = i;
+  tag.selfClosing = i < n && text[i] == '/';
+  return tag;
+}
+
+bool isLevel(const QString& level) {
+  return !level.isEmpty() && level.size() <= 9 &&
+         std::all_of(level.cbegin(), level.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QString badManifest(const QString& why) {
+  return QCoreApplication::translate("Descriptor",
+                                     "The target API level was not set: the manifest additions of the Android "
+                                     "block are not well-formed XML (%1).\rCorrect them in \"Edit Android manifest\".")
+      .arg(why);
 }
 
 }  // namespace
 
+QString TargetSdkOfManifest(const QString& manifest) {
+  ParsedManifest m;
+  if (!parseManifest(m, manifest.toUtf8()) || !m.usesSdk) return {};
+  return FromXmlText(m.usesSdk.attribute((androidPrefix(m.usesSdk) + ":targetSdkVersion").constData()).value());
+}
+
 QString TargetSdkOf(const pugi::xml_node& androidBlock) {
-  const QString text = QString::fromUtf8(manifestText(androidBlock).value());
-  const QRegularExpressionMatch tag = usesSdkTag().match(text);
-  if (!tag.hasMatch()) return {};
-  const QRegularExpressionMatch attr = targetAttribute().match(tag.captured(0));
-  if (!attr.hasMatch()) return {};
-  return attr.captured(1).mid(1).chopped(1);
+  return TargetSdkOfManifest(FromXmlText(manifestText(androidBlock).value()));
 }
 
-QString ManifestWithTargetSdk(const QString& manifest, const QString& level) {
-  const QString attribute = QStringLiteral("android:targetSdkVersion=\"") + level + QLatin1Char('"');
-  QString text = manifest;
-  const QRegularExpressionMatch tag = usesSdkTag().match(text);
-  if (tag.hasMatch()) {
-    QString element = tag.captured(0);
-    const QRegularExpressionMatch attr = targetAttribute().match(element);
-    if (attr.hasMatch())
-      element.replace(attr.capturedStart(0), attr.capturedLength(0), attribute);
+bool ManifestWithTargetSdk(const QString& manifest, const QString& level, QString* result, QString* error) {
+  if (!isLevel(level))
+    return Fail(error, QCoreApplication::translate("Descriptor", "The target API level \"%1\" is not a number.").arg(level));
+  QByteArray text = manifest.toUtf8();
+  ParsedManifest m;
+  if (!parseManifest(m, text)) return Fail(error, badManifest(m.error));
+  if (TargetSdkOfManifest(manifest) == level) {
+    *result = manifest;
+    return true;
+  }
+  const QByteArray attribute = androidPrefix(m.usesSdk ? m.usesSdk : m.manifest) + ":targetSdkVersion";
+  const QByteArray written = attribute + "=\"" + level.toLatin1() + '"';
+  if (m.usesSdk) {
+    const StartTag tag = readStartTag(text, m.usesSdk.offset_debug());
+    const auto at = std::find_if(tag.attributes.cbegin(), tag.attributes.cend(),
+                                 [&](const StartTag::Attribute& a) { return a.name == attribute; });
+    if (at != tag.attributes.cend())
+      text.replace(at->begin, at->end - at->begin, written);
     else
-      element.insert(int(qstrlen("<uses-sdk")), QLatin1Char(' ') + attribute);
-    return text.replace(tag.capturedStart(0), tag.capturedLength(0), element);
+      text.insert(tag.nameEnd, ' ' + written);
+  } else {
+    const QByteArray usesSdk = "<uses-sdk " + written + "/>";
+    const StartTag tag = readStartTag(text, m.manifest.offset_debug());
+    if (tag.selfClosing) {  // <manifest .../>: it gets a body
+      text.replace(tag.close, 2, '>' + usesSdk + "</manifest>");
+    } else {
+      // Indented like the manifest's first child.
+      const qsizetype after = tag.close + 1;
+      qsizetype end = after;
+      while (end < text.size() && isBlank(text[end])) ++end;
+      text.insert(after, text.mid(after, end - after) + usesSdk);
+    }
   }
-  static const QRegularExpression start(QStringLiteral("<manifest\\b[^>]*?(/?)>"));
-  const QRegularExpressionMatch m = start.match(text);
-  if (!m.hasMatch()) return text;
-  const QString usesSdk = QStringLiteral("<uses-sdk ") + attribute + QStringLiteral("/>");
-  if (!m.captured(1).isEmpty()) {  // <manifest .../>: it gets a body
-    QString open = m.captured(0);
-    open.chop(2);
-    return text.replace(m.capturedStart(0), m.capturedLength(0), open + QLatin1Char('>') + usesSdk + QStringLiteral("</manifest>"));
-  }
-  // Indented like the manifest's first child.
-  const qsizetype after = m.capturedEnd(0);
-  qsizetype end = after;
-  while (end < text.size() && text.at(end).isSpace()) ++end;
-  return text.insert(after, text.mid(after, end - after) + usesSdk);
+  *result = FromXmlText(text);
+  return true;
 }
 
-void SetTargetSdk(pugi::xml_node androidBlock, const QString& level) {
+bool SetTargetSdk(pugi::xml_node androidBlock, const QString& level, QString* error) {
+  if (!androidBlock) return Fail(error, QCoreApplication::translate("Descriptor", "The descriptor has no Android block."));
   pugi::xml_node text = manifestText(androidBlock);
-  if (!text) return;
-  text.set_value(ManifestWithTargetSdk(QString::fromUtf8(text.value()), level).toUtf8().constData());
+  if (!text) {
+    // No manifest additions yet: they are made, holding the level alone.
+    if (!isLevel(level))
+      return Fail(error, QCoreApplication::translate("Descriptor", "The target API level \"%1\" is not a number.").arg(level));
+    pugi::xml_node additions = androidBlock.child("manifestAdditions");
+    if (!additions) additions = androidBlock.prepend_child("manifestAdditions");
+    const QByteArray manifest = "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"" + level.toLatin1() + "\"/>\n</manifest>";
+    additions.append_child(pugi::node_cdata).set_value(manifest.constData());
+    return true;
+  }
+  QString edited;
+  if (!ManifestWithTargetSdk(FromXmlText(text.value()), level, &edited, error)) return false;
+  text.set_value(edited.toUtf8().constData());
+  return true;
 }
 
 QStringList CheckDescriptorFields(const DescriptorValues& values) {
@@ -353,6 +491,23 @@ QString FirstIconFolder(const pugi::xml_node& root) {
   QString folder = path.left(cut + 1);
   while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
   return folder;
+}
+
+QStringList IconFiles(const pugi::xml_node& root) {
+  QStringList files;
+  for (pugi::xml_node n = root.child("icon").first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element) continue;
+    const QString file = Text(n).trimmed();
+    if (!file.isEmpty()) files << file;
+  }
+  return files;
+}
+
+bool DescriptorIconFiles(const QString& descriptorPath, QStringList* files, QString* error) {
+  pugi::xml_document doc;
+  if (!LoadFile(doc, descriptorPath, error)) return false;
+  *files = IconFiles(doc.document_element());
+  return true;
 }
 
 }  // namespace qb::quillbox

@@ -95,13 +95,26 @@ void UpdateDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& v
 // own in its place, or added before the android block. Nothing when empty.
 void SetIconBlock(pugi::xml_node root, const QList<QPair<int, QString>>& icons);
 
-// android:targetSdkVersion of the manifest in the block's manifestAdditions
-// (empty when none), and setting it: an existing uses-sdk element keeps its
-// other attributes; a missing one is added as the manifest's first child.
-// The CDATA text is otherwise left as it was.
+// The target API level in the Android block's manifest additions (the
+// CDATA of <manifestAdditions>), read and edited as XML: the level is the
+// android:targetSdkVersion attribute of the <uses-sdk> element that is a
+// child of <manifest> (not one inside a comment, not <uses-sdk-library>),
+// its prefix being whichever the text binds to the Android namespace
+// ("android" when it binds none). Empty when there is none, or when the
+// text is not one well-formed <manifest> element.
 QString TargetSdkOf(const pugi::xml_node& androidBlock);
-void SetTargetSdk(pugi::xml_node androidBlock, const QString& level);
-QString ManifestWithTargetSdk(const QString& manifest, const QString& level);
+QString TargetSdkOfManifest(const QString& manifest);
+// Sets the level (digits only) in a manifest text: only that attribute's
+// text changes, or is added to the existing uses-sdk (which keeps its other
+// attributes), or a uses-sdk holding it becomes the manifest's first child,
+// indented like the next one. Everything else of the text stays as it was,
+// byte for byte; a text that already says `level` is returned unchanged.
+// False (with `error`) when the text is not one well-formed <manifest>
+// element or `level` is no number; `result` is then untouched.
+bool ManifestWithTargetSdk(const QString& manifest, const QString& level, QString* result, QString* error = nullptr);
+// The same in the block's manifest additions; a block without them gets a
+// <manifestAdditions> holding a manifest with the uses-sdk alone.
+bool SetTargetSdk(pugi::xml_node androidBlock, const QString& level, QString* error = nullptr);
 
 // Parses the manifest editor's text: exactly one well-formed `android`
 // element. False with a message naming the problem otherwise.
@@ -132,5 +145,12 @@ QString NotABooleanMessage(const QString& text);
 // The folder of the first icon named under the root's `icon` element
 // (without trailing separator), or empty.
 QString FirstIconFolder(const pugi::xml_node& root);
+
+// The files the root's `icon` element names (the texts of its child
+// elements, in order; empty ones left out), as written: relative to the
+// descriptor's folder.
+QStringList IconFiles(const pugi::xml_node& root);
+// The same of a descriptor file; false with `error` when it cannot be read.
+bool DescriptorIconFiles(const QString& descriptorPath, QStringList* files, QString* error);
 
 }  // namespace qb::quillbox

@@ -1,9 +1,11 @@
 #include "descriptor_document.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 
+#include "text_file.h"
 #include "xml_doc.h"
 
 // The template is a resource of this library; a program or test linking it
@@ -26,10 +28,13 @@ bool DescriptorDocument::LoadBuiltInTemplate(pugi::xml_document& doc, QString* e
 }
 
 bool DescriptorDocument::load(const QString& path, QString* error) {
+  QByteArray bytes;
+  if (!qb::ReadFile(path, &bytes, error)) return false;
   pugi::xml_document doc;
-  if (!qb::xml::LoadFile(doc, path, error)) return false;
+  if (!qb::xml::LoadBytes(doc, bytes, error, QDir::toNativeSeparators(path))) return false;
   loadedPath_ = path;
   document_.reset(doc);
+  layout_ = qb::xml::DetectLayout(bytes);
   filled_.reset();
   return true;
 }
@@ -81,18 +86,27 @@ bool DescriptorDocument::build(const DescriptorValues& values, const QString* ed
   }
   pugi::xml_document built;
   built.reset(document_);
+  // An update keeps the loaded file's layout; a descriptor of the built-in
+  // layout is written the programs' own way.
+  qb::xml::Layout layout = layout_;
   if (filled_) {
     UpdateDescriptorDocument(built, values, *filled_, block);
-    // The next build starts from this one.
-    filled_ = values;
   } else {
     BuildDescriptorDocument(built, values, block);
+    layout = qb::xml::Layout();
   }
+  // A level the manifest additions could not take is said, not lost (set
+  // again, it changes nothing where it was taken).
+  if (!values.targetSdk.isEmpty() && !SetTargetSdk(built.document_element().child("android"), values.targetSdk, error))
+    return false;
+  // The next build starts from this one.
+  if (filled_) filled_ = values;
   document_.reset(built);
+  layout_ = layout;
   return true;
 }
 
-QByteArray DescriptorDocument::bytes() const { return qb::xml::Serialize(document_); }
+QByteArray DescriptorDocument::bytes() const { return qb::xml::Serialize(document_, layout_); }
 
 bool DescriptorDocument::write(QIODevice* device, QString* error) const {
   const QByteArray data = bytes();
@@ -104,7 +118,7 @@ bool DescriptorDocument::write(QIODevice* device, QString* error) const {
 }
 
 bool DescriptorDocument::save(const QString& path, QString* error) const {
-  return qb::xml::SaveFile(document_, path, error);
+  return qb::xml::SaveFile(document_, path, layout_, error);
 }
 
 }  // namespace qb::quillbox

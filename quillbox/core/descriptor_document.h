@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "descriptor.h"
+#include "xml_doc.h"
 
 class QIODevice;
 
@@ -54,7 +55,10 @@ class DescriptorDocument {
   // the block cannot be obtained; the document is then unchanged.
   bool build(const DescriptorValues& values, const QString* editedAndroid, QString* error);
 
-  // Writes the document: the bytes a descriptor file holds.
+  // Writes the document: the bytes a descriptor file holds. A loaded
+  // descriptor updated by a build keeps the file's indentation and line
+  // ends (xml::DetectLayout); one built from the built-in layout is written
+  // with two blanks and CR LF.
   QByteArray bytes() const;
   bool write(QIODevice* device, QString* error) const;
   // Replaces `path` atomically.
@@ -69,6 +73,9 @@ class DescriptorDocument {
   pugi::xml_node android_;
   QString loadedPath_;
   std::optional<DescriptorValues> filled_;
+  // How the document is written: the loaded file's layout while it is that
+  // file updated, the programs' own once built from the built-in layout.
+  qb::xml::Layout layout_;
 };
 
 }  // namespace qb::quillbox

@@ -30,6 +30,45 @@ class TestXmlDoc : public QObject {
     QCOMPARE(xml::Serialize(doc), expected);
   }
 
+  // The layout a file's bytes show, and the same document written in it.
+  void layoutOfAFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("indent");
+    QTest::addColumn<QByteArray>("newline");
+    QTest::addColumn<bool>("finalNewline");
+    QTest::addColumn<bool>("roundTrips");  // written back in it, byte for byte
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    QTest::newRow("four blanks, LF") << decl + "\n<a>\n    <b>\n        <c>x</c>\n    </b>\n</a>\n" << QByteArray("    ")
+                                     << QByteArray("\n") << true << true;
+    QTest::newRow("a tab, LF, no final line end")
+        << decl + "\n<a>\n\t<b/>\n\t<!--c-->\n</a>" << QByteArray("\t") << QByteArray("\n") << false << true;
+    QTest::newRow("two blanks, CR LF") << decl + "\r\n<a>\r\n  <b>y</b>\r\n</a>\r\n" << QByteArray("  ") << QByteArray("\r\n")
+                                       << true << true;
+    QTest::newRow("three blanks after a comment before the root")
+        << QByteArray("<!--\u00e9t\u00e9-->\n<a>\n   <b/>\n</a>\n") << QByteArray("   ") << QByteArray("\n") << true << false;
+    QTest::newRow("Latin-1 letters before it")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<a t=\"\xe9\xe9\">\n    <b>\xe9</b>\n</a>\n")
+        << QByteArray("    ") << QByteArray("\n") << true << true;
+    QTest::newRow("first child on the root's line: default indent")
+        << decl + "\n<a><b/>\n</a>\n" << QByteArray("  ") << QByteArray("\n") << true << false;
+    QTest::newRow("one line: the defaults") << decl + "<a><b/></a>" << QByteArray("  ") << QByteArray("\r\n") << true << false;
+    QTest::newRow("not XML: the line ends only") << QByteArray("<a>\n    <b>\n") << QByteArray("  ") << QByteArray("\n")
+                                                  << true << false;
+  }
+  void layoutOfAFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, roundTrips);
+    const xml::Layout layout = xml::DetectLayout(bytes);
+    QTEST(layout.indent, "indent");
+    QTEST(layout.newline, "newline");
+    QTEST(layout.finalNewline, "finalNewline");
+    pugi::xml_document doc;
+    if (!xml::LoadBytes(doc, bytes)) return;
+    if (roundTrips) QCOMPARE(xml::Serialize(doc, layout), bytes);
+    // Written in it, read again: the same layout.
+    QCOMPARE(xml::DetectLayout(xml::Serialize(doc, layout)).newline, layout.newline);
+  }
+
   void encodingOfTheDeclarationIsKept_data() {
     QTest::addColumn<QByteArray>("declaration");
     QTest::addColumn<QByteArray>("expectedText");

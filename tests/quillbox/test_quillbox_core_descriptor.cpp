@@ -97,34 +97,106 @@ class TestDescriptor : public QObject {
     QTEST(o.ratioReset, "ratioReset");
   }
 
-  // The target API level in the manifest additions: an existing uses-sdk
-  // keeps its other attributes, a missing one comes first in the manifest.
+  // The target API level in the manifest additions, read and set as XML:
+  // an existing uses-sdk keeps its other attributes, a missing one comes
+  // first in the manifest, and nothing else of the text changes. A row
+  // whose result is empty is refused, the text staying as it was.
   void targetSdk_data() {
     QTest::addColumn<QString>("manifest");
+    QTest::addColumn<QString>("before");  // the level read before the edit
     QTest::addColumn<QString>("result");
     QTest::newRow("added, indented like the first child")
-        << "<manifest a=\"1\">\n\t\t<uses-permission/>\n</manifest>"
+        << "<manifest a=\"1\">\n\t\t<uses-permission/>\n</manifest>" << ""
         << "<manifest a=\"1\">\n\t\t<uses-sdk android:targetSdkVersion=\"35\"/>\n\t\t<uses-permission/>\n</manifest>";
     QTest::newRow("existing uses-sdk keeps minSdkVersion")
-        << "<manifest><uses-sdk android:minSdkVersion=\"21\"/></manifest>"
+        << "<manifest><uses-sdk android:minSdkVersion=\"21\"/></manifest>" << ""
         << "<manifest><uses-sdk android:targetSdkVersion=\"35\" android:minSdkVersion=\"21\"/></manifest>";
     QTest::newRow("existing target replaced")
-        << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion='30'/>\n</manifest>"
+        << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion='30'/>\n</manifest>" << "30"
         << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion=\"35\"/>\n</manifest>";
-    QTest::newRow("empty manifest") << "<manifest/>"
+    QTest::newRow("empty manifest") << "<manifest/>" << ""
                                     << "<manifest><uses-sdk android:targetSdkVersion=\"35\"/></manifest>";
-    QTest::newRow("no manifest") << "<other/>" << "<other/>";
+    QTest::newRow("no manifest") << "<other/>" << "" << "";
+    QTest::newRow("not XML") << "<manifest><uses-sdk></manifest>" << "" << "";
+    QTest::newRow("two elements") << "<manifest/><manifest/>" << "" << "";
+    QTest::newRow("same level: unchanged byte for byte")
+        << "<manifest>\r\n  <uses-sdk  android:targetSdkVersion = '35' />\r\n</manifest>" << "35"
+        << "<manifest>\r\n  <uses-sdk  android:targetSdkVersion = '35' />\r\n</manifest>";
+    // A uses-sdk in a comment is no element: the real one is edited, or
+    // one is added.
+    QTest::newRow("comment before the real one")
+        << "<manifest>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n\t<uses-sdk android:targetSdkVersion=\"30\"/>\n</manifest>"
+        << "30"
+        << "<manifest>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n</manifest>";
+    QTest::newRow("only a comment")
+        << "<manifest>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n</manifest>" << ""
+        << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n</manifest>";
+    QTest::newRow("uses-sdk-library is not uses-sdk")
+        << "<manifest>\n\t<uses-sdk-library android:name=\"x\" android:versionMajor=\"1\"/>\n</manifest>" << ""
+        << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n\t<uses-sdk-library android:name=\"x\" android:versionMajor=\"1\"/>\n</manifest>";
+    QTest::newRow("> inside an attribute value")
+        << "<manifest android:label=\"a>b\" x='/>'>\n  <application/>\n</manifest>" << ""
+        << "<manifest android:label=\"a>b\" x='/>'>\n  <uses-sdk android:targetSdkVersion=\"35\"/>\n  <application/>\n</manifest>";
+    QTest::newRow("a uses-sdk deeper down is not the manifest's")
+        << "<manifest><application><uses-sdk android:targetSdkVersion=\"19\"/></application></manifest>" << ""
+        << "<manifest><uses-sdk android:targetSdkVersion=\"35\"/><application><uses-sdk android:targetSdkVersion=\"19\"/></application></manifest>";
+    QTest::newRow("namespaces: the prefix bound to Android")
+        << "<manifest xmlns:a=\"http://schemas.android.com/apk/res/android\" xmlns:tools=\"http://schemas.android.com/tools\">"
+           "<uses-sdk android:targetSdkVersion=\"1\" a:targetSdkVersion=\"30\" tools:targetSdkVersion=\"2\"/></manifest>"
+        << "30"
+        << "<manifest xmlns:a=\"http://schemas.android.com/apk/res/android\" xmlns:tools=\"http://schemas.android.com/tools\">"
+           "<uses-sdk android:targetSdkVersion=\"1\" a:targetSdkVersion=\"35\" tools:targetSdkVersion=\"2\"/></manifest>";
+    QTest::newRow("namespaces: a new uses-sdk takes the bound prefix")
+        << "<manifest xmlns:droid=\"http://schemas.android.com/apk/res/android\">\n</manifest>" << ""
+        << "<manifest xmlns:droid=\"http://schemas.android.com/apk/res/android\">\n<uses-sdk droid:targetSdkVersion=\"35\"/>\n</manifest>";
+    QTest::newRow("namespaces: a prefix that is no name is not taken")
+        << "<manifest xmlns:2=\"http://schemas.android.com/apk/res/android\"><uses-sdk/></manifest>" << ""
+        << "<manifest xmlns:2=\"http://schemas.android.com/apk/res/android\"><uses-sdk android:targetSdkVersion=\"35\"/></manifest>";
+    QTest::newRow("entities and CR LF elsewhere stay")
+        << "<?xml version=\"1.0\"?>\r\n<manifest a=\"&amp;&#x41;\">\r\n\t<uses-sdk/>\r\n\t<x>&lt;</x>\r\n</manifest>\r\n" << ""
+        << "<?xml version=\"1.0\"?>\r\n<manifest a=\"&amp;&#x41;\">\r\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\r\n\t<x>&lt;</x>\r\n</manifest>\r\n";
   }
   void targetSdk() {
     QFETCH(QString, manifest);
+    QFETCH(QString, before);
     QFETCH(QString, result);
-    QCOMPARE(ManifestWithTargetSdk(manifest, QStringLiteral("35")), result);
+    QCOMPARE(TargetSdkOfManifest(manifest), before);
+    QString edited = QStringLiteral("untouched"), error;
+    QCOMPARE(ManifestWithTargetSdk(manifest, QStringLiteral("35"), &edited, &error), !result.isEmpty());
+    QCOMPARE(edited, result.isEmpty() ? QStringLiteral("untouched") : result);
+    QCOMPARE(error.isEmpty(), !result.isEmpty());
+    if (result.isEmpty()) return;
+    QCOMPARE(TargetSdkOfManifest(edited), QStringLiteral("35"));
+    // Setting it again changes nothing.
+    QString again;
+    QVERIFY(ManifestWithTargetSdk(edited, QStringLiteral("35"), &again));
+    QCOMPARE(again, edited);
+    // The same in an Android block.
     pugi::xml_document block;
     QVERIFY(ParseAndroidBlock(block, QStringLiteral("<android><manifestAdditions><![CDATA[") + manifest +
                                          QStringLiteral("]]></manifestAdditions></android>"),
                               nullptr));
-    SetTargetSdk(block.document_element(), QStringLiteral("35"));
-    QCOMPARE(TargetSdkOf(block.document_element()), result == manifest ? QString() : QStringLiteral("35"));
+    QCOMPARE(TargetSdkOf(block.document_element()), before);
+    QVERIFY(SetTargetSdk(block.document_element(), QStringLiteral("35")));
+    QCOMPARE(qb::xml::Text(block.document_element().child("manifestAdditions").first_child()), result);
+  }
+
+  // An Android block without manifest additions gets them; a level that is
+  // no number is refused before it reaches the text.
+  void targetSdkWithoutAdditions() {
+    pugi::xml_document block;
+    QVERIFY(ParseAndroidBlock(block, QStringLiteral("<android>\r\n  <colorDepth>16bit</colorDepth>\r\n</android>"), nullptr));
+    QCOMPARE(TargetSdkOf(block.document_element()), QString());
+    QVERIFY(SetTargetSdk(block.document_element(), QStringLiteral("35")));
+    QCOMPARE(TargetSdkOf(block.document_element()), QStringLiteral("35"));
+    QCOMPARE(qb::xml::ElementToText(block.document_element()),
+             QStringLiteral("<android>\r\n  <manifestAdditions><![CDATA[<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n"
+                            "</manifest>]]></manifestAdditions>\r\n  <colorDepth>16bit</colorDepth>\r\n</android>\r\n"));
+    QString error, edited;
+    QVERIFY(!SetTargetSdk(block.document_element(), QStringLiteral("35\"/><evil"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!ManifestWithTargetSdk(QStringLiteral("<manifest/>"), QStringLiteral(""), &edited));
+    QCOMPARE(TargetSdkOf(block.document_element()), QStringLiteral("35"));
   }
 
   void versionKeys() {

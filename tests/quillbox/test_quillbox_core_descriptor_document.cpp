@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "descriptor_document.h"
@@ -128,6 +129,149 @@ class TestDescriptorDocument : public QObject {
     // Generating again changes nothing more.
     QVERIFY(doc.build(v, nullptr, &error));
     QCOMPARE(doc.bytes(), built);
+  }
+
+  // A loaded descriptor kept in version control (four blanks, LF) is
+  // written back in its own layout: unchanged, byte for byte; with one
+  // field changed, that field's line alone.
+  void loadedLayoutIsKept_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("lines");  // "before => after", untrimmed
+    QTest::newRow("nothing") << "" << QStringList{};
+    QTest::newRow("version number")
+        << "version" << QStringList{"    <versionNumber>2.0.1</versionNumber> =>    <versionNumber>2.1.0</versionNumber>"};
+    QTest::newRow("render mode")
+        << "render" << QStringList{"        <renderMode>gpu</renderMode> =>        <renderMode>direct</renderMode>"};
+    QTest::newRow("auto-orienting")
+        << "orients" << QStringList{"        <autoOrients>true</autoOrients> =>        <autoOrients>false</autoOrients>"};
+    QTest::newRow("target API level")
+        << "target"
+        << QStringList{"    <uses-sdk android:minSdkVersion=\"21\" android:targetSdkVersion=\"34\"/> =>    <uses-sdk "
+                       "android:minSdkVersion=\"21\" android:targetSdkVersion=\"35\"/>"};
+  }
+  void loadedLayoutIsKept() {
+    QFETCH(QString, change);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("application.xml");
+    QVERIFY(QFile::copy(dataFile("four_spaces_lf.xml"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = qbtest::ReadAll(path);
+    QVERIFY(!original.contains('\r'));
+    DescriptorDocument doc;
+    QVERIFY(doc.load(path, nullptr));
+    QVERIFY(doc.adoptLoadedAndroidBlock(nullptr));
+    const DescriptorValues filled = filledFrom(doc);
+    doc.setFilledValues(filled);
+    DescriptorValues v = filled;
+    if (change == "version") v.versionNumber = QStringLiteral("2.1.0");
+    if (change == "render") v.renderMode = QStringLiteral("direct");
+    if (change == "orients") v.autoOrients = false;
+    if (change == "target") v.targetSdk = QStringLiteral("35");
+    if (change.isEmpty()) v.targetSdk = QStringLiteral("34");  // as it stands
+    QString error;
+    QVERIFY2(doc.build(v, nullptr, &error), qPrintable(error));
+    QVERIFY(doc.save(path, &error));
+    const QByteArray saved = qbtest::ReadAll(path);
+    QCOMPARE(saved, doc.bytes());
+    const QList<QByteArray> a = original.split('\n'), b = saved.split('\n');
+    QCOMPARE(b.size(), a.size());
+    QStringList changed;
+    for (qsizetype i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) changed << QString::fromUtf8(a[i] + " =>" + b[i]);
+    QCOMPARE(changed, lines);
+    if (change.isEmpty()) QCOMPARE(saved, original);
+    // Loaded again and generated unchanged: the same bytes.
+    DescriptorDocument again;
+    QVERIFY(again.load(path, nullptr));
+    QVERIFY(again.adoptLoadedAndroidBlock(nullptr));
+    again.setFilledValues(filledFrom(again));
+    QVERIFY(again.build(filledFrom(again), nullptr, nullptr));
+    QCOMPARE(again.bytes(), saved);
+  }
+
+  // A loaded descriptor without initialWindow, generated unchanged, stays
+  // without; a changed window field makes it, before the icon block.
+  void noInitialWindowUntilAFieldOfItChanges() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+                                "\t<id>a.b</id>\n\t<icon/>\n</application>\n";
+    QVERIFY(qb::WriteFileAtomic(path, original));
+    DescriptorDocument doc;
+    QVERIFY(doc.load(path, nullptr));
+    doc.setFilledValues(filledFrom(doc));
+    QVERIFY(doc.build(filledFrom(doc), nullptr, nullptr));
+    // (The built-in Android block joins it, the file having none.)
+    QVERIFY2(doc.bytes().startsWith(original.left(original.indexOf("</application>")) + "\t<android>"), doc.bytes().constData());
+    QVERIFY(!doc.bytes().contains("initialWindow"));
+    DescriptorValues v = filledFrom(doc);
+    v.renderMode = QStringLiteral("gpu");
+    QVERIFY(doc.build(v, nullptr, nullptr));
+    QVERIFY2(doc.bytes().contains("\t<id>a.b</id>\n\t<initialWindow>\n\t\t<renderMode>gpu</renderMode>\n\t</initialWindow>\n\t<icon/>\n"),
+             doc.bytes().constData());
+  }
+
+  // A descriptor of the built-in layout is written the programs' own way,
+  // also after a loaded file with another layout.
+  void builtInLayoutStays() {
+    DescriptorDocument doc;
+    QVERIFY(doc.load(dataFile("four_spaces_lf.xml"), nullptr));
+    QTemporaryDir dir;
+    QVERIFY(qb::WriteFileAtomic(dir.filePath("other.xml"), "<other>\n    <x/>\n</other>\n"));
+    QVERIFY(doc.load(dir.filePath("other.xml"), nullptr));
+    doc.setFilledValues(values());  // not a descriptor: a build starts from the built-in layout
+    QVERIFY(doc.build(values(), nullptr, nullptr));
+    const QByteArray bytes = doc.bytes();
+    QVERIFY2(bytes.contains("?>\r\n<application xmlns=\"http://ns.adobe.com/air/application/3.7\">\r\n  <!--Generated by"),
+             bytes.constData());
+    QVERIFY(!bytes.contains("    <id>"));
+  }
+
+  // The target API level reaches the loaded file's manifest additions, or
+  // additions made for it; additions that are no XML stop the build with a
+  // message instead of losing the level.
+  void targetLevelInTheLoadedFile_data() {
+    QTest::addColumn<QByteArray>("android");
+    QTest::addColumn<QString>("manifest");  // the manifest additions after the build; "" when refused
+    QTest::newRow("no manifest additions")
+        << QByteArray("<android>\n    <colorDepth>16bit</colorDepth>\n  </android>")
+        << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n</manifest>";
+    QTest::newRow("a commented uses-sdk")
+        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest>\n<!--<uses-sdk android:targetSdkVersion=\"19\"/>-->\n"
+                      "</manifest>]]></manifestAdditions>\n  </android>")
+        << "<manifest>\n<uses-sdk android:targetSdkVersion=\"35\"/>\n<!--<uses-sdk android:targetSdkVersion=\"19\"/>-->\n</manifest>";
+    QTest::newRow("additions that are no XML")
+        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest><uses-sdk></manifest>]]></manifestAdditions>\n  </android>")
+        << "";
+  }
+  void targetLevelInTheLoadedFile() {
+    QFETCH(QByteArray, android);
+    QFETCH(QString, manifest);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.xml");
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+                            "  <id>a.b</id>\n  <filename>B</filename>\n  <initialWindow>\n    <content>b.swf</content>\n"
+                            "  </initialWindow>\n  ";
+    QVERIFY(qb::WriteFileAtomic(path, head + android + "\n</application>\n"));
+    DescriptorDocument doc;
+    QVERIFY(doc.load(path, nullptr));
+    doc.adoptLoadedAndroidBlock(nullptr);
+    doc.setFilledValues(filledFrom(doc));
+    DescriptorValues v = filledFrom(doc);
+    v.targetSdk = QStringLiteral("35");
+    const QByteArray before = doc.bytes();
+    QString error;
+    QCOMPARE(doc.build(v, nullptr, &error), !manifest.isEmpty());
+    if (manifest.isEmpty()) {
+      QVERIFY2(error.contains("The target API level was not set"), qPrintable(error));
+      QCOMPARE(doc.bytes(), before);
+      return;
+    }
+    const pugi::xml_node block = doc.document().document_element().child("android");
+    QCOMPARE(qb::xml::Text(block.child("manifestAdditions").first_child()), manifest);
+    QCOMPARE(qb::quillbox::TargetSdkOf(block), QStringLiteral("35"));
+    QCOMPARE(qb::xml::ChildText(block, "colorDepth"), android.contains("colorDepth") ? QStringLiteral("16bit") : QString());
   }
 
   // Icons saved on the Icons page replace the descriptor's icon block in

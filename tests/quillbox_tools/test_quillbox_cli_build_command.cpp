@@ -117,7 +117,7 @@ class QuillboxBuildCommand : public QObject {
   }
 
   // A build: the process the descriptor and the choice ask for, the
-  // package list (the added files and the icons' folder), the password in
+  // package list (the added files, then the icons the descriptor names), the password in
   // adt's -storepass alone, the package made.
   void builds_data() {
     QTest::addColumn<QString>("ns");
@@ -177,7 +177,7 @@ class QuillboxBuildCommand : public QObject {
     expected << "-storetype" << "pkcs12" << "-keystore" << certificate() << "-storepass" << kPassword
              << root() + output << "application.xml";
     if (platformSdk) expected << "-platformsdk" << androidSdk();
-    expected << "game.swf" << "icons" << "level1.swf";
+    expected << "game.swf" << "level1.swf" << "icons/icon36.png";
     QCOMPARE(qbtest::RecordedArgs(record()), expected);
     QVERIFY2(!r.all().contains(kPassword), "the password was printed");
   }

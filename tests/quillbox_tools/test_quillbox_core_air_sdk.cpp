@@ -79,6 +79,13 @@ class QuillboxAirSdk : public QObject {
         << builtIn << "3.7" << true;
     QTest::newRow("32.0 takes no -arch")
         << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/32.0\"/>") << "32.0" << builtIn << "3.7" << false;
+    QTest::newRow("one version written twice")
+        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/4.0\"><applicationNamespaces>"
+                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/4.0</descriptorNamespace></versionMap>"
+                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/04.00</descriptorNamespace></versionMap>"
+                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/3.7</descriptorNamespace></versionMap>"
+                      "</applicationNamespaces></airSdk>")
+        << "4.0" << QStringList{"3.7", "4.0"} << "4.0" << false;
     QTest::newRow("not airsdk.xml") << QByteArray("<config/>") << "" << builtIn << "3.7" << false;
   }
   void sdkNamespaces() {
@@ -126,6 +133,49 @@ class QuillboxAirSdk : public QObject {
     QTEST(AndroidSdkFolder(f, field, adb), "used");
     QTEST(AndroidSdkFolderToKeep(f, field, adb), "kept");
     QTEST(AndroidSdkFieldAfterAdbChange(f, field, adb, newAdb), "after");
+  }
+
+  // A descriptor namespace newer than the SDK knows is named with the SDK
+  // version it needs; an SDK of unknown namespaces lets adt decide.
+  void namespaceNewerThanSdk_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("ns");
+    QTest::addColumn<QString>("message");  // "" when the SDK takes it
+    const QByteArray today = fixtureBytes(AirSdkAge::Today), old = fixtureBytes(AirSdkAge::Old);
+    QTest::newRow("52.0 with 51.2")
+        << today << "52.0"
+        << "The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;\rthe AIR SDK set on the Configuration page "
+           "is 51.2 and knows namespaces up to 51.2.\rInstall AIR SDK 52.0 or newer (airsdk.dev), or choose a "
+           "namespace up to 51.2.";
+    QTest::newRow("51.1 with 4.0")
+        << old << "51.1"
+        << "The descriptor's namespace 51.1 needs AIR SDK 51.1 or newer;\rthe AIR SDK set on the Configuration page "
+           "is 4.0 and knows namespaces up to 4.0.\rInstall AIR SDK 51.1 or newer (airsdk.dev), or choose a "
+           "namespace up to 4.0.";
+    QTest::newRow("51.10 is newer than 51.2") << today << "51.10" << "needs AIR SDK 51.10 or newer";
+    QTest::newRow("the newest") << today << "51.2" << "";
+    QTest::newRow("one it lists") << today << "33.1" << "";
+    QTest::newRow("older than any it lists") << today << "2.0" << "";
+    QTest::newRow("4.0 with 4.0") << old << "4.0" << "";
+    QTest::newRow("no airsdk.xml") << QByteArray() << "52.0" << "";
+    QTest::newRow("no namespaces listed")
+        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/33.1\"><applicationNamespaces/></airSdk>") << "52.0"
+        << "";
+  }
+  void namespaceNewerThanSdk() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, ns);
+    QFETCH(QString, message);
+    const AirSdkInfo sdk = ReadAirSdkXml(xml);
+    QString error;
+    QCOMPARE(CheckNamespaceForSdk(sdk, ns, &error), message.isEmpty());
+    QVERIFY2(message.isEmpty() ? error.isEmpty() : error.contains(message), qPrintable(error));
+    // The descriptor file a build packages, by the same rule.
+    QTemporaryDir tmp;
+    QVERIFY(WriteFileAtomic(tmp.filePath("d.xml"), descriptor(ns)));
+    QString fileError;
+    QCOMPARE(CheckDescriptorNamespace(tmp.filePath("d.xml"), sdk, &fileError), message.isEmpty());
+    QCOMPARE(fileError, error);
   }
 
   void androidSdkAndJava() {
@@ -315,6 +365,11 @@ class QuillboxAirSdk : public QObject {
     QTest::newRow("aab named .apk") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.apk", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "does not end in .aab";
     QTest::newRow("newer namespace") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "new.xml", "g.swf"}) << "newer than this SDK's (51.2)";
     QTest::newRow("accepted") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.aab", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "";
+    // Every icon of the descriptor's <icon> block must be packaged.
+    QTest::newRow("icon not packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icons"}) << "error 303: Icon icon36.png is missing from package";
+    QTest::newRow("icon folder not packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png"}) << "error 303: Icon icons/icon48.png is missing from package";
+    QTest::newRow("icons packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icons/", "icon36.png"}) << "";
+    QTest::newRow("icon file packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png", "icons/icon48.png"}) << "";
     QTest::newRow("install aab") << QStringList{"-installApp", "-platform", "android", "-platformsdk", "sdk", "-package", "o.aab"} << "";
   }
   void standInRefusals() {
@@ -328,6 +383,14 @@ class QuillboxAirSdk : public QObject {
     QVERIFY(WriteFileAtomic(tmp.path() + "/a.xml", descriptor("51.2")));
     QVERIFY(WriteFileAtomic(tmp.path() + "/new.xml", descriptor("51.10")));
     QVERIFY(WriteFileAtomic(tmp.path() + "/g.swf", "FWS"));
+    // Namespace 32.0: the legacy process, which takes no -platformsdk.
+    QVERIFY(WriteFileAtomic(tmp.path() + "/icons.xml",
+                            "<application xmlns=\"http://ns.adobe.com/air/application/32.0\">\r\n  <icon>\r\n"
+                            "    <image36x36>icon36.png</image36x36>\r\n    <image48x48> icons/icon48.png </image48x48>\r\n"
+                            "  </icon>\r\n</application>\r\n"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/icon36.png", "png"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/icons"));
+    QVERIFY(WriteFileAtomic(tmp.path() + "/icons/icon48.png", "png"));
     if (args.first() == "-installApp") QVERIFY(WriteFileAtomic(tmp.path() + "/o.aab", "aab"));
     const ProcessOutcome run = Processes().run({AdtPath(Flavour::Linux, sdk), args, tmp.path(), {}});
     QVERIFY(run.started);

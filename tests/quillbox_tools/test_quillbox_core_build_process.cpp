@@ -231,11 +231,14 @@ class QuillboxBuildProcess : public QObject {
              error.isEmpty());
     QCOMPARE(got, entry);
     QVERIFY2(said.contains(error), qPrintable(said));
-    // The icon folder the descriptor names joins the list once.
-    DescriptorBuildFacts facts;
-    facts.iconFolder = "icons";
-    QCOMPARE(BuildPackageList({"b.swf", "Icons", "a.swf"}, facts), (QStringList{"a.swf", "b.swf", "Icons"}));
-    QCOMPARE(BuildPackageList({"b.swf"}, facts), (QStringList{"b.swf", "icons"}));
+    // The list is sorted; an icon the descriptor names joins it unless an
+    // entry holds it already (on Windows whatever the letter case).
+    const QStringList icons{"icons/icon36.png", "icon48.png"};
+    QCOMPARE(BuildPackageList(Flavour::Linux, {"b.swf", "icons", "a.swf"}, icons),
+             (QStringList{"a.swf", "b.swf", "icons", "icon48.png"}));
+    QCOMPARE(BuildPackageList(Flavour::Linux, {"b.swf", "Icons"}, icons),
+             (QStringList{"b.swf", "Icons", "icons/icon36.png", "icon48.png"}));
+    QCOMPARE(BuildPackageList(Flavour::Windows, {"b.swf", "Icons"}, icons), (QStringList{"b.swf", "Icons", "icon48.png"}));
   }
 };
 

@@ -121,6 +121,8 @@ class QuillboxToolsCore : public QObject {
   void windowsRefusals();
   void packageList();
   void packageRefusals_data();
+  void packageEntries_data();
+  void packageEntries();
   void packageRefusals();
   void deviceCommands();
   void shellMenuValues();
@@ -602,6 +604,50 @@ void QuillboxToolsCore::packageRefusals() {
     QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
   QCOMPARE(CheckPackageFolder("my icons"), QString::fromLatin1(kUnsafeFolderName));
   QVERIFY(CheckPackageFolder("icons").isEmpty());
+}
+
+Q_DECLARE_METATYPE(qb::Flavour)
+
+// What adt packages: the listed entries, then the descriptor's icons that
+// none of them holds.
+void QuillboxToolsCore::packageEntries_data() {
+  QTest::addColumn<qb::Flavour>("flavour");
+  QTest::addColumn<QStringList>("listed");
+  QTest::addColumn<QStringList>("icons");
+  QTest::addColumn<QStringList>("entries");
+  const Flavour l = Flavour::Linux, w = Flavour::Windows;
+  const QStringList saved = {"icon36.png", "icon48.png"};
+  QTest::newRow("icons in the root folder") << l << QStringList{} << saved << saved;
+  QTest::newRow("after the listed entries") << l << QStringList{"levels"} << saved << (QStringList{"levels"} + saved);
+  QTest::newRow("icon folder listed") << l << QStringList{"icons"} << QStringList{"icons/icon36.png", "icons/a/b.png"}
+                                      << QStringList{"icons"};
+  QTest::newRow("icon file listed") << l << QStringList{"icon36.png"} << saved << QStringList{"icon36.png", "icon48.png"};
+  QTest::newRow("a folder of its own")
+      << l << QStringList{"levels"} << QStringList{"gfx/icon36.png", "gfx/icon48.png"}
+      << QStringList{"levels", "gfx/icon36.png", "gfx/icon48.png"};
+  QTest::newRow("a name that starts alike is no folder")
+      << l << QStringList{"icon"} << QStringList{"icons/icon36.png"} << QStringList{"icon", "icons/icon36.png"};
+  QTest::newRow("each once, written plainly")
+      << l << QStringList{} << QStringList{"./icon36.png", "icon36.png", " gfx//a.png "}
+      << QStringList{"icon36.png", "gfx/a.png"};
+  QTest::newRow("outside the root folder or an option: left out")
+      << l << QStringList{} << QStringList{"../icon36.png", "/home/me/icon48.png", "a/../../b.png", "-storepass", "ok.png"}
+      << QStringList{"ok.png"};
+  QTest::newRow("letter case counts on Linux") << l << QStringList{"Icons"} << QStringList{"icons/icon36.png"}
+                                               << QStringList{"Icons", "icons/icon36.png"};
+  QTest::newRow("not on Windows") << w << QStringList{"Icons"} << QStringList{"icons\\icon36.png"}
+                                  << QStringList{"Icons"};
+  QTest::newRow("Windows: a drive is outside") << w << QStringList{} << QStringList{"C:\\icons\\icon36.png", "gfx\\a.png"}
+                                               << QStringList{"gfx/a.png"};
+  QTest::newRow("Linux: a backslash is part of the name")
+      << l << QStringList{"icons"} << QStringList{"icons\\icon36.png"} << QStringList{"icons", "icons\\icon36.png"};
+}
+
+void QuillboxToolsCore::packageEntries() {
+  QFETCH(qb::Flavour, flavour);
+  QFETCH(QStringList, listed);
+  QFETCH(QStringList, icons);
+  QTEST(PackageEntries(flavour, listed, icons), "entries");
 }
 
 void QuillboxToolsCore::deviceCommands() {

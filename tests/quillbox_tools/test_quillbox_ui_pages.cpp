@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "air_sdk.h"
 #include "air_sdk_stand_in.h"
 #include "build_script.h"
 #include "device_commands.h"
@@ -707,6 +708,140 @@ class QuillboxPages : public QObject {
     QVERIFY(ui->ArchBox->isEnabled());
     QCOMPARE(ui->ArchBox->currentText(), QStringLiteral("x86"));
     QVERIFY2(ui->ArchNote->text().contains("buildArchitectures (armv7,armv8) win"), qPrintable(ui->ArchNote->text()));
+  }
+
+  // Icons saved into the descriptor's own folder are named by the
+  // generated descriptor and packaged with the build, though the package
+  // list does not name them: adt refuses a package without them.
+  void iconsBesideTheDescriptorArePackaged() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/my game/";
+    QVERIFY(QDir().mkpath(root + "levels"));
+    QVERIFY(qb::WriteFileAtomic(root + "loaded.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    Dialogs::setNextFileName(root + "loaded.xml");
+    ui->LoadXML->click();
+    QImage picture(300, 300, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 130, 30));
+    QVERIFY(picture.save(dir->path() + "/pic.png"));
+    Dialogs::setNextFileName(dir->path() + "/pic.png");
+    ui->OpenIco->click();
+    Dialogs::setNextFileName(root);
+    ui->SaveIcons->click();
+    QVERIFY(QFileInfo::exists(root + "icon512.png"));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->GenXML->click();
+    QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+    QByteArray generated;
+    QVERIFY(qb::ReadFile(root + "application.xml", &generated));
+    QVERIFY2(generated.contains("<image36x36>icon36.png</image36x36>"), generated.constData());
+
+    ui->AppXML->setText(root + "application.xml");
+    ui->FileBox->clear();
+    ui->FileBox->addItems({"levels"});
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    qbtest::InstalledDesktop desktop;
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(ui->FileBox->count(), 1);
+    const QString record = dir->path() + "/adt";
+    QMap<QString, QString> env = desktop->consoles.last().environment;
+    env.insert("QB_ADT_RECORD", record);
+    const qb::ProcessOutcome run = qb::Processes().run({"/bin/sh", {root + "MakeAPK.sh"}, root, env});
+    QVERIFY2(run.output.contains("stand-in packaged"), run.output.constData());
+    const QStringList args = qbtest::RecordedArgs(record);
+    QCOMPARE(args.mid(args.indexOf("game.swf")),
+             (QStringList{"game.swf", "levels", "icon36.png", "icon48.png", "icon72.png", "icon96.png", "icon144.png",
+                          "icon192.png", "icon512.png"}));
+  }
+
+  // A descriptor loaded and generated again in the window keeps its layout:
+  // unchanged it is the same file, byte for byte; one changed field changes
+  // its own line.
+  void generateKeepsTheLoadedLayout() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/tidy/";
+    QVERIFY(QDir().mkpath(root));
+    const QString path = root + "application.xml";
+    QVERIFY(QFile::copy(QStringLiteral(QB_TEST_DATA_DIR "/quillbox/four_spaces_lf.xml"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = qbtest::ReadAll(path);
+    Dialogs::setNextFileName(path);
+    ui->LoadXML->click();
+    QCOMPARE(ui->IDEdit->text(), QStringLiteral("com.example.Tidy"));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(path);
+    ui->GenXML->click();
+    QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(qbtest::ReadAll(path), original);
+
+    ui->AppVersion->setText("2.0.2");
+    Dialogs::setNextFileName(path);
+    ui->GenXML->click();
+    QByteArray expected = original;
+    expected.replace("    <versionNumber>2.0.1</versionNumber>\n", "    <versionNumber>2.0.2</versionNumber>\n");
+    QCOMPARE(qbtest::ReadAll(path), expected);
+  }
+
+  // A namespace newer than the AIR SDK knows is kept, but named with the SDK
+  // it needs when it is loaded, and the build stops there before adt runs.
+  void namespaceNewerThanTheSdk() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/52.0\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android/></application>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    auto tooNew = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == qq::NamespaceNoticeTitle()) texts << n->text();
+      return texts;
+    };
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->LoadXML->click();
+    QCOMPARE(ui->AirBox->currentText(), QStringLiteral("52.0"));
+    QCOMPARE(tooNew().size(), 1);
+    QVERIFY2(tooNew().first().startsWith("The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;\rthe AIR SDK "
+                                         "set on the Configuration page is 51.2"),
+             qPrintable(tooNew().first()));
+    qDeleteAll(qb::Notice::live());
+
+    ui->AppXML->setText(root + "application.xml");
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    qbtest::InstalledDesktop desktop;
+    ui->BuildAPK->click();
+    QCOMPARE(tooNew().size(), 1);
+    QVERIFY(desktop->consoles.isEmpty());
+    QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+
+    // A namespace the SDK knows loads and builds without the notice.
+    qDeleteAll(qb::Notice::live());
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->LoadXML->click();
+    ui->BuildAPK->click();
+    QVERIFY(tooNew().isEmpty());
+    QCOMPARE(desktop->consoles.size(), 1);
   }
 
   // A descriptor in a namespace the list lacks keeps it; the icon set the

@@ -1,0 +1,74 @@
+// Loads arbitrary bytes as a descriptor the way "Load From File" does and
+// generates it again the way Generate does. Unchanged, the update must
+// leave the document as it was, written in the file's own layout byte for
+// byte the same; one changed field must read back changed and every other
+// field as it was; a target API level the block takes must read back.
+#include <cstdint>
+#include <cstdlib>
+
+#include "descriptor.h"
+#include "xml_doc.h"
+
+using namespace qb::quillbox;
+
+namespace {
+
+DescriptorValues valuesOf(const ParsedDescriptor& d) {
+  DescriptorValues v;
+  v.sdkVersion = d.sdkVersion;
+  v.id = d.id.value_or(QString());
+  v.filename = d.filename.value_or(QString());
+  v.name = d.name.value_or(QString());
+  v.versionNumber = d.versionNumber;
+  v.description = d.description;
+  v.copyright = d.copyright;
+  v.content = d.content;
+  v.aspectRatio = d.aspectRatio.value_or(QStringLiteral("any"));
+  v.renderMode = d.renderMode.value_or(QStringLiteral("auto"));
+  v.autoOrients = d.autoOrients;
+  v.fullScreen = d.fullScreen;
+  return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  pugi::xml_document doc;
+  if (!qb::xml::LoadBytes(doc, bytes)) return 0;
+  const ParsedDescriptor parsed = ReadDescriptor(doc.document_element());
+  if (!parsed.isDescriptor || parsed.booleansRead != 2) return 0;
+  const qb::xml::Layout layout = qb::xml::DetectLayout(bytes);
+  const QByteArray before = qb::xml::Serialize(doc, layout);
+  const DescriptorValues filled = valuesOf(parsed);
+
+  // Unchanged: the same bytes.
+  pugi::xml_document same;
+  same.reset(doc);
+  UpdateDescriptorDocument(same, filled, filled, pugi::xml_node());
+  if (qb::xml::Serialize(same, layout) != before) abort();
+
+  // One field changed: it reads back changed, the others as they were.
+  DescriptorValues changed = filled;
+  changed.versionNumber = filled.versionNumber == QLatin1String("9.9.9") ? QStringLiteral("1.2.3") : QStringLiteral("9.9.9");
+  changed.renderMode = filled.renderMode == QLatin1String("gpu") ? QStringLiteral("cpu") : QStringLiteral("gpu");
+  pugi::xml_document updated;
+  updated.reset(doc);
+  UpdateDescriptorDocument(updated, changed, filled, pugi::xml_node());
+  const QByteArray written = qb::xml::Serialize(updated, layout);
+  pugi::xml_document back;
+  if (!qb::xml::LoadBytes(back, written)) abort();
+  const ParsedDescriptor b = ReadDescriptor(back.document_element());
+  if (!b.isDescriptor || b.versionNumber != changed.versionNumber || b.renderMode != changed.renderMode ||
+      b.sdkVersion != parsed.sdkVersion || b.id != parsed.id || b.filename != parsed.filename || b.name != parsed.name ||
+      b.description != parsed.description || b.copyright != parsed.copyright || b.content != parsed.content ||
+      b.aspectRatio != parsed.aspectRatio || b.autoOrients != parsed.autoOrients || b.fullScreen != parsed.fullScreen)
+    abort();
+  // Written in the file's layout, it keeps its line ends.
+  if (bytes.contains('\n') && qb::xml::DetectLayout(written).newline != layout.newline) abort();
+
+  // The target API level, where the Android block takes it.
+  const pugi::xml_node android = back.document_element().child("android");
+  if (android && SetTargetSdk(android, QStringLiteral("35")) && TargetSdkOf(android) != QLatin1String("35")) abort();
+  return 0;
+}
