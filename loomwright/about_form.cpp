@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "logo_tile.h"
 #include "process.h"
 #include "qb_version.h"
 #include "web_links.h"
@@ -15,32 +16,22 @@
 
 QImage LoomwrightLogo(int size) {
   // Three coloured threads woven over a dark rounded tile.
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 128.0, size / 128.0);
-  QLinearGradient tile(0, 0, 0, 128);
-  tile.setColorAt(0, QColor(0x45, 0x5A, 0x64));
-  tile.setColorAt(1, QColor(0x26, 0x32, 0x38));
-  p.setPen(Qt::NoPen);
-  p.setBrush(tile);
-  p.drawRoundedRect(QRectF(4, 4, 120, 120), 24, 24);
-  const QColor threads[] = {QColor(0xFF, 0x98, 0x00), QColor(0x4C, 0xAF, 0x50), QColor(0x21, 0x96, 0xF3)};
-  for (int i = 0; i < 3; ++i) {
-    const qreal y = 36 + i * 28;
-    QPainterPath wave;
-    wave.moveTo(16, y);
-    wave.cubicTo(44, y - 22, 84, y + 22, 112, y);
-    p.setPen(QPen(threads[i], 9, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(wave);
-  }
-  // The warp: two white threads across the weft.
-  p.setPen(QPen(QColor(255, 255, 255, 220), 6, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(46, 18), QPointF(46, 110));
-  p.drawLine(QPointF(82, 18), QPointF(82, 110));
-  p.end();
-  return img.convertToFormat(QImage::Format_ARGB32);
+  return qb::PaintOnGrid(size, 128, [](QPainter& p) {
+    qb::DrawTile(p, 128, 4, 24, QColor(0x45, 0x5A, 0x64), QColor(0x26, 0x32, 0x38));
+    const QColor threads[] = {QColor(0xFF, 0x98, 0x00), QColor(0x4C, 0xAF, 0x50), QColor(0x21, 0x96, 0xF3)};
+    for (int i = 0; i < 3; ++i) {
+      const qreal y = 36 + i * 28;
+      QPainterPath wave;
+      wave.moveTo(16, y);
+      wave.cubicTo(44, y - 22, 84, y + 22, 112, y);
+      p.setPen(QPen(threads[i], 9, Qt::SolidLine, Qt::RoundCap));
+      p.drawPath(wave);
+    }
+    // The warp: two white threads across the weft.
+    p.setPen(QPen(QColor(255, 255, 255, 220), 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(46, 18), QPointF(46, 110));
+    p.drawLine(QPointF(82, 18), QPointF(82, 110));
+  });
 }
 
 namespace {

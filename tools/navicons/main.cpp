@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "logo_tile.h"
+
 namespace {
 
 // All glyphs are drawn on a 48 x 48 grid and scaled to the picture size.
@@ -106,21 +108,8 @@ QPainterPath Stop() {
   return oct.subtracted(cross);
 }
 
-// A transparent square picture of `size` pixels, drawn antialiased by
-// `draw` on a grid of `grid` units a side.
-QImage Paint(int size, double grid, const std::function<void(QPainter&)>& draw) {
-  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  QPainter painter(&img);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / grid, size / grid);
-  draw(painter);
-  painter.end();
-  return img.convertToFormat(QImage::Format_ARGB32);
-}
-
 QImage DrawGlyph(const QPainterPath& glyph, int size, const QColor& top, const QColor& bottom) {
-  return Paint(size, kGrid, [&](QPainter& painter) {
+  return qb::PaintOnGrid(size, kGrid, [&](QPainter& painter) {
     // A soft shadow one unit below, then the glyph with a vertical gradient
     // and a dark rim.
     painter.fillPath(glyph.translated(0, 1.2), QColor(0, 0, 0, 70));
@@ -135,13 +124,8 @@ QImage DrawGlyph(const QPainterPath& glyph, int size, const QColor& top, const Q
 
 QImage DrawEmptyProject(int size) {
   // A rounded tile with a globe: the launcher icon until the user picks one.
-  return Paint(size, 256.0, [](QPainter& p) {
-    QLinearGradient tile(0, 0, 0, 256);
-    tile.setColorAt(0, QColor(0x5C, 0xB8, 0x5C));
-    tile.setColorAt(1, QColor(0x2E, 0x7D, 0x32));
-    p.setPen(Qt::NoPen);
-    p.setBrush(tile);
-    p.drawRoundedRect(QRectF(12, 12, 232, 232), 44, 44);
+  return qb::PaintOnGrid(size, 256.0, [](QPainter& p) {
+    qb::DrawTile(p, 256, 12, 44, QColor(0x5C, 0xB8, 0x5C), QColor(0x2E, 0x7D, 0x32));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 235), 10));
     p.drawEllipse(QPointF(128, 128), 76, 76);
@@ -155,7 +139,7 @@ QImage DrawEmptyProject(int size) {
 
 QImage DrawEmptyApp(int size) {
   // A browser window with angle brackets: the default web-app icon.
-  return Paint(size, 256.0, [](QPainter& p) {
+  return qb::PaintOnGrid(size, 256.0, [](QPainter& p) {
     QRadialGradient back(QPointF(128, 100), 170);
     back.setColorAt(0, QColor(0x4F, 0xA3, 0xF7));
     back.setColorAt(1, QColor(0x15, 0x65, 0xC0));
