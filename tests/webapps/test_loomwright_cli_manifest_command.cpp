@@ -264,7 +264,7 @@ void TestManifestCommand::iconsComeFromThePicture_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("icons");
   QTest::addColumn<QList<int>>("sizes");
-  QTest::newRow("firefox") << kFirefoxArgs << FirefoxIconFileNames() << QList<int>{128, 60, 30};
+  QTest::newRow("firefox") << kFirefoxArgs << FirefoxIconFileNames() << QList<int>{128, 60, 30, 56, 112};
   QTest::newRow("chrome") << kChromeArgs << ChromeIconFileNames() << QList<int>{128, 48, 16};
 }
 
