@@ -40,8 +40,8 @@ QStringList AmazonManifestLines(const AmazonManifestFields& f) {
 
 QString AmazonTargetNote() {
   return QStringLiteral(
-      "Amazon's Appstore stopped taking web apps on 31 October 2024. Fire tablets are reached with the Kindle Fire "
-      "wizard, which wraps the app in a package of its own.");
+      "Amazon's Appstore stopped taking web apps on 31 October 2024.\r"
+      "Fire tablets are reached with the Kindle Fire wizard, which wraps the app in a package of its own.");
 }
 
 QString AmazonManifestHelpUrl() {

@@ -207,8 +207,10 @@ QByteArray InsertHeadLines(const QByteArray& page, const QStringList& lines, Sta
   const QByteArray eol = page.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
   QByteArray inserted;
   for (const QString& line : missing) inserted += eol + line.toUtf8();
+  const qsizetype at = match.capturedEnd();
+  if (at < page.size() && page.at(at) != '\r' && page.at(at) != '\n') inserted += eol;
   QByteArray out = page;
-  out.insert(match.capturedEnd(), inserted);
+  out.insert(at, inserted);
   *result = StartPageEdit::Inserted;
   return out;
 }
