@@ -172,8 +172,7 @@ lw::web::PwaManifestFields TPwaBox::fields() const {
 }
 
 void TPwaBox::saveManifest() {
-  QString folder;
-  if (!chooseFolder(&folder)) return;
+  // The fields first: no folder is asked for what cannot be written.
   const lw::web::PwaManifestFields f = fields();
   const QStringList problems = lw::web::PwaProblems(f);
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
@@ -184,6 +183,8 @@ void TPwaBox::saveManifest() {
                              this);
     return;
   }
+  QString folder;
+  if (!chooseFolder(&folder)) return;
   lw::web::PwaWriteResult result;
   QString error;
   if (!lw::web::WritePwaApp(f, picture_, folder, &result, &error)) {

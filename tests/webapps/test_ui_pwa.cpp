@@ -106,13 +106,18 @@ class TestPwaDialog : public QObject {
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages[0], QStringLiteral("The app name is empty."));
     QVERIFY(messages[1].startsWith("The start page \"javascript:alert(1)\" is not a path inside the app."));
+    // No folder is asked for, nothing is written.
+    QCOMPARE(qb::Dialogs::asked().size(), 2);
     QCOMPARE(Entries(out.path()), QStringList());
-    // A cancelled folder runs no check.
+    // Good fields, and the folder chooser cancelled: nothing either.
+    qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
+    qbtest::Find<QLineEdit>(&box, "StartPage")->setText("index.html");
     qb::Dialogs::clearAsked();
     qb::Dialogs::setNextFileName(QString());
     Click(&box, "SelectIconBtn2");
     QCOMPARE(qb::Dialogs::asked().size(), 1);
     QCOMPARE(qb::Dialogs::asked()[0].kind, Kind::Folder);
+    QCOMPARE(Entries(out.path()), QStringList());
   }
 
   void writesTheAppAndShowsTheLines() {
