@@ -75,7 +75,9 @@ TPwaBox::TPwaBox(QWidget* parent) : TWebAppBox("PwaBox", tr("Web App (PWA)"), QS
   iconColumn->addWidget(pick);
   iconColumn->addStretch(1);
 
-  root->addWidget(MakeLabel(this, tr("For the <head> of the start page:"), "HeadLinesLabel"));
+  QLabel* headLabel = MakeLabel(this, tr("For the <head> of the start page:"), "HeadLinesLabel");
+  headLabel->setTextFormat(Qt::PlainText);
+  root->addWidget(headLabel);
   headLines_ = Named(new QPlainTextEdit(this), "HeadLines");
   headLines_->setReadOnly(true);
   headLines_->setFixedHeight(52);

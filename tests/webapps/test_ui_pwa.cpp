@@ -79,6 +79,7 @@ class TestPwaDialog : public QObject {
     QVERIFY(!qbtest::Find<QCheckBox>(&box, "ServiceWorker")->isChecked());
     QCOMPARE(qbtest::Find<QCheckBox>(&box, "ServiceWorker")->text(), QStringLiteral("Work offline (service worker)"));
     QCOMPARE(box.iconPicture().size(), QSize(512, 512));
+    QCOMPARE(qbtest::Find<QLabel>(&box, "HeadLinesLabel")->textFormat(), Qt::PlainText);  // "<head>" shown
     // The head lines follow the fields.
     auto* lines = qbtest::Find<QPlainTextEdit>(&box, "HeadLines");
     QCOMPARE(lines->toPlainText(), QStringLiteral("<link rel=\"manifest\" href=\"manifest.webmanifest\">"));
