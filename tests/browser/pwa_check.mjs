@@ -103,10 +103,26 @@ async function main() {
       const cdp = await context.newCDPSession(page);
       const manifest = await cdp.send('Page.getAppManifest');
       const installability = await cdp.send('Page.getInstallabilityErrors');
+      // Each icon as the browser decodes it: its size and a few pixels.
+      const icons = await page.evaluate(async (list) => {
+        const out = [];
+        for (const icon of list) {
+          const bitmap = await createImageBitmap(await (await fetch(icon.url)).blob());
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          const context2d = canvas.getContext('2d');
+          context2d.drawImage(bitmap, 0, 0);
+          const pixel = (x, y) => Array.from(context2d.getImageData(x, y, 1, 1).data);
+          out.push({ url: icon.url.replace(/^.*\//, ''), sizes: icon.sizes, width: bitmap.width,
+                     height: bitmap.height, pixels: { corner: pixel(4, 4), outsideCircle: pixel(100, 100),
+                                                      safeCorner: pixel(116, 116), centre: pixel(256, 256) } });
+        }
+        return out;
+      }, (manifest.manifest && manifest.manifest.icons) || []);
       say({
         manifestUrl: manifest.url,
         manifestErrors: manifest.errors.map((e) => e.message),
         installabilityErrors: installability.installabilityErrors.map((e) => e.errorId),
+        icons,
       });
     } else if (scenario === 'offline') {
       const files = listedFiles(folder);

@@ -103,6 +103,8 @@ class TestBrowserPwa : public QObject {
       }
       qb::Dialogs::setNextColor(QColor(0x20, 0x60, 0xA0));
       qbtest::Find<QPushButton>(&box, "ThemeColor")->click();
+      qb::Dialogs::setNextColor(QColor(0x12, 0x34, 0x56));
+      qbtest::Find<QPushButton>(&box, "BackgroundColor")->click();
       qb::Dialogs::setNextFileName(folder);
       qbtest::Find<QPushButton>(&box, "SelectIconBtn2")->click();
       return Messages();
@@ -112,7 +114,7 @@ class TestBrowserPwa : public QObject {
     io.out = [&](const QString& line) { said << line; };
     io.err = [&](const QString& line) { said << line; };
     QStringList args = {"pwa",       "--out",         folder,       "--name", "Space Run", "--short-name",
-                        "Space",     "--display",     display,      "--theme-color", "#2060a0",
+                        "Space",     "--display",     display,      "--theme-color", "#2060a0", "--background-color", "#123456",
                         "--service-worker", "--edit-start-page"};
     if (!picture.isEmpty()) args << "--icon" << picture;
     const int code = lw::cli::RunManifestCommand(args, io);
@@ -197,6 +199,58 @@ class TestBrowserPwa : public QObject {
     QVERIFY(r["manifestUrl"].toString().endsWith("/manifest.webmanifest"));
     QCOMPARE(r["manifestErrors"].toArray(), QJsonArray());
     QCOMPARE(r["installabilityErrors"].toArray(), QJsonArray());
+
+    // The icons as Chromium reads them: their sizes, and the maskable one's
+    // picture inside the safe circle on the background colour.
+    const QJsonArray icons = r["icons"].toArray();
+    QCOMPARE(icons.size(), 3);
+    const QStringList names = {"icon-192.png", "icon-512.png", "icon-maskable-512.png"};
+    const QList<int> sizes = {192, 512, 512};
+    for (int i = 0; i < 3; ++i) {
+      const QJsonObject icon = icons[i].toObject();
+      QCOMPARE(icon["url"].toString(), names[i]);
+      QCOMPARE(icon["width"].toInt(), sizes[i]);
+      QCOMPARE(icon["height"].toInt(), sizes[i]);
+      QCOMPARE(icon["sizes"].toString(), QStringLiteral("%1x%1").arg(sizes[i]));
+    }
+    const auto rgba = [](const QJsonValue& v) {
+      const QJsonArray a = v.toArray();
+      return QColor(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+    };
+    const QColor picture(0x20, 0x60, 0xA0), background(0x12, 0x34, 0x56), middle(0xF0, 0xC0, 0x20);
+    const QJsonObject any = icons[1].toObject()["pixels"].toObject();
+    QCOMPARE(rgba(any["corner"]), picture);  // the whole picture
+    const QJsonObject maskable = icons[2].toObject()["pixels"].toObject();
+    QCOMPARE(rgba(maskable["corner"]), background);
+    QCOMPARE(rgba(maskable["outsideCircle"]), background);
+    QCOMPARE(rgba(maskable["safeCorner"]), picture);  // the picture's corner, inside the circle
+    QCOMPARE(rgba(maskable["centre"]), middle);
+
+    // Generated again: the lines are in the page once, never twice.
+    Generate(from, site.path());
+    QCOMPARE(Read(site.filePath("index.html")).count("rel=\"manifest\""), 1);
+    QCOMPARE(Read(site.filePath("index.html")).count("serviceWorker.register("), 1);
+  }
+
+  // A start page without <head> is left as it was: the browser finds no
+  // manifest there, and the lines are shown for the user to place.
+  void pageWithoutHeadIsLeftAlone_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("window") << "window";
+    QTest::newRow("command line") << "command";
+  }
+  void pageWithoutHeadIsLeftAlone() {
+    QFETCH(QString, from);
+    QTemporaryDir site;
+    MakeSite(site.path());
+    const QByteArray page = "<p>Space Run start page</p>\n";
+    Write(site.filePath("index.html"), page);
+    const QStringList said = Generate(from, site.path());
+    QVERIFY2(said.join('\n').contains("index.html has no <head>, so it was left untouched."), qPrintable(said.join('\n')));
+    QCOMPARE(Read(site.filePath("index.html")), page);
+    const QJsonObject r = Browse("install", site.path());
+    QCOMPARE(r["manifestUrl"].toString(), QString());
+    QVERIFY(r["installabilityErrors"].toArray().contains(QJsonValue("no-manifest")));
   }
 
   void badInputsGiveTheNamedErrors_data() {
