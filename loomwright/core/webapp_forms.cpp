@@ -155,7 +155,7 @@ QStringList PwaCacheList(const QString& folder, const QStringList& generated) {
   for (const QString& entry : ListFolderFiles(folder, qb::Flavour::Linux))
     (entry.contains(QLatin1Char('/')) ? nested : top) << entry;
   for (const QString& name : generated)
-    if (!top.contains(name)) top << name;
+    if (!top.contains(name) && !nested.contains(name)) top << name;
   top.removeAll(QStringLiteral("sw.js"));
   std::sort(top.begin(), top.end(), [](const QString& a, const QString& b) {
     const int c = UpperKey(a).compare(UpperKey(b));

@@ -388,6 +388,18 @@ void TestPwa::startPageEditedOnceAndOnlyWithAHead() {
   QVERIFY(qb::ReadFile(out.filePath("sw.js"), &swAgain));
   QCOMPARE(swAgain, sw);
 
+  // A start page in a sub-folder is edited where it is and listed once.
+  QTemporaryDir deep;
+  Write(deep.filePath("game/index.html"), "<head></head>");
+  PwaManifestFields inGame = f;
+  inGame.startPage = QStringLiteral("game/index.html");
+  QVERIFY(WritePwaApp(inGame, Picture(64), deep.path(), &result, &error));
+  QCOMPARE(result.startPage, StartPageEdit::Inserted);
+  QCOMPARE(result.cached.count("game/index.html"), 1);
+  QCOMPARE(result.cached, PwaCacheList(deep.path(), {}));
+  QVERIFY(qb::ReadFile(deep.filePath("game/index.html"), &page));
+  QVERIFY(page.contains("href=\"../manifest.webmanifest\""));
+
   // No <head>: left untouched.
   QTemporaryDir bare;
   Write(bare.filePath("index.html"), "<body>hi</body>");
