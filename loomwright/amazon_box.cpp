@@ -16,6 +16,9 @@
 TAmazonBox::TAmazonBox(QWidget* parent) : TWebAppBox("AmazonBox", tr("Amazon Web Apps"), QSize(464, 418), parent) {
   using namespace qb::ui;
   auto* root = new QVBoxLayout(this);
+  QLabel* note = MakeLabel(this, qb::Dialogs::displayText(lw::web::AmazonTargetNote()), "TargetNote");
+  note->setWordWrap(true);
+  root->addWidget(note);
   QPushButton* help = MakeButton(this, "SelectIconBtn4", tr("Online Help"));
   help->setAutoDefault(false);
   connect(help, &QPushButton::clicked, this, &TAmazonBox::openManifestHelp);

@@ -23,13 +23,14 @@
 #include "firefox_form.h"
 #include "kindle_form.h"
 #include "process.h"
+#include "pwa_form.h"
 #include "program_folder.h"
 #include "web_links.h"
 #include "widget_factory.h"
 
 namespace {
 
-enum class Target { Android, Firefox, Kindle, Chrome, Amazon };
+enum class Target { Android, Firefox, Kindle, Chrome, Amazon, WebApp };
 
 // Pictures of the target buttons, drawn from shapes (40 x 40).
 QIcon TargetPicture(Target target) {
@@ -97,6 +98,17 @@ QIcon TargetPicture(Target target) {
       p.drawPath(smile);
       p.drawLine(QPointF(28, 20), QPointF(32, 22));
       p.drawLine(QPointF(32, 22), QPointF(31, 26));
+      break;
+    }
+    case Target::WebApp: {
+      // A phone-sized window with a download arrow: installed from the web.
+      p.setBrush(QColor(0x5A, 0x0F, 0xC8));
+      p.drawRoundedRect(QRectF(4, 4, 32, 32), 7, 7);
+      p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawLine(QPointF(20, 10), QPointF(20, 24));
+      p.drawPolyline(QPolygonF({QPointF(14, 19), QPointF(20, 25), QPointF(26, 19)}));
+      p.drawLine(QPointF(12, 30), QPointF(28, 30));
       break;
     }
   }
@@ -184,8 +196,10 @@ THTML5Apps::THTML5Apps(QWidget* parent) : QMainWindow(parent) {
 
   QToolButton* chrome = TargetButton(client, "Chromium", tr("Chrome"), Target::Chrome, 133);
   QToolButton* amazon = TargetButton(client, "AmazonWeb", tr("Amazon"), Target::Amazon, 135);
+  QToolButton* webApp = TargetButton(client, "WebApp", tr("Web App (PWA)"), Target::WebApp, 200);
+  webApp->setToolTip(tr("An app that browsers install from the web and that works offline"));
   column->addWidget(SectionHeading(client, "OKBtn1", tr("Web")));
-  column->addWidget(TargetBar(client, "BGRAWin7ToolBar2", {chrome, amazon}));
+  column->addWidget(TargetBar(client, "BGRAWin7ToolBar2", {chrome, amazon, webApp}));
   column->addStretch();
   setCentralWidget(client);
 
@@ -201,6 +215,7 @@ THTML5Apps::THTML5Apps(QWidget* parent) : QMainWindow(parent) {
   connect(kindle, &QToolButton::clicked, this, &THTML5Apps::openKindle);
   connect(chrome, &QToolButton::clicked, this, &THTML5Apps::openChrome);
   connect(amazon, &QToolButton::clicked, this, &THTML5Apps::openAmazon);
+  connect(webApp, &QToolButton::clicked, this, &THTML5Apps::openWebApp);
 
   buildMenu();
   // 518 x 399 client pixels below the menu bar.
@@ -257,6 +272,10 @@ void THTML5Apps::openAmazon() {
   if (amazonBox_) amazonBox_->exec();
 }
 
+void THTML5Apps::openWebApp() {
+  if (webAppBox_) webAppBox_->exec();
+}
+
 void THTML5Apps::quit() {
   // The same path as the close box and Alt+F4: closing the main window ends
   // the program.
@@ -283,6 +302,7 @@ std::unique_ptr<THTML5Apps> CreateProgramWindows() {
   chooser->firefoxBox_ = new TFirefoxBox(chooser.get());
   chooser->amazonBox_ = new TAmazonBox(chooser.get());
   chooser->kindleBox_ = new TKindleBox(chooser.get());
+  chooser->webAppBox_ = new TPwaBox(chooser.get());
   return chooser;
 }
 

@@ -9,6 +9,7 @@ class TAndroidBox;
 class TChromeBox;
 class TFirefoxBox;
 class TKindleBox;
+class TPwaBox;
 
 // The target chooser, Loomwright's main window. It holds no state of its own:
 // each target button opens that target's window modally, and the Help menu
@@ -29,6 +30,7 @@ class THTML5Apps : public QMainWindow {
   void openKindle();
   void openChrome();
   void openAmazon();
+  void openWebApp();
   void quit();
   void showAbout();
   void showHelp();
@@ -45,11 +47,12 @@ class THTML5Apps : public QMainWindow {
   TFirefoxBox* firefoxBox_ = nullptr;
   TAmazonBox* amazonBox_ = nullptr;
   TKindleBox* kindleBox_ = nullptr;
+  TPwaBox* webAppBox_ = nullptr;
 };
 
-// Creates the program's seven windows once, in start-up order: the chooser,
-// then TAndroidBox, TAboutBox, TChromeBox, TFirefoxBox, TAmazonBox and
-// TKindleBox, each owned by the chooser so that all of them live until it is
+// Creates the program's eight windows once, in start-up order: the chooser,
+// then TAndroidBox, TAboutBox, TChromeBox, TFirefoxBox, TAmazonBox,
+// TKindleBox and TPwaBox, each owned by the chooser so that all of them live until it is
 // destroyed. Returns the chooser (not yet shown).
 std::unique_ptr<THTML5Apps> CreateProgramWindows();
 

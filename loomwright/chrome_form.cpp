@@ -43,6 +43,9 @@ TChromeBox::TChromeBox(QWidget* parent)
       startFileDialog_(qb::FileDialogKind::Open) {
   using namespace qb::ui;
   auto* root = new QVBoxLayout(this);
+  QLabel* note = MakeLabel(this, lw::web::ChromeTargetNote(), "TargetNote");
+  note->setWordWrap(true);
+  root->addWidget(note);
   auto* top = new QHBoxLayout;
   root->addLayout(top, 1);
   auto* form = new QFormLayout;

@@ -23,6 +23,9 @@ using namespace qb::ui;
 
 TFirefoxBox::TFirefoxBox(QWidget* parent) : TWebAppBox("FirefoxBox", tr("Firefox OS Apps"), QSize(713, 534), parent) {
   auto* root = new QVBoxLayout(this);
+  QLabel* note = MakeLabel(this, lw::web::FirefoxTargetNote(), "TargetNote");
+  note->setWordWrap(true);
+  root->addWidget(note);
   tabs_ = Named(new QTabWidget(this), "MyTabs");
   root->addWidget(tabs_, 1);
   tabs_->addTab(makeDetailsTab(), tr("Application Details"));

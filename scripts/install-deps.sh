@@ -18,6 +18,9 @@ packages=(
   appstream libfile-mimeinfo-perl dpkg-dev file lintian x11-utils
   # test: the Windows layer, cross-compiled and run under Wine
   g++-mingw-w64-x86-64-posix wine64 wine
+  # test: the installable web app in a real browser, driven from Node
+  # (the test installs its npm packages from tests/browser/package-lock.json)
+  chromium nodejs
 )
 
 missing=()
@@ -26,6 +29,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm comes with some Node builds and as a package of its own with Debian's.
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -1,4 +1,4 @@
-// "Loomwright manifest firefox|chrome|amazon --out <folder> [options]": the
+// "Loomwright manifest firefox|chrome|amazon|pwa --out <folder> [options]": the
 // web-app windows' fields as options, checked and written by the same
 // functions the windows use. Every problem is reported before anything is
 // written; the first failing write ends the run.
@@ -26,6 +26,7 @@ struct Kind {
   const char* name;
   const char* summary;
   QVector<Option> options;
+  QStringList notes = {};  // lines of the help below the options
 };
 
 const QVector<Kind>& Kinds() {
@@ -73,7 +74,32 @@ const QVector<Kind>& Kinds() {
            {"geolocation", Takes::Flag, "", "ask for geolocation (needs HTTPS)"},
            {"purchases", Takes::Flag, "", "ask for in-app purchases (needs HTTPS)"},
            {"authentication", Takes::Flag, "", "ask for authentication (needs HTTPS)"},
-       }},
+       },
+       {web::AmazonTargetNote()}},
+      {"pwa",
+       "installable web app: manifest.webmanifest, icons and service worker",
+       {
+           {"out", Takes::Value, "<folder>", "the app's existing folder to write into (required)"},
+           {"name", Takes::Value, "<text>", "app name (required)"},
+           {"short-name", Takes::Value, "<text>", "name under the home-screen icon (12 characters or fewer advised)"},
+           {"description", Takes::Value, "<text>", "what the app does"},
+           {"start-page", Takes::Value, "<path>", "start page inside the app's folder (default index.html)"},
+           {"scope", Takes::Value, "<path>", "the part of the folder that is the app (default ./, all of it)"},
+           {"display", Takes::Value, "<standalone|fullscreen|minimal-ui|browser>",
+            "how it opens (default standalone; browser is not installable)"},
+           {"orientation", Takes::Value, "<any|portrait|landscape>", "orientation (default any)"},
+           {"theme-color", Takes::Value, "<#rrggbb>", "colour of the title bar (default #ffffff)"},
+           {"background-color", Takes::Value, "<#rrggbb>",
+            "colour of the splash screen and behind the maskable icon (default #ffffff)"},
+           {"lang", Takes::Value, "<tag>", "language of the name and description, e.g. en or pt-BR"},
+           {"id", Takes::Value, "<path>", "the app's lasting identity inside its folder (default the start page)"},
+           {"icon", Takes::Value, "<picture>",
+            "square picture, 512x512 or more advised, to make the icons from (default Res/EmptyApp.png)"},
+           {"service-worker", Takes::Flag, "", "write sw.js, which keeps every file of the folder for offline use"},
+           {"edit-start-page", Takes::Flag, "", "add the missing manifest and service worker lines after <head>"},
+       },
+       {QStringLiteral("Serve the folder over HTTPS. The Microsoft Store takes the app through Partner Center;"),
+        QStringLiteral("for Google Play, build it with the Android wizard.")}},
   };
   return kinds;
 }
@@ -134,6 +160,40 @@ QVector<QImage> ReadIcons(const Given& given, QString (*checkPicture)(const QSiz
   const QString problem = checkIcons(icons);
   if (!problem.isEmpty()) *problems << problem << QStringLiteral("Give the icon picture with --icon <picture>.");
   return icons;
+}
+
+web::PwaManifestFields PwaFields(const Given& given, QStringList* problems) {
+  web::PwaManifestFields f;
+  f.name = Text(given, "name");
+  f.shortName = Text(given, "short-name");
+  f.description = Text(given, "description");
+  f.startPage = Text(given, "start-page", f.startPage);
+  f.scope = Text(given, "scope");
+  f.display = Text(given, "display", f.display);
+  f.orientation = Text(given, "orientation", f.orientation);
+  f.themeColor = Text(given, "theme-color", f.themeColor);
+  f.backgroundColor = Text(given, "background-color", f.backgroundColor);
+  f.lang = Text(given, "lang");
+  f.id = Text(given, "id");
+  f.serviceWorker = Has(given, "service-worker");
+  f.editStartPage = Has(given, "edit-start-page");
+  *problems << web::PwaProblems(f);
+  return f;
+}
+
+// The picture of the icons: --icon or the windows' default picture.
+QImage ReadPwaPicture(const Given& given, QStringList* problems) {
+  QString error;
+  const bool picked = Has(given, "icon");
+  const QImage picture = qb::LoadPicture(picked ? Text(given, "icon") : web::DefaultIconPicturePath(), &error);
+  if (picture.isNull()) {
+    *problems << error;
+    if (!picked) *problems << QStringLiteral("Give the icon picture with --icon <picture>.");
+    return picture;
+  }
+  const QString problem = web::CheckPwaIconPicture(picture.size());
+  if (!problem.isEmpty()) *problems << problem;
+  return picture;
 }
 
 web::FirefoxManifestFields FirefoxFields(const Given& given, QStringList* problems) {
@@ -207,6 +267,10 @@ QStringList ManifestHelpLines() {
     for (const Option& option : kind.options)
       if (QLatin1String(option.name) != QLatin1String("out"))
         rows.append({QStringLiteral("  ") + OptionUsage(option), QLatin1String(option.help)});
+    for (const QString& note : kind.notes.join(QLatin1Char('\r')).split(QLatin1Char('\r'))) {
+      // A note stands in the column of the descriptions.
+      if (!note.isEmpty()) rows.append({QString(), note});
+    }
   }
   return AlignedRows(rows);
 }
@@ -215,7 +279,8 @@ QString ManifestCommand::name() const { return QStringLiteral("manifest"); }
 
 QStringList ManifestCommand::helpLines() const {
   QStringList lines{
-      QCoreApplication::translate("CommandLine", "  Loomwright manifest firefox|chrome|amazon --out <folder> [options]"),
+      QCoreApplication::translate("CommandLine",
+                                  "  Loomwright manifest firefox|chrome|amazon|pwa --out <folder> [options]"),
       QCoreApplication::translate("CommandLine",
                                   "      Writes a web app's manifest (and its icons) as the web-app windows do."),
   };
@@ -260,6 +325,21 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
         ReadIcons(given, web::CheckChromeIconPicture, web::MakeChromeIcons, web::CheckChromeIcons, &problems);
     write = [=](QString* error) { return web::WriteChromeApp(fields, icons, folder, error); };
     written << QStringLiteral("manifest.json") << web::ChromeIconFileNames();
+  } else if (name == QLatin1String("pwa")) {
+    const auto fields = PwaFields(given, &problems);
+    const QImage picture = ReadPwaPicture(given, &problems);
+    if (!problems.isEmpty()) return output.fail(BadInput, problems);
+    for (const QString& warning : web::PwaWarnings(fields, picture.size()))
+      output.warn(QStringLiteral("Warning: ") + warning);
+    web::PwaWriteResult result;
+    QString error;
+    if (!web::WritePwaApp(fields, picture, folder, &result, &error)) return output.fail(ToolFailed, error);
+    for (const QString& note : result.notes) output.warn(QStringLiteral("Warning: ") + note);
+    for (const QString& path : FilePaths(folder, result.written)) output.line(path);
+    output.say(web::StartPageEditNote(result.startPage, web::StartPageFile(fields)));
+    if (result.startPage != web::StartPageEdit::Inserted && result.startPage != web::StartPageEdit::AlreadyThere)
+      for (const QString& line : web::StartPageHeadLines(fields)) output.line(QStringLiteral("  ") + line);
+    return Success;
   } else {
     const auto fields = AmazonFields(given, &problems);
     write = [=](QString* error) { return web::WriteAmazonApp(fields, folder, error); };

@@ -4,7 +4,7 @@
 
 namespace lw::cli {
 
-// "Loomwright manifest firefox|chrome|amazon --out <folder> [options]".
+// "Loomwright manifest firefox|chrome|amazon|pwa --out <folder> [options]".
 class ManifestCommand : public Command {
  public:
   QString name() const override;

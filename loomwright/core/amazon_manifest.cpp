@@ -1,5 +1,6 @@
 #include "amazon_manifest.h"
 
+#include "webapp_fields.h"
 #include "webapp_json.h"
 
 namespace lw::web {
@@ -13,6 +14,9 @@ QStringList CheckAmazonFields(const AmazonManifestFields& f) {
   if (IsBlank(f.launchPath))
     problems << QStringLiteral(
         "You didn't provided launch path.\rIt needs to point into main app file to launch like \"index.html\"");
+  else if (!IsPathInsideApp(f.launchPath))
+    problems << NotPathInsideAppMessage(QStringLiteral("The launch path"), f.launchPath,
+                                        QStringLiteral("\"index.html\""));
   return problems;
 }
 
@@ -32,6 +36,12 @@ QStringList AmazonManifestLines(const AmazonManifestFields& f) {
   l << QStringLiteral("\t\"type\": \"web\",") << QStringLiteral("\t\"version\": \"1.0\",")
     << QStringLiteral("\t\"created_by\":") + JsonString(f.author) << QStringLiteral("}");
   return l;
+}
+
+QString AmazonTargetNote() {
+  return QStringLiteral(
+      "Amazon's Appstore stopped taking web apps on 31 October 2024.\r"
+      "Fire tablets are reached with the Kindle Fire wizard, which wraps the app in a package of its own.");
 }
 
 QString AmazonManifestHelpUrl() {

@@ -24,6 +24,9 @@ QStringList CheckAmazonFields(const AmazonManifestFields& fields);
 // The lines of web-app-manifest.json.
 QStringList AmazonManifestLines(const AmazonManifestFields& fields);
 
+// The dialog's and the help's note: what this target serves today.
+QString AmazonTargetNote();
+
 // Amazon's documentation of the web-app manifest.
 QString AmazonManifestHelpUrl();
 

@@ -31,6 +31,12 @@ QStringList ChromeManifestLines(const ChromeManifestFields& f) {
   return l;
 }
 
+QString ChromeTargetNote() {
+  return QStringLiteral(
+      "Chrome apps are retired: current Chrome no longer runs them. For an app that browsers install from the web, "
+      "use Web App (PWA) in the chooser.");
+}
+
 QString ChromeSquareMessage() { return QStringLiteral("The extension icon must be square image!"); }
 
 QString ChromeTooSmallMessage() {

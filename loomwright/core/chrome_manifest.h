@@ -25,6 +25,9 @@ QStringList ChromeManifestLines(const ChromeManifestFields& fields);
 inline constexpr int kChromeIconSizes[3] = {128, 48, 16};
 inline const char* const kChromeIconFiles[3] = {"icon_128.png", "icon_48.png", "icon_16.png"};
 
+// The dialog's note: what this target serves today.
+QString ChromeTargetNote();
+
 QString ChromeSquareMessage();
 QString ChromeTooSmallMessage();
 QString ChromeNoIconMessage();

@@ -1,38 +1,8 @@
 #include "firefox_manifest.h"
 
-#include <QRegularExpression>
-#include <QUrl>
-
 #include "webapp_json.h"
 
 namespace lw::web {
-
-bool IsPathInsideApp(const QString& launchPath) {
-  // Read as a browser reads a link: blanks and controls around it dropped,
-  // tabs and line breaks inside it too, a backslash taken for a slash.
-  QString text;
-  for (const QChar c : launchPath)
-    if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-      text += c == QLatin1Char('\\') ? QLatin1Char('/') : c;
-  while (!text.isEmpty() && text.front().unicode() <= 32) text.remove(0, 1);
-  while (!text.isEmpty() && text.back().unicode() <= 32) text.chop(1);
-  if (text.startsWith(QLatin1String("//"))) return false;  // another host
-  const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-  const QString path = end < 0 ? text : text.left(end);
-  const qsizetype slash = path.indexOf(QLatin1Char('/'));
-  if (path.left(slash < 0 ? path.size() : slash).contains(QLatin1Char(':'))) return false;  // a scheme or a drive
-  // No ".." may climb above the app's folder, also when written as %2e%2e.
-  const QString decoded = QUrl::fromPercentEncoding(path.toUtf8()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  int depth = 0;
-  for (const QString& segment : decoded.split(QLatin1Char('/'))) {
-    if (segment == QLatin1String("..")) {
-      if (--depth < 0) return false;
-    } else if (!segment.isEmpty() && segment != QLatin1String(".")) {
-      ++depth;
-    }
-  }
-  return true;
-}
 
 QVector<FieldProblem> CheckFirefoxFields(const FirefoxManifestFields& f) {
   QVector<FieldProblem> problems;
@@ -44,14 +14,15 @@ QVector<FieldProblem> CheckFirefoxFields(const FirefoxManifestFields& f) {
         "For hosted apps you need to provide directory where manifest is hosted like \"/\"\r"
         "if it's on the root directory or /game/ if it's in http://www.example.com/game/")});
   else if (!IsPathInsideApp(f.launchPath))
-    problems.append({QStringLiteral("The launch path \"%1\" leads outside the app.\r"
-                                    "Give a path inside it, like \"index.html\" or \"/game/\": no address such as "
-                                    "\"http:\" or \"javascript:\", and no \"..\" above the app's folder.")
-                         .arg(f.launchPath)});
+    problems.append({NotPathInsideAppMessage(QStringLiteral("The launch path"), f.launchPath,
+                                             QStringLiteral("\"index.html\" or \"/game/\""))});
   if (IsBlank(f.developerName)) problems.append({QStringLiteral("Developer name field is empty.")});
   if (IsBlank(f.developerUrl) || !f.developerUrl.contains(QLatin1String("://")))
     problems.append({QStringLiteral("Developer URL is empty or doesn't includes http:// text.\r"
                                     "Don't have a website? Why not make one on Weebly,Webs or Blogger?")});
+  else if (!IsWebAddress(f.developerUrl))
+    problems.append({NotWebAddressMessage(QStringLiteral("The developer website"), f.developerUrl,
+                                          QStringLiteral("https://www.example.com/"))});
   if (f.useGeolocation && IsBlank(f.geolocationReason))
     problems.append({QStringLiteral("You didn't provided a reason why your app needs a geolocation\r"
                                     "Please fill some details."),
@@ -70,7 +41,8 @@ QStringList FirefoxManifestLines(const FirefoxManifestFields& f) {
     << QStringLiteral("\"description\":") + JsonString(f.description) + QLatin1Char(',')
     << QStringLiteral("\"launch_path\":") + JsonString(f.launchPath) + QLatin1Char(',')
     << QStringLiteral("\"icons\":{") << QStringLiteral("\"30\":\"/icon_30.png\",")
-    << QStringLiteral("\"60\":\"/icon_60.png\",") << QStringLiteral("\"128\":\"/icon_128.png\"")
+    << QStringLiteral("\"56\":\"/icon_56.png\",") << QStringLiteral("\"60\":\"/icon_60.png\",")
+    << QStringLiteral("\"112\":\"/icon_112.png\",") << QStringLiteral("\"128\":\"/icon_128.png\"")
     << QStringLiteral("},") << QStringLiteral("\"developer\":{")
     << QStringLiteral("\"name\":") + JsonString(f.developerName) + QLatin1Char(',')
     << QStringLiteral("\"url\":") + JsonString(f.developerUrl) << QStringLiteral("},")
@@ -105,6 +77,12 @@ QString FirefoxLaunchPathHelp() {
   return QStringLiteral(
       "(optional, required for packaged apps) The path within the app's origin that is loaded when the app "
       "starts.\rIf not provided, the app's origin is treated as the launch domain URL.");
+}
+
+QString FirefoxTargetNote() {
+  return QStringLiteral(
+      "The Firefox Marketplace is closed; KaiOS 2.5 phones read the same manifest.webapp, so this serves KaiOS: "
+      "the 56 and 112 pixel icons are written for it. For a web app that browsers install, use Web App (PWA).");
 }
 
 QString FirefoxSquareMessage() { return QStringLiteral("The image must be square and at least 128x128px size!"); }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "webapp_fields.h"
+
 namespace lw::web {
 
 // What the Firefox OS dialog holds when it generates.
@@ -22,13 +24,6 @@ struct FirefoxManifestFields {
   bool fullscreen = true;
 };
 
-// True when `launchPath` is a path inside the app, as the manifest's
-// launch_path must be: relative to the app's folder or to its origin ("/"),
-// with no scheme ("http:", "javascript:"), no other host ("//host") and no
-// ".." that climbs above the app's folder (percent-encoded or not). A query
-// or fragment after the path is left alone.
-bool IsPathInsideApp(const QString& launchPath);
-
 // One failed field check: its message, and whether the dialog turns to its
 // "Permissions" page for it.
 struct FieldProblem {
@@ -46,9 +41,14 @@ QStringList FirefoxManifestLines(const FirefoxManifestFields& fields);
 // The lines of offline.appcache for the files listed (relative paths).
 QStringList OfflineCacheLines(const QStringList& relativePaths);
 
-// Icon sizes of the Firefox OS app, in the order of their files below.
-inline constexpr int kFirefoxIconSizes[3] = {128, 60, 30};
-inline const char* const kFirefoxIconFiles[3] = {"icon_128.png", "icon_60.png", "icon_30.png"};
+// Icon sizes of the Firefox OS app, in the order of their files below; the
+// last two are the ones KaiOS 2.5 asks for (56 required, 112 advised).
+inline constexpr int kFirefoxIconSizes[5] = {128, 60, 30, 56, 112};
+inline const char* const kFirefoxIconFiles[5] = {"icon_128.png", "icon_60.png", "icon_30.png", "icon_56.png",
+                                                 "icon_112.png"};
+
+// The dialog's note: what this target serves today.
+QString FirefoxTargetNote();
 
 // Text messages of the dialog.
 QString FirefoxLaunchPathHelp();

@@ -57,6 +57,9 @@ void ListInto(const std::string& dir, const QString& prefix, QChar sep, QStringL
       folders.push_back({std::move(key), std::move(name), std::string(leaf)});
       continue;
     }
+    // Only what can be served as a file: a named pipe, a socket or a device
+    // (or a link to one, or a dangling link) is left out.
+    if (!e.is_regular_file(tec)) continue;
     QString key = UpperKey(name);
     files.push_back({std::move(key), std::move(name), {}});
   }

@@ -7,7 +7,8 @@
 
 namespace lw::web {
 
-// Every file below `folder`, depth first: in each folder first its files
+// Every regular file below `folder` (a link to one too; named pipes,
+// sockets, devices and dangling links are left out), depth first: in each folder first its files
 // (hidden ones too) and then its sub-folders, each group in name order
 // compared without regard to letter case (as Windows lists them), so the
 // result is the same on every platform. Sub-folders that are hidden (on

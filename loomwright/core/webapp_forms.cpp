@@ -1,11 +1,18 @@
 #include "webapp_forms.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <iterator>
+
 #include "offline_cache.h"
 #include "program_folder.h"
+#include "regular_file.h"
 #include "text_file.h"
 #include "webapp_icons.h"
 #include "webapp_json.h"
@@ -23,11 +30,17 @@ QString CheckIconPicture(const QSize& size, const QString& notSquare, const QStr
   return QString();
 }
 
-QStringList Names(const char* const (&names)[3]) {
-  return {QLatin1String(names[0]), QLatin1String(names[1]), QLatin1String(names[2])};
+template <std::size_t N>
+QStringList Names(const char* const (&names)[N]) {
+  QStringList list;
+  for (const char* name : names) list << QLatin1String(name);
+  return list;
 }
 
-QVector<int> Sizes(const int (&sizes)[3]) { return {sizes[0], sizes[1], sizes[2]}; }
+template <std::size_t N>
+QVector<int> Sizes(const int (&sizes)[N]) {
+  return QVector<int>(std::begin(sizes), std::end(sizes));
+}
 
 }  // namespace
 
@@ -42,11 +55,11 @@ QString CheckFirefoxIconPicture(const QSize& size) {
 }
 
 QString CheckChromeIcons(const QVector<QImage>& icons) {
-  return icons.size() == 3 ? QString() : ChromeNoIconMessage();
+  return icons.size() == qsizetype(std::size(kChromeIconFiles)) ? QString() : ChromeNoIconMessage();
 }
 
 QString CheckFirefoxIcons(const QVector<QImage>& icons) {
-  return icons.size() == 3 ? QString() : FirefoxNoIconMessage();
+  return icons.size() == qsizetype(std::size(kFirefoxIconFiles)) ? QString() : FirefoxNoIconMessage();
 }
 
 QVector<QImage> MakeChromeIcons(const QImage& picture) { return MakeSquareIcons(picture, Sizes(kChromeIconSizes)); }
@@ -56,20 +69,6 @@ QVector<QImage> MakeFirefoxIcons(const QImage& picture) { return MakeSquareIcons
 QStringList ChromeIconFileNames() { return Names(kChromeIconFiles); }
 
 QStringList FirefoxIconFileNames() { return Names(kFirefoxIconFiles); }
-
-bool IsWebAddress(const QString& text) {
-  qsizetype begin = 0, end = text.size();
-  while (begin < end && text.at(begin).unicode() <= 32) ++begin;
-  while (end > begin && text.at(end - 1).unicode() <= 32) --end;
-  const QString address = text.mid(begin, end - begin);
-  for (const QChar c : address)
-    if (c.unicode() <= 32 || c.unicode() == 127) return false;
-  if (!address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-      !address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-    return false;
-  const QUrl url(address, QUrl::StrictMode);
-  return url.isValid() && !url.host().isEmpty();
-}
 
 namespace {
 
@@ -91,6 +90,9 @@ QStringList CheckChromeFields(const ChromeManifestFields& fields) {
     problems << QStringLiteral(
         "The app's web address is not an http:// or https:// address with a host,\r"
         "like https://www.example.com/game/");
+  if (fields.localFile && !IsPathInsideApp(fields.location))
+    problems << NotPathInsideAppMessage(QStringLiteral("The app's local file"), fields.location,
+                                        QStringLiteral("\"index.html\" or \"game/start.html\""));
   if (!IsBlank(fields.supportUrl) && !IsWebAddress(fields.supportUrl))
     problems << QStringLiteral(
         "The support address is not an http:// or https:// address with a host,\r"
@@ -126,6 +128,122 @@ bool WriteFirefoxApp(const FirefoxManifestFields& fields, const QVector<QImage>&
 bool WriteAmazonApp(const AmazonManifestFields& fields, const QString& folder, QString* error) {
   return qb::WriteLines(QDir(folder).filePath(QStringLiteral("web-app-manifest.json")), AmazonManifestLines(fields),
                         error);
+}
+
+namespace {
+
+QByteArray PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+  return bytes;
+}
+
+QString UpperKey(const QString& name) {
+  QString key = name;
+  for (QChar& ch : key) ch = ch.toUpper();
+  return key;
+}
+
+}  // namespace
+
+QStringList PwaCacheList(const QString& folder, const QStringList& generated) {
+  // The folder's own files come first in the listing, in name order without
+  // regard to case; the generated files join them there.
+  QStringList top, nested;
+  for (const QString& entry : ListFolderFiles(folder, qb::Flavour::Linux))
+    (entry.contains(QLatin1Char('/')) ? nested : top) << entry;
+  for (const QString& name : generated)
+    if (!top.contains(name) && !nested.contains(name)) top << name;
+  top.removeAll(QStringLiteral("sw.js"));
+  std::sort(top.begin(), top.end(), [](const QString& a, const QString& b) {
+    const int c = UpperKey(a).compare(UpperKey(b));
+    return c != 0 ? c < 0 : a < b;
+  });
+  QStringList urls;
+  for (const QString& entry : top + nested) urls << CacheEntryUrl(entry, qb::Flavour::Linux);
+  return urls;
+}
+
+bool PwaCacheVersion(const QStringList& urls, const std::function<bool(const QString&, QByteArray*)>& contents,
+                     QString* version) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const QString& url : urls) {
+    QByteArray bytes;
+    if (!contents(url, &bytes)) return false;
+    const QByteArray name = url.toUtf8();
+    hash.addData(QByteArray::number(name.size()) + ':' + name + ':' + QByteArray::number(bytes.size()) + ':');
+    hash.addData(bytes);
+  }
+  *version = QString::fromLatin1(hash.result().toHex().left(16));
+  return true;
+}
+
+bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder,
+                 PwaWriteResult* result, QString* error) {
+  const QDir dir(folder);
+  *result = PwaWriteResult();
+  // Everything is made in memory first: the service worker's cache version
+  // is taken from the files as they will be.
+  QHash<QString, QByteArray> generated;
+  QStringList order;
+  const QVector<QImage> icons = MakePwaIcons(picture, QColor(fields.backgroundColor));
+  const QStringList iconNames = PwaIconFileNames();
+  for (int i = 0; i < icons.size() && i < iconNames.size(); ++i) {
+    generated.insert(iconNames[i], PngBytes(icons[i]));
+    order << iconNames[i];
+  }
+  generated.insert(QStringLiteral("manifest.webmanifest"), qb::JoinLines(PwaManifestLines(fields)));
+  order << QStringLiteral("manifest.webmanifest");
+
+  const QString startPage = StartPageFile(fields);
+  const QString startPath = dir.filePath(startPage);
+  const bool startPageThere = QFileInfo(startPath).isFile();
+  if (fields.editStartPage) {
+    result->startPage = StartPageEdit::Missing;
+    if (startPageThere) {
+      QByteArray page;
+      if (!qb::ReadFile(startPath, &page, error)) return false;
+      const QByteArray edited = InsertHeadLines(page, StartPageHeadLines(fields), &result->startPage);
+      if (result->startPage == StartPageEdit::Inserted) {
+        generated.insert(startPage, edited);
+        order << startPage;
+      }
+    }
+  }
+
+  if (fields.serviceWorker) {
+    if (!startPageThere)
+      result->notes << QStringLiteral(
+                           "There is no %1 in the folder, so the service worker cannot keep the start page for "
+                           "offline use.")
+                           .arg(startPage);
+    QStringList names = generated.keys();
+    result->cached = PwaCacheList(folder, names);
+    // An entry's file by its listed name; generated files by their bytes.
+    QHash<QString, QString> fileOfUrl;
+    for (const QString& name : names) fileOfUrl.insert(CacheEntryUrl(name, qb::Flavour::Linux), name);
+    QString version;
+    const auto contents = [&](const QString& url, QByteArray* bytes) {
+      const QString name = fileOfUrl.value(url);
+      if (!name.isEmpty() && generated.contains(name)) {
+        *bytes = generated.value(name);
+        return true;
+      }
+      return qb::ReadFile(dir.filePath(QUrl::fromPercentEncoding(url.toUtf8())), bytes, error);
+    };
+    if (!PwaCacheVersion(result->cached, contents, &version)) return false;
+    generated.insert(QStringLiteral("sw.js"), qb::JoinLines(ServiceWorkerLines(result->cached, version)));
+    order << QStringLiteral("sw.js");
+  }
+
+  // The worker last: a browser that sees the new sw.js finds every file it lists.
+  for (const QString& name : order) {
+    if (!qb::WriteFileAtomic(dir.filePath(name), generated.value(name), error)) return false;
+    result->written << name;
+  }
+  return true;
 }
 
 }  // namespace lw::web

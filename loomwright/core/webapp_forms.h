@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "amazon_manifest.h"
 #include "chrome_manifest.h"
 #include "firefox_manifest.h"
 #include "platform.h"
+#include "pwa_manifest.h"
+#include "webapp_fields.h"
 
 // What the Chrome, Firefox OS and Amazon web-app windows do with their
 // fields, as plain functions: which picture may become the icons, which
@@ -25,7 +28,7 @@ QString DefaultIconPicturePath();
 QString CheckChromeIconPicture(const QSize& size);
 QString CheckFirefoxIconPicture(const QSize& size);
 
-// Why the prepared icons cannot be written (there are not three of them, so
+// Why the prepared icons cannot be written (not one per file name, so
 // the manifest would name icons that are missing); empty when they can.
 QString CheckChromeIcons(const QVector<QImage>& icons);
 QString CheckFirefoxIcons(const QVector<QImage>& icons);
@@ -37,16 +40,12 @@ QVector<QImage> MakeFirefoxIcons(const QImage& picture);
 QStringList ChromeIconFileNames();
 QStringList FirefoxIconFileNames();
 
-// True when `text`, without the blanks and control characters around it, is
-// an http:// or https:// address that names a host (and holds no blank):
-// what a browser opens as a web page, never a script or a local file.
-bool IsWebAddress(const QString& text);
-
 // Why the Chrome manifest cannot be written from these fields, one message
 // per problem in the order the window shows them: an empty name, a web
 // address as typed that has a scheme of its own or, as ChromeLocation
-// completes it, is not an http(s) address with a host, a support address
-// that is given but no such address. Empty when it may be written.
+// completes it, is not an http(s) address with a host, a local file that is
+// no path inside the app, a support address that is given but no such
+// address. Empty when it may be written.
 QStringList CheckChromeFields(const ChromeManifestFields& fields);
 
 // True when the Amazon manifest asks for at least one permission.
@@ -66,5 +65,32 @@ bool WriteFirefoxApp(const FirefoxManifestFields& fields, const QVector<QImage>&
 
 // Writes web-app-manifest.json into `folder`.
 bool WriteAmazonApp(const AmazonManifestFields& fields, const QString& folder, QString* error);
+
+// What writing the installable web app did.
+struct PwaWriteResult {
+  QStringList written;  // file names below the folder, in the order written
+  QStringList cached;   // the service worker's list of files (relative URLs)
+  StartPageEdit startPage = StartPageEdit::NotAsked;
+  QStringList notes;  // what the folder lacks (the start page for the worker)
+};
+
+// The service worker's list for `folder` once `generated` are written into
+// it: every regular file (ListFolderFiles, '/' between folders), the
+// generated ones put where the listing would find them, sw.js left out,
+// each as CacheEntryUrl gives it.
+QStringList PwaCacheList(const QString& folder, const QStringList& generated);
+
+// The cache version: the start of the SHA-256 of the listed names and of
+// their contents, hex. `contents` gives a file's bytes by its URL; false
+// when one cannot be read (`error` names it).
+bool PwaCacheVersion(const QStringList& urls, const std::function<bool(const QString&, QByteArray*)>& contents,
+                     QString* version);
+
+// Writes the three icons (made from `picture`), manifest.webmanifest, the
+// start page with its lines (when asked and missing) and, last, sw.js (when
+// asked) into `folder`; each file is replaced atomically. Stops at the first
+// failure, naming the file. The fields must have passed PwaProblems.
+bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder,
+                 PwaWriteResult* result, QString* error);
 
 }  // namespace lw::web

@@ -87,7 +87,8 @@ class ChooserTest : public QObject {
     QStringList order;
     for (QObject* child : chooser_->children())
       if (qobject_cast<QDialog*>(child)) order << child->objectName();
-    QCOMPARE(order, QStringList({"AndroidBox", "AboutBox", "ChromeBox", "FirefoxBox", "AmazonBox", "KindleBox"}));
+    QCOMPARE(order,
+             QStringList({"AndroidBox", "AboutBox", "ChromeBox", "FirefoxBox", "AmazonBox", "KindleBox", "PwaBox"}));
     QCOMPARE(chooser_->objectName(), QStringLiteral("HTML5Apps"));
     QCOMPARE(chooser_->windowTitle(), QStringLiteral("Loomwright"));
     QCOMPARE(chooser_->centralWidget()->width(), 518);
@@ -106,6 +107,7 @@ class ChooserTest : public QObject {
     QTest::newRow("Kindle") << "Kindle" << "Kindle Fire" << 153 << "KindleBox";
     QTest::newRow("Chrome") << "Chromium" << "Chrome" << 133 << "ChromeBox";
     QTest::newRow("Amazon") << "AmazonWeb" << "Amazon" << 135 << "AmazonBox";
+    QTest::newRow("Web App") << "WebApp" << "Web App (PWA)" << 200 << "PwaBox";
   }
   void targetButtonOpensItsWindowModally() {
     QFETCH(QString, button);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "fifo_guard.h"
+
 #include "amazon_manifest.h"
 #include "chrome_manifest.h"
 #include "firefox_manifest.h"
@@ -101,6 +103,7 @@ class TestWebAppManifests : public QObject {
 
   void cacheListsFilesThenFoldersByName();
   void cacheUsesWindowsSeparatorForWindows();
+  void cacheListsRegularFilesOnly();
   void cacheSkipsLinkedFoldersAndLoops();
   void cacheLines();
   void cacheEntriesAreUrls_data();
@@ -487,6 +490,20 @@ void TestWebAppManifests::cacheUsesWindowsSeparatorForWindows() {
   QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Windows), QStringList({"index.html", "js\\app.js"}));
 }
 
+void TestWebAppManifests::cacheListsRegularFilesOnly() {
+  // A named pipe or a link to one cannot be served as a file: it is left out,
+  // and listing it does not wait for a writer.
+  QTemporaryDir tmp;
+  const QString r = tmp.path() + QLatin1Char('/');
+  Touch(r + QStringLiteral("index.html"));
+  QVERIFY(qbtest::MakeFifo(r + QStringLiteral("pipe")));
+  QVERIFY(QDir().mkpath(r + QStringLiteral("js")));
+  QVERIFY(qbtest::MakeFifo(r + QStringLiteral("js/pipe.js")));
+  QVERIFY(QFile::link(r + QStringLiteral("pipe"), r + QStringLiteral("to-pipe")));
+  Touch(r + QStringLiteral("js/app.js"));
+  QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Linux), QStringList({"index.html", "js/app.js"}));
+}
+
 void TestWebAppManifests::cacheSkipsLinkedFoldersAndLoops() {
   QTemporaryDir tmp;
   const QString r = tmp.path() + QLatin1Char('/');
@@ -494,9 +511,8 @@ void TestWebAppManifests::cacheSkipsLinkedFoldersAndLoops() {
   Touch(r + QStringLiteral("target.txt"));
   QVERIFY(QFile::link(r + QStringLiteral("a"), r + QStringLiteral("a/loop")));        // folder loop
   QVERIFY(QFile::link(r + QStringLiteral("target.txt"), r + QStringLiteral("b.txt"))); // link to a file: a file
-  QVERIFY(QFile::link(r + QStringLiteral("gone"), r + QStringLiteral("dangling")));   // broken link: not a folder
-  QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Linux),
-           QStringList({"b.txt", "dangling", "target.txt", "a/file.txt"}));
+  QVERIFY(QFile::link(r + QStringLiteral("gone"), r + QStringLiteral("dangling")));   // broken link: nothing to serve
+  QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Linux), QStringList({"b.txt", "target.txt", "a/file.txt"}));
 }
 
 void TestWebAppManifests::cacheLines() {

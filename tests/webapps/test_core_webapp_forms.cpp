@@ -63,6 +63,8 @@ class TestWebAppForms : public QObject {
   void iconCountChecks();
   void iconsFollowTheirFileNames();
   void defaultPictureIsInTheProgramFolder();
+  void fieldKindsOfEveryWindow_data();
+  void fieldKindsOfEveryWindow();
   void amazonPermissionsWanted_data();
   void amazonPermissionsWanted();
 
@@ -99,26 +101,79 @@ void TestWebAppForms::iconPictureChecks() {
   QCOMPARE(CheckFirefoxIconPicture(size), firefox);
 }
 
+// "An address" (http(s) with a host) and "a path inside the app": one rule
+// each, whichever window's field holds it.
+void TestWebAppForms::fieldKindsOfEveryWindow_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("chrome local file") << "chrome-local" << "index.html" << true;
+  QTest::newRow("chrome local in a folder") << "chrome-local" << "game/start.html" << true;
+  QTest::newRow("chrome local script") << "chrome-local" << "javascript:alert(1)" << false;
+  QTest::newRow("chrome local climbs out") << "chrome-local" << "../../etc/passwd" << false;
+  QTest::newRow("chrome local other host") << "chrome-local" << "//evil.example/x.html" << false;
+  QTest::newRow("firefox developer site") << "firefox-developer" << "https://www.example.org/" << true;
+  QTest::newRow("firefox developer initial text") << "firefox-developer" << "http://www." << true;
+  QTest::newRow("firefox developer script") << "firefox-developer" << "javascript:alert(1)//http://" << false;
+  QTest::newRow("firefox developer ftp") << "firefox-developer" << "ftp://x/" << false;
+  QTest::newRow("firefox launch path script") << "firefox-launch" << "javascript:alert(1)" << false;
+  QTest::newRow("amazon launch path") << "amazon-launch" << "index.html" << true;
+  QTest::newRow("amazon launch path script") << "amazon-launch" << "javascript:alert(1)" << false;
+  QTest::newRow("amazon launch path climbs out") << "amazon-launch" << "../../.." << false;
+  QTest::newRow("amazon launch path encoded climb") << "amazon-launch" << "%2e%2e/x.html" << false;
+}
+
+void TestWebAppForms::fieldKindsOfEveryWindow() {
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  QFETCH(bool, accepted);
+  QStringList problems;
+  if (field == "chrome-local") {
+    ChromeManifestFields f = SomeChromeApp();
+    f.localFile = true;
+    f.location = text;
+    problems = CheckChromeFields(f);
+  } else if (field.startsWith("firefox")) {
+    FirefoxManifestFields f = SomeFirefoxApp(false);
+    (field == "firefox-developer" ? f.developerUrl : f.launchPath) = text;
+    for (const FieldProblem& p : CheckFirefoxFields(f)) problems << p.message;
+  } else {
+    AmazonManifestFields f;
+    f.verificationKey = "0000000-0000-0000-0000-000000000000";
+    f.author = "Jane";
+    f.launchPath = text;
+    problems = CheckAmazonFields(f);
+  }
+  QCOMPARE(problems.isEmpty(), accepted);
+  // A refusal names what was given.
+  if (!accepted) QVERIFY2(problems.join('\n').contains(text), qPrintable(problems.join('\n')));
+}
+
 void TestWebAppForms::iconCountChecks_data() {
   QTest::addColumn<int>("count");
   QTest::addColumn<bool>("accepted");
-  QTest::newRow("none") << 0 << false;
-  QTest::newRow("two") << 2 << false;
-  QTest::newRow("three") << 3 << true;
-  QTest::newRow("four") << 4 << false;
+  QTest::addColumn<bool>("firefoxAccepted");
+  QTest::newRow("none") << 0 << false << false;
+  QTest::newRow("two") << 2 << false << false;
+  QTest::newRow("three") << 3 << true << false;
+  QTest::newRow("four") << 4 << false << false;
+  QTest::newRow("five") << 5 << false << true;  // Firefox OS with the two KaiOS icons
+  QTest::newRow("six") << 6 << false << false;
 }
 
 void TestWebAppForms::iconCountChecks() {
   QFETCH(int, count);
   QFETCH(bool, accepted);
+  QFETCH(bool, firefoxAccepted);
   const QVector<QImage> icons(count, Picture(16, 16));
   QCOMPARE(CheckChromeIcons(icons), accepted ? QString() : ChromeNoIconMessage());
-  QCOMPARE(CheckFirefoxIcons(icons), accepted ? QString() : FirefoxNoIconMessage());
+  QCOMPARE(CheckFirefoxIcons(icons), firefoxAccepted ? QString() : FirefoxNoIconMessage());
 }
 
 void TestWebAppForms::iconsFollowTheirFileNames() {
   QCOMPARE(ChromeIconFileNames(), QStringList({"icon_128.png", "icon_48.png", "icon_16.png"}));
-  QCOMPARE(FirefoxIconFileNames(), QStringList({"icon_128.png", "icon_60.png", "icon_30.png"}));
+  QCOMPARE(FirefoxIconFileNames(),
+           QStringList({"icon_128.png", "icon_60.png", "icon_30.png", "icon_56.png", "icon_112.png"}));
   auto sizes = [](const QVector<QImage>& icons) {
     QList<int> out;
     for (const QImage& icon : icons) {
@@ -128,7 +183,7 @@ void TestWebAppForms::iconsFollowTheirFileNames() {
     return out;
   };
   QCOMPARE(sizes(MakeChromeIcons(Picture(300, 300))), QList<int>({128, 48, 16}));
-  QCOMPARE(sizes(MakeFirefoxIcons(Picture(300, 300))), QList<int>({128, 60, 30}));
+  QCOMPARE(sizes(MakeFirefoxIcons(Picture(300, 300))), QList<int>({128, 60, 30, 56, 112}));
   QVERIFY(MakeChromeIcons(QImage()).isEmpty());
   QVERIFY(MakeFirefoxIcons(QImage()).isEmpty());
 }
@@ -209,12 +264,15 @@ void TestWebAppForms::firefoxWrites() {
   QVERIFY2(WriteFirefoxApp(SomeFirefoxApp(cache), MakeFirefoxIcons(Picture(256, 256)), out.path(),
                            qb::Flavour(flavour), &error),
            qPrintable(error));
-  QStringList expected = {"icon_128.png", "icon_30.png", "icon_60.png", "index.html", "js", "manifest.webapp"};
+  QStringList expected = {"icon_112.png", "icon_128.png", "icon_30.png", "icon_56.png", "icon_60.png",
+                          "index.html",   "js",           "manifest.webapp"};
   if (cache) expected << "offline.appcache";
   QCOMPARE(Entries(out.path()), expected);
   QCOMPARE(qbtest::ReadAll(out.filePath("manifest.webapp")), qb::JoinLines(FirefoxManifestLines(SomeFirefoxApp(cache))));
   if (cache) QCOMPARE(qbtest::ReadAll(out.filePath("offline.appcache")), qb::JoinLines(cacheLines));
   QCOMPARE(QImage(out.filePath("icon_30.png")).size(), QSize(30, 30));
+  QCOMPARE(QImage(out.filePath("icon_56.png")).size(), QSize(56, 56));
+  QCOMPARE(QImage(out.filePath("icon_112.png")).size(), QSize(112, 112));
 }
 
 void TestWebAppForms::firefoxStopsBeforeTheManifest() {

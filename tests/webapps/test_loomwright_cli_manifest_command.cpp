@@ -110,6 +110,12 @@ class TestManifestCommand : public QObject {
   void writeFailureNamesTheFile_data();
   void writeFailureNamesTheFile();
   void helpListsEveryOptionAligned();
+  void pwaWritesWhatTheWindowWrites();
+  void pwaBadInputWritesNothing_data();
+  void pwaBadInputWritesNothing();
+  void pwaPrintsOrInsertsTheStartPageLines();
+  void oldFieldKindsRefused_data();
+  void oldFieldKindsRefused();
 
  private:
   QString picture(const char* name) const { return pictures_.filePath(QLatin1String(name)); }
@@ -264,7 +270,7 @@ void TestManifestCommand::iconsComeFromThePicture_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("icons");
   QTest::addColumn<QList<int>>("sizes");
-  QTest::newRow("firefox") << kFirefoxArgs << FirefoxIconFileNames() << QList<int>{128, 60, 30};
+  QTest::newRow("firefox") << kFirefoxArgs << FirefoxIconFileNames() << QList<int>{128, 60, 30, 56, 112};
   QTest::newRow("chrome") << kChromeArgs << ChromeIconFileNames() << QList<int>{128, 48, 16};
 }
 
@@ -291,9 +297,9 @@ void TestManifestCommand::badInputWritesNothing_data() {
 
   const QString help = "Loomwright manifest --help lists the options.";
   QTest::newRow("no kind") << QStringList{}
-                           << QStringList{"Which manifest? Give one of: firefox, chrome, amazon.", help} << false;
+                           << QStringList{"Which manifest? Give one of: firefox, chrome, amazon, pwa.", help} << false;
   QTest::newRow("unknown kind") << QStringList{"safari", "--out", "OUT"}
-                                << QStringList{"Unknown manifest \"safari\"; give one of: firefox, chrome, amazon.",
+                                << QStringList{"Unknown manifest \"safari\"; give one of: firefox, chrome, amazon, pwa.",
                                                help}
                                 << false;
 
@@ -440,6 +446,141 @@ void TestManifestCommand::helpListsEveryOptionAligned() {
     QCOMPARE(r.out, lines);
     QCOMPARE(Entries(out.path()), QStringList());
   }
+}
+
+void TestManifestCommand::pwaWritesWhatTheWindowWrites() {
+  QTemporaryDir out, expected;
+  for (const QTemporaryDir* dir : {&out, &expected}) {
+    QFile page(QDir(dir->path()).filePath("index.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<head></head>");
+  }
+  const Result r = Run({"pwa", "--out", "OUT", "--name", "Space Run", "--short-name", "Space", "--description",
+                        "A tiny game", "--display", "fullscreen", "--orientation", "landscape", "--theme-color",
+                        "#112233", "--background-color", "#445566", "--lang", "en", "--id", "space", "--scope",
+                        "./", "--start-page", "index.html", "--icon", picture("blue.png"), "--service-worker"},
+                       out.path());
+  QCOMPARE(r.code, int(lw::cli::Success));
+  PwaManifestFields f;
+  f.name = "Space Run";
+  f.shortName = "Space";
+  f.description = "A tiny game";
+  f.display = "fullscreen";
+  f.orientation = "landscape";
+  f.themeColor = "#112233";
+  f.backgroundColor = "#445566";
+  f.lang = "en";
+  f.id = "space";
+  f.scope = "./";
+  f.serviceWorker = true;
+  PwaWriteResult result;
+  QString error;
+  QVERIFY(WritePwaApp(f, qb::LoadPicture(picture("blue.png")), expected.path(), &result, &error));
+  QCOMPARE(Entries(out.path()), Entries(expected.path()));
+  for (const QString& name : Entries(expected.path())) {
+    QFile a(QDir(out.path()).filePath(name)), b(QDir(expected.path()).filePath(name));
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
+  }
+  // The 300-pixel picture is below the advised 512: said, and written all the same.
+  QCOMPARE(r.err.size(), 1);
+  QVERIFY2(r.err[0].startsWith("Warning: The icon picture is 300x300 pixels"), qPrintable(r.err[0]));
+}
+
+void TestManifestCommand::pwaBadInputWritesNothing_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("message");
+  const QStringList base = {"pwa", "--out", "OUT", "--name", "Space Run"};
+  QTest::newRow("no name") << QStringList{"pwa", "--out", "OUT"} << "The app name is empty.";
+  QTest::newRow("start page script") << base + QStringList{"--start-page", "javascript:alert(1)"}
+                                     << "The start page \"javascript:alert(1)\" is not a path inside the app.";
+  QTest::newRow("start page outside") << base + QStringList{"--start-page", "../../etc/passwd"}
+                                      << "The start page \"../../etc/passwd\" is not a path inside the app.";
+  QTest::newRow("scope address") << base + QStringList{"--scope", "https://example.org/"}
+                                 << "The scope \"https://example.org/\" is not a path inside the app.";
+  QTest::newRow("colour") << base + QStringList{"--theme-color", "blue"}
+                          << "The theme colour \"blue\" is not of the form #rrggbb.";
+  QTest::newRow("display") << base + QStringList{"--display", "window"} << "Unknown display \"window\"";
+  QTest::newRow("not square") << base + QStringList{"--icon", picture("wide.png")} << "The icon picture must be square";
+}
+
+void TestManifestCommand::pwaBadInputWritesNothing() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, message);
+  QTemporaryDir out;
+  const Result r = Run(arguments, out.path());
+  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.err.join('\n')));
+  QCOMPARE(Entries(out.path()), QStringList());
+}
+
+void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
+  const QStringList lines = StartPageHeadLines([] {
+    PwaManifestFields f;
+    f.serviceWorker = true;
+    return f;
+  }());
+  QTemporaryDir out;
+  QFile page(QDir(out.path()).filePath("index.html"));
+  QVERIFY(page.open(QIODevice::WriteOnly));
+  page.write("<body>no head</body>");
+  page.close();
+  const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
+                            "--service-worker"};
+  Result r = Run(args, out.path());
+  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.out.mid(r.out.size() - 3), QStringList({"Add these lines to the <head> of index.html:",
+                                                     "  " + lines[0], "  " + lines[1]}));
+  // Asked to edit a page without <head>: left alone, the lines shown.
+  r = Run(args + QStringList{"--edit-start-page"}, out.path());
+  QCOMPARE(r.code, int(lw::cli::Success));
+  QVERIFY(r.out.contains("index.html has no <head>, so it was left untouched. Add these lines to its <head>:"));
+  QVERIFY(r.out.contains("  " + lines[0]));
+  QVERIFY(page.open(QIODevice::ReadOnly));
+  QCOMPARE(page.readAll(), QByteArray("<body>no head</body>"));
+  page.close();
+  // With a <head>: inserted once, then found there.
+  QVERIFY(page.open(QIODevice::WriteOnly));
+  page.write("<head></head>");
+  page.close();
+  r = Run(args + QStringList{"--edit-start-page"}, out.path());
+  QCOMPARE(r.out.last(), QStringLiteral("The lines were added after the <head> of index.html."));
+  r = Run(args + QStringList{"--edit-start-page"}, out.path());
+  QCOMPARE(r.out.last(), QStringLiteral("index.html already holds the lines; it was left as it was."));
+  QVERIFY(page.open(QIODevice::ReadOnly));
+  QCOMPARE(page.readAll().count("rel=\"manifest\""), 1);
+}
+
+// The old targets' fields take the same two rules from the command line.
+void TestManifestCommand::oldFieldKindsRefused_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("given");
+  QTest::newRow("chrome local script") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
+                                                      "--location", "javascript:alert(1)"}
+                                       << "javascript:alert(1)";
+  QTest::newRow("chrome local outside") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
+                                                       "--location", "../../etc/passwd"}
+                                        << "../../etc/passwd";
+  const QStringList firefox = kFirefoxArgs.mid(0, kFirefoxArgs.size() - 2);  // without its --developer-url
+  QTest::newRow("firefox developer script")
+      << firefox + QStringList{"--developer-url", "javascript:alert(1)//http://"} << "javascript:alert(1)//http://";
+  QTest::newRow("firefox developer ftp") << firefox + QStringList{"--developer-url", "ftp://x/"} << "ftp://x/";
+  QTest::newRow("amazon launch script") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
+                                                       "--launch-path", "javascript:alert(1)"}
+                                        << "javascript:alert(1)";
+  QTest::newRow("amazon launch outside") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
+                                                        "--launch-path", "../../.."}
+                                         << "../../..";
+}
+
+void TestManifestCommand::oldFieldKindsRefused() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, given);
+  QTemporaryDir out;
+  const Result r = Run(arguments, out.path());
+  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QVERIFY2(r.err.join('\n').contains("\"" + given + "\""), qPrintable(r.err.join('\n')));
+  QCOMPARE(Entries(out.path()), QStringList());
 }
 
 QTEST_MAIN(TestManifestCommand)

@@ -1,0 +1,202 @@
+#include "pwa_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "image_resample.h"
+#include "webapp_forms.h"
+#include "widget_factory.h"
+
+using namespace qb::ui;
+
+TPwaBox::TPwaBox(QWidget* parent) : TWebAppBox("PwaBox", tr("Web App (PWA)"), QSize(660, 600), parent) {
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  root->addLayout(top, 1);
+  auto* form = new QFormLayout;
+  top->addLayout(form, 1);
+
+  nameEdit_ = MakeEdit(this, "AppName", tr("App name (required)"));
+  form->addRow(tr("Name:"), nameEdit_);
+  shortNameEdit_ = MakeEdit(this, "ShortName", tr("Under the icon; 12 characters or fewer"));
+  form->addRow(tr("Short name:"), shortNameEdit_);
+  descriptionEdit_ = MakeEdit(this, "Desc", tr("What the app does"));
+  form->addRow(tr("Description:"), descriptionEdit_);
+  startPageEdit_ = MakeEdit(this, "StartPage", tr("Main page inside the app's folder"));
+  startPageEdit_->setText(QStringLiteral("index.html"));
+  form->addRow(tr("Start page:"), startPageEdit_);
+  scopeEdit_ = MakeEdit(this, "Scope", tr("./ (the whole folder)"));
+  form->addRow(tr("Scope:"), scopeEdit_);
+  displayCombo_ = MakeCombo(this, "DisplayBox", lw::web::PwaDisplays(), lw::web::PwaDisplays().first());
+  form->addRow(tr("Display:"), displayCombo_);
+  displayNote_ = MakeLabel(this, lw::web::PwaBrowserDisplayNote(), "DisplayNote");
+  displayNote_->setWordWrap(true);
+  displayNote_->setStyleSheet(QStringLiteral("QLabel { color: #A04000; }"));
+  form->addRow(QString(), displayNote_);
+  orientationCombo_ =
+      MakeCombo(this, "OrientationBox", lw::web::PwaOrientations(), lw::web::PwaOrientations().first());
+  form->addRow(tr("Orientation:"), orientationCombo_);
+  themeButton_ = MakeButton(this, "ThemeColor", QString());
+  themeButton_->setAutoDefault(false);
+  backgroundButton_ = MakeButton(this, "BackgroundColor", QString());
+  backgroundButton_->setAutoDefault(false);
+  form->addRow(tr("Theme colour:"), themeButton_);
+  form->addRow(tr("Background colour:"), backgroundButton_);
+  langEdit_ = MakeEdit(this, "Lang", tr("e.g. en or pt-BR"));
+  form->addRow(tr("Language:"), langEdit_);
+  idEdit_ = MakeEdit(this, "AppId", tr("Lasting identity inside the folder (default: the start page)"));
+  form->addRow(tr("Id:"), idEdit_);
+  serviceWorkerCheck_ = MakeCheck(this, "ServiceWorker", tr("Work offline (service worker)"));
+  serviceWorkerCheck_->setToolTip(qb::Dialogs::displayText(
+      tr("Writes sw.js, which keeps every file of the app's folder for offline use.\r\nGenerate again after "
+         "changing the app: the browser then takes the new files.")));
+  form->addRow(QString(), serviceWorkerCheck_);
+  editStartPageCheck_ = MakeCheck(this, "EditStartPage", tr("Add the lines to the start page"));
+  form->addRow(QString(), editStartPageCheck_);
+
+  auto* iconColumn = new QVBoxLayout;
+  top->addLayout(iconColumn);
+  iconColumn->addWidget(MakeLabel(this, tr("Icon:")));
+  iconPreview_ = makeIconPreview(this, "IconPrev");
+  iconPreview_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  iconColumn->addWidget(iconPreview_);
+  QPushButton* pick = makePickIconButton(this);
+  pick->setToolTip(qb::Dialogs::displayText(
+      tr("Pick the application icon: a square picture, 512x512 pixels or more.\r\nThe icons of 192 and 512 pixels "
+         "and the maskable one are made from it.")));
+  iconColumn->addWidget(pick);
+  iconColumn->addStretch(1);
+
+  QLabel* headLabel = MakeLabel(this, tr("For the <head> of the start page:"), "HeadLinesLabel");
+  headLabel->setTextFormat(Qt::PlainText);
+  root->addWidget(headLabel);
+  headLines_ = Named(new QPlainTextEdit(this), "HeadLines");
+  headLines_->setReadOnly(true);
+  headLines_->setFixedHeight(52);
+  headLines_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  headLines_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  root->addWidget(headLines_);
+  QLabel* publish = MakeLabel(
+      this,
+      tr("Serve the folder over HTTPS. The Microsoft Store takes the app through Partner Center; for Google Play, "
+         "build it with the Android wizard."),
+      "PublishNote");
+  publish->setWordWrap(true);
+  root->addWidget(publish);
+  root->addWidget(makeButtonStrip());
+
+  setColour(themeButton_, &themeColour_, Qt::white);
+  setColour(backgroundButton_, &backgroundColour_, Qt::white);
+  connect(themeButton_, &QPushButton::clicked, this, &TPwaBox::chooseThemeColour);
+  connect(backgroundButton_, &QPushButton::clicked, this, &TPwaBox::chooseBackgroundColour);
+  connect(startPageEdit_, &QLineEdit::textChanged, this, &TPwaBox::showStartPageLines);
+  connect(serviceWorkerCheck_, &QCheckBox::toggled, this, &TPwaBox::showStartPageLines);
+  connect(displayCombo_, &QComboBox::currentTextChanged, this, &TPwaBox::showStartPageLines);
+  showStartPageLines();
+
+  // A missing or unreadable default picture leaves no picture; writing then
+  // refuses until one is picked.
+  picture_ = qb::LoadPicture(lw::web::DefaultIconPicturePath());
+  showPreview();
+}
+
+void TPwaBox::setColour(QPushButton* button, QColor* colour, const QColor& chosen) {
+  *colour = chosen;
+  button->setText(chosen.name());
+  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                            .arg(chosen.name(), chosen.lightness() > 128 ? QStringLiteral("#000000")
+                                                                         : QStringLiteral("#ffffff")));
+}
+
+void TPwaBox::chooseThemeColour() {
+  colourDialog_.color = themeColour_;
+  if (colourDialog_.execute(this)) setColour(themeButton_, &themeColour_, colourDialog_.color);
+}
+
+void TPwaBox::chooseBackgroundColour() {
+  colourDialog_.color = backgroundColour_;
+  if (colourDialog_.execute(this)) setColour(backgroundButton_, &backgroundColour_, colourDialog_.color);
+}
+
+void TPwaBox::showStartPageLines() {
+  headLines_->setPlainText(lw::web::StartPageHeadLines(fields()).join(QLatin1Char('\n')));
+  displayNote_->setVisible(displayCombo_->currentText() == QLatin1String("browser"));
+}
+
+void TPwaBox::showPreview() {
+  if (picture_.isNull()) {
+    iconPreview_->clear();
+    return;
+  }
+  iconPreview_->setPixmap(QPixmap::fromImage(
+      picture_.scaled(iconPreview_->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TPwaBox::pickIcon() {
+  QImage picture;
+  if (!choosePicture(&picture)) return;
+  const QString problem = lw::web::CheckPwaIconPicture(picture.size());
+  if (!problem.isEmpty()) {
+    qb::Dialogs::showMessage(problem, this);
+    return;
+  }
+  picture_ = picture;
+  showPreview();
+  if (picture.width() < lw::web::kPwaPictureAdvised)
+    qb::Dialogs::showMessage(lw::web::PwaWarnings(lw::web::PwaManifestFields(), picture.size()).join(QLatin1Char('\r')),
+                             this);
+}
+
+lw::web::PwaManifestFields TPwaBox::fields() const {
+  lw::web::PwaManifestFields f;
+  f.name = nameEdit_->text();
+  f.shortName = shortNameEdit_->text();
+  f.description = descriptionEdit_->text();
+  f.startPage = startPageEdit_->text();
+  f.scope = scopeEdit_->text();
+  f.display = displayCombo_->currentText();
+  f.orientation = orientationCombo_->currentText();
+  f.themeColor = themeColour_.name();
+  f.backgroundColor = backgroundColour_.name();
+  f.lang = langEdit_->text();
+  f.id = idEdit_->text();
+  f.serviceWorker = serviceWorkerCheck_->isChecked();
+  f.editStartPage = editStartPageCheck_->isChecked();
+  return f;
+}
+
+void TPwaBox::saveManifest() {
+  // The fields first: no folder is asked for what cannot be written.
+  const lw::web::PwaManifestFields f = fields();
+  const QStringList problems = lw::web::PwaProblems(f);
+  for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
+  if (!problems.isEmpty()) return;
+  if (picture_.isNull()) {
+    qb::Dialogs::showMessage(tr("There is no icon picture: the default one could not be loaded.\rPlease pick the "
+                                "application icon with \"Pick Icon\" first."),
+                             this);
+    return;
+  }
+  QString folder;
+  if (!chooseFolder(&folder)) return;
+  lw::web::PwaWriteResult result;
+  QString error;
+  if (!lw::web::WritePwaApp(f, picture_, folder, &result, &error)) {
+    qb::Dialogs::showError(error, this);
+    return;
+  }
+  // One message: what to know, then what the start page needs.
+  QStringList lines = lw::web::PwaWarnings(f, picture_.size()) + result.notes;
+  lines << lw::web::StartPageEditNote(result.startPage, lw::web::StartPageFile(f));
+  if (result.startPage != lw::web::StartPageEdit::Inserted && result.startPage != lw::web::StartPageEdit::AlreadyThere)
+    lines << lw::web::StartPageHeadLines(f);
+  qb::Dialogs::showMessage(lines.join(QLatin1Char('\r')), this);
+}
