@@ -60,9 +60,8 @@ bool CheckBundleTools(qb::Flavour flavour, BuildPath path, const CurrentBuildToo
                                install);
   if (!found.found() || found.aapt2.isEmpty())
     return qb::Fail(error, tr("An App Bundle needs %1 of the build tools, which links the resources in "
-                              "protocol-buffer form; the build tools of this SDK have %2 only.\r")
-                                   .arg(BuildToolsFileNames(flavour).aapt2,
-                                        found.found() ? BuildToolsFileNames(flavour).aapt : tr("no resource compiler")) +
+                              "protocol-buffer form; the build tools of this SDK have no %1.\r")
+                                   .arg(BuildToolsFileNames(flavour).aapt2) +
                                install);
   const QString jarsigner = ToolFileNames(flavour).jarsigner;
   if (jdk.isEmpty() || !QFileInfo::exists(jdk + jarsigner))
