@@ -103,6 +103,20 @@ class TestPlayRules : public QObject {
     QCOMPARE(BundleEntryName(entry), inBundle);
   }
 
+  // jarsigner -verify answers 0 for an unsigned jar as well.
+  void verificationIsRead_data() {
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<bool>("verified");
+    QTest::newRow("verified") << QStringList{"", "jar verified.", "", "Warning: "} << true;
+    QTest::newRow("unsigned") << QStringList{"", "no manifest.", "", "jar is unsigned."} << false;
+    QTest::newRow("nothing") << QStringList() << false;
+  }
+  void verificationIsRead() {
+    QFETCH(QStringList, output);
+    QFETCH(bool, verified);
+    QCOMPARE(JarsignerVerified(output), verified);
+  }
+
   void fingerprintIsRead() {
     const QString hex = "B7:4F:29:DE:5D:D2:E9:E7:6B:80:48:4A:30:F0:EB:96:5D:F9:7D:6C:B5:2F:47:2F:D3:D7:B5:B2:77:3F:73:73";
     const QString listing = "Certificate fingerprints:\n\t SHA1: 11:22:33:44:55:66:77:88:99:00:11:22:33:44:55:66:77:88:99:00\n"
