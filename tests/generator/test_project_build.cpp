@@ -305,6 +305,44 @@ class TestProjectBuild : public QObject {
     QVERIFY2(log.contains("Project opened: " + projectFile), qPrintable(log));
   }
 
+  // The Android wizard's last page chooses the package: the bundle is
+  // built, its summary ends the log, and the project file keeps the
+  // choice for the next opening. The Kindle wizard has no such choice.
+  void wizardBuildsTheBundle() {
+    QB_REQUIRE_TOOL("jarsigner");
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    std::unique_ptr<TWizardBox> built = filledWizard(false, workspace);
+    auto* package = Find<QComboBox>(built.get(), "PackageBox");
+    QCOMPARE(package->currentText(), QString("APK"));
+    QCOMPARE(package->itemText(1), QString("App Bundle (.aab) for Google Play"));
+    package->setCurrentIndex(1);
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
+    const QString aab = workspace + "/LameX/APK-Final/LameX.aab";
+    QVERIFY(QFileInfo(aab).isFile());
+    QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
+    const QString log = Find<QPlainTextEdit>(built.get(), "CMemo")->toPlainText();
+    QVERIFY2(log.contains("Google Play readiness:\n  Package name: com.lame.app\n"), qPrintable(log));
+    QVERIFY2(log.contains("  App Bundle: " + aab + "\n"), qPrintable(log));
+    QVERIFY2(log.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(log));
+    const QString projectFile = workspace + "/LameX/LameX.lwproj";
+    QVERIFY(qbtest::ReadAll(projectFile).contains("<Package>aab</Package>"));
+    checkNoPasswordLeft(log, workspace);
+
+    TAndroidBox fresh;
+    Find<QLineEdit>(&fresh, "DroidSDK")->setText(sdk_);
+    Find<QAbstractButton>(&fresh, "ReloadAPIS")->click();
+    Find<QStackedWidget>(&fresh, "MyTabs")->setCurrentWidget(Find<QWidget>(&fresh, "AndroidTab"));
+    Dialogs::setNextFileName(projectFile);
+    Find<QAbstractButton>(&fresh, "OpenProject")->click();
+    QCOMPARE(Find<QComboBox>(&fresh, "PackageBox")->currentIndex(), 1);
+
+    TKindleBox kindle;
+    QVERIFY(!kindle.findChild<QComboBox*>("PackageBox"));
+  }
+
   // A file the window cannot take gives a message and leaves every field
   // as it was.
   void brokenProjectChangesNothing_data() {
