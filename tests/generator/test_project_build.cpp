@@ -828,13 +828,16 @@ class TestProjectBuild : public QObject {
   void programStopsOnSignal_data() {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("ignoreTerm");
-    QTest::newRow("SIGINT") << int(SIGINT) << false;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-    QTest::newRow("SIGTERM, the tool ignores it") << int(SIGTERM) << true;
+    QTest::addColumn<bool>("bundle");
+    QTest::newRow("SIGINT") << int(SIGINT) << false << false;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false << false;
+    QTest::newRow("SIGTERM, the tool ignores it") << int(SIGTERM) << true << false;
+    QTest::newRow("SIGINT, an App Bundle") << int(SIGINT) << false << true;
   }
   void programStopsOnSignal() {
     QFETCH(int, signal);
     QFETCH(bool, ignoreTerm);
+    QFETCH(bool, bundle);
     const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
     QTemporaryDir work;
     const QString path = writeProject(work.path() + "/out");
@@ -850,7 +853,8 @@ class TestProjectBuild : public QObject {
     env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(program, {"build", path, "--sdk", sdk_, "--jdk", work.path() + "/jdk"});
+    p.start(program, QStringList{"build", path, "--sdk", sdk_, "--jdk", work.path() + "/jdk"} +
+                         (bundle ? QStringList{"--package", "aab"} : QStringList()));
     QTRY_VERIFY_WITH_TIMEOUT(qbtest::RecordedPids(pids).size() == 2 || p.state() == QProcess::NotRunning, 180000);
     const QList<qint64> tools = qbtest::RecordedPids(pids);
     QVERIFY2(tools.size() == 2, p.readAll());
@@ -863,20 +867,17 @@ class TestProjectBuild : public QObject {
     for (const qint64 pid : tools) QVERIFY2(qbtest::ProcessGone(pid), qPrintable(QString::number(pid)));
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.apk"));
     QVERIFY(QDir(project + "/bin/classes").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
-    QDirIterator it(project, {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(project, {"*.apk", "*.aab"}, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
   }
 
-  // The program itself: no window, its output on standard output, its exit
-  // codes, and the passwords handed to the signing tool alone (no other
-  // tool inherits them from the program's environment).
   // "--package aab" builds the App Bundle; real tools read it back: its
   // entries, the base module turned into an APK by aapt2 and read by aapt,
   // jarsigner's verification, dexdump and protoc. The last lines say what
   // Google Play will see.
   void commandLineBuildsTheBundle_data() {
     QTest::addColumn<QStringList>("extra");
-    QTest::addColumn<QString>("packageElement");  // of the project file; empty: none (an older file)
+    QTest::addColumn<QString>("packageElement");  // of the project file; empty: as written ("apk")
     QTest::newRow("--package aab") << QStringList{"--package", "aab"} << "";
     QTest::newRow("the project's choice") << QStringList() << "aab";
     QTest::newRow("the project's choice, in capitals") << QStringList() << "AAB";
@@ -1056,6 +1057,9 @@ class TestProjectBuild : public QObject {
     checkNoPasswordLeft(r.all(), work.path());
   }
 
+  // The program itself: no window, its output on standard output, its exit
+  // codes, and the passwords handed to the signing tool alone (no other
+  // tool inherits them from the program's environment).
   void programBuildsWithoutItsWindow() {
     const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
     QVERIFY(QFileInfo(program).isExecutable());
