@@ -304,7 +304,8 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
     return outcome;
   }
   const QString package = qb::JoinPath(request.flavour, outcome.projectFolder,
-                                       QStringLiteral("APK-Final/") + PackageFileName(request.fields.project, request.package));
+                                       QStringLiteral("APK-Final/") +
+                                           PackageFileName(request.fields.project, request.package));
   // The files of the earlier build go; the user's stay, and the log names them.
   const EarlierBuildFiles earlier = ClearEarlierBuildFiles(outcome.projectFolder);
   const QStringList written = filesWrittenBy(request);
