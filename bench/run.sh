@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks, side by side in one run; prints medians and ratios.
 #   bench/run.sh [runs] [part...]   (default 10 runs each; parts: startup
-#                                    icons listing pak, all when none given)
+#                                    icons listing pak bundle, all when none
+#                                    given)
 # Needs the build (scripts/test.sh or scripts/start.sh make it) and installs
 # its own tools when missing: hyperfine, xdotool, Xvfb, ImageMagick.
 set -euo pipefail
@@ -9,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 runs=${1:-10}
 shift || true
-parts=${*:-startup icons listing pak}
+parts=${*:-startup icons listing pak bundle}
 want() { [[ " $parts " == *" $1 "* ]]; }
 work=$(mktemp -d)
 trap 'kill ${xvfb_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -22,7 +23,7 @@ if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
-cmake --build "$build" --target Quillbox Loomwright bench_bare_window bench_tasks bench_pak program_data >/dev/null
+cmake --build "$build" --target Quillbox Loomwright bench_bare_window bench_tasks bench_pak bench_bundle_setup program_data >/dev/null
 
 tasks=$build/bench-bin/bench_tasks
 median() { sort -n | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
@@ -146,4 +147,73 @@ printf '%-34s %10s %10s %8s\n' "PACK, 100,000 entries" "ours s" "base s" "ratio"
 printf '%-34s %10.3f %10.3f %8s\n' "open + look up all (goal 2x)" "$open_t" "$dir_t" "$(ratio $open_t $dir_t)"
 printf '%-34s %10.3f %10.3f %8s\n' "extract all vs cat (goal 1.5x)" "$extract_t" "$cat_t" "$(ratio $extract_t $cat_t)"
 printf '  (starting the program alone takes %.3f s of each)\n' "$start_t"
+fi
+
+# ---- an App Bundle build of "Loomwright build", against the same tools run
+# one after the other by a shell script on the same project (the script lays
+# out the bundle with unzip and zip)
+if want bundle; then
+echo
+b=$work/bundle
+mkdir -p "$b/ws/LameX" "$b/config"
+{ read -r buildtools; read -r platform; } < <("$build/bench-bin/bench_bundle_setup" "$b/sdk")
+jdk=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
+keytool -genkeypair -keyalg RSA -keysize 2048 -dname cn=bench -alias bench -keystore "$b/app.keystore" \
+  -storetype PKCS12 -storepass benchpass -validity 9000 >/dev/null 2>&1
+cat > "$b/ws/LameX/LameX.lwproj" <<XML
+<?xml version="1.0" encoding="iso-8859-1"?>
+<LoomwrightProject version="1">
+  <Variant>Android</Variant>
+  <Project>LameX</Project>
+  <AppName>Lame X</AppName>
+  <PackageId>com.lame.app</PackageId>
+  <Target>android-34</Target>
+  <LocalContent>0</LocalContent>
+  <AppURL>https://example.com/</AppURL>
+  <Fullscreen>0</Fullscreen>
+  <HideMenu>0</HideMenu>
+  <NoCache>-1</NoCache>
+  <VersionCode>1</VersionCode>
+  <VersionName>1.0</VersionName>
+  <Keystore>$b/app.keystore</Keystore>
+  <KeyAlias>bench</KeyAlias>
+  <Package>aab</Package>
+</LoomwrightProject>
+XML
+export LOOMWRIGHT_STOREPASS=benchpass XDG_CONFIG_HOME=$b/config
+ours_cmd="QT_QPA_PLATFORM=offscreen $build/bin/Loomwright build $b/ws/LameX/LameX.lwproj --sdk $b/sdk --jdk $jdk"
+eval "$ours_cmd" >/dev/null  # writes the project the script builds too
+cp -r "$b/ws/LameX" "$b/sh"
+p=$b/sh
+cat > "$b/bundle.sh" <<SH
+set -e
+cd "$p"
+rm -rf bin gen stage && mkdir -p bin/classes bin/dex gen stage/base/manifest stage/base/dex
+"$buildtools/aapt2" compile --dir res -o bin/compiled-res.zip
+"$buildtools/aapt2" link --proto-format -o bin/resources.ap_ -I "$platform" --manifest AndroidManifest.xml --java gen \
+  --min-sdk-version 8 --target-sdk-version 34 --version-code 1 --version-name 1.0 -A assets bin/compiled-res.zip
+"$jdk/bin/javac" --release 8 -encoding UTF-8 -Xlint:-options -classpath "$platform" -d bin/classes \
+  \$(find src gen -name '*.java')
+"$jdk/bin/java" -cp "$buildtools/lib/d8.jar" com.android.tools.r8.D8 --release --min-api 8 --lib "$platform" \
+  --output bin/dex \$(find bin/classes -name '*.class')
+unzip -q bin/resources.ap_ -d stage/base
+mv stage/base/AndroidManifest.xml stage/base/manifest/
+cp bin/dex/classes.dex stage/base/dex/
+unzip -q -o "$p/APK-Final/LameX.aab" BundleConfig.pb -d stage
+(cd stage && zip -qr ../bin/unsigned.aab .)
+LOOMWRIGHT_KEY_STORE_PASSWORD=benchpass "$jdk/bin/jarsigner" -keystore "$b/app.keystore" \
+  -storepass:env LOOMWRIGHT_KEY_STORE_PASSWORD -sigalg SHA256withRSA -digestalg SHA-256 \
+  -signedjar bin/signed.aab bin/unsigned.aab bench >/dev/null
+"$jdk/bin/jarsigner" -verify bin/signed.aab | grep -q "jar verified"
+LOOMWRIGHT_KEY_STORE_PASSWORD=benchpass "$jdk/bin/keytool" -list -v -keystore "$b/app.keystore" -alias bench \
+  -storepass:env LOOMWRIGHT_KEY_STORE_PASSWORD | grep -q SHA256
+mkdir -p APK-Final && mv bin/signed.aab APK-Final/LameX.aab
+SH
+bundle_runs=${BUNDLE_RUNS:-$runs}
+# Both in one hyperfine run.
+hyperfine --style none --runs "$bundle_runs" --warmup 1 --export-json "$work/b.json" "$ours_cmd" "sh $b/bundle.sh" \
+  >/dev/null 2>"$work/b.err" || { cat "$work/b.err" >&2; exit 1; }
+read -r ours_b sh_b < <(python3 -c "import json; r=json.load(open('$work/b.json'))['results']; print(r[0]['median'], r[1]['median'])")
+printf '%-34s %10s %10s %8s\n' "App Bundle build" "ours s" "script s" "ratio"
+printf '%-34s %10.3f %10.3f %8s\n' "Loomwright build (goal 1.10x)" "$ours_b" "$sh_b" "$(ratio $ours_b $sh_b)"
 fi

@@ -95,6 +95,7 @@ lw::BuildRequest TWizardBox::buildRequest() const {
   r.storePassword = keystore_->storePassword();
   r.keyAlias = build_->keyAlias();
   r.keyPassword = build_->keyPassword();
+  r.package = build_->packageKind();
   return r;
 }
 
@@ -144,6 +145,7 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
     Dialogs::showError(run.error + QLatin1Char('\r') + run.packageNote, this);
     return;
   }
+  for (const QString& note : run.notes) log->appendPlainText(note);
   if (!run.consoleProblem.isEmpty()) Dialogs::showError(run.consoleProblem, this);
   qb::OpenWithDefault(run.package.isEmpty() ? run.projectFolder : QFileInfo(run.package).path());
 }

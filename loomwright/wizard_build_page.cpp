@@ -1,6 +1,7 @@
 #include "wizard_build_page.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,6 +58,11 @@ TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   signingForm->addRow(tr("Key Alias:"), keyAlias_);
   signingForm->addRow(tr("Private Key Password:"), keyPassword_);
   signingForm->addRow(savePassword_);
+  if (!session.variant.kindle) {
+    package_ = MakeCombo(signing, "PackageBox", {tr("APK"), tr("App Bundle (.aab) for Google Play")});
+    package_->setCurrentIndex(0);
+    signingForm->addRow(tr("Package:"), package_);
+  }
   auto* version = new QGroupBox(tr("Version Info"), this);
   auto* versionForm = new QFormLayout(version);
   versionCode_ = Named(new QSpinBox(version), "VCode");
@@ -104,6 +110,10 @@ void TBuildPage::setAppUrl(const QString& url) { appUrl_->setText(url); }
 QString TBuildPage::keyAlias() const { return keyAlias_->text(); }
 QString TBuildPage::keyPassword() const { return keyPassword_->text(); }
 
+lw::PackageKind TBuildPage::packageKind() const {
+  return package_ && package_->currentIndex() == 1 ? lw::PackageKind::Bundle : lw::PackageKind::Apk;
+}
+
 void TBuildPage::fillProjectFields(lw::ProjectFields& f) const {
   f.versionCode = versionCode_->value();
   f.versionName = versionName_->text();
@@ -137,6 +147,7 @@ void TBuildPage::applyProject(const lw::ProjectFile& p) {
   noCache_->setChecked(p.noCache);
   versionCode_->setValue(p.versionCode);
   versionName_->setText(p.versionName);
+  if (package_) package_->setCurrentIndex(p.package == lw::PackageKind::Bundle ? 1 : 0);
   if (!p.keyAlias.isEmpty() && p.keyAlias != keyAlias_->text()) {
     keyAlias_->setText(p.keyAlias);
     keyPassword_->clear();
@@ -152,6 +163,7 @@ void TBuildPage::fillProjectFile(lw::ProjectFile& p) const {
   p.versionCode = versionCode_->value();
   p.versionName = versionName_->text();
   p.keyAlias = keyAlias_->text();
+  p.package = packageKind();
 }
 
 void TBuildPage::useNewKey(const QString& alias, const QString& password) {

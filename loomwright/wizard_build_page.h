@@ -9,6 +9,7 @@
 #include "wizard_session.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -27,6 +28,8 @@ class TBuildPage : public QWidget {
   void fillProjectFields(lw::ProjectFields& f) const;  // options and version
   QString keyAlias() const;
   QString keyPassword() const;
+  // An APK, or an App Bundle for Google Play (the Android wizard's choice).
+  lw::PackageKind packageKind() const;
   // The key just made on the Certificate page signs the build.
   void useNewKey(const QString& alias, const QString& password);
   void fillSampleValues(const QString& url);
@@ -64,6 +67,7 @@ class TBuildPage : public QWidget {
   QLineEdit* keyAlias_ = nullptr;
   QLineEdit* keyPassword_ = nullptr;
   QCheckBox* savePassword_ = nullptr;
+  QComboBox* package_ = nullptr;  // none in the Kindle wizard: it builds APKs
   QSpinBox* versionCode_ = nullptr;
   QLineEdit* versionName_ = nullptr;
   QPushButton* back_ = nullptr;

@@ -12,6 +12,8 @@ packages=(
   xdg-utils desktop-file-utils shared-mime-info qt6-qpa-plugins xterm
   # test: real vendor tools where Debian has them
   default-jdk-headless ant aapt android-framework-res zipalign apksigner adb
+  # test: reading an App Bundle back (its dex, BundleConfig.pb, its entries)
+  dexdump protobuf-compiler zip unzip
   xvfb xauth
   # test: the installed programs (desktop files, AppStream, MIME lookup) and
   # the Debian package (CPack's dpkg-shlibdeps, lintian)

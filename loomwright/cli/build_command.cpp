@@ -32,6 +32,7 @@ const QVector<Option>& BuildOptions() {
       {"alias", Takes::Value, "<name>", "the key's alias (else the project's, else the settings')"},
       {"version-code", Takes::Value, "<N>", "the version code of this build (1 to 2100000000)"},
       {"version-name", Takes::Value, "<X>", "the version name of this build (digits and dots)"},
+      {"package", Takes::Value, "apk|aab", "an APK, or an App Bundle for Google Play (else the project's)"},
   };
   return options;
 }
@@ -104,6 +105,12 @@ class BuildRun {
       project_.versionName = option("version-name");
       if (QString problem; !CheckVersionName(project_.versionName, &problem)) problems << problem;
     }
+    if (given_.contains(QStringLiteral("package"))) {
+      if (const std::optional<PackageKind> kind = ParsePackageKind(option("package")))
+        project_.package = *kind;
+      else
+        problems << tr("--package takes apk or aab, not \"%1\".").arg(option("package"));
+    }
     return problems.isEmpty() || stop(BadInput, problems);
   }
 
@@ -125,6 +132,7 @@ class BuildRun {
     r.kind = project_.kind;
     r.flavour = qb::HostFlavour();
     r.frontEnd = BuildFrontEnd::CommandLine;
+    r.package = project_.package;
     const QString wizard = variant.kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
     r.sdkFolder = toolLocation("sdk", settings_.androidSdk, tr("The Android SDK folder"), wizard);
     r.jdkFolder = toolLocation("jdk", settings_.jdk, tr("The JDK folder"), wizard);
@@ -230,6 +238,7 @@ class BuildRun {
     if (!outcome.ok)
       return output_.fail(outcome.failure == BuildFailure::WrongPassword ? BadInput : ToolFailed,
                           messagesOf(outcome.error));
+    for (const QString& note : outcome.notes) output_.line(note);
     output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
     return Success;
   }

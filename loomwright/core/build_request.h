@@ -17,6 +17,10 @@ enum class BuildFrontEnd { Wizard, CommandLine };
 // (bad input), or a stop (StopTools, process.h).
 enum class BuildFailure { None, Tool, WrongPassword, Stopped };
 
+// What a build makes: an APK to install, or an App Bundle (.aab) for Google
+// Play (current build tools with aapt2 only; Kindle Fire takes APKs).
+enum class PackageKind { Apk, Bundle };
+
 // Everything one build needs: the tools, the project's fields, its icons
 // and the key. The wizard fills it from its pages, the build command from a
 // project file, the settings and its options; the build service checks and
@@ -35,6 +39,7 @@ struct BuildRequest {
   QString storePassword;
   QString keyPassword;
   BuildFrontEnd frontEnd = BuildFrontEnd::Wizard;
+  PackageKind package = PackageKind::Apk;
 };
 
 }  // namespace lw

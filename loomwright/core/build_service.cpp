@@ -10,14 +10,17 @@
 #include "ant_build.h"
 #include "build_files.h"
 #include "build_run.h"
+#include "bundle_build.h"
 #include "check.h"
 #include "desktop.h"
 #include "keystore.h"
 #include "kindle_libs.h"
+#include "play_rules.h"
 #include "process_lines.h"
 #include "project_folders.h"
 #include "regular_file.h"
 #include "sdk_build.h"
+#include "signing_secrets.h"
 
 namespace lw {
 namespace {
@@ -217,6 +220,43 @@ void runBuild(const BuildRequest& request, TPakArchive& pak, const BuildRunOptio
   outcome.projectFolder = run.projectFolder;
 }
 
+// Why the request cannot be built as asked, before any tool runs: a bundle
+// needs today's build tools with aapt2, and Kindle Fire takes APKs only.
+bool checkPackageKind(const BuildRequest& request, const CurrentBuildTools& found, BuildProblem* problem) {
+  if (request.package != PackageKind::Bundle) return true;
+  if (request.kind == WizardKind::Kindle) {
+    *problem = {BuildProblemClass::BadInput, tr("A Kindle Fire project is built as an APK; App Bundles are for "
+                                                "Google Play.")};
+    return false;
+  }
+  problem->problemClass = BuildProblemClass::MissingTool;
+  return CheckBundleTools(request.flavour, ChooseBuildPath(request.flavour, request.sdkFolder, found), found,
+                          request.jdkFolder, &problem->message);
+}
+
+// The last lines of a build that made its package: the target level
+// against Play's rule, and for a bundle what Play will see of it.
+QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& options, const BuildOutcome& outcome) {
+  QStringList notes = TargetLevelWarnings(request.fields.apiLevel, options.today);
+  if (request.package != PackageKind::Bundle) return notes;
+  PlayReadiness r;
+  r.packageId = request.fields.packageId;
+  r.versionCode = request.fields.versionCode;
+  r.versionName = request.fields.versionName;
+  r.targetApi = request.fields.apiLevel;
+  qb::ProcessSpec list = CertificateListSpec(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias);
+  list.environment.insert(JavaLocaleEnvironment(request.flavour, options.environment));
+  list.environment.insert(QLatin1String(kStorePasswordVariable), request.storePassword);
+  const qb::ProcessOutcome listed = qb::Processes().run(list);
+  if (listed.started && listed.exitCode == 0)
+    r.fingerprint = ReadSha256Fingerprint(QString::fromLocal8Bit(listed.output));
+  r.bundle = outcome.package;
+  r.storeIcon = qb::JoinPath(request.flavour, outcome.projectFolder,
+                             QStringLiteral("APK-Final/") + StoreIconFileName(request.fields.project));
+  r.storeIconWritten = QFileInfo(r.storeIcon).isFile();
+  return notes << PlayReadinessLines(r, options.today);
+}
+
 }  // namespace
 
 bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, QString* error) {
@@ -229,6 +269,8 @@ BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& c
   const ToolLocations where = toolLocationsOf(request);
   const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
   QString error;
+  // A bundle the SDK cannot make is named before the rest of its tools.
+  if (BuildProblem problem; !checkPackageKind(request, found, &problem)) check.problems.append(problem);
   if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error) ||
                       !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error)))
     check.problems.append({BuildProblemClass::MissingTool, error});
@@ -246,6 +288,11 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   outcome.projectFolder = BuildProjectFolder(request);
   outcome.failure = BuildFailure::Tool;
   if (!CheckProjectFolder(request.fields.workspace, request.fields.project, &outcome.error)) return outcome;
+  if (BuildProblem problem;
+      !checkPackageKind(request, FindCurrentBuildTools(request.flavour, request.sdkFolder), &problem)) {
+    outcome.error = problem.message;
+    return outcome;
+  }
   // One build of a project at a time, whichever front end starts it. A lock
   // left by a build that has ended (its process is gone) is taken over; a
   // running build keeps it however long it takes.
@@ -257,7 +304,8 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
     return outcome;
   }
   const QString package = qb::JoinPath(request.flavour, outcome.projectFolder,
-                                       QStringLiteral("APK-Final/%1.apk").arg(request.fields.project));
+                                       QStringLiteral("APK-Final/") +
+                                           PackageFileName(request.fields.project, request.package));
   // The files of the earlier build go; the user's stay, and the log names them.
   const EarlierBuildFiles earlier = ClearEarlierBuildFiles(outcome.projectFolder);
   const QStringList written = filesWrittenBy(request);
@@ -273,6 +321,7 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   QString recordError;
   if (!RecordBuildFiles(outcome.projectFolder, earlier, written, &recordError)) say(events, recordError);
   if (!outcome.ok) outcome.packageNote = EarlierPackageNote(package);
+  if (outcome.ok) outcome.notes = notesAfter(request, options, outcome);
   return outcome;
 }
 

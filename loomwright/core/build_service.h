@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -61,6 +62,8 @@ struct BuildRunOptions {
   AntFinish antFinish = AntFinish::Console;
   // What Ant inherits (its Java locale) when waited for.
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // The day Google Play's target rule is taken for (play_rules.h).
+  QDate today = QDate::currentDate();
 };
 
 // What a run says while it runs.
@@ -80,6 +83,9 @@ struct BuildOutcome {
   // After a failure: that the package in APK-Final is the earlier one, with
   // its date (empty when there is none). A front end shows it last.
   QString packageNote;
+  // After a build: the warnings on its target level, and for a bundle the
+  // summary of what Google Play will see. A front end shows them last.
+  QStringList notes;
 };
 
 // Builds the checked request on the path its SDK gets, the files taken from

@@ -23,6 +23,16 @@ QString ProjectFilePath(const QString& projectFolder, const QString& project) {
   return QDir(projectFolder).filePath(project + QLatin1String(kProjectFileSuffix));
 }
 
+QString PackageKindName(PackageKind kind) {
+  return kind == PackageKind::Bundle ? QStringLiteral("aab") : QStringLiteral("apk");
+}
+
+std::optional<PackageKind> ParsePackageKind(const QString& text) {
+  for (const PackageKind kind : {PackageKind::Apk, PackageKind::Bundle})
+    if (text.trimmed().compare(PackageKindName(kind), Qt::CaseInsensitive) == 0) return kind;
+  return std::nullopt;
+}
+
 QString VariantName(WizardKind kind) {
   return kind == WizardKind::Kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
 }
@@ -50,6 +60,7 @@ QByteArray ProjectFileContent(const ProjectFile& p) {
   AddElement(root, "VersionName", p.versionName);
   AddElement(root, "Keystore", p.keystore);
   AddElement(root, "KeyAlias", p.keyAlias);
+  AddElement(root, "Package", PackageKindName(p.package));
   return qb::xml::Serialize(doc);
 }
 
@@ -205,6 +216,16 @@ ProjectFileRead ReadProjectFile(const QString& path) {
   }
   if (const std::optional<QString> store = text("Keystore", false)) p.keystore = *store;
   if (const std::optional<QString> alias = text("KeyAlias", false)) p.keyAlias = *alias;
+  // Files of earlier versions have no package kind: they build APKs.
+  if (const std::optional<QString> package = text("Package", false)) {
+    if (const std::optional<PackageKind> kind = ParsePackageKind(*package))
+      p.package = *kind;
+    else
+      problems << tr("The field \"Package\" of the project file must be \"apk\" or \"aab\", not \"%1\".")
+                      .arg(*package);
+    if (p.kind == WizardKind::Kindle && p.package == PackageKind::Bundle)
+      problems << tr("A Kindle Fire project is built as an APK: its field \"Package\" must be \"apk\".");
+  }
 
   const QFileInfo file(path);
   const QDir folder = file.absoluteDir();

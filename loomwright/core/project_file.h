@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "build_request.h"
 #include "platform.h"
 #include "project_generator.h"
 
@@ -20,6 +21,7 @@
 //     <Project/> <AppName/> <PackageId/> <Icon/> (optional, relative to the file)
 //     <Target/> <LocalContent/> <AppURL/> <Fullscreen/> <HideMenu/> <NoCache/>
 //     <VersionCode/> <VersionName/> <Keystore/> <KeyAlias/>
+//     <Package>apk|aab</Package> (optional: apk; Kindle: apk only)
 //   </LoomwrightProject>
 //
 // The file holds no password. The project folder is the folder that holds
@@ -50,7 +52,13 @@ struct ProjectFile {
   QString versionName = QStringLiteral("1.0");
   QString keystore;
   QString keyAlias;
+  PackageKind package = PackageKind::Apk;
 };
+
+// "apk" or "aab", as the project file and --package name the package kinds;
+// ParsePackageKind takes either in any letter case.
+QString PackageKindName(PackageKind kind);
+std::optional<PackageKind> ParsePackageKind(const QString& text);
 
 // "<project>.lwproj" inside the project folder.
 QString ProjectFilePath(const QString& projectFolder, const QString& project);

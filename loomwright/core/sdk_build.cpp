@@ -11,6 +11,8 @@
 #include "ant_build.h"
 #include "build_files.h"
 #include "build_run.h"
+#include "bundle_build.h"
+#include "bundle_config.h"
 #include "process_lines.h"
 #include "project_folders.h"
 #include "project_generator.h"
@@ -54,6 +56,9 @@ SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan) {
   f.aligned = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-aligned.apk"));
   f.signed_ = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-signed.apk"));
   f.finalApk = at(QStringLiteral("APK-Final/") + plan.project + QStringLiteral(".apk"));
+  f.unsignedBundle = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-unsigned.aab"));
+  f.signedBundle = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-signed.aab"));
+  f.finalBundle = at(QStringLiteral("APK-Final/") + plan.project + QStringLiteral(".aab"));
   return f;
 }
 
@@ -89,6 +94,8 @@ qb::ProcessSpec Aapt2LinkSpec(const SdkBuildPlan& plan) {
                    f.manifest,                   QStringLiteral("--java"), f.gen};
   args << sdkVersionArguments(plan);
   args << QStringLiteral("-A") << f.assets << f.compiledRes;
+  // A bundle takes the manifest and resources in protocol-buffer form.
+  if (plan.bundle) args.insert(1, QStringLiteral("--proto-format"));
   return spec(plan, plan.tools.aapt2, args);
 }
 
@@ -171,7 +178,9 @@ SigningRefusal ReadSigningRefusal(const QStringList& output) {
   static const QRegularExpression store(QStringLiteral("password was incorrect"),
                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression key(
-      QStringLiteral("Cannot recover key|Failed to obtain key with alias|Failed to read Key \".*\" password"));
+      QStringLiteral("Cannot recover key|Failed to obtain key with alias|Failed to read Key \".*\" password|"
+                     // jarsigner's words for a wrong or missing key password
+                     "key associated with .* not a private key|you must enter key password"));
   static const QRegularExpression exceptionName(QStringLiteral("^(Caused by: )?([\\w$]+\\.)+[\\w$]+: "));
   SigningRefusal refusal;
   for (const QString& line : output) {
@@ -228,12 +237,14 @@ class StepRunner {
   }
 
   // `signing`: a refused password is named as such, with `frontEnd`'s advice.
+  // `output`: the tool's lines, for a step that reads them.
   bool run(const qb::ProcessSpec& spec, QString* error, const std::optional<BuildFrontEnd>& signing = {},
-           const QString& keyAlias = {}) {
+           const QString& keyAlias = {}, QStringList* output = nullptr) {
     say(QStringLiteral("> ") + ShownCommandLine(spec));
     tail_.clear();
     lines_.clear();
     const qb::ProcessOutcome outcome = qb::RunShowingLines(spec, [this](const QString& text) { line(text); });
+    if (output) *output = lines_;
     if (outcome.stopped) {
       failure_ = BuildFailure::Stopped;
       if (error) *error = tr("The build was stopped at step %1 of %2, %3.").arg(step_).arg(kSteps).arg(title_);
@@ -310,6 +321,8 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
   plan.storeFile = request.storeFile;
   plan.keyAlias = request.keyAlias;
   plan.keyPassword = !IsNoKeyPassword(request.keyPassword);
+  plan.bundle = request.package == PackageKind::Bundle;
+  plan.jarsigner = request.jdkFolder + ToolFileNames(request.flavour).jarsigner;
   return plan;
 }
 
@@ -318,6 +331,8 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
 namespace {
 bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
               QString& error);
+bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f,
+                    StepRunner& steps, QString& error);
 }  // namespace
 
 SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
@@ -343,13 +358,14 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools&
   result.ok = runSteps(request, plan, f, steps, result.error);
   if (result.ok) {
     result.failure = BuildFailure::None;
-    result.package = f.finalApk;
+    result.package = plan.bundle ? f.finalBundle : f.finalApk;
     return result;
   }
   result.failure = steps.failure();
   if (result.failure == BuildFailure::Stopped) {
     // A tool ended halfway leaves none of the packages it was writing.
-    for (const QString& package : {f.unaligned, f.aligned, f.signed_}) QFile::remove(package);
+    for (const QString& package : {f.unaligned, f.aligned, f.signed_, f.unsignedBundle, f.signedBundle})
+      QFile::remove(package);
   }
   return result;
 }
@@ -394,6 +410,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   if (!steps.run(java(D8Spec(plan, filesUnder(f.classes, QStringLiteral(".class"), true) + libJars)), &error))
     return false;
 
+  if (plan.bundle) return runBundleSteps(request, plan, f, steps, error);
   steps.begin(4, tr("packaging and aligning"), tr("Check that the project folder can be written and the disk has room."));
   const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
   if (!isFile(dex)) {
@@ -431,6 +448,58 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
     return false;
   }
   steps.say(tr("The signed package: %1").arg(QDir::toNativeSeparators(f.finalApk)));
+  return true;
+}
+
+// Steps 4 and 5 of a bundle: the bundle zip from aapt2's protocol-buffer
+// package and the dex, then jarsigner signs and verifies it.
+bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f,
+                    StepRunner& steps, QString& error) {
+  const QMap<QString, QString> javaLocale =
+      JavaLocaleEnvironment(plan.flavour, QProcessEnvironment::systemEnvironment());
+  steps.begin(4, tr("laying out the App Bundle"), tr("Check that the project folder can be written and the disk has room."));
+  const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
+  if (!isFile(dex)) {
+    steps.stop(tr("d8 wrote no classes.dex into\r%1").arg(f.dex), &error);
+    return false;
+  }
+  QString zipError;
+  if (!WriteBundleZip(f.resourcesApk, dex, BundleConfigBytes(QLatin1String(kBundletoolVersion), UncompressedGlobs()),
+                      f.unsignedBundle, &zipError)) {
+    steps.stop(zipError, &error);
+    return false;
+  }
+  steps.say(tr("The App Bundle laid out: %1").arg(QDir::toNativeSeparators(f.unsignedBundle)));
+
+  steps.begin(5, tr("signing and verifying"),
+              request.frontEnd == BuildFrontEnd::CommandLine
+                  ? tr("Check the keystore file and the key alias (--keystore, --alias or the project file) and "
+                       "both passwords (%1, %2).")
+                        .arg(QLatin1String(kCommandStorePassVariable), QLatin1String(kCommandKeyPassVariable))
+                  : tr("Check the keystore file, the key alias and both passwords on the wizard's pages."));
+  QFile::remove(f.signedBundle);
+  qb::ProcessSpec sign = JarsignerSignSpec(plan);
+  sign.environment.insert(javaLocale);
+  sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
+  if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias)) return false;
+  qb::ProcessSpec verify = JarsignerVerifySpec(plan);
+  verify.environment.insert(javaLocale);
+  QStringList verifyLines;
+  if (!steps.run(verify, &error, std::nullopt, {}, &verifyLines)) return false;
+  if (!JarsignerVerified(verifyLines)) {
+    steps.stop(tr("jarsigner did not verify the bundle \"%1\".").arg(QDir::toNativeSeparators(f.signedBundle)),
+               &error);
+    return false;
+  }
+  QFile::remove(f.unsignedBundle);
+  // The bundle of an earlier build is replaced in one step, only now.
+  QString moveError;
+  if (!ReplaceFileWith(f.signedBundle, f.finalBundle, &moveError)) {
+    steps.stop(tr("Can't move the signed bundle to\r%1\r%2").arg(QDir::toNativeSeparators(f.finalBundle), moveError),
+               &error);
+    return false;
+  }
+  steps.say(tr("The signed App Bundle: %1").arg(QDir::toNativeSeparators(f.finalBundle)));
   return true;
 }
 

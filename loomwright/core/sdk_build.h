@@ -37,12 +37,15 @@ struct SdkBuildPlan {
   QString storeFile;
   QString keyAlias;
   bool keyPassword = false;  // a key password of its own is handed over
+  bool bundle = false;       // an App Bundle (bundle_build.h) in place of the APK
+  QString jarsigner;         // the JDK's jarsigner, which signs the bundle
 };
 
 // Where the build puts its files, under the project folder.
 struct SdkBuildFiles {
   QString manifest, res, assets, libs, src, gen, bin, classes, dex, compiledRes, resourcesApk, unaligned, aligned,
       signed_, finalApk;
+  QString unsignedBundle, signedBundle, finalBundle;
 };
 SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan);
 

@@ -305,6 +305,44 @@ class TestProjectBuild : public QObject {
     QVERIFY2(log.contains("Project opened: " + projectFile), qPrintable(log));
   }
 
+  // The Android wizard's last page chooses the package: the bundle is
+  // built, its summary ends the log, and the project file keeps the
+  // choice for the next opening. The Kindle wizard has no such choice.
+  void wizardBuildsTheBundle() {
+    QB_REQUIRE_TOOL("jarsigner");
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    std::unique_ptr<TWizardBox> built = filledWizard(false, workspace);
+    auto* package = Find<QComboBox>(built.get(), "PackageBox");
+    QCOMPARE(package->currentText(), QString("APK"));
+    QCOMPARE(package->itemText(1), QString("App Bundle (.aab) for Google Play"));
+    package->setCurrentIndex(1);
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
+    const QString aab = workspace + "/LameX/APK-Final/LameX.aab";
+    QVERIFY(QFileInfo(aab).isFile());
+    QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
+    const QString log = Find<QPlainTextEdit>(built.get(), "CMemo")->toPlainText();
+    QVERIFY2(log.contains("Google Play readiness:\n  Package name: com.lame.app\n"), qPrintable(log));
+    QVERIFY2(log.contains("  App Bundle: " + aab + "\n"), qPrintable(log));
+    QVERIFY2(log.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(log));
+    const QString projectFile = workspace + "/LameX/LameX.lwproj";
+    QVERIFY(qbtest::ReadAll(projectFile).contains("<Package>aab</Package>"));
+    checkNoPasswordLeft(log, workspace);
+
+    TAndroidBox fresh;
+    Find<QLineEdit>(&fresh, "DroidSDK")->setText(sdk_);
+    Find<QAbstractButton>(&fresh, "ReloadAPIS")->click();
+    Find<QStackedWidget>(&fresh, "MyTabs")->setCurrentWidget(Find<QWidget>(&fresh, "AndroidTab"));
+    Dialogs::setNextFileName(projectFile);
+    Find<QAbstractButton>(&fresh, "OpenProject")->click();
+    QCOMPARE(Find<QComboBox>(&fresh, "PackageBox")->currentIndex(), 1);
+
+    TKindleBox kindle;
+    QVERIFY(!kindle.findChild<QComboBox*>("PackageBox"));
+  }
+
   // A file the window cannot take gives a message and leaves every field
   // as it was.
   void brokenProjectChangesNothing_data() {
@@ -790,13 +828,16 @@ class TestProjectBuild : public QObject {
   void programStopsOnSignal_data() {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("ignoreTerm");
-    QTest::newRow("SIGINT") << int(SIGINT) << false;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-    QTest::newRow("SIGTERM, the tool ignores it") << int(SIGTERM) << true;
+    QTest::addColumn<bool>("bundle");
+    QTest::newRow("SIGINT") << int(SIGINT) << false << false;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false << false;
+    QTest::newRow("SIGTERM, the tool ignores it") << int(SIGTERM) << true << false;
+    QTest::newRow("SIGINT, an App Bundle") << int(SIGINT) << false << true;
   }
   void programStopsOnSignal() {
     QFETCH(int, signal);
     QFETCH(bool, ignoreTerm);
+    QFETCH(bool, bundle);
     const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
     QTemporaryDir work;
     const QString path = writeProject(work.path() + "/out");
@@ -812,7 +853,8 @@ class TestProjectBuild : public QObject {
     env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(program, {"build", path, "--sdk", sdk_, "--jdk", work.path() + "/jdk"});
+    p.start(program, QStringList{"build", path, "--sdk", sdk_, "--jdk", work.path() + "/jdk"} +
+                         (bundle ? QStringList{"--package", "aab"} : QStringList()));
     QTRY_VERIFY_WITH_TIMEOUT(qbtest::RecordedPids(pids).size() == 2 || p.state() == QProcess::NotRunning, 180000);
     const QList<qint64> tools = qbtest::RecordedPids(pids);
     QVERIFY2(tools.size() == 2, p.readAll());
@@ -825,8 +867,194 @@ class TestProjectBuild : public QObject {
     for (const qint64 pid : tools) QVERIFY2(qbtest::ProcessGone(pid), qPrintable(QString::number(pid)));
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.apk"));
     QVERIFY(QDir(project + "/bin/classes").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
-    QDirIterator it(project, {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(project, {"*.apk", "*.aab"}, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+  }
+
+  // "--package aab" builds the App Bundle; real tools read it back: its
+  // entries, the base module turned into an APK by aapt2 and read by aapt,
+  // jarsigner's verification, dexdump and protoc. The last lines say what
+  // Google Play will see.
+  void commandLineBuildsTheBundle_data() {
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("packageElement");  // of the project file; empty: as written ("apk")
+    QTest::newRow("--package aab") << QStringList{"--package", "aab"} << "";
+    QTest::newRow("the project's choice") << QStringList() << "aab";
+    QTest::newRow("the project's choice, in capitals") << QStringList() << "AAB";
+  }
+  void commandLineBuildsTheBundle() {
+    QFETCH(QStringList, extra);
+    QFETCH(QString, packageElement);
+    QB_REQUIRE_TOOL("aapt2");
+    QB_REQUIRE_TOOL("jarsigner");
+    QB_REQUIRE_TOOL("dexdump");
+    QB_REQUIRE_TOOL("protoc");
+    QB_REQUIRE_TOOL("unzip");
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString path = writeProject(workspace, false, "android-34", true);
+    QVERIFY(!path.isEmpty());
+    if (!packageElement.isEmpty()) {
+      QByteArray text = qbtest::ReadAll(path);
+      text.replace("<Package>apk</Package>", "<Package>" + packageElement.toLatin1() + "</Package>");
+      QVERIFY(qb::WriteFileAtomic(path, text));
+    }
+    const QString project = workspace + "/LameX";
+    QDir().mkpath(project + "/assets/sounds");
+    QVERIFY(qb::WriteFileAtomic(project + "/assets/sounds/jump.ogg", QByteArray(300, 'o')));
+    const QString aab = project + "/APK-Final/LameX.aab";
+    const CommandRun r = command(QStringList{"build", path, "--sdk", sdk_, "--jdk", jdk_} + extra, passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QCOMPARE(r.out.last(), "Signed package: " + aab);
+    QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.apk"));
+    for (int step = 1; step <= 5; ++step) QVERIFY(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)));
+    QVERIFY2(r.out.join('\n').contains("--proto-format"), qPrintable(r.all()));
+
+    // The entries: the base module and the bundle's own files, nothing at the root.
+    int code = 0;
+    const QStringList entries = Run("unzip", {"-Z1", aab}, &code).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(code, 0);
+    for (const QString entry : {"base/manifest/AndroidManifest.xml", "base/resources.pb", "base/dex/classes.dex",
+                                 "base/assets/sounds/jump.ogg", "BundleConfig.pb", "META-INF/MANIFEST.MF"})
+      QVERIFY2(entries.contains(entry), qPrintable(entry + "\n" + entries.join('\n')));
+    QVERIFY(!entries.filter(QRegularExpression("^base/res/layout/.+\\.xml$")).isEmpty());
+    QVERIFY(!entries.contains("AndroidManifest.xml"));
+    for (const QString& entry : entries)
+      QVERIFY2(entry.startsWith("base/") || entry == "BundleConfig.pb" || entry.startsWith("META-INF/"),
+               qPrintable(entry));
+
+    const qbtest::ToolRun verified = qbtest::RunTool("jarsigner", {"-verify", "-verbose", aab});
+    QVERIFY2(verified.exitCode == 0 && verified.output.contains("jar verified."), qPrintable(verified.output));
+    QVERIFY2(!verified.output.contains("unsigned"), qPrintable(verified.output));
+
+    // The base module as an APK of protocol-buffer resources, turned into binary ones.
+    const QString unpacked = work.path() + "/unpacked";
+    Run("unzip", {"-q", aab, "-d", unpacked}, &code);
+    QCOMPARE(code, 0);
+    const QString module = unpacked + "/module";
+    QVERIFY(QDir().mkpath(module));
+    QVERIFY(QFile::rename(unpacked + "/base/manifest/AndroidManifest.xml", module + "/AndroidManifest.xml"));
+    QVERIFY(QFile::rename(unpacked + "/base/resources.pb", module + "/resources.pb"));
+    QVERIFY(QFile::rename(unpacked + "/base/res", module + "/res"));
+    const QString protoApk = work.path() + "/proto.apk", binaryApk = work.path() + "/binary.apk";
+    const qbtest::ToolRun zipped = qbtest::RunTool("zip", {"-qr", protoApk, "."}, module);
+    QVERIFY2(zipped.exitCode == 0, qPrintable(zipped.output));
+    const qbtest::ToolRun converted =
+        qbtest::RunTool("aapt2", {"convert", "--output-format", "binary", "-o", binaryApk, protoApk});
+    QVERIFY2(converted.exitCode == 0, qPrintable(converted.output));
+    const QString badging = Run("aapt", {"dump", "badging", binaryApk});
+    QVERIFY2(badging.contains("package: name='com.lame.app' versionCode='7' versionName='2.1'"), qPrintable(badging));
+    QVERIFY2(badging.contains("targetSdkVersion:'34'"), qPrintable(badging));
+    QVERIFY2(badging.contains("application-label:'Lame & \\\"X\\\"'"), qPrintable(badging));
+    QVERIFY2(badging.contains("launchable-activity: name='com.lame.app.LameX'"), qPrintable(badging));
+
+    const qbtest::ToolRun dex = qbtest::RunTool("dexdump", {unpacked + "/base/dex/classes.dex"});
+    QVERIFY2(dex.exitCode == 0, qPrintable(dex.output));
+    const qbtest::ToolRun config = qbtest::RunTool(
+        "sh", {"-c", "protoc --proto_path=\"$1\" --decode=android.bundle.BundleConfig bundle_config.proto < \"$2\"",
+               "sh", QB_TEST_DATA_DIR "/bundle", unpacked + "/BundleConfig.pb"});
+    QVERIFY2(config.exitCode == 0 && config.output.contains("bundletool {\n  version: \"") &&
+                 config.output.contains("uncompressed_glob: \"assets/**.[oO][gG][gG]\""),
+             qPrintable(config.output));
+
+    // The summary, with the certificate keytool lists, and the target
+    // below today's rule as a warning.
+    const QString listing = Run("keytool", {"-list", "-v", "-keystore", keystore_, "-alias", qbtest::kKeyAlias,
+                                            "-storepass", kStorePassword});
+    const QString fingerprint =
+        QRegularExpression("SHA256: ([0-9A-F:]{95})").match(listing).captured(1);
+    QVERIFY2(!fingerprint.isEmpty(), qPrintable(listing));
+    const QString out = r.out.join('\n');
+    const QString storeIcon = project + "/APK-Final/LameX-play-512.png";
+    const QStringList summary{
+        "Google Play readiness:",
+        "  Package name: com.lame.app",
+        "  Version code: 7, version name: 2.1",
+        "  Target level: android-34, below Google Play's rule (android-36 or higher since 2026-08-31).",
+        "  Signing certificate SHA-256: " + fingerprint,
+        "  App Bundle: " + aab,
+        "  Store icon (512 x 512): " + storeIcon + (QFileInfo::exists(storeIcon) ? "" : " (not written)"),
+        "Signed package: " + aab};
+    QCOMPARE(r.out.mid(r.out.size() - summary.size()), summary);
+    QVERIFY2(out.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(out));
+    checkNoPasswordLeft(r.all(), workspace);
+    // jarsigner got the passwords through its environment only.
+    bool signedByJarsigner = false;
+    for (const qb::ProcessSpec& spec : runner_->runs) {
+      if (QFileInfo(spec.program).fileName() != "jarsigner" || !spec.arguments.contains("-signedjar")) continue;
+      signedByJarsigner = true;
+      QVERIFY(spec.arguments.contains("-storepass:env") && spec.arguments.contains("-keypass:env"));
+      QCOMPARE(spec.arguments.mid(spec.arguments.indexOf("-sigalg"), 4),
+               QStringList({"-sigalg", "SHA256withRSA", "-digestalg", "SHA-256"}));
+    }
+    QVERIFY(signedByJarsigner);
+  }
+
+  // A bundle the SDK cannot make is refused before any tool runs, naming
+  // what to install; a refused password names the password.
+  void bundleRefusals_data() {
+    QTest::addColumn<QString>("sdk");  // "old": tools/android only; "aapt": build tools without aapt2
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("old SDK through Ant") << "old" << QStringList() << 3
+                                         << "An App Bundle needs the build tools of today; this Android SDK builds "
+                                            "through Ant, which makes APKs only.\nInstall build tools of today with "
+                                            "the SDK's command-line tools:\nsdkmanager \"build-tools;36.0.0\"";
+    QTest::newRow("build tools without aapt2") << "aapt" << QStringList() << 3
+                                               << "An App Bundle needs aapt2 of the build tools";
+    QTest::newRow("a Kindle project") << "kindle" << QStringList() << 2 << "A Kindle Fire project is built as an APK";
+    QTest::newRow("an unknown package kind") << "" << QStringList{"--package", "zip"} << 2
+                                             << "--package takes apk or aab, not \"zip\".";
+    QTest::newRow("wrong keystore password") << "" << QStringList{"--wrong-store"} << 2
+                                             << "The build stopped at step 5 of 5, signing and verifying.\n"
+                                                "The keystore password is wrong:";
+    QTest::newRow("wrong key password") << "" << QStringList{"--wrong-key"} << 2
+                                        << "The password of the key \"lame key\" is wrong:";
+    QTest::newRow("no key password") << "" << QStringList{"--no-key-password"} << 2
+                                     << "The password of the key \"lame key\" is wrong:";
+  }
+  void bundleRefusals() {
+    QFETCH(QString, sdk);
+    QFETCH(QStringList, extra);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString path = writeProject(work.path() + "/a", sdk == "kindle");
+    QString sdkFolder = sdk_;
+    if (sdk == "old") {
+      sdkFolder = work.path() + "/old-sdk";
+      QDir().mkpath(sdkFolder + "/tools");
+      QVERIFY(qb::WriteFileAtomic(sdkFolder + "/tools/android", "#!/bin/sh\n"));
+    } else if (sdk == "aapt") {
+      qbtest::TestSdkOptions options;
+      options.aapt2 = false;
+      const qbtest::TestSdk made = qbtest::MakeCurrentSdk(work.path() + "/aapt-sdk", options);
+      QVERIFY2(made.error.isEmpty(), qPrintable(made.error));
+      sdkFolder = made.folder;
+    }
+    QProcessEnvironment env = passwords();
+    QStringList args{"build", path, "--sdk", sdkFolder, "--jdk", jdk_};
+    if (!extra.contains("--package")) args << "--package" << "aab";
+    for (const QString& a : extra) {
+      if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
+      else if (a == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
+      else if (a == "--no-key-password") env.remove("LOOMWRIGHT_KEYPASS");
+      else args << a;
+    }
+    if (sdk == "kindle") args << "--webview" << awv_;
+    const CommandRun r = command(args, env);
+    QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
+    QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
+    const bool signing = extra.contains("--wrong-store") || extra.contains("--wrong-key") ||
+                         extra.contains("--no-key-password");
+    if (!signing) QVERIFY2(runner_->runs.isEmpty(), qPrintable(ToolLines(runner_->runs).join('\n')));
+    QDirIterator it(work.path(), {"*.aab"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString aab = it.next();
+      QVERIFY2(!aab.contains("/APK-Final/"), qPrintable(aab));
+    }
+    checkNoPasswordLeft(r.all(), work.path());
   }
 
   // The program itself: no window, its output on standard output, its exit

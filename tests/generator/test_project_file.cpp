@@ -135,6 +135,51 @@ class TestProjectFile : public QObject {
   }
 
   // Each damaged file: its message, and no project.
+  // The package kind: missing (a file of an earlier version) reads as an
+  // APK, either name in any letter case, a Kindle project builds APKs only.
+  void packageKindIsRead_data() {
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("element");  // "-": none
+    QTest::addColumn<int>("kind");         // -1: refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no element") << "Android" << "-" << int(lw::PackageKind::Apk) << "";
+    QTest::newRow("apk") << "Android" << "<Package>apk</Package>" << int(lw::PackageKind::Apk) << "";
+    QTest::newRow("aab") << "Android" << "<Package>aab</Package>" << int(lw::PackageKind::Bundle) << "";
+    QTest::newRow("AAB with blanks") << "Android" << "<Package> AAB </Package>" << int(lw::PackageKind::Bundle) << "";
+    QTest::newRow("unknown") << "Android" << "<Package>zip</Package>" << -1
+                             << "The field \"Package\" of the project file must be \"apk\" or \"aab\", not \"zip\".";
+    QTest::newRow("Kindle apk") << "Kindle" << "<Package>apk</Package>" << int(lw::PackageKind::Apk) << "";
+    QTest::newRow("Kindle aab") << "Kindle" << "<Package>aab</Package>" << -1
+                                << "A Kindle Fire project is built as an APK";
+  }
+  void packageKindIsRead() {
+    QFETCH(QString, variant);
+    QFETCH(QString, element);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString folder = work.path() + "/Lame";
+    QVERIFY(QDir().mkpath(folder));
+    lw::ProjectFile p;
+    p.kind = variant == "Kindle" ? lw::WizardKind::Kindle : lw::WizardKind::Android;
+    p.project = "Lame";
+    p.appName = "Lame";
+    p.packageId = "com.lame.app";
+    p.target = "android-34";
+    QString text = QString::fromUtf8(lw::ProjectFileContent(p));
+    QVERIFY(text.contains("<Package>apk</Package>"));
+    text.replace(QRegularExpression("\\s*<Package>apk</Package>"), element == "-" ? "" : element);
+    QVERIFY(qb::WriteFileAtomic(folder + "/Lame.lwproj", text.toUtf8()));
+    const lw::ProjectFileRead read = lw::ReadProjectFile(folder + "/Lame.lwproj");
+    if (kind < 0) {
+      QVERIFY(!read.project);
+      QVERIFY2(read.problems.join('\n').contains(message), qPrintable(read.problems.join('\n')));
+      return;
+    }
+    QVERIFY2(read.project, qPrintable(read.problems.join('\n')));
+    QCOMPARE(int(read.project->package), kind);
+  }
+
   void brokenFilesAreRefused_data() {
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("replace");

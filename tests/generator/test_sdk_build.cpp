@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include "build_service.h"
+#include "bundle_build.h"
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "process.h"
@@ -359,6 +360,37 @@ class TestSdkBuild : public QObject {
     SdkBuildPlan noKey = plan;
     noKey.keyPassword = false;
     QVERIFY(!ApksignerSignSpec(noKey).arguments.contains("--key-pass"));
+  }
+
+  // The bundle's tool calls on Windows: aapt2 links in protocol-buffer
+  // form, jarsigner signs with SHA-256 and takes the passwords by name of
+  // a variable, the certificate is listed the same way.
+  void windowsBundleCommandLines() {
+    SdkBuildPlan plan = WindowsPlan();
+    plan.bundle = true;
+    plan.jarsigner = "C:\\jdk\\bin\\jarsigner.exe";
+    const QString p = plan.projectFolder;
+    const QStringList link = Aapt2LinkSpec(plan).arguments;
+    QCOMPARE(link.mid(0, 4), QStringList({"link", "--proto-format", "-o", p + "\\bin\\resources.ap_"}));
+    QCOMPARE(link.count("--proto-format"), 1);
+    QVERIFY(!Aapt2LinkSpec(WindowsPlan()).arguments.contains("--proto-format"));
+    qb::ProcessSpec s = JarsignerSignSpec(plan);
+    QCOMPARE(s.program, plan.jarsigner);
+    QCOMPARE(s.arguments,
+             QStringList({"-keystore", plan.storeFile, "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD",
+                          "-keypass:env", "LOOMWRIGHT_KEY_ALIAS_PASSWORD", "-sigalg", "SHA256withRSA", "-digestalg",
+                          "SHA-256", "-signedjar", p + "\\bin\\LameX-signed.aab", p + "\\bin\\LameX-unsigned.aab",
+                          "my key"}));
+    QVERIFY(s.environment.isEmpty());
+    QCOMPARE(JarsignerVerifySpec(plan).arguments, QStringList({"-verify", p + "\\bin\\LameX-signed.aab"}));
+    QCOMPARE(BuildFilesOf(plan).finalBundle, p + "\\APK-Final\\LameX.aab");
+    SdkBuildPlan noKey = plan;
+    noKey.keyPassword = false;
+    QVERIFY(!JarsignerSignSpec(noKey).arguments.contains("-keypass:env"));
+    s = CertificateListSpec(Flavour::Windows, "C:\\jdk", plan.storeFile, "my key");
+    QCOMPARE(s.program, QString("C:\\jdk\\bin\\keytool.exe"));
+    QCOMPARE(s.arguments, QStringList({"-list", "-v", "-keystore", plan.storeFile, "-alias", "my key",
+                                       "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD"}));
   }
 
   void linuxNames() {

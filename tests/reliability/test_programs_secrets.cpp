@@ -270,6 +270,13 @@ class TestRelSecrets : public QObject {
                                                   qbtest::JdkFolder()},
                                                  io);
         QVERIFY2(code == 0, qPrintable(logs.join('\n')));
+        // And as an App Bundle: jarsigner signs it, keytool lists the key.
+        const int bundleCode =
+            lw::cli::RunCommandLine({QStringLiteral("build"), workspace + QStringLiteral("/LameX/LameX.lwproj"),
+                                     QStringLiteral("--sdk"), current.folder, QStringLiteral("--jdk"),
+                                     qbtest::JdkFolder(), QStringLiteral("--package"), QStringLiteral("aab")},
+                                    io);
+        QVERIFY2(bundleCode == 0, qPrintable(logs.join('\n')));
       }
       qb::SetProgramFolder(QString());
 
@@ -299,6 +306,7 @@ class TestRelSecrets : public QObject {
     QVERIFY(QFileInfo(t + QStringLiteral("/work/LameX/build.sh")).isFile());
     QVERIFY(QFileInfo(t + QStringLiteral("/work/LameX/ant.properties")).isFile());
     QVERIFY2(QFileInfo(t + QStringLiteral("/work-current/LameX/APK-Final/LameX.apk")).isFile(), qPrintable(logs.join('\n')));
+    QVERIFY2(QFileInfo(t + QStringLiteral("/work-current/LameX/APK-Final/LameX.aab")).isFile(), qPrintable(logs.join('\n')));
     QCOMPARE(consoleOutput.size(), 2);
 
     // The remembered passwords are kept in their protected form only.
@@ -338,7 +346,8 @@ class TestRelSecrets : public QObject {
     QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join('\n')));
 
     // The passwords did reach the children that need them, by environment.
-    bool buildConsole = false, antConsole = false, certificate = false, keystore = false, apksigner = false;
+    bool buildConsole = false, antConsole = false, certificate = false, keystore = false, apksigner = false,
+         jarsigner = false, fingerprint = false;
     for (const qb::ProcessSpec& s : runner->runs + runner->detached) {
       buildConsole |= s.environment.value(QLatin1String(qb::quillbox::kPasswordVariable)) == kBuildPass;
       antConsole |= s.environment.value(QLatin1String(lw::kStorePasswordVariable)) == kStorePass &&
@@ -349,8 +358,15 @@ class TestRelSecrets : public QObject {
       apksigner |= s.arguments.contains(QStringLiteral("sign")) &&
                    s.environment.value(QLatin1String(lw::kStorePasswordVariable)) == kStorePass &&
                    s.environment.value(QLatin1String(lw::kKeyPasswordVariable)) == kKeyPass;
+      const QString program = QFileInfo(s.program).fileName();
+      jarsigner |= program == QStringLiteral("jarsigner") && s.arguments.contains(QStringLiteral("-signedjar")) &&
+                   s.environment.value(QLatin1String(lw::kStorePasswordVariable)) == kStorePass &&
+                   s.environment.value(QLatin1String(lw::kKeyPasswordVariable)) == kKeyPass;
+      fingerprint |= program == QStringLiteral("keytool") && s.arguments.contains(QStringLiteral("-list")) &&
+                     s.environment.value(QLatin1String(lw::kStorePasswordVariable)) == kStorePass;
     }
     QVERIFY(buildConsole && antConsole && certificate && keystore && apksigner);
+    QVERIFY(jarsigner && fingerprint);
   }
 };
 

@@ -5,15 +5,39 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.security.MessageDigest;
+import java.util.zip.Adler32;
 
 /*
  * Stands in for the dex compiler of the build tools in tests. Next to its jar
  * it records its arguments (each followed by a NUL byte) in d8.args; while a
  * file d8.fail lies there it fails; otherwise it writes a small classes.dex
- * into the folder named by --output (the working folder without one).
+ * into the folder named by --output (the working folder without one): a
+ * valid dex file that holds no class, which dex readers open.
  */
 public final class D8 {
     private D8() {}
+
+    // The header (0x70 bytes) and the map list that names it and itself.
+    static byte[] emptyDex() throws Exception {
+        java.nio.ByteBuffer b = java.nio.ByteBuffer.allocate(0x70 + 28).order(java.nio.ByteOrder.LITTLE_ENDIAN);
+        b.put("dex\n035\0".getBytes(StandardCharsets.ISO_8859_1));
+        b.putInt(32, b.capacity()).putInt(36, 0x70).putInt(40, 0x12345678).putInt(52, 0x70);
+        b.putInt(104, 28).putInt(108, 0x70);
+        b.position(0x70);
+        b.putInt(2);
+        b.putShort((short) 0x0000).putShort((short) 0).putInt(1).putInt(0);
+        b.putShort((short) 0x1000).putShort((short) 0).putInt(1).putInt(0x70);
+        byte[] dex = b.array();
+        MessageDigest sha1 = MessageDigest.getInstance("SHA-1");
+        sha1.update(dex, 32, dex.length - 32);
+        System.arraycopy(sha1.digest(), 0, dex, 12, 20);
+        Adler32 adler = new Adler32();
+        adler.update(dex, 12, dex.length - 12);
+        long sum = adler.getValue();
+        for (int i = 0; i < 4; ++i) dex[8 + i] = (byte) (sum >>> (8 * i));
+        return dex;
+    }
 
     public static void main(String[] args) {
         try {
@@ -47,8 +71,7 @@ public final class D8 {
         }
         Path folder = Paths.get(output);
         Files.createDirectories(folder);
-        byte[] dex = "dex\n035\0stand-in".getBytes(StandardCharsets.ISO_8859_1);
-        Files.write(folder.resolve("classes.dex"), dex);
+        Files.write(folder.resolve("classes.dex"), emptyDex());
         System.out.println("stand-in d8 wrote classes.dex");
         return 0;
     }

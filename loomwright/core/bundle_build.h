@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "build_request.h"
+#include "build_tools.h"
+#include "platform.h"
+#include "process.h"
+#include "sdk_build.h"
+
+// The App Bundle for Google Play, made by the build of today's SDK
+// (sdk_build.h): aapt2 links the resources in protocol-buffer form, javac
+// and d8 run as for the APK, then the bundle zip is laid out here and
+// signed with the JDK's jarsigner, the passwords in its environment only.
+// No bundletool is needed.
+namespace lw {
+
+// "<project>.apk" or "<project>.aab", the package's name in APK-Final.
+QString PackageFileName(const QString& project, PackageKind kind);
+// The Play Console's store icon beside it: "<project>-play-512.png".
+QString StoreIconFileName(const QString& project);
+
+// Whether the SDK and JDK can make a bundle: build tools of today with
+// aapt2 (an SDK built through Ant, or build tools with aapt alone, cannot),
+// and the JDK's jarsigner. False with the message, which names the
+// sdkmanager line to install them.
+bool CheckBundleTools(qb::Flavour flavour, BuildPath path, const CurrentBuildTools& found, const QString& jdk,
+                      QString* error);
+
+// The bundle's entry for an entry of the APK aapt2 links in
+// protocol-buffer form: the manifest below base/manifest/, resources.pb,
+// res/ and assets/ below base/, anything else below base/root/.
+QString BundleEntryName(const QString& protoApkEntry);
+
+// Writes `bundle` from the linked `protoApk`, the `dex` file
+// (base/dex/classes.dex) and BundleConfig.pb at the root.
+bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArray& bundleConfig,
+                    const QString& bundle, QString* error);
+
+// jarsigner: SHA-256 digests and an RSA signature, the passwords from the
+// variables of ApksignerEnvironment (-storepass:env, -keypass:env).
+qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan);
+qb::ProcessSpec JarsignerVerifySpec(const SdkBuildPlan& plan);
+// jarsigner -verify answers 0 for an unsigned jar too: what it printed says.
+bool JarsignerVerified(const QStringList& output);
+
+// keytool's listing of the signing key, the store password from the
+// environment (-storepass:env), and the SHA-256 fingerprint read from it
+// (empty when there is none).
+qb::ProcessSpec CertificateListSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
+                                    const QString& keyAlias);
+QString ReadSha256Fingerprint(const QString& keytoolOutput);
+
+// What the end of a bundle build says of it against Play's rules.
+struct PlayReadiness {
+  QString packageId;
+  int versionCode = 0;
+  QString versionName;
+  int targetApi = 0;
+  QString fingerprint;  // empty: keytool could not list the key
+  QString bundle;
+  QString storeIcon;
+  bool storeIconWritten = false;
+};
+QStringList PlayReadinessLines(const PlayReadiness& readiness, const QDate& today);
+
+}  // namespace lw

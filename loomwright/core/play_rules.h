@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Google Play's rule for the target level of new apps and updates, by the
+// date it takes effect. Next year's rule is one more row of the table.
+namespace lw {
+
+struct PlayTargetRule {
+  QDate from;  // the first day the rule holds
+  int level = 0;
+};
+
+// Every rule, oldest first.
+const QList<PlayTargetRule>& PlayTargetRules();
+// The rule in force on `today` (level 0 before the first one).
+PlayTargetRule PlayTargetRuleOn(const QDate& today);
+
+// The lowest level Android 14 and newer install.
+inline constexpr int kLowestInstallableLevel = 23;
+
+// What a build of target `level` should be told on `today`: nothing when it
+// meets Play's rule; else that Play takes it no more (a warning, not a
+// refusal: side-loading and Fire tablets take it), and below 23 that
+// Android 14 and newer refuse to install it.
+QStringList TargetLevelWarnings(int level, const QDate& today);
+
+// One line of the target against the rule, for the readiness summary.
+QString TargetAgainstPlayRule(int level, const QDate& today);
+
+}  // namespace lw
