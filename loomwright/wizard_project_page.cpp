@@ -212,6 +212,7 @@ void TProjectPage::setPreview(const QImage& picture) {
 void TProjectPage::setIcon(const QImage& picture) {
   setPreview(picture);
   launcherIcons_ = lw::MakeLauncherIcons(picture);
+  launcherPicture_ = picture;
   chosenIcon_ = QImage();
 }
 

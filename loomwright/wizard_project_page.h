@@ -51,6 +51,8 @@ class TProjectPage : public QWidget {
   void setSampleIcon(const QImage& picture);
   QImage iconPicture() const { return iconPicture_; }
   const QList<QImage>& launcherIcons() const { return launcherIcons_; }
+  // The picture the launcher icons were made from (the placeholder's too).
+  QImage launcherPicture() const { return launcherPicture_; }
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;
@@ -93,7 +95,8 @@ class TProjectPage : public QWidget {
 
   QImage iconPicture_;           // the picture shown in the preview
   QImage chosenIcon_;
-  QList<QImage> launcherIcons_;  // 144, 96, 72, 48, 36 pixels square
+  QList<QImage> launcherIcons_;  // 192, 144, 96, 72, 48, 36 pixels square
+  QImage launcherPicture_;
   QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
   bool letterExplained_ = false;

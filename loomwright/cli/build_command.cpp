@@ -203,6 +203,7 @@ class BuildRun {
       icon.fill(QColor(0xd0, 0xd0, 0xd0));
     }
     request_.launcherIcons = MakeLauncherIcons(icon);
+    request_.iconPicture = icon;
     output_.line(tr("Building %1 %2 (version code %3) for %4")
                     .arg(project_.appName, project_.versionName)
                     .arg(project_.versionCode)

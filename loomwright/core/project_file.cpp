@@ -70,7 +70,7 @@ bool CheckVersionName(const QString& versionName, QString* error) {
 }
 
 const QList<int>& LauncherSizes() {
-  static const QList<int> sizes{144, 96, 72, 48, 36};
+  static const QList<int> sizes{192, 144, 96, 72, 48, 36};
   return sizes;
 }
 

@@ -82,7 +82,7 @@ ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspa
 // Whether a version name can be used (the window's filter: digits and dots,
 // not empty); false with the reason in `error` when it cannot.
 bool CheckVersionName(const QString& versionName, QString* error);
-// The launcher icon set of a picture: 144, 96, 72, 48 and 36 pixels square.
+// The launcher icon set of a picture: 192, 144, 96, 72, 48 and 36 pixels square.
 const QList<int>& LauncherSizes();
 QList<QImage> MakeLauncherIcons(const QImage& picture);
 // Whether a picture can become the launcher icons: false, with the reason in

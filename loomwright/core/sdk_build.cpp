@@ -15,6 +15,8 @@
 #include "project_folders.h"
 #include "project_generator.h"
 #include "signing_secrets.h"
+#include "store_icon.h"
+#include "launcher_icons.h"
 #include "zip_step.h"
 
 namespace lw {
@@ -318,6 +320,21 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
 namespace {
 bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
               QString& error);
+
+// The store icon beside the package, once it is signed.
+bool writeStoreIcon(const BuildRequest& request, const SdkBuildFiles& f, StepRunner& steps, QString& error) {
+  const QImage picture = request.iconPicture.isNull() && !request.launcherIcons.isEmpty()
+                             ? request.launcherIcons.first()
+                             : request.iconPicture;
+  const QString path = StoreIconPath(QFileInfo(f.finalApk).path(), QFileInfo(f.finalApk).completeBaseName());
+  QString why;
+  if (!WriteStoreIcon(picture, IconBackgroundOf(request.iconBackground, picture), path, &why)) {
+    steps.stop(why, &error);
+    return false;
+  }
+  steps.say(tr("The store icon: %1").arg(QDir::toNativeSeparators(path)));
+  return true;
+}
 }  // namespace
 
 SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
@@ -423,6 +440,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
   if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
     return false;
+  if (!writeStoreIcon(request, f, steps, error)) return false;
   // The package of an earlier build is replaced in one step, only now.
   QString moveError;
   if (!ReplaceFileWith(f.signed_, f.finalApk, &moveError)) {

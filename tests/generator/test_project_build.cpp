@@ -293,8 +293,8 @@ class TestProjectBuild : public QObject {
     QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::OpenFile);
 
     QCOMPARE(FieldValues(fresh.get()), FieldValues(built.get()));
-    QCOMPARE(fresh->launcherIcons().size(), 5);
-    for (int i = 0; i < 5; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
+    QCOMPARE(fresh->launcherIcons().size(), 6);
+    for (int i = 0; i < 6; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
     // The keystore's password is not in the file: the window goes to the
     // keystore page for it, the key's password is for the user to give.
     QCOMPARE(Find<QStackedWidget>(fresh.get(), "MyTabs")->currentWidget()->objectName(), QString("Keystore"));
@@ -418,7 +418,7 @@ class TestProjectBuild : public QObject {
     QCOMPARE(r.prompts.size(), typed ? 2 : 0);
     checkPackage(apk, version);
     // The launcher icons are made from the project's picture.
-    const QImage launcher(workspace + "/LameX/res/drawable-xxhdpi/ic_launcher.png");
+    const QImage launcher(workspace + "/LameX/res/drawable-xxxhdpi/ic_launcher.png");
     QCOMPARE(launcher.convertToFormat(QImage::Format_ARGB32),
              lw::MakeLauncherIcons(QImage(icon_)).first().convertToFormat(QImage::Format_ARGB32));
     // The command line does not change the project.
