@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "command_options.h"
 #include "image_resample.h"
+#include "launcher_icons.h"
 #include "pak_archive.h"
 #include "process.h"
 #include "process_group.h"
@@ -32,6 +33,8 @@ const QVector<Option>& BuildOptions() {
       {"alias", Takes::Value, "<name>", "the key's alias (else the project's, else the settings')"},
       {"version-code", Takes::Value, "<N>", "the version code of this build (1 to 2100000000)"},
       {"version-name", Takes::Value, "<X>", "the version name of this build (digits and dots)"},
+      {"icon-background", Takes::Value, "<#rrggbb>",
+       "the colour behind the adaptive launcher icon (else the project's, else the picture's edge colour)"},
   };
   return options;
 }
@@ -104,6 +107,10 @@ class BuildRun {
       project_.versionName = option("version-name");
       if (QString problem; !CheckVersionName(project_.versionName, &problem)) problems << problem;
     }
+    if (given_.contains(QStringLiteral("icon-background"))) {
+      project_.iconBackground = option("icon-background");
+      if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;
+    }
     return problems.isEmpty() || stop(BadInput, problems);
   }
 
@@ -133,6 +140,7 @@ class BuildRun {
     if (r.sdkFolder.isEmpty())
       return stop(MissingTool, {tr("No Android SDK is set: give --sdk, or set it in the wizard.")});
     r.fields = ProjectFieldsOf(project_, read_.workspace);
+    r.iconBackground = project_.iconBackground;
     r.storeFile = firstOf({option("keystore"), project_.keystore, settings_.keystore.value_or(QString())});
     r.keyAlias = firstOf({option("alias"), project_.keyAlias, settings_.keyAlias.value_or(QString())});
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRect>
+#include <cmath>
 #include <QRegularExpression>
 
 #include "check.h"
@@ -58,6 +59,33 @@ QImage AdaptiveMonochrome(const QImage& picture, int size) {
     for (int x = 0; x < layer.width(); ++x) line[x] = qRgba(255, 255, 255, qAlpha(line[x]));
   }
   return layer;
+}
+
+QImage AdaptivePreview(const QImage& picture, const QColor& background, IconMask mask, int size) {
+  // The layers at the size whose safe zone is `size`, composited.
+  const int layerSize = size * kAdaptiveLayerDp / kAdaptiveSafeDp;
+  const QImage fore = AdaptiveForeground(picture, layerSize);
+  const QRect zone = AdaptiveSafeZone(layerSize);
+  QImage out(size, size, QImage::Format_ARGB32);
+  const double r = size / 2.0;
+  for (int y = 0; y < size; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < size; ++x) {
+      const double dx = std::abs(x + 0.5 - r) / r, dy = std::abs(y + 0.5 - r) / r;
+      const bool inside = mask == IconMask::Circle ? dx * dx + dy * dy <= 1.0
+                                                   : dx * dx * dx * dx + dy * dy * dy * dy <= 1.0;
+      if (!inside || x >= zone.width() || y >= zone.height()) {
+        line[x] = qRgba(0, 0, 0, 0);
+        continue;
+      }
+      const QRgb p = fore.pixel(zone.left() + x, zone.top() + y);
+      const int a = qAlpha(p);
+      const auto over = [a](int c, int ground) { return (c * a + ground * (255 - a) + 127) / 255; };
+      line[x] = qRgba(over(qRed(p), background.red()), over(qGreen(p), background.green()),
+                      over(qBlue(p), background.blue()), 255);
+    }
+  }
+  return out;
 }
 
 QColor PictureEdgeColour(const QImage& picture) {

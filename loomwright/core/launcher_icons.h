@@ -47,6 +47,12 @@ bool CheckIconBackground(const QString& text, QString* error);
 // colour. `text` must have passed CheckIconBackground.
 QColor IconBackgroundOf(const QString& text, const QImage& picture);
 
+// What a launcher shows of the adaptive icon, `size` pixels square: the
+// inner 72 dp of the layers (background colour under the foreground) cut to
+// a circle or to a squircle (|x|^4 + |y|^4 <= 1), transparent outside.
+enum class IconMask { Circle, Squircle };
+QImage AdaptivePreview(const QImage& picture, const QColor& background, IconMask mask, int size);
+
 // The manifest's icon attribute for the target: "@mipmap/ic_launcher" where
 // the adaptive icon is written, else "@drawable/ic_launcher".
 QString LauncherIconReference(int apiLevel);

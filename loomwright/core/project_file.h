@@ -18,6 +18,7 @@
 //   <LoomwrightProject version="1">
 //     <Variant>Android|Kindle</Variant>
 //     <Project/> <AppName/> <PackageId/> <Icon/> (optional, relative to the file)
+//     <IconBackground/> (optional, #rrggbb)
 //     <Target/> <LocalContent/> <AppURL/> <Fullscreen/> <HideMenu/> <NoCache/>
 //     <VersionCode/> <VersionName/> <Keystore/> <KeyAlias/>
 //   </LoomwrightProject>
@@ -40,6 +41,7 @@ struct ProjectFile {
   QString appName;
   QString packageId;
   QString icon;  // as written in the file; empty: the placeholder icon
+  QString iconBackground;  // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
   QString target;
   bool localContent = false;
   QString appUrl = QStringLiteral("http://");

@@ -157,6 +157,30 @@ class TestLauncherIcons : public QObject {
     QCOMPARE(qAlpha(AdaptiveMonochrome(half, 216).pixel(108, 108)), 128);
   }
 
+  // The preview under each mask: the picture over the background inside,
+  // transparent outside; near a corner the squircle still shows what the
+  // circle cuts.
+  void previewUnderMasks_data() {
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("nearCorner");  // shown at 10 %, 10 % of the side
+    QTest::newRow("circle") << int(IconMask::Circle) << false;
+    QTest::newRow("squircle") << int(IconMask::Squircle) << true;
+  }
+  void previewUnderMasks() {
+    QFETCH(int, mask);
+    QFETCH(bool, nearCorner);
+    QImage picture = Filled(144, QColor(0, 0, 0, 0));
+    for (int y = 36; y < 108; ++y)
+      for (int x = 36; x < 108; ++x) picture.setPixel(x, y, qRgb(200, 30, 60));  // the middle half
+    const QImage preview = AdaptivePreview(picture, QColor(10, 20, 30), IconMask(mask), 96);
+    QCOMPARE(preview.size(), QSize(96, 96));
+    QCOMPARE(qAlpha(preview.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(preview.pixel(95, 95)), 0);
+    QCOMPARE(QColor(preview.pixel(48, 48)), QColor(200, 30, 60));  // the picture
+    QCOMPARE(QColor(preview.pixel(48, 4)), QColor(10, 20, 30));    // the background around it
+    QCOMPARE(qAlpha(preview.pixel(10, 10)) == 255, nearCorner);
+  }
+
   void edgeColour_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QColor>("edge");

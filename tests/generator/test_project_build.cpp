@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -27,6 +28,7 @@
 #include "dialogs.h"
 #include "find_child.h"
 #include "kindle_form.h"
+#include "launcher_icons.h"
 #include "process.h"
 #include "program_folder.h"
 #include "project_file.h"
@@ -242,6 +244,10 @@ class TestProjectBuild : public QObject {
     QImage icon(160, 160, QImage::Format_ARGB32);
     icon.fill(QColor(10, 120, 200));
     for (int i = 0; i < 160; ++i) icon.setPixelColor(i, i, Qt::yellow);
+    // Round, so the adaptive icon's background shows around it.
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 160; ++x)
+        if ((x - 80) * (x - 80) + (y - 80) * (y - 80) > 70 * 70) icon.setPixelColor(x, y, Qt::transparent);
     QVERIFY(icon.save(icon_, "PNG"));
   }
 
@@ -268,6 +274,14 @@ class TestProjectBuild : public QObject {
     QTemporaryDir work;
     const QString workspace = work.path() + "/out" + kHostile;
     std::unique_ptr<TWizardBox> built = filledWizard(kindle, workspace);
+    // The colour behind the adaptive icon, picked on the project page.
+    const auto masked = [](TWizardBox* box, const char* name) { return Find<QLabel>(box, name)->pixmap().toImage(); };
+    const QImage edgeRound = masked(built.get(), "AdaptivePrevRound");
+    QVERIFY(!Find<QAbstractButton>(built.get(), "IconBackgroundEdge")->isEnabled());
+    Dialogs::setNextColor(QColor(0x12, 0x34, 0x56));
+    Find<QAbstractButton>(built.get(), "IconBackground")->click();
+    QVERIFY(masked(built.get(), "AdaptivePrevRound") != edgeRound);
+    QVERIFY(Find<QAbstractButton>(built.get(), "IconBackgroundEdge")->isEnabled());
     Dialogs::clearAsked();
     Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
@@ -277,6 +291,8 @@ class TestProjectBuild : public QObject {
     QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
     const QByteArray written = qbtest::ReadAll(projectFile);
     QVERIFY2(!written.contains(kStorePassword.toUtf8()) && !written.contains(kKeyPassword.toUtf8()), written);
+    QVERIFY2(written.contains("<IconBackground>#123456</IconBackground>"), written);
+    QVERIFY(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains("#123456"));
 
     std::unique_ptr<TWizardBox> fresh;
     if (kindle)
@@ -295,6 +311,12 @@ class TestProjectBuild : public QObject {
     QCOMPARE(FieldValues(fresh.get()), FieldValues(built.get()));
     QCOMPARE(fresh->launcherIcons().size(), 6);
     for (int i = 0; i < 6; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
+    for (const char* preview : {"AdaptivePrevRound", "AdaptivePrevSquircle"})
+      QCOMPARE(masked(fresh.get(), preview), masked(built.get(), preview));
+    // Back to the picture's edge colour.
+    Find<QAbstractButton>(fresh.get(), "IconBackgroundEdge")->click();
+    QCOMPARE(masked(fresh.get(), "AdaptivePrevRound"), edgeRound);
+    QVERIFY(!Find<QAbstractButton>(fresh.get(), "IconBackgroundEdge")->isEnabled());
     // The keystore's password is not in the file: the window goes to the
     // keystore page for it, the key's password is for the user to give.
     QCOMPARE(Find<QStackedWidget>(fresh.get(), "MyTabs")->currentWidget()->objectName(), QString("Keystore"));
@@ -369,6 +391,8 @@ class TestProjectBuild : public QObject {
     // A PKCS12 store made by keytool signs too: its key has the store's
     // password, so only that one is given.
     QTest::newRow("PKCS12 keystore") << false << QStringList{"pkcs12"} << false << "versionCode='7' versionName='2.1'";
+    QTest::newRow("icon background") << false << QStringList{"--icon-background", "#AaBb0C"} << false
+                                     << "versionCode='7' versionName='2.1'";
   }
   void commandLineBuildsTheProject() {
     QFETCH(bool, kindle);
@@ -421,10 +445,17 @@ class TestProjectBuild : public QObject {
     const QImage launcher(workspace + "/LameX/res/drawable-xxxhdpi/ic_launcher.png");
     QCOMPARE(launcher.convertToFormat(QImage::Format_ARGB32),
              lw::MakeLauncherIcons(QImage(icon_)).first().convertToFormat(QImage::Format_ARGB32));
+    // The adaptive icon's background: the option's, else the picture's edge.
+    const qsizetype backgroundAt = extra.indexOf("--icon-background");
+    const QString background = backgroundAt >= 0 ? "#aabb0c" : lw::IconBackgroundText(lw::PictureEdgeColour(QImage(icon_)));
+    QVERIFY2(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains(background.toUtf8()),
+             qPrintable(background));
+    QCOMPARE(QImage(workspace + "/LameX/APK-Final/LameX-play-512.png").size(), QSize(512, 512));
     // The command line does not change the project.
     lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(read.project);
     QCOMPARE(read.project->versionCode, 7);
+    QCOMPARE(read.project->iconBackground, QString());
     checkNoPasswordLeft(r.all(), workspace);
   }
 
@@ -452,6 +483,8 @@ class TestProjectBuild : public QObject {
                                     << "must be a whole number from 1 to 2100000000, not \"0\"";
     QTest::newRow("version name of letters") << QStringList{"build", "{project}", "--version-name", "2.x"} + tools
                                              << true << 2 << "may hold only digits and dots";
+    QTest::newRow("icon background no colour") << QStringList{"build", "{project}", "--icon-background", "blue"} + tools
+                                               << true << 2 << "The icon background \"blue\" is no colour";
     QTest::newRow("no password, no terminal") << QStringList{"build", "{project}"} + tools << false << 2
                                               << "No keystore password: set LOOMWRIGHT_STOREPASS";
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
