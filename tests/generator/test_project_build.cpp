@@ -757,6 +757,11 @@ class TestProjectBuild : public QObject {
     QCOMPARE(qbtest::ReadAll(project + "/APK-Final/LameX.apk"), QByteArray(code == 0 ? "new" : "an earlier build"));
     if (code == 0) QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
     else QVERIFY2(r.err.last().startsWith("The package in APK-Final is the earlier one, of "), qPrintable(r.all()));
+    // Ant's project has the icons of today's devices (target 34) but no
+    // store icon: that comes with the builds of today's SDK.
+    QVERIFY(QFileInfo(project + "/res/drawable-xxxhdpi/ic_launcher.png").isFile());
+    QVERIFY(QFileInfo(project + "/res/mipmap-anydpi-v26/ic_launcher.xml").isFile());
+    QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX-play-512.png"));
     checkNoPasswordLeft(r.all(), project);
   }
 
