@@ -68,13 +68,6 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setFrameShape(QFrame::StyledPanel);
   auto* pickIcon = MakeButton(this, "SelectIconBtn", tr("Pick Icon"));
-  back_ = MakeButton(this, "BackTab3", tr("Back"));
-  sample_ = MakeButton(this, "Image3", QStringLiteral("\u2605"));
-  sample_->setFlat(true);
-  sample_->setToolTip(tr("Fill in sample values"));
-  openProject_ = MakeButton(this, "OpenProject", tr("Open project..."));
-  openProject_->setToolTip(tr("Fill every field from the project file of a project built before"));
-  next_ = MakeButton(this, "NextTab4", tr("Next"));
   // The adaptive icon of today's launchers under two of their masks, and
   // the colour behind it.
   roundPreview_ = Named(new QLabel(this), "AdaptivePrevRound");
@@ -89,6 +82,13 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   background->setToolTip(tr("The colour behind the launcher icon of Android 8 and newer"));
   edgeColour_ = MakeButton(this, "IconBackgroundEdge", tr("Edge colour"));
   edgeColour_->setToolTip(tr("Behind the icon, the colour of the picture's edge"));
+  back_ = MakeButton(this, "BackTab3", tr("Back"));
+  sample_ = MakeButton(this, "Image3", QStringLiteral("\u2605"));
+  sample_->setFlat(true);
+  sample_->setToolTip(tr("Fill in sample values"));
+  openProject_ = MakeButton(this, "OpenProject", tr("Open project..."));
+  openProject_->setToolTip(tr("Fill every field from the project file of a project built before"));
+  next_ = MakeButton(this, "NextTab4", tr("Next"));
   auto* iconColumn = new QVBoxLayout;
   iconColumn->addWidget(preview_);
   iconColumn->addWidget(pickIcon);

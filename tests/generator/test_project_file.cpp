@@ -46,7 +46,9 @@ QString WriteIcon(const QString& path, int width, int height) {
 // The element names of what the writer writes, in their order.
 QStringList WrittenElements() {
   pugi::xml_document doc;
-  if (!qb::xml::LoadBytes(doc, lw::ProjectFileContent(lw::ProjectFile()))) return {};
+  lw::ProjectFile every;
+  every.iconBackground = "#ffffff";  // written only when chosen
+  if (!qb::xml::LoadBytes(doc, lw::ProjectFileContent(every))) return {};
   QStringList names;
   for (const pugi::xml_node& n : doc.document_element().children())
     if (n.type() == pugi::node_element) names << QString::fromUtf8(n.name());
