@@ -326,7 +326,7 @@ bool writeStoreIcon(const BuildRequest& request, const SdkBuildFiles& f, StepRun
   const QImage picture = request.iconPicture.isNull() && !request.launcherIcons.isEmpty()
                              ? request.launcherIcons.first()
                              : request.iconPicture;
-  const QString path = StoreIconPath(QFileInfo(f.finalApk).path(), QFileInfo(f.finalApk).completeBaseName());
+  const QString path = StoreIconPath(QFileInfo(f.finalApk).path(), request.fields.project);
   QString why;
   if (!WriteStoreIcon(picture, IconBackgroundOf(request.iconBackground, picture), path, &why)) {
     steps.stop(why, &error);
