@@ -91,6 +91,8 @@ lw::BuildRequest TWizardBox::buildRequest() const {
   build_->fillProjectFields(r.fields);
   r.fields.contentUrl = contentUrl_;
   r.launcherIcons = project_->launcherIcons();
+  r.iconPicture = project_->launcherPicture();
+  r.iconBackground = project_->iconBackground();
   r.storeFile = keystore_->storeFile();
   r.storePassword = keystore_->storePassword();
   r.keyAlias = build_->keyAlias();

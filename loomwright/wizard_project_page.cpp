@@ -14,6 +14,7 @@
 
 #include "existing_project.h"
 #include "image_resample.h"
+#include "launcher_icons.h"
 #include "process.h"
 #include "project_generator.h"
 #include "sdk_build.h"
@@ -25,6 +26,8 @@ using qb::Dialogs;
 using namespace qb::ui;
 
 namespace {
+// The side of each masked preview of the adaptive icon.
+constexpr int kMaskedPreview = 68;
 // Nothing but blanks and control characters.
 bool Blank(const QString& text) { return lw::TrimBlanks(text, lw::Trimmed::BlanksAndControls).isEmpty(); }
 }  // namespace
@@ -65,6 +68,20 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setFrameShape(QFrame::StyledPanel);
   auto* pickIcon = MakeButton(this, "SelectIconBtn", tr("Pick Icon"));
+  // The adaptive icon of today's launchers under two of their masks, and
+  // the colour behind it.
+  roundPreview_ = Named(new QLabel(this), "AdaptivePrevRound");
+  squirclePreview_ = Named(new QLabel(this), "AdaptivePrevSquircle");
+  for (QLabel* masked : {roundPreview_, squirclePreview_}) {
+    masked->setFixedSize(kMaskedPreview, kMaskedPreview);
+    masked->setAlignment(Qt::AlignCenter);
+  }
+  roundPreview_->setToolTip(tr("The launcher icon of Android 8 and newer under a round mask"));
+  squirclePreview_->setToolTip(tr("The launcher icon of Android 8 and newer under a squircle mask"));
+  auto* background = MakeButton(this, "IconBackground", tr("Background..."));
+  background->setToolTip(tr("The colour behind the launcher icon of Android 8 and newer"));
+  edgeColour_ = MakeButton(this, "IconBackgroundEdge", tr("Edge colour"));
+  edgeColour_->setToolTip(tr("Behind the icon, the colour of the picture's edge"));
   back_ = MakeButton(this, "BackTab3", tr("Back"));
   sample_ = MakeButton(this, "Image3", QStringLiteral("\u2605"));
   sample_->setFlat(true);
@@ -75,6 +92,14 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   auto* iconColumn = new QVBoxLayout;
   iconColumn->addWidget(preview_);
   iconColumn->addWidget(pickIcon);
+  auto* masks = new QHBoxLayout;
+  masks->addWidget(roundPreview_);
+  masks->addWidget(squirclePreview_);
+  iconColumn->addLayout(masks);
+  auto* backgroundRow = new QHBoxLayout;
+  backgroundRow->addWidget(background);
+  backgroundRow->addWidget(edgeColour_);
+  iconColumn->addLayout(backgroundRow);
   grid->addLayout(iconColumn, 0, 2);
   grid->setRowStretch(1, 1);
   auto* leftButtons = new QHBoxLayout;
@@ -94,6 +119,9 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   connect(manage, &QPushButton::clicked, this, &TProjectPage::manageTargets);
   connect(apiInfo, &QToolButton::clicked, this, &TProjectPage::showApiInfo);
   connect(pickIcon, &QPushButton::clicked, this, &TProjectPage::chooseIcon);
+  connect(background, &QPushButton::clicked, this, &TProjectPage::chooseIconBackground);
+  connect(edgeColour_, &QPushButton::clicked, this, &TProjectPage::useEdgeColour);
+  edgeColour_->setEnabled(false);
   connect(sample_, &QPushButton::clicked, this, &TProjectPage::sampleValuesWanted);
 }
 
@@ -212,7 +240,31 @@ void TProjectPage::setPreview(const QImage& picture) {
 void TProjectPage::setIcon(const QImage& picture) {
   setPreview(picture);
   launcherIcons_ = lw::MakeLauncherIcons(picture);
+  launcherPicture_ = picture;
   chosenIcon_ = QImage();
+  showAdaptivePreview();
+}
+
+void TProjectPage::showAdaptivePreview() {
+  edgeColour_->setEnabled(!iconBackground_.isEmpty());
+  if (launcherPicture_.isNull()) return;
+  const QColor background = lw::IconBackgroundOf(iconBackground_, launcherPicture_);
+  roundPreview_->setPixmap(QPixmap::fromImage(
+      lw::AdaptivePreview(launcherPicture_, background, lw::IconMask::Circle, kMaskedPreview - 4)));
+  squirclePreview_->setPixmap(QPixmap::fromImage(
+      lw::AdaptivePreview(launcherPicture_, background, lw::IconMask::Squircle, kMaskedPreview - 4)));
+}
+
+void TProjectPage::chooseIconBackground() {
+  pickBackground_.color = lw::IconBackgroundOf(iconBackground_, launcherPicture_);
+  if (!pickBackground_.execute(this)) return;
+  iconBackground_ = lw::IconBackgroundText(pickBackground_.color);
+  showAdaptivePreview();
+}
+
+void TProjectPage::useEdgeColour() {
+  iconBackground_.clear();
+  showAdaptivePreview();
 }
 
 bool TProjectPage::applyProject(const lw::ProjectFile& project, const QString& workspace, const QImage& icon) {
@@ -224,6 +276,8 @@ bool TProjectPage::applyProject(const lw::ProjectFile& project, const QString& w
     setIcon(icon);
     chosenIcon_ = icon;
   }
+  iconBackground_ = project.iconBackground;
+  showAdaptivePreview();
   const int index = targets_->findText(project.target);
   if (index < 0) return false;
   targets_->setCurrentIndex(index);
@@ -236,6 +290,7 @@ void TProjectPage::fillProjectFile(lw::ProjectFile& p) const {
   p.appName = appName_->text();
   p.packageId = packageId_->text();
   p.icon = chosenIcon_.isNull() ? QString() : QLatin1String(lw::kProjectIconFile);
+  p.iconBackground = iconBackground_;
   p.target = targets_->currentText();
 }
 

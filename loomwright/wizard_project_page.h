@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "builder_settings.h"
+#include "dialogs.h"
 #include "project_file.h"
 #include "wizard_session.h"
 
@@ -51,6 +52,11 @@ class TProjectPage : public QWidget {
   void setSampleIcon(const QImage& picture);
   QImage iconPicture() const { return iconPicture_; }
   const QList<QImage>& launcherIcons() const { return launcherIcons_; }
+  // The picture the launcher icons were made from (the placeholder's too).
+  QImage launcherPicture() const { return launcherPicture_; }
+  // The colour behind the adaptive icon, "#rrggbb"; empty: the picture's
+  // edge colour.
+  QString iconBackground() const { return iconBackground_; }
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;
@@ -67,6 +73,8 @@ class TProjectPage : public QWidget {
 
  private slots:
   void chooseIcon();
+  void chooseIconBackground();
+  void useEdgeColour();
   void chooseOutputFolder();
   void reloadTargets();
   void showApiInfo();
@@ -78,6 +86,8 @@ class TProjectPage : public QWidget {
   // Says in the log, once, why a letter typed into the project name was
   // left out.
   void explainRefusedLetter(QChar c);
+  // The adaptive icon as launchers cut it, round and squircle.
+  void showAdaptivePreview();
 
   TWizardSession& session_;
   QLineEdit* project_ = nullptr;
@@ -85,6 +95,10 @@ class TProjectPage : public QWidget {
   QLineEdit* appName_ = nullptr;
   QLineEdit* packageId_ = nullptr;
   QLabel* preview_ = nullptr;
+  QLabel* roundPreview_ = nullptr;
+  QLabel* squirclePreview_ = nullptr;
+  QPushButton* edgeColour_ = nullptr;
+  qb::ColorDialog pickBackground_;
   QComboBox* targets_ = nullptr;
   QPushButton* sample_ = nullptr;
   QPushButton* back_ = nullptr;
@@ -93,7 +107,9 @@ class TProjectPage : public QWidget {
 
   QImage iconPicture_;           // the picture shown in the preview
   QImage chosenIcon_;
-  QList<QImage> launcherIcons_;  // 144, 96, 72, 48, 36 pixels square
+  QList<QImage> launcherIcons_;  // 192, 144, 96, 72, 48, 36 pixels square
+  QImage launcherPicture_;
+  QString iconBackground_;
   QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
   bool letterExplained_ = false;

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "command_options.h"
 #include "image_resample.h"
+#include "launcher_icons.h"
 #include "pak_archive.h"
 #include "process.h"
 #include "process_group.h"
@@ -33,6 +34,8 @@ const QVector<Option>& BuildOptions() {
       {"version-code", Takes::Value, "<N>", "the version code of this build (1 to 2100000000)"},
       {"version-name", Takes::Value, "<X>", "the version name of this build (digits and dots)"},
       {"package", Takes::Value, "apk|aab", "an APK, or an App Bundle for Google Play (else the project's)"},
+      {"icon-background", Takes::Value, "<#rrggbb>",
+       "the colour behind the adaptive launcher icon (else the project's, else the picture's edge colour)"},
   };
   return options;
 }
@@ -111,6 +114,10 @@ class BuildRun {
       else
         problems << tr("--package takes apk or aab, not \"%1\".").arg(option("package"));
     }
+    if (given_.contains(QStringLiteral("icon-background"))) {
+      project_.iconBackground = option("icon-background");
+      if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;
+    }
     return problems.isEmpty() || stop(BadInput, problems);
   }
 
@@ -141,6 +148,7 @@ class BuildRun {
     if (r.sdkFolder.isEmpty())
       return stop(MissingTool, {tr("No Android SDK is set: give --sdk, or set it in the wizard.")});
     r.fields = ProjectFieldsOf(project_, read_.workspace);
+    r.iconBackground = project_.iconBackground;
     r.storeFile = firstOf({option("keystore"), project_.keystore, settings_.keystore.value_or(QString())});
     r.keyAlias = firstOf({option("alias"), project_.keyAlias, settings_.keyAlias.value_or(QString())});
 
@@ -211,6 +219,7 @@ class BuildRun {
       icon.fill(QColor(0xd0, 0xd0, 0xd0));
     }
     request_.launcherIcons = MakeLauncherIcons(icon);
+    request_.iconPicture = icon;
     output_.line(tr("Building %1 %2 (version code %3) for %4")
                     .arg(project_.appName, project_.versionName)
                     .arg(project_.versionCode)

@@ -33,7 +33,9 @@ struct BuildRequest {
   QString antPath;
   QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
   ProjectFields fields;         // workspace, project, names, version, content address
-  QList<QImage> launcherIcons;  // 144, 96, 72, 48, 36
+  QList<QImage> launcherIcons;  // 192, 144, 96, 72, 48, 36
+  QImage iconPicture;           // the picture they were made from
+  QString iconBackground;       // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
   QString storeFile;
   QString keyAlias;
   QString storePassword;

@@ -40,6 +40,8 @@ GeneratorInput GeneratorInputOf(const BuildRequest& request) {
   in.projectFolder = BuildProjectFolder(request);
   in.launcherIcons = request.launcherIcons;
   in.webViewFolder = request.webViewFolder;
+  in.iconPicture = request.iconPicture;
+  in.iconBackground = request.iconBackground;
   return in;
 }
 

@@ -21,6 +21,7 @@
 #include "regular_file.h"
 #include "sdk_build.h"
 #include "signing_secrets.h"
+#include "store_icon.h"
 
 namespace lw {
 namespace {
@@ -251,8 +252,8 @@ QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& optio
   if (listed.started && listed.exitCode == 0)
     r.fingerprint = ReadSha256Fingerprint(QString::fromLocal8Bit(listed.output));
   r.bundle = outcome.package;
-  r.storeIcon = qb::JoinPath(request.flavour, outcome.projectFolder,
-                             QStringLiteral("APK-Final/") + StoreIconFileName(request.fields.project));
+  r.storeIcon = QDir::toNativeSeparators(
+      StoreIconPath(qb::JoinPath(request.flavour, outcome.projectFolder, QStringLiteral("APK-Final")), request.fields.project));
   r.storeIconWritten = QFileInfo(r.storeIcon).isFile();
   return notes << PlayReadinessLines(r, options.today);
 }

@@ -48,8 +48,6 @@ QString PackageFileName(const QString& project, PackageKind kind) {
   return project + (kind == PackageKind::Bundle ? QStringLiteral(".aab") : QStringLiteral(".apk"));
 }
 
-QString StoreIconFileName(const QString& project) { return project + QStringLiteral("-play-512.png"); }
-
 bool CheckBundleTools(qb::Flavour flavour, BuildPath path, const CurrentBuildTools& found, const QString& jdk,
                       QString* error) {
   const QString install = tr("Install build tools of today with the SDK's command-line tools:\r%1")

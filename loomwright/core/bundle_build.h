@@ -21,8 +21,6 @@ namespace lw {
 
 // "<project>.apk" or "<project>.aab", the package's name in APK-Final.
 QString PackageFileName(const QString& project, PackageKind kind);
-// The Play Console's store icon beside it: "<project>-play-512.png".
-QString StoreIconFileName(const QString& project);
 
 // Whether the SDK and JDK can make a bundle: build tools of today with
 // aapt2 (an SDK built through Ant, or build tools with aapt alone, cannot),

@@ -6,6 +6,7 @@
 
 #include "check.h"
 #include "image_resample.h"
+#include "launcher_icons.h"
 #include "text_file.h"
 #include "xml_doc.h"
 
@@ -50,6 +51,7 @@ QByteArray ProjectFileContent(const ProjectFile& p) {
   AddElement(root, "AppName", p.appName);
   AddElement(root, "PackageId", p.packageId);
   AddElement(root, "Icon", p.icon);
+  if (!p.iconBackground.isEmpty()) AddElement(root, "IconBackground", p.iconBackground);
   AddElement(root, "Target", p.target);
   AddElement(root, "LocalContent", QLatin1String(BoolText(p.localContent)));
   AddElement(root, "AppURL", p.appUrl);
@@ -81,7 +83,7 @@ bool CheckVersionName(const QString& versionName, QString* error) {
 }
 
 const QList<int>& LauncherSizes() {
-  static const QList<int> sizes{144, 96, 72, 48, 36};
+  static const QList<int> sizes{192, 144, 96, 72, 48, 36};
   return sizes;
 }
 
@@ -189,6 +191,11 @@ ProjectFileRead ReadProjectFile(const QString& path) {
   filled("AppName", &p.appName);
   if (filled("PackageId", &p.packageId)) rule(ProjectField::PackageId);
   if (const std::optional<QString> icon = text("Icon", false)) p.icon = icon->trimmed();
+  if (const std::optional<QString> background = text("IconBackground", false)) {
+    p.iconBackground = background->trimmed();
+    if (QString problem; !p.iconBackground.isEmpty() && !CheckIconBackground(p.iconBackground, &problem))
+      problems << problem;
+  }
   if (filled("Target", &p.target)) {
     int level = 0;
     if (!ApiLevelFromTarget(p.target, &level))

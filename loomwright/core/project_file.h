@@ -19,6 +19,7 @@
 //   <LoomwrightProject version="1">
 //     <Variant>Android|Kindle</Variant>
 //     <Project/> <AppName/> <PackageId/> <Icon/> (optional, relative to the file)
+//     <IconBackground/> (optional, #rrggbb)
 //     <Target/> <LocalContent/> <AppURL/> <Fullscreen/> <HideMenu/> <NoCache/>
 //     <VersionCode/> <VersionName/> <Keystore/> <KeyAlias/>
 //     <Package>apk|aab</Package> (optional: apk; Kindle: apk only)
@@ -42,6 +43,7 @@ struct ProjectFile {
   QString appName;
   QString packageId;
   QString icon;  // as written in the file; empty: the placeholder icon
+  QString iconBackground;  // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
   QString target;
   bool localContent = false;
   QString appUrl = QStringLiteral("http://");
@@ -90,7 +92,7 @@ ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspa
 // Whether a version name can be used (the window's filter: digits and dots,
 // not empty); false with the reason in `error` when it cannot.
 bool CheckVersionName(const QString& versionName, QString* error);
-// The launcher icon set of a picture: 144, 96, 72, 48 and 36 pixels square.
+// The launcher icon set of a picture: 192, 144, 96, 72, 48 and 36 pixels square.
 const QList<int>& LauncherSizes();
 QList<QImage> MakeLauncherIcons(const QImage& picture);
 // Whether a picture can become the launcher icons: false, with the reason in

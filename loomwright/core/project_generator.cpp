@@ -9,8 +9,10 @@
 #include <iterator>
 
 #include "check.h"
+#include "edge_to_edge.h"
 #include "image_resample.h"
 #include "kindle_libs.h"
+#include "launcher_icons.h"
 #include "text_file.h"
 
 namespace lw {
@@ -259,7 +261,8 @@ bool EditActivityLines(WizardKind kind, const ProjectFields& f, QStringList* lin
       !ReplaceLine(lines, 38, QStringLiteral("//No plugins support for API 18+"), what, error))
     return false;
   if (f.hideMenu && !ReplaceLine(lines, kindle ? 80 : 63, QStringLiteral("//No menu"), what, error)) return false;
-  return ReplaceLine(lines, kindle ? 190 : 167, clearCache, what, error);
+  return ReplaceLine(lines, kindle ? 190 : 167, clearCache, what, error) &&
+         AddSystemBarsPadding(f, lines, what, error);
 }
 
 void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
@@ -310,7 +313,7 @@ bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString
                      QStringLiteral("      android:versionName=") + QuoteText(XmlAttributeText(f.versionName)) +
                          QLatin1Char('>'),
                      what, error) &&
-         (FitManifestToApiLevel(f.apiLevel, lines), true);
+         (FitManifestToApiLevel(f.apiLevel, lines), UseLauncherIconOfLevel(f.apiLevel, lines), true);
 }
 
 bool EditStringsLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
@@ -352,7 +355,8 @@ QStringList RequiredTemplateEntries(WizardKind kind) {
 }
 
 QList<QPair<int, QString>> LauncherDensities() {
-  return {{144, QStringLiteral("drawable-xxhdpi")},
+  return {{192, QStringLiteral("drawable-xxxhdpi")},
+          {144, QStringLiteral("drawable-xxhdpi")},
           {96, QStringLiteral("drawable-xhdpi")},
           {72, QStringLiteral("drawable-hdpi")},
           {48, QStringLiteral("drawable-mdpi")},
@@ -402,7 +406,7 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   if (!extract(QStringLiteral("/res/values/strings.xml"), strings, error)) return false;
 
   for (const char* folder : {"res/drawable-ldpi", "res/drawable-xhdpi", "res/drawable-xxhdpi", "res/drawable-hdpi",
-                             "res/drawable-mdpi", "APK-Final"})
+                             "res/drawable-mdpi", "res/drawable-xxxhdpi", "APK-Final"})
     ensureFolder(under(p, QLatin1String(folder)));
 
   for (const auto& picture : NavigationPictures())
@@ -419,6 +423,10 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
     if (icon.width() != size || icon.height() != size) icon = qb::ResampleImage(icon, size, size);
     const QString target = under(p, QStringLiteral("res/") + densities.at(i).second + QStringLiteral("/ic_launcher.png"));
     if (!qb::SavePng(icon, target, error)) return false;
+  }
+  if (UsesAdaptiveIcon(f.apiLevel)) {
+    const QImage picture = input.iconPicture.isNull() ? input.launcherIcons.first() : input.iconPicture;
+    if (!WriteAdaptiveIcon(p, picture, IconBackgroundOf(input.iconBackground, picture), error)) return false;
   }
   return true;
 }

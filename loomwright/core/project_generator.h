@@ -106,7 +106,7 @@ QList<QPair<QString, QString>> NavigationPictures();
 // Every archive entry GenerateProjectFiles reads for the wizard, so a build
 // can check the archive before it touches the project.
 QStringList RequiredTemplateEntries(WizardKind kind);
-// Launcher icon sizes and their density folders, layer by layer.
+// Launcher icon sizes and their density folders, layer by layer (192 to 36).
 QList<QPair<int, QString>> LauncherDensities();
 
 // Writes the archive entry `entry` to `target` (replacing it). An entry that
@@ -118,8 +118,10 @@ struct GeneratorInput {
   WizardKind kind = WizardKind::Android;
   ProjectFields fields;
   QString projectFolder;        // {P} on this machine
-  QList<QImage> launcherIcons;  // 144, 96, 72, 48, 36
+  QList<QImage> launcherIcons;  // 192, 144, 96, 72, 48, 36
   QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
+  QImage iconPicture;           // the icons' picture (null: the largest launcher icon)
+  QString iconBackground;       // "#rrggbb" of the adaptive icon; empty: the picture's edge colour
 };
 
 // Generates the project's own files into input.projectFolder. Stops at the

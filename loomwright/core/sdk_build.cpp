@@ -17,6 +17,8 @@
 #include "project_folders.h"
 #include "project_generator.h"
 #include "signing_secrets.h"
+#include "store_icon.h"
+#include "launcher_icons.h"
 #include "zip_step.h"
 
 namespace lw {
@@ -333,6 +335,21 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
               QString& error);
 bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f,
                     StepRunner& steps, QString& error);
+
+// The store icon beside the package, once it is signed.
+bool writeStoreIcon(const BuildRequest& request, const SdkBuildFiles& f, StepRunner& steps, QString& error) {
+  const QImage picture = request.iconPicture.isNull() && !request.launcherIcons.isEmpty()
+                             ? request.launcherIcons.first()
+                             : request.iconPicture;
+  const QString path = StoreIconPath(QFileInfo(f.finalApk).path(), request.fields.project);
+  QString why;
+  if (!WriteStoreIcon(picture, IconBackgroundOf(request.iconBackground, picture), path, &why)) {
+    steps.stop(why, &error);
+    return false;
+  }
+  steps.say(tr("The store icon: %1").arg(QDir::toNativeSeparators(path)));
+  return true;
+}
 }  // namespace
 
 SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
@@ -440,6 +457,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
   if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
     return false;
+  if (!writeStoreIcon(request, f, steps, error)) return false;
   // The package of an earlier build is replaced in one step, only now.
   QString moveError;
   if (!ReplaceFileWith(f.signed_, f.finalApk, &moveError)) {
@@ -492,6 +510,7 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
     return false;
   }
   QFile::remove(f.unsignedBundle);
+  if (!writeStoreIcon(request, f, steps, error)) return false;
   // The bundle of an earlier build is replaced in one step, only now.
   QString moveError;
   if (!ReplaceFileWith(f.signedBundle, f.finalBundle, &moveError)) {

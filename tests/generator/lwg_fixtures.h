@@ -50,7 +50,7 @@ inline lw::ExtractEntryFn ExtractFrom(TPakArchive& pak) {
   };
 }
 
-// Five launcher icons of the set's sizes, each a distinct picture.
+// Launcher icons of the set's sizes (six), each a distinct picture.
 inline QList<QImage> LauncherIcons() {
   QList<QImage> icons;
   int shade = 40;

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -27,6 +28,7 @@
 #include "dialogs.h"
 #include "find_child.h"
 #include "kindle_form.h"
+#include "launcher_icons.h"
 #include "process.h"
 #include "program_folder.h"
 #include "project_file.h"
@@ -242,6 +244,10 @@ class TestProjectBuild : public QObject {
     QImage icon(160, 160, QImage::Format_ARGB32);
     icon.fill(QColor(10, 120, 200));
     for (int i = 0; i < 160; ++i) icon.setPixelColor(i, i, Qt::yellow);
+    // Round, so the adaptive icon's background shows around it.
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 160; ++x)
+        if ((x - 80) * (x - 80) + (y - 80) * (y - 80) > 70 * 70) icon.setPixelColor(x, y, Qt::transparent);
     QVERIFY(icon.save(icon_, "PNG"));
   }
 
@@ -268,6 +274,14 @@ class TestProjectBuild : public QObject {
     QTemporaryDir work;
     const QString workspace = work.path() + "/out" + kHostile;
     std::unique_ptr<TWizardBox> built = filledWizard(kindle, workspace);
+    // The colour behind the adaptive icon, picked on the project page.
+    const auto masked = [](TWizardBox* box, const char* name) { return Find<QLabel>(box, name)->pixmap().toImage(); };
+    const QImage edgeRound = masked(built.get(), "AdaptivePrevRound");
+    QVERIFY(!Find<QAbstractButton>(built.get(), "IconBackgroundEdge")->isEnabled());
+    Dialogs::setNextColor(QColor(0x12, 0x34, 0x56));
+    Find<QAbstractButton>(built.get(), "IconBackground")->click();
+    QVERIFY(masked(built.get(), "AdaptivePrevRound") != edgeRound);
+    QVERIFY(Find<QAbstractButton>(built.get(), "IconBackgroundEdge")->isEnabled());
     Dialogs::clearAsked();
     Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
@@ -277,6 +291,8 @@ class TestProjectBuild : public QObject {
     QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
     const QByteArray written = qbtest::ReadAll(projectFile);
     QVERIFY2(!written.contains(kStorePassword.toUtf8()) && !written.contains(kKeyPassword.toUtf8()), written);
+    QVERIFY2(written.contains("<IconBackground>#123456</IconBackground>"), written);
+    QVERIFY(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains("#123456"));
 
     std::unique_ptr<TWizardBox> fresh;
     if (kindle)
@@ -293,8 +309,14 @@ class TestProjectBuild : public QObject {
     QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::OpenFile);
 
     QCOMPARE(FieldValues(fresh.get()), FieldValues(built.get()));
-    QCOMPARE(fresh->launcherIcons().size(), 5);
-    for (int i = 0; i < 5; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
+    QCOMPARE(fresh->launcherIcons().size(), 6);
+    for (int i = 0; i < 6; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
+    for (const char* preview : {"AdaptivePrevRound", "AdaptivePrevSquircle"})
+      QCOMPARE(masked(fresh.get(), preview), masked(built.get(), preview));
+    // Back to the picture's edge colour.
+    Find<QAbstractButton>(fresh.get(), "IconBackgroundEdge")->click();
+    QCOMPARE(masked(fresh.get(), "AdaptivePrevRound"), edgeRound);
+    QVERIFY(!Find<QAbstractButton>(fresh.get(), "IconBackgroundEdge")->isEnabled());
     // The keystore's password is not in the file: the window goes to the
     // keystore page for it, the key's password is for the user to give.
     QCOMPARE(Find<QStackedWidget>(fresh.get(), "MyTabs")->currentWidget()->objectName(), QString("Keystore"));
@@ -407,6 +429,8 @@ class TestProjectBuild : public QObject {
     // A PKCS12 store made by keytool signs too: its key has the store's
     // password, so only that one is given.
     QTest::newRow("PKCS12 keystore") << false << QStringList{"pkcs12"} << false << "versionCode='7' versionName='2.1'";
+    QTest::newRow("icon background") << false << QStringList{"--icon-background", "#AaBb0C"} << false
+                                     << "versionCode='7' versionName='2.1'";
   }
   void commandLineBuildsTheProject() {
     QFETCH(bool, kindle);
@@ -456,13 +480,20 @@ class TestProjectBuild : public QObject {
     QCOMPARE(r.prompts.size(), typed ? 2 : 0);
     checkPackage(apk, version);
     // The launcher icons are made from the project's picture.
-    const QImage launcher(workspace + "/LameX/res/drawable-xxhdpi/ic_launcher.png");
+    const QImage launcher(workspace + "/LameX/res/drawable-xxxhdpi/ic_launcher.png");
     QCOMPARE(launcher.convertToFormat(QImage::Format_ARGB32),
              lw::MakeLauncherIcons(QImage(icon_)).first().convertToFormat(QImage::Format_ARGB32));
+    // The adaptive icon's background: the option's, else the picture's edge.
+    const qsizetype backgroundAt = extra.indexOf("--icon-background");
+    const QString background = backgroundAt >= 0 ? "#aabb0c" : lw::IconBackgroundText(lw::PictureEdgeColour(QImage(icon_)));
+    QVERIFY2(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains(background.toUtf8()),
+             qPrintable(background));
+    QCOMPARE(QImage(workspace + "/LameX/APK-Final/LameX-play-512.png").size(), QSize(512, 512));
     // The command line does not change the project.
     lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(read.project);
     QCOMPARE(read.project->versionCode, 7);
+    QCOMPARE(read.project->iconBackground, QString());
     checkNoPasswordLeft(r.all(), workspace);
   }
 
@@ -490,6 +521,8 @@ class TestProjectBuild : public QObject {
                                     << "must be a whole number from 1 to 2100000000, not \"0\"";
     QTest::newRow("version name of letters") << QStringList{"build", "{project}", "--version-name", "2.x"} + tools
                                              << true << 2 << "may hold only digits and dots";
+    QTest::newRow("icon background no colour") << QStringList{"build", "{project}", "--icon-background", "blue"} + tools
+                                               << true << 2 << "The icon background \"blue\" is no colour";
     QTest::newRow("no password, no terminal") << QStringList{"build", "{project}"} + tools << false << 2
                                               << "No keystore password: set LOOMWRIGHT_STOREPASS";
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
@@ -762,6 +795,11 @@ class TestProjectBuild : public QObject {
     QCOMPARE(qbtest::ReadAll(project + "/APK-Final/LameX.apk"), QByteArray(code == 0 ? "new" : "an earlier build"));
     if (code == 0) QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
     else QVERIFY2(r.err.last().startsWith("The package in APK-Final is the earlier one, of "), qPrintable(r.all()));
+    // Ant's project has the icons of today's devices (target 34) but no
+    // store icon: that comes with the builds of today's SDK.
+    QVERIFY(QFileInfo(project + "/res/drawable-xxxhdpi/ic_launcher.png").isFile());
+    QVERIFY(QFileInfo(project + "/res/mipmap-anydpi-v26/ic_launcher.xml").isFile());
+    QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX-play-512.png"));
     checkNoPasswordLeft(r.all(), project);
   }
 
@@ -973,10 +1011,12 @@ class TestProjectBuild : public QObject {
         "  Target level: android-34, below Google Play's rule (android-36 or higher since 2026-08-31).",
         "  Signing certificate SHA-256: " + fingerprint,
         "  App Bundle: " + aab,
-        "  Store icon (512 x 512): " + storeIcon + (QFileInfo::exists(storeIcon) ? "" : " (not written)"),
+        "  Store icon (512 x 512): " + storeIcon,
         "Signed package: " + aab};
     QCOMPARE(r.out.mid(r.out.size() - summary.size()), summary);
     QVERIFY2(out.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(out));
+    // The store icon is written with the bundle, as with an APK.
+    QCOMPARE(QImage(storeIcon).size(), QSize(512, 512));
     checkNoPasswordLeft(r.all(), workspace);
     // jarsigner got the passwords through its environment only.
     bool signedByJarsigner = false;

@@ -23,6 +23,7 @@ lw::ProjectFile Unusual() {
   p.appName = QString::fromUtf8("Café & <Co> \"quoted\" 日本");
   p.packageId = "com.lame_co.app2";
   p.icon = lw::kProjectIconFile;
+  p.iconBackground = "#1e90ff";
   p.target = "android-34";
   p.localContent = true;
   p.appUrl = "start page.html?a=1&b=2";
@@ -45,7 +46,9 @@ QString WriteIcon(const QString& path, int width, int height) {
 // The element names of what the writer writes, in their order.
 QStringList WrittenElements() {
   pugi::xml_document doc;
-  if (!qb::xml::LoadBytes(doc, lw::ProjectFileContent(lw::ProjectFile()))) return {};
+  lw::ProjectFile every;
+  every.iconBackground = "#ffffff";  // written only when chosen
+  if (!qb::xml::LoadBytes(doc, lw::ProjectFileContent(every))) return {};
   QStringList names;
   for (const pugi::xml_node& n : doc.document_element().children())
     if (n.type() == pugi::node_element) names << QString::fromUtf8(n.name());
@@ -112,6 +115,7 @@ class TestProjectFile : public QObject {
     QCOMPARE(r.appName, p.appName);
     QCOMPARE(r.packageId, p.packageId);
     QCOMPARE(r.icon, p.icon);
+    QCOMPARE(r.iconBackground, p.iconBackground);
     QCOMPARE(r.target, p.target);
     QCOMPARE(r.localContent, p.localContent);
     QCOMPARE(r.appUrl, p.appUrl);
@@ -221,6 +225,8 @@ class TestProjectFile : public QObject {
     QTest::newRow("icon not square") << "<Icon/>" << "<Icon>wide.png</Icon>" << "Application icon must be square image.";
     QTest::newRow("icon too small") << "<Icon/>" << "<Icon>small.png</Icon>" << "Image is too small!";
     QTest::newRow("icon no picture") << "<Icon/>" << "<Icon>Lame.lwproj</Icon>" << "can't be used";
+    QTest::newRow("icon background no colour") << "<Icon/>" << "<Icon/><IconBackground>blue</IconBackground>"
+                                               << "The icon background \"blue\" is no colour";
   }
   void brokenFilesAreRefused() {
     QFETCH(QString, find);
@@ -240,6 +246,7 @@ class TestProjectFile : public QObject {
     p.versionName = "2.1";
     QString text = QString::fromUtf8(lw::ProjectFileContent(p));
     QVERIFY2(text.contains(find), qPrintable(text));
+    QVERIFY(!text.contains("IconBackground"));  // written only when chosen
     text.replace(find, replace);
     const QString path = folder + "/Lame.lwproj";
     QVERIFY(qb::WriteFileAtomic(path, text.toUtf8()));

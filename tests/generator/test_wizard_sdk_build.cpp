@@ -268,6 +268,31 @@ class TestWizardSdkBuild : public QObject {
     QCOMPARE(tree.contains("android:exported"), current);
     QCOMPARE(tree.contains("android:usesCleartextTraffic"), current);  // the current rows load http://
 
+    // From target 26 the launcher icon is the adaptive one, of three
+    // layers; below, the drawable pictures (xxxhdpi too) under either name.
+    const bool adaptive = target >= 26;
+    const QString icon = Run("aapt", {"dump", "xmltree", apk, "res/mipmap-anydpi-v26/ic_launcher.xml"}, &code);
+    QCOMPARE(code == 0, adaptive);
+    if (adaptive) {
+      static const QRegularExpression layers(
+          "E: adaptive-icon[^\\n]*\\n\\s*E: background[^\\n]*\\n\\s*A: android:drawable[^\\n]*=@0x7f[0-9a-f]+\\n"
+          "\\s*E: foreground[^\\n]*\\n\\s*A: android:drawable[^\\n]*=@0x7f[0-9a-f]+\\n"
+          "\\s*E: monochrome[^\\n]*\\n\\s*A: android:drawable[^\\n]*=@0x7f[0-9a-f]+");
+      QVERIFY2(layers.match(icon).hasMatch(), qPrintable(icon));
+    }
+    const QString resources = Run("aapt", {"dump", "resources", apk});
+    QVERIFY2(resources.contains(adaptive ? "mipmap/ic_launcher" : "drawable/ic_launcher"), qPrintable(resources));
+    QVERIFY2(badging.contains("application-icon-640:'res/drawable-xxxhdpi") ||
+                 (adaptive && badging.contains("application-icon-640:'res/mipmap-anydpi-v26/ic_launcher.xml'")),
+             qPrintable(badging));
+    QVERIFY2(listing.contains("res/drawable-xxxhdpi") || listing.contains("res/drawable-xxxhdpi-v4"),
+             qPrintable(listing));
+    QCOMPARE(listing.contains("ic_launcher_monochrome.png"), adaptive);
+    // The store icon beside the package.
+    const QImage store(p + "/APK-Final/LameX-play-512.png");
+    QCOMPARE(store.size(), QSize(512, 512));
+    QVERIFY(shown.contains("The store icon: " + p + "/APK-Final/LameX-play-512.png"));
+
     // d8 got the classes, the Kindle jars, the lowest level and the platform.
     const QStringList d8 = qbtest::RecordedArgs(aaptOnly ? aaptD8Record_ : d8Record_);
     QVERIFY2(d8.join(' ').contains(QString("--min-api %1 --lib %2/platforms/android-%3/android.jar")

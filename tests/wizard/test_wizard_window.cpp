@@ -106,8 +106,8 @@ class TestLwwWindow : public QObject {
     QVERIFY(asked[0].text.contains("Android.core"));
     QVERIFY(asked[1].text.contains("Android.xml"));
     QVERIFY(asked[2].text.contains("EmptyProject.png"));
-    QCOMPARE(box.launcherIcons().size(), 5);
-    for (int i = 0; i < 5; ++i) QCOMPARE(box.launcherIcons()[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
+    QCOMPARE(box.launcherIcons().size(), 6);
+    for (int i = 0; i < 6; ++i) QCOMPARE(box.launcherIcons()[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 0);
     QVERIFY(!box.findChild<QTabBar*>());  // no tab headers, hidden or not
     QCOMPARE(box.windowTitle(), QStringLiteral("Android Packager for HTML5/Websites"));
@@ -773,8 +773,8 @@ class TestLwwWindow : public QObject {
       QCOMPARE(icon.width(), icon.height());
       sizes << icon.width();
     }
-    QCOMPARE(sizes, (QList<int>{144, 96, 72, 48, 36}));
-    QCOMPARE(QColor(box.launcherIcons()[4].pixel(18, 18)), used);
+    QCOMPARE(sizes, (QList<int>{192, 144, 96, 72, 48, 36}));
+    QCOMPARE(QColor(box.launcherIcons()[5].pixel(18, 18)), used);
   }
 
   void pickersLogWithTimeStamps() {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The launcher icons of today's devices, made from the user's picture: the
+// adaptive icon of Android 8 (API 26) and newer, whose layers are 108 dp
+// square with the inner 72 dp safe from every launcher's mask, and its
+// monochrome layer, which Android 13 themes. Older devices show the
+// pictures of the drawable folders.
+namespace lw {
+
+// The lowest target that gets an adaptive icon.
+inline constexpr int kAdaptiveIconLevel = 26;
+bool UsesAdaptiveIcon(int apiLevel);
+
+// The side of an adaptive layer and of its safe zone, in dp.
+inline constexpr int kAdaptiveLayerDp = 108;
+inline constexpr int kAdaptiveSafeDp = 72;
+
+// Layer sizes in pixels and their folders, mdpi to xxxhdpi (108 to 432).
+QList<QPair<int, QString>> AdaptiveLayerDensities();
+// The square of a layer of `size` pixels that the picture fills: the safe
+// zone, centred.
+QRect AdaptiveSafeZone(int size);
+
+// The foreground layer: the picture scaled into the safe zone, transparent
+// around it.
+QImage AdaptiveForeground(const QImage& picture, int size);
+// The monochrome layer: one colour (white; the launcher tints it) with the
+// foreground's alpha.
+QImage AdaptiveMonochrome(const QImage& picture, int size);
+
+// The colour of the picture's outermost ring of pixels, as they show on a
+// white ground (a transparent edge is white), averaged.
+QColor PictureEdgeColour(const QImage& picture);
+
+// The background colour written as "#rrggbb", and read back: exactly "#"
+// and six hexadecimal digits. False with the reason otherwise.
+QString IconBackgroundText(const QColor& colour);
+bool CheckIconBackground(const QString& text, QString* error);
+// The background the icons get: `text` when set, else the picture's edge
+// colour. `text` must have passed CheckIconBackground.
+QColor IconBackgroundOf(const QString& text, const QImage& picture);
+
+// What a launcher shows of the adaptive icon, `size` pixels square: the
+// inner 72 dp of the layers (background colour under the foreground) cut to
+// a circle or to a squircle (|x|^4 + |y|^4 <= 1), transparent outside.
+enum class IconMask { Circle, Squircle };
+QImage AdaptivePreview(const QImage& picture, const QColor& background, IconMask mask, int size);
+
+// The manifest's icon attribute for the target: "@mipmap/ic_launcher" where
+// the adaptive icon is written, else "@drawable/ic_launcher".
+QString LauncherIconReference(int apiLevel);
+// Points the manifest's application icon at LauncherIconReference.
+void UseLauncherIconOfLevel(int apiLevel, QStringList* manifestLines);
+
+// res/mipmap-anydpi-v26/ic_launcher.xml: the three layers.
+QStringList AdaptiveIconLines();
+// res/values/ic_launcher.xml: the background colour, and the launcher icon
+// of the levels below 26 (the drawable pictures) under the mipmap name.
+QStringList LauncherValuesLines(const QColor& background);
+
+// Writes the adaptive icon into the project's res folder: the two files
+// above and the foreground and monochrome layers of every density.
+bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, const QColor& background,
+                       QString* error);
+
+}  // namespace lw
