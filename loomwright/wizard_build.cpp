@@ -128,7 +128,11 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
     building_ = false;
   }
   if (run.started) rememberProject();
-  if (run.failure == lw::BuildFailure::Stopped) Log(run.error);
+  if (run.failure == lw::BuildFailure::Stopped) {
+    Log(run.error);
+    // As after a failed step: whether APK-Final still holds an earlier package.
+    if (!run.packageNote.isEmpty()) Log(run.packageNote);
+  }
   if (closeAfterBuild_) {
     closeAfterBuild_ = false;
     close();

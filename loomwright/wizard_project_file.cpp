@@ -60,14 +60,6 @@ void TWizardBox::openProjectFile(const QString& path) {
                        this);
     return;
   }
-  if (p.versionCode > build_->maxVersionCode()) {
-    Dialogs::showError(tr("The project's version code %1 is above %2, the highest this window takes.\r"
-                          "Build it with \"Loomwright build\" instead.")
-                           .arg(p.versionCode)
-                           .arg(build_->maxVersionCode()),
-                       this);
-    return;
-  }
   const QImage& icon = read.icon;
   if (icon.isNull()) makePlaceholderIcons();
   const bool targetFound = project_->applyProject(p, qb::NativePath(session_.flavour, read.workspace), icon);

@@ -318,9 +318,9 @@ class TestProjectBuild : public QObject {
                                      << "unknown variant \"Tizen\"";
     QTest::newRow("the other wizard's") << "<Variant>Android</Variant>" << "<Variant>Kindle</Variant>"
                                         << "This is a Kindle Fire project: open it in the Kindle FireOS Packager.";
-    QTest::newRow("version code above the window's") << "<VersionCode>7</VersionCode>"
-                                                     << "<VersionCode>101</VersionCode>"
-                                                     << "version code 101 is above 100";
+    QTest::newRow("version code above Android's") << "<VersionCode>7</VersionCode>"
+                                                  << "<VersionCode>2100000001</VersionCode>"
+                                                  << "from 1 to 2100000000, not \"2100000001\"";
   }
   void brokenProjectChangesNothing() {
     QFETCH(QString, find);
@@ -348,6 +348,22 @@ class TestProjectBuild : public QObject {
     QCOMPARE(box.launcherIcons().first(), icon);
     QCOMPARE(Find<QLineEdit>(&box, "storepass1")->text(), QString("secret"));
     QCOMPARE(Find<QStackedWidget>(&box, "MyTabs")->currentWidget()->objectName(), QString("AndroidTab"));
+  }
+
+  // A project of a later release (version code above 100) opens with its
+  // version code, as the command line builds it.
+  void laterReleaseOpens() {
+    QTemporaryDir work;
+    const QString path = writeProject(work.path());
+    QString text = QString::fromUtf8(qbtest::ReadAll(path));
+    QVERIFY(qb::WriteFileAtomic(path, text.replace("<VersionCode>7</VersionCode>", "<VersionCode>250</VersionCode>").toUtf8()));
+    TAndroidBox box;
+    qbtest::FillProjectPage(&box, work.path() + "/other", "Other", "android-34");
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(path);
+    Find<QAbstractButton>(&box, "OpenProject")->click();
+    QVERIFY2(Dialogs::asked().size() == 1, qPrintable(Dialogs::lastAsked().text));  // the file dialog, no message
+    QCOMPARE(Find<QSpinBox>(&box, "VCode")->value(), 250);
   }
 
   // "Loomwright build": the signed, verified package of the project, with

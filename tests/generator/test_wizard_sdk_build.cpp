@@ -343,6 +343,7 @@ class TestWizardSdkBuild : public QObject {
   void stopEndsTheBuild_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Stop") << "stop";
+    QTest::newRow("Stop, an earlier package") << "stop earlier";
     QTest::newRow("closing, answered No, then Stop") << "close no";
     QTest::newRow("closing, answered Yes") << "close yes";
   }
@@ -355,6 +356,13 @@ class TestWizardSdkBuild : public QObject {
     Build b = prepare(false, sdk_, 34, true, work.path() + "/out");
     TWizardBox* box = b.box.get();
     Find<QLineEdit>(box, "JDK")->setText(work.path() + "/jdk");
+    const bool earlier = how.endsWith(" earlier");
+    how.remove(" earlier");
+    const QString apk = b.project + "/APK-Final/LameX.apk";
+    if (earlier) {
+      QDir().mkpath(b.project + "/APK-Final");
+      QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
+    }
     box->show();
     Find<QStackedWidget>(box, "MyTabs")->setCurrentWidget(Find<QWidget>(box, "FinalTab"));
     auto* build = Find<QPushButton>(box, "BuildAppBtn");
@@ -406,7 +414,16 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY(build->isEnabled());
     QVERIFY(!stop->isEnabled());
     QVERIFY(Find<QWidget>(box, "BackTab2")->isEnabled());
-    QVERIFY(!QFileInfo::exists(b.project + "/APK-Final/LameX.apk"));
+    if (earlier) {
+      // The log says the earlier package stays, as after a failed step.
+      QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
+      const QString note = "The package in APK-Final is the earlier one, of " +
+                           QFileInfo(apk).lastModified().toString("yyyy-MM-dd HH:mm:ss") + ": " + apk;
+      QVERIFY2(log(box).endsWith("\n" + note), qPrintable(log(box)));
+      QCOMPARE(log(box).count(note), 1);
+      return;
+    }
+    QVERIFY(!QFileInfo::exists(apk));
     QDirIterator it(b.project, {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
   }

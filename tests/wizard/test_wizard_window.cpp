@@ -659,8 +659,11 @@ class TestLwwWindow : public QObject {
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "country")->text(), QStringLiteral("FR"));
     qbtest::Find<QSpinBox>(&box, "VCode")->setValue(0);
     QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 1);
-    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(101);
-    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 100);
+    // The project file's and the command line's bound.
+    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(250);
+    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 250);
+    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(2100000001);
+    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 2100000000);
     qbtest::Find<QSpinBox>(&box, "yearsvalue")->setValue(24);
     QCOMPARE(qbtest::Find<QSpinBox>(&box, "yearsvalue")->value(), 25);
   }
