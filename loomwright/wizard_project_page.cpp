@@ -113,6 +113,7 @@ void TProjectPage::fillProjectFields(lw::ProjectFields& f) const {
   f.appName = appName_->text();
   f.packageId = packageId_->text();
   f.apiLevel = apiLevel_;
+  f.target = target_;
 }
 
 void TProjectPage::readSettings(const lw::LoadedSettings& s) {
@@ -149,6 +150,7 @@ bool TProjectPage::checkProject() {
     return projectValid_ = false;
   }
   apiLevel_ = level;
+  target_ = target;
   lw::ProjectFields fields;
   fillProjectFields(fields);
   const QList<lw::ProjectFieldProblem> problems = lw::CheckProjectFields(fields, kind);

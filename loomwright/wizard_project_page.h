@@ -28,7 +28,10 @@ class TProjectPage : public QWidget {
   bool checkProject();
   bool projectValid() const { return projectValid_; }
   int apiLevel() const { return apiLevel_; }
-  void setApiLevel(int level) { apiLevel_ = level; }
+  void setApiLevel(int level) {
+    apiLevel_ = level;
+    target_.clear();
+  }
 
   // {P}: the output folder and the project name, by the session's flavour.
   QString projectFolder() const;
@@ -98,4 +101,5 @@ class TProjectPage : public QWidget {
   bool projectValid_ = false;
   bool letterExplained_ = false;
   int apiLevel_ = 0;
+  QString target_;  // the target apiLevel_ was read from
 };

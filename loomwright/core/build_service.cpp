@@ -26,17 +26,15 @@ QString tr(const char* text) { return QCoreApplication::translate("BuildService"
 
 // The target platform of the request in its SDK.
 bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* error) {
-  const int level = request.fields.apiLevel;
-  const QString platform = qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
-                                        QStringLiteral("android-%1").arg(level));
-  const QString target = QStringLiteral("android-%1").arg(level);
+  const QString target = TargetPlatformName(request.fields);
+  const QString platform =
+      qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms, target);
   const QString sdk = QDir::toNativeSeparators(request.sdkFolder);
   if (path == BuildPath::CurrentSdk) {
     if (QFileInfo(qb::JoinPath(request.flavour, platform, QStringLiteral("android.jar"))).isFile()) return true;
     *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
-                "Install it with: sdkmanager \"platforms;android-%3\"")
-                 .arg(target, sdk)
-                 .arg(level);
+                "Install it with: sdkmanager \"platforms;%1\"")
+                 .arg(target, sdk);
     return false;
   }
   if (QFileInfo(platform).isDir()) return true;

@@ -235,6 +235,7 @@ ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspa
   f.appName = project.appName;
   f.packageId = project.packageId;
   ApiLevelFromTarget(project.target, &f.apiLevel);
+  f.target = project.target;
   f.versionCode = project.versionCode;
   f.versionName = project.versionName;
   f.fullScreen = project.fullScreen;

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -364,6 +365,49 @@ class TestProjectBuild : public QObject {
     Find<QAbstractButton>(&box, "OpenProject")->click();
     QVERIFY2(Dialogs::asked().size() == 1, qPrintable(Dialogs::lastAsked().text));  // the file dialog, no message
     QCOMPARE(Find<QSpinBox>(&box, "VCode")->value(), 250);
+  }
+
+  // A platform of SDK extensions (android-34-ext12) is built for its API
+  // level against its own android.jar, from the window and the command line.
+  void extensionPlatformBuilds_data() {
+    QTest::addColumn<bool>("window");
+    QTest::newRow("window") << true;
+    QTest::newRow("command line") << false;
+  }
+  void extensionPlatformBuilds() {
+    QFETCH(bool, window);
+    const QString ext = sdk_ + "/platforms/android-34-ext12";
+    QVERIFY(QDir().mkpath(ext));
+    const auto removeExt = qScopeGuard([&ext] { QDir(ext).removeRecursively(); });
+    QVERIFY(QFile::copy(sdk_ + "/platforms/android-34/android.jar", ext + "/android.jar"));
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
+    if (window) {
+      std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+      Find<QComboBox>(box.get(), "APIBox")->addItem("android-34-ext12");
+      Find<QComboBox>(box.get(), "APIBox")->setCurrentText("android-34-ext12");
+      box->showPage(WizardPage::Project);
+      Dialogs::clearAsked();
+      Find<QAbstractButton>(box.get(), "NextTab4")->click();
+      QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+      QCOMPARE(box->currentPage(), WizardPage::Build);
+      QCOMPARE(box->apiLevel(), 34);
+      Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+      QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+    } else {
+      const QString path = writeProject(workspace, false, "android-34-ext12");
+      const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    }
+    QVERIFY(QFileInfo(apk).isFile());
+    checkPackage(apk, "versionCode='7' versionName='2.1'");
+    bool extJar = false;
+    for (const qb::ProcessSpec& run : runner_->runs) {
+      extJar = extJar || run.arguments.contains(ext + "/android.jar");
+      QVERIFY2(!run.arguments.join(' ').contains("/platforms/android-34/"), qPrintable(run.arguments.join(' ')));
+    }
+    QVERIFY(extJar);
   }
 
   // "Loomwright build": the signed, verified package of the project, with

@@ -41,6 +41,9 @@ class TestLwgCore : public QObject {
     QTest::newRow("vendor target") << "Google Inc.:Google APIs:19" << false << 0;
     QTest::newRow("preview letter") << "android-L" << false << 0;
     QTest::newRow("empty rest") << "android-" << false << 0;
+    QTest::newRow("extension platform") << "android-34-ext12" << true << 34;
+    QTest::newRow("extension without number") << "android-34-ext" << false << 0;
+    QTest::newRow("extension without level") << "android-ext12" << false << 0;
   }
   void apiLevelFromTarget() {
     QFETCH(QString, target);
@@ -51,6 +54,27 @@ class TestLwgCore : public QObject {
     QCOMPARE(ApiLevelFromTarget(target, &got, &rest), ok);
     if (ok) QCOMPARE(got, level);
     QVERIFY(!rest.contains(QStringLiteral("android-"), Qt::CaseInsensitive));
+  }
+
+  // The platform folder a build takes its android.jar from.
+  void targetPlatformName_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "android-19" << "android-19";
+    QTest::newRow("any case") << "Android-19" << "android-19";
+    QTest::newRow("extension platform") << "android-34-ext12" << "android-34-ext12";
+    QTest::newRow("extension, any case") << "Android-34-EXT12" << "android-34-ext12";
+    QTest::newRow("level only") << "" << "android-19";
+  }
+  void targetPlatformName() {
+    QFETCH(QString, target);
+    QFETCH(QString, folder);
+    ProjectFields fields;
+    fields.target = target;
+    fields.apiLevel = 19;
+    if (!target.isEmpty()) QVERIFY(ApiLevelFromTarget(target, &fields.apiLevel));
+    if (target.contains("34")) QCOMPARE(fields.apiLevel, 34);
+    QCOMPARE(TargetPlatformName(fields), folder);
   }
 
   void javaNames_data() {

@@ -405,7 +405,7 @@ class TestLwwWindow : public QObject {
   void targetListOnTheFirstVisit() {
     Installation in;
     in.makeAll();
-    Touch(in.sdk() + "/platforms/android-34-ext12/android.jar", "PK");
+    Touch(in.sdk() + "/platforms/android-18-ext3/android.jar", "PK");
     TAndroidBox box;
     box.show();  // no tools yet: the Config page
     auto* tabs = qbtest::Find<QStackedWidget>(&box, "MyTabs");
@@ -417,7 +417,7 @@ class TestLwwWindow : public QObject {
     qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
     QCOMPARE(tabs->currentIndex(), 1);
     QCOMPARE(targets->count(), 4);
-    QCOMPARE(targets->currentText(), QStringLiteral("android-17"));  // "34-ext12" is no level the build reads
+    QCOMPARE(targets->currentText(), QStringLiteral("android-18-ext3"));  // built for API level 18
     tabs->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
     box.resize(box.minimumSize());
     QApplication::processEvents();
