@@ -161,10 +161,20 @@ bool CheckProjectName(const QString& project, QString* error) {
 
 bool CheckPackageName(const QString& packageId, QString* error) {
   if (IsJavaPackageName(packageId)) return true;
-  return qb::Fail(error, QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with an "
-                                        "ASCII letter (A to Z, a to z), hold only ASCII letters, digits and \"_\" (no "
-                                        "\"-\") and must not be a Java keyword, like \"com.example.app\".")
-                             .arg(packageId));
+  QString message = QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with an "
+                                   "ASCII letter (A to Z, a to z), hold only ASCII letters, digits and \"_\" (no "
+                                   "\"-\") and must not be a Java keyword, like \"com.example.app\".")
+                        .arg(packageId);
+  // A letter of the user's own language is the refusal least expected:
+  // it is named, with why it cannot simply be left out.
+  for (QChar c : packageId)
+    if (c.isLetter() && c.unicode() >= 128) {
+      message += QStringLiteral("\r\"%1\" is a letter outside ASCII. Leaving it out would give another name, and "
+                                "a published package name can never change: choose the name you mean to keep.")
+                     .arg(c);
+      break;
+    }
+  return qb::Fail(error, message);
 }
 
 QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind) {

@@ -514,6 +514,14 @@ class TestProjectBuild : public QObject {
                                              << true << 2 << "may hold only digits and dots";
     QTest::newRow("no password, no terminal") << QStringList{"build", "{project}"} + tools << false << 2
                                               << "No keystore password: set LOOMWRIGHT_STOREPASS";
+    // A published package can never change: a letter outside ASCII is
+    // refused with why, never left out.
+    QTest::newRow("package with a letter outside ASCII")
+        << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
+        << QString::fromUtf8("Invalid package name \"com.trial.g\u00e4me\"!\n") + "Every part between the dots" ;
+    QTest::newRow("package with a letter outside ASCII, the reason")
+        << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
+        << QString::fromUtf8("\"\u00e4\" is a letter outside ASCII.");
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
@@ -574,6 +582,11 @@ class TestProjectBuild : public QObject {
         QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
       }
       else if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
+      else if (a == "--non-ascii-package") {
+        QString text = QString::fromUtf8(qbtest::ReadAll(project));
+        QVERIFY(qb::WriteFileAtomic(
+            project, text.replace("<PackageId>com.lame.app<", "<PackageId>com.trial.g&#228;me<").toUtf8()));
+      }
       else resolved << a;
     }
     QDir().mkpath(work.path() + "/empty");

@@ -448,17 +448,26 @@ class TestLwwWindow : public QObject {
     QCOMPARE(targets->currentText(), QStringLiteral("android-19"));
   }
 
-  // Letters outside ASCII cannot be typed into the project name; the log
-  // says why, once.
+  // Letters outside ASCII cannot be typed into the project name or the
+  // package; the log says why, once a field.
+  void projectNameSaysWhyALetterIsLeftOut_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("project name") << "APKProject" << "project name";
+    QTest::newRow("package") << "APKID" << "package name";
+  }
   void projectNameSaysWhyALetterIsLeftOut() {
+    QFETCH(QString, field);
+    QFETCH(QString, named);
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    auto* name = qbtest::Find<QLineEdit>(&box, "APKProject");
+    auto* name = qbtest::Find<QLineEdit>(&box, field);
+    name->clear();
     const auto type = [name](const QString& text) {
       for (QChar c : text) QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
     };
-    type("My Game-2");  // no letters refused: nothing to say
+    type("My Game!2");  // no letters refused: nothing to say
     QCOMPARE(name->text(), QStringLiteral("MyGame2"));
     QCOMPARE(MemoLines(box), QStringList());
     name->clear();
@@ -466,10 +475,15 @@ class TestLwwWindow : public QObject {
     QCOMPARE(name->text(), QStringLiteral("MyGme"));
     const QStringList said = MemoLines(box);
     QCOMPARE(said.size(), 1);
-    QVERIFY2(said.first().contains(QString::fromUtf8("\"\u00e4\"")) && said.first().contains("ASCII"),
+    QVERIFY2(said.first().contains(QString::fromUtf8("\"\u00e4\"")) && said.first().contains("ASCII") &&
+                 said.first().contains(named),
              qPrintable(said.first()));
     type(QString::fromUtf8("\u65e5\u00f6"));
     QCOMPARE(MemoLines(box), said);
+    // The other field says it once of its own.
+    auto* other = qbtest::Find<QLineEdit>(&box, field == "APKID" ? "APKProject" : "APKID");
+    QTest::sendKeyEvent(QTest::Click, other, Qt::Key_unknown, QString::fromUtf8("\u00fc"), Qt::NoModifier);
+    QCOMPARE(MemoLines(box).size(), 2);
     QVERIFY(Dialogs::asked().isEmpty());
   }
 
