@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QLockFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -365,6 +366,44 @@ class TestProjectBuild : public QObject {
     Find<QAbstractButton>(&box, "OpenProject")->click();
     QVERIFY2(Dialogs::asked().size() == 1, qPrintable(Dialogs::lastAsked().text));  // the file dialog, no message
     QCOMPARE(Find<QSpinBox>(&box, "VCode")->value(), 250);
+  }
+
+  // A picture over Qt's allocation limit is named with its size and the
+  // limit, read before it is decoded, in the window and on the command line.
+  void pictureOverTheLimitIsNamed_data() {
+    QTest::addColumn<bool>("window");
+    QTest::newRow("window") << true;
+    QTest::newRow("command line") << false;
+  }
+  void pictureOverTheLimitIsNamed() {
+    QFETCH(bool, window);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace, false, "android-34", true);
+    const QString picture = workspace + "/LameX/" + lw::kProjectIconFile;
+    QImage big(1000, 1000, QImage::Format_ARGB32);
+    big.fill(Qt::red);
+    QVERIFY(big.save(picture, "PNG"));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);  // MB: a 1000x1000 picture needs 4
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    QString said;
+    if (window) {
+      TAndroidBox box;
+      Dialogs::clearAsked();
+      Dialogs::setNextFileName(picture);
+      Find<QAbstractButton>(&box, "SelectIconBtn")->click();
+      QCOMPARE(Dialogs::asked().size(), 2);
+      QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+      said = Dialogs::lastAsked().text;
+    } else {
+      const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+      QCOMPARE(r.code, int(lw::cli::BadInput));
+      said = r.err.join('\n');
+    }
+    QVERIFY2(said.contains(QDir::toNativeSeparators(picture)) && said.contains("it is 1000x1000 pixels") &&
+                 said.contains("the 1 MB a picture may take once read (about 512x512 pixels"),
+             qPrintable(said));
   }
 
   // A platform of SDK extensions (android-34-ext12) is built for its API
