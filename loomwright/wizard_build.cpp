@@ -148,6 +148,7 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
     Dialogs::showError(run.error + QLatin1Char('\r') + run.packageNote, this);
     return;
   }
+  if (!run.package.isEmpty()) Log(tr("The signed package: %1").arg(QDir::toNativeSeparators(run.package)));
   if (!run.consoleProblem.isEmpty()) Dialogs::showError(run.consoleProblem, this);
   qb::OpenWithDefault(run.package.isEmpty() ? run.projectFolder : QFileInfo(run.package).path());
 }

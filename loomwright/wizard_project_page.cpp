@@ -266,7 +266,7 @@ void TProjectPage::chooseIcon() {
     return;
   }
   // A refused picture is not shown: the preview is the icon the app gets.
-  if (QString problem; !lw::CheckLauncherPicture(picture, &problem)) {
+  if (QString problem; !lw::CheckLauncherPicture(picture, session_.openPic.fileName, &problem)) {
     Dialogs::showMessage(problem, this);
     return;
   }

@@ -80,8 +80,12 @@ QList<QImage> MakeLauncherIcons(const QImage& picture) {
   return icons;
 }
 
-bool CheckLauncherPicture(const QImage& picture, QString* error) {
-  if (picture.width() != picture.height()) return qb::Fail(error, tr("Application icon must be square image."));
+bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error) {
+  if (picture.width() != picture.height())
+    return qb::Fail(error, tr("Application icon must be square image.\r\"%1\" is %2x%3 pixels.")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(picture.width())
+                               .arg(picture.height()));
   if (picture.width() < 144 || picture.height() < 144)
     return qb::Fail(error,
                     tr("Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"));
@@ -217,7 +221,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     read.icon = qb::LoadPicture(read.iconPath, &why);
     if (read.icon.isNull())
       problems << tr("The project's icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(read.iconPath), why);
-    else if (QString problem; !CheckLauncherPicture(read.icon, &problem))
+    else if (QString problem; !CheckLauncherPicture(read.icon, read.iconPath, &problem))
       problems << problem;
   }
   if (!problems.isEmpty()) return read;

@@ -85,9 +85,10 @@ bool CheckVersionName(const QString& versionName, QString* error);
 // The launcher icon set of a picture: 144, 96, 72, 48 and 36 pixels square.
 const QList<int>& LauncherSizes();
 QList<QImage> MakeLauncherIcons(const QImage& picture);
-// Whether a picture can become the launcher icons: false, with the reason in
-// `error`, when it is not square or smaller than 144 pixels.
-bool CheckLauncherPicture(const QImage& picture, QString* error);
+// Whether a picture (read from `path`) can become the launcher icons: false,
+// with the reason in `error`, when it is not square or smaller than 144
+// pixels.
+bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error);
 
 // Reads a version code from text: a whole number from 1 to kMaxVersionCode.
 std::optional<int> ParseVersionCode(const QString& text);

@@ -430,7 +430,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
                &error);
     return false;
   }
-  steps.say(tr("The signed package: %1").arg(QDir::toNativeSeparators(f.finalApk)));
+  // Each front end names the package once, as its last line.
   return true;
 }
 

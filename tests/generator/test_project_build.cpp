@@ -512,6 +512,7 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
     QCOMPARE(r.out.last(), "Signed package: " + apk);
+    QCOMPARE(r.all().count("igned package: "), 1);  // named once
     for (int step = 1; step <= 5; ++step) QVERIFY2(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)), "");
     QVERIFY(r.out.contains("stand-in d8 wrote classes.dex"));  // the tools' own output
     QCOMPARE(r.prompts.size(), typed ? 2 : 0);

@@ -232,7 +232,8 @@ class TestWizardSdkBuild : public QObject {
     const QString shown = log(b.box.get());
     for (int step = 1; step <= 5; ++step) QVERIFY2(shown.contains(QString("Step %1 of 5").arg(step)), qPrintable(shown));
     QVERIFY2(shown.contains("stand-in d8 wrote classes.dex"), qPrintable(shown));  // a tool's own output
-    QVERIFY(shown.contains("The signed package: " + apk));
+    QVERIFY(shown.endsWith("\nThe signed package: " + apk));
+    QCOMPARE(shown.count("igned package: "), 1);  // named once
     QCOMPARE(runner_->detached.last().arguments, QStringList{p + "/APK-Final"});
     QStringList programs;
     for (const qb::ProcessSpec& run : runner_->runs) programs << QFileInfo(run.program).fileName();

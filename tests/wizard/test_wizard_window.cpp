@@ -754,7 +754,8 @@ class TestLwwWindow : public QObject {
   void iconPicking_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("message");
-    QTest::newRow("200x100: square message first") << QSize(200, 100) << "Application icon must be square image.";
+    QTest::newRow("200x100: square message first")
+        << QSize(200, 100) << "Application icon must be square image.\r\"{file}\" is 200x100 pixels.";
     QTest::newRow("143: too small")
         << QSize(143, 143) << "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image";
     QTest::newRow("144: accepted") << QSize(144, 144) << "";
@@ -768,8 +769,9 @@ class TestLwwWindow : public QObject {
     in.makeProgramFolder();
     TAndroidBox box;
     const QColor earlier(200, 0, 200), picked(0, 200, 0);
+    const auto fileOf = [&](QColor color) { return in.root.path() + QStringLiteral("/icon%1.png").arg(color.name().mid(1)); };
     const auto pick = [&](QSize pictureSize, QColor color) {
-      const QString file = in.root.path() + QStringLiteral("/icon%1.png").arg(color.name().mid(1));
+      const QString file = fileOf(color);
       QVERIFY(qb::SavePng(Picture(pictureSize.width(), pictureSize.height(), color), file));
       Dialogs::setNextFileName(file);
       qbtest::Find<QAbstractButton>(&box, "SelectIconBtn")->click();
@@ -780,7 +782,7 @@ class TestLwwWindow : public QObject {
     pick(size, picked);
     QCOMPARE(Dialogs::asked().first().filter, QStringLiteral("Portable Network Graphic (*.png)|*.png"));
     const QColor used = message.isEmpty() ? picked : earlier;
-    if (!message.isEmpty()) QCOMPARE(Dialogs::lastAsked().text, message);
+    if (!message.isEmpty()) QCOMPARE(Dialogs::lastAsked().text, QString(message).replace("{file}", fileOf(picked)));
     else QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(QColor(box.iconPicture().pixel(10, 10)), used);
     const QImage preview = qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().toImage();
