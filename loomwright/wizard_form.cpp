@@ -36,6 +36,11 @@ TWizardBox::TWizardBox(const lw::WizardVariant& variant, QWidget* parent) : QDia
 
 TWizardBox::~TWizardBox() { closeDown(); }
 
+void TWizardBox::setFlavour(qb::Flavour flavour) {
+  session_.flavour = flavour;
+  tools_->showHints();
+}
+
 void TWizardBox::buildWindow() {
   resize(628, 557);
   setMinimumSize(620, 550);
@@ -45,6 +50,15 @@ void TWizardBox::buildWindow() {
   }
   session_.log = [this](const QString& line) { Log(line); };
   session_.clearLog = [this] { log_->clear(); };
+  session_.unlog = [this](const QStringList& lines) {
+    QStringList all = log_->toPlainText().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + lines.size() <= all.size(); ++i)
+      if (all.mid(i, lines.size()) == lines) {
+        all.remove(i, lines.size());
+        log_->setPlainText(all.join(QLatin1Char('\n')));
+        return;
+      }
+  };
   session_.sdkFolder = [this] { return tools_->sdkFolder(); };
   session_.saveD.overwritePrompt = true;
 
@@ -74,7 +88,8 @@ void TWizardBox::buildWindow() {
   log_->setFixedHeight(114);
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long hints are read whole, without scrolling sideways.
+  log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   outer->addWidget(log_);
 
   connect(tools_->nextButton(), &QPushButton::clicked, this, &TWizardBox::leaveTools);

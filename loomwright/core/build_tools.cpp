@@ -151,6 +151,18 @@ bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations&
   return true;
 }
 
+QString SdkFieldHint(qb::Flavour flavour) {
+  if (flavour == qb::Flavour::Windows) return tr("Directory containing Android tools. <SDK Path>\\sdk");
+  return tr("Directory containing Android tools, such as ~/Android/Sdk");
+}
+
+QString AntFieldHint(qb::Flavour flavour, const QString& sdk) {
+  const ToolNames tools = ToolFileNames(flavour);
+  if (!sdk.isEmpty() && isFile(sdk + tools.android) && !FindCurrentBuildTools(flavour, sdk).found())
+    return tr("Required for building projects to Android apps.");
+  return tr("Only for an older Android SDK with %1; an SDK of today builds without Ant.").arg(tools.android.mid(1));
+}
+
 LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools) {
   const QString compiler = !tools.aapt2.isEmpty() ? QStringLiteral("aapt2") : QStringLiteral("aapt");
   return LogLine{true, QStringLiteral(": %1%2%3 was found: %4, zipalign, d8 and apksigner.")

@@ -71,6 +71,11 @@ bool CheckSdkFolder(qb::Flavour flavour, const QString& sdk, QString* error);
 bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, QString* error);
 bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, const CurrentBuildTools& found,
                           QString* error);
+// The Config page's hints: the SDK field's, with the platform's own way of
+// naming the folder; the Ant field's says Ant is required only while `sdk`
+// is an older SDK (tools/android without the build tools of today).
+QString SdkFieldHint(qb::Flavour flavour);
+QString AntFieldHint(qb::Flavour flavour, const QString& sdk);
 // What the SDK picker logs for a current SDK (with the adb lines after it).
 LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools);
 

@@ -132,6 +132,67 @@ class TestLwwWindow : public QObject {
     QVERIFY(!box.settingsChanged());
   }
 
+  // Once an SDK folder is given, the opening's note that none is set
+  // leaves the log; what else the log said stays. The log wraps its lines.
+  void openingNoteGoesOnceTheSdkIsGiven() {
+    Installation in;
+    in.makeAll();
+    TAndroidBox box;
+    box.Log(QStringLiteral("earlier line"));
+    box.show();
+    QVERIFY2(MemoLines(box).contains("The Android SDK folder is not set yet."), qPrintable(MemoLines(box).join('\n')));
+    Dialogs::setNextFileName(in.sdk());
+    qbtest::Find<QAbstractButton>(&box, "PickDroidFolder")->click();
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "DroidSDK")->text(), in.sdk());
+    const QString log = MemoLines(box).join('\n');
+    QVERIFY2(!log.contains("not set yet") && !log.contains("An Android SDK of today needs"), qPrintable(log));
+    QVERIFY2(log.startsWith("earlier line\n") && log.contains("/tools/android was found."), qPrintable(log));
+    QCOMPARE(qbtest::Find<QPlainTextEdit>(&box, "CMemo")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  }
+
+  // The Config page's hints name the platform's own paths, and the Ant
+  // field says "Required" only for an older SDK.
+  void configHints_data() {
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("sdk");  // "", "old" or "current"
+    QTest::addColumn<QString>("sdkHint");
+    QTest::addColumn<QString>("antHint");
+    const QString linuxSdk = "Directory containing Android tools, such as ~/Android/Sdk";
+    const QString windowsSdk = "Directory containing Android tools. <SDK Path>\\sdk";
+    const QString required = "Required for building projects to Android apps.";
+    QTest::newRow("linux, no SDK") << false << "" << linuxSdk
+                                   << "Only for an older Android SDK with tools/android; an SDK of today builds without Ant.";
+    QTest::newRow("linux, old SDK") << false << "old" << linuxSdk << required;
+    QTest::newRow("linux, SDK of today") << false << "current" << linuxSdk
+                                         << "Only for an older Android SDK with tools/android; an SDK of today builds "
+                                            "without Ant.";
+    QTest::newRow("windows, old SDK") << true << "old" << windowsSdk << required;
+    QTest::newRow("windows, no SDK") << true << "" << windowsSdk
+                                           << "Only for an older Android SDK with tools\\android.bat; an SDK of today "
+                                              "builds without Ant.";
+  }
+  void configHints() {
+    QFETCH(bool, windows);
+    QFETCH(QString, sdk);
+    QFETCH(QString, sdkHint);
+    QFETCH(QString, antHint);
+    Installation in;
+    in.makeProgramFolder();
+    const QString root = in.root.path() + "/" + sdk;
+    const QString tools = windows ? "\\tools\\android.bat" : "/tools/android";
+    if (sdk == "old") Touch(root + (windows ? "/tools/android.bat" : "/tools/android"), "", true);
+    if (sdk == "current")
+      for (const char* file : {"aapt2", "zipalign", "lib/d8.jar", "lib/apksigner.jar"})
+        Touch(root + "/build-tools/34.0.0/" + file, "", true);
+    TAndroidBox box;
+    if (windows) box.setFlavour(qb::Flavour::Windows);
+    // Windows paths are tested on Linux: the separators of the names only.
+    if (windows && sdk == "old") QVERIFY(QFile::rename(root + "/tools/android.bat", root + tools));
+    if (!sdk.isEmpty()) qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(root);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "DroidSDK")->placeholderText(), sdkHint);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "ANT")->placeholderText(), antHint);
+  }
+
   void toolChainCheckOrder_data() {
     QTest::addColumn<bool>("kindle");
     QTest::addColumn<QString>("remove");
@@ -1094,11 +1155,12 @@ class TestLwwWindow : public QObject {
         << "";
     QTest::newRow("kindle required tools")
         << true << "RAndTools" << "Required Android tools"
-        << "With an Android SDK installed today (the command-line tools, without tools\\android and Ant), install a "
+        // This platform's tool paths.
+        << "With an Android SDK installed today (the command-line tools, without tools/android and Ant), install a "
            "build-tools version 28.0.1 or newer (it holds aapt2 or aapt, zipalign, d8 and apksigner), at least one "
            "SDK platform and the platform tools, and use a JDK 11 or newer; Ant is not needed:\rsdkmanager "
            "\"build-tools;36.0.0\" \"platforms;android-36\" \"platform-tools\"\r\rWith an older SDK that has "
-           "tools\\android and is built with Ant:\rBefore you continue,you need open Android SDK manager and install "
+           "tools/android and is built with Ant:\rBefore you continue,you need open Android SDK manager and install "
            "these tools: .\r*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK "
            "Platform\r*Android Support Library"
         << "";
