@@ -126,10 +126,11 @@ class BuildRun {
     r.flavour = qb::HostFlavour();
     r.frontEnd = BuildFrontEnd::CommandLine;
     const QString wizard = variant.kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
-    r.sdkFolder = toolLocation("sdk", settings_.androidSdk, tr("The Android SDK folder"), wizard);
-    r.jdkFolder = toolLocation("jdk", settings_.jdk, tr("The JDK folder"), wizard);
-    r.antPath = toolLocation("ant", settings_.ant, tr("Ant's launcher"), wizard);
-    r.webViewFolder = toolLocation("webview", settings_.webView, tr("The Amazon WebView folder"), wizard);
+    r.sdkFolder = toolLocation("sdk", ToolBase::Sdk, settings_.androidSdk, tr("The Android SDK folder"), wizard);
+    r.jdkFolder = toolLocation("jdk", ToolBase::Jdk, settings_.jdk, tr("The JDK folder"), wizard);
+    r.antPath = toolLocation("ant", ToolBase::AntFile, settings_.ant, tr("Ant's launcher"), wizard);
+    r.webViewFolder =
+        toolLocation("webview", ToolBase::WebView, settings_.webView, tr("The Amazon WebView folder"), wizard);
     if (r.sdkFolder.isEmpty())
       return stop(MissingTool, {tr("No Android SDK is set: give --sdk, or set it in the wizard.")});
     r.fields = ProjectFieldsOf(project_, read_.workspace);
@@ -143,32 +144,35 @@ class BuildRun {
     r.fields.contentUrl = content.contentUrl;
 
     const BuildCheck check = CheckBuildRequest(r, content, pak_, qb::DataFile(variant.archiveFile));
-    return check.ok || reportLeading(check.problems);
+    return check.ok || reportLeading(check);
   }
 
   // The option's value, else the wizard's setting; a tool taken from the
-  // settings is noted, to be named when a tool is missing.
-  QString toolLocation(const char* name, const std::optional<QString>& setting, const QString& what,
+  // settings is noted, to be named when that tool is missing.
+  QString toolLocation(const char* name, ToolBase base, const std::optional<QString>& setting, const QString& what,
                        const QString& wizard) {
     if (const QString given = option(name); !given.isEmpty()) return given;
     const QString value = setting.value_or(QString());
     if (!value.isEmpty())
-      fromSettings_ << tr("%1 \"%2\" comes from the %3 wizard's settings; give --%4 to use another.")
-                           .arg(what, QDir::toNativeSeparators(value), wizard, QLatin1String(name));
+      fromSettings_.insert(base, tr("%1 \"%2\" comes from the %3 wizard's settings; give --%4 to use another.")
+                                     .arg(what, QDir::toNativeSeparators(value), wizard, QLatin1String(name)));
     return value;
   }
 
   // The problems of the first class found, with its exit code: a missing
-  // tool is named alone (with the tools the settings gave), the input's
-  // problems all at once.
-  bool reportLeading(const QList<BuildProblem>& problems) {
+  // tool is named alone (with where the settings gave its location), the
+  // input's problems all at once.
+  bool reportLeading(const BuildCheck& check) {
+    const QList<BuildProblem>& problems = check.problems;
     const BuildProblemClass first = problems.first().problemClass;
     QStringList messages;
     for (const BuildProblem& problem : problems) {
       if (problem.problemClass != first) break;
       messages << problem.message;
     }
-    if (first == BuildProblemClass::MissingTool) messages << fromSettings_;
+    if (const std::optional<ToolBase> tool = check.missingTool;
+        first == BuildProblemClass::MissingTool && tool && fromSettings_.contains(*tool))
+      messages << fromSettings_.value(*tool);
     return stop(first == BuildProblemClass::MissingTool ? MissingTool : BadInput, messages);
   }
 
@@ -239,7 +243,7 @@ class BuildRun {
   const Output output_;
   int code_ = Success;
   QStringList problems_;
-  QStringList fromSettings_;  // what the settings gave, for a missing tool
+  QMap<ToolBase, QString> fromSettings_;  // what the settings gave, for a missing tool
   GivenOptions given_;
   QString projectPath_;
   ProjectFileRead read_;

@@ -157,15 +157,19 @@ ToolLocations toolLocationsOf(const BuildRequest& request) {
 }
 
 bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, const CurrentBuildTools& found,
-                QString* error) {
+                QString* error, ToolBase* failed = nullptr) {
   const bool kindle = kind == WizardKind::Kindle;
   // Build tools of today need no Ant.
   if (ChooseBuildPath(flavour, where.sdk, found) == BuildPath::CurrentSdk)
-    return CheckCurrentSdkTools(flavour, kindle, where, found, error);
+    return CheckCurrentSdkTools(flavour, kindle, where, found, error, failed);
   // An SDK that is neither kind is named with what both layouts need.
+  if (failed) *failed = ToolBase::Sdk;
   if (!CheckSdkFolder(flavour, where.sdk, error)) return false;
   const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
-  if (const int failing = FirstFailingCheck(checks, where); failing >= 0) return qb::Fail(error, checks.at(failing).message);
+  if (const int failing = FirstFailingCheck(checks, where); failing >= 0) {
+    if (failed) *failed = checks.at(failing).base;
+    return qb::Fail(error, checks.at(failing).message);
+  }
   return true;
 }
 
@@ -227,9 +231,12 @@ BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& c
   const ToolLocations where = toolLocationsOf(request);
   const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
   QString error;
-  if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error) ||
-                      !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error)))
+  ToolBase failed = ToolBase::Sdk;  // the target platform is the SDK's
+  if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
+                      !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
     check.problems.append({BuildProblemClass::MissingTool, error});
+    check.missingTool = failed;
+  }
   if (scope.key) check.problems += keyProblems(request);
   if (content.status != ContentChoice::Ok) check.problems.append({BuildProblemClass::BadInput, content.message});
   if (!TemplateArchiveReady(pak, archive, request.kind, &error))

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "ant_build.h"
 #include "build_request.h"
@@ -34,6 +35,8 @@ struct BuildProblem {
 struct BuildCheck {
   bool ok = true;
   QList<BuildProblem> problems;  // every problem found, in the order below
+  // The location that lacks the missing tool or target platform, when one does.
+  std::optional<ToolBase> missingTool;
 };
 
 // What a check covers besides the content and the template archive. The

@@ -648,6 +648,41 @@ class TestProjectBuild : public QObject {
     checkNoPasswordLeft(r.all(), work.path());
   }
 
+  // A missing tool is named with where the settings gave its own location,
+  // never with the settings' other tools.
+  void missingToolNamesOnlyItsOwnSetting_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");   // "" : no settings line
+    QTest::addColumn<QString>("unnamed");
+    QTest::newRow("--sdk without tools") << QStringList{"--sdk", "{empty}"} << ""
+                                         << "The JDK folder";
+    QTest::newRow("settings' SDK without tools") << QStringList() << "The Android SDK folder \"{empty}\" comes from"
+                                                 << "The JDK folder";
+    QTest::newRow("--jdk without javac") << QStringList{"--sdk", sdk_, "--jdk", "{empty}"} << ""
+                                         << "comes from the Android wizard's settings";
+  }
+  void missingToolNamesOnlyItsOwnSetting() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    QFETCH(QString, unnamed);
+    QTemporaryDir work;
+    const QString empty = work.path() + "/empty";
+    QVERIFY(QDir().mkpath(empty));
+    pugi::xml_document doc;
+    lw::BuilderSettings settings;
+    settings.androidSdk = empty;
+    settings.jdk = jdk_;
+    lw::WriteBuilderSettings(doc, settings, false, [](const QString&) { return std::nullopt; });
+    QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
+    args.replaceInStrings("{empty}", empty);
+    const CommandRun r = command(QStringList{"build", writeProject(work.path() + "/a")} + args, passwords());
+    QVERIFY2(r.code == lw::cli::MissingTool, qPrintable(r.all()));
+    const QString err = r.err.join('\n');
+    if (!named.isEmpty()) QVERIFY2(err.contains(QString(named).replace("{empty}", empty)), qPrintable(err));
+    else QVERIFY2(!err.contains("settings"), qPrintable(err));
+    QVERIFY2(!err.contains(unnamed), qPrintable(err));
+  }
+
   // A rebuild replaces and removes only the files the build wrote: after a
   // change of package the old activity is gone, while the user's own source
   // and jar stay, are named in the log, and are compiled in.
