@@ -65,10 +65,10 @@ void TWizardBox::openProjectFile(const QString& path) {
   const bool targetFound = project_->applyProject(p, qb::NativePath(session_.flavour, read.workspace), icon);
   build_->applyProject(p);
   Log(tr("Project opened: %1").arg(QDir::toNativeSeparators(path)));
-  if (keystore_->useProjectStore(p.keystore)) {
+  if (keystore_->useProjectStore(qb::NativePath(session_.flavour, read.keystorePath))) {
     // The store password belongs to the store that was loaded before.
     Log(tr("This project is signed with the keystore \"%1\": give its password.")
-            .arg(QFileInfo(p.keystore).fileName()));
+            .arg(QFileInfo(read.keystorePath).fileName()));
     showPage(WizardPage::Keystore);
   }
   if (!targetFound)

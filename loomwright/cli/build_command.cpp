@@ -134,7 +134,16 @@ class BuildRun {
     if (r.sdkFolder.isEmpty())
       return stop(MissingTool, {tr("No Android SDK is set: give --sdk, or set it in the wizard.")});
     r.fields = ProjectFieldsOf(project_, read_.workspace);
-    r.storeFile = firstOf({option("keystore"), project_.keystore, settings_.keystore.value_or(QString())});
+    // Every path once made absolute: the tools run in the project folder. A
+    // path given here is taken from the folder the command runs in, the
+    // project's keystore from the project file's folder.
+    const QString here = QDir::currentPath();
+    r.sdkFolder = AbsolutePathFrom(here, r.sdkFolder);
+    r.jdkFolder = AbsolutePathFrom(here, r.jdkFolder);
+    r.antPath = AbsolutePathFrom(here, r.antPath);
+    r.webViewFolder = AbsolutePathFrom(here, r.webViewFolder);
+    r.storeFile = firstOf({AbsolutePathFrom(here, option("keystore")), read_.keystorePath,
+                           AbsolutePathFrom(here, settings_.keystore.value_or(QString()))});
     r.keyAlias = firstOf({option("alias"), project_.keyAlias, settings_.keyAlias.value_or(QString())});
 
     // What the app shows.
@@ -265,6 +274,8 @@ QStringList BuildCommand::helpLines() const {
       tr("      Builds the signed Android package of a project the Android or Kindle"),
       tr("      wizard wrote (<project folder>/<project>%1), with the tools of the").arg(QLatin1String(kProjectFileSuffix)),
       tr("      wizard's settings; the package lands in <project folder>/APK-Final."),
+      tr("      A relative path in an option is taken from the folder the command runs"),
+      tr("      in; the project's own <Keystore> from the project file's folder."),
   };
   lines << AlignedRows(rows);
   lines << tr("      Passwords are never options: the keystore password comes from %1,")

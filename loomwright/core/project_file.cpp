@@ -224,12 +224,20 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     else if (QString problem; !CheckLauncherPicture(read.icon, read.iconPath, &problem))
       problems << problem;
   }
+  // Like the icon, a relative keystore is the project's own (a project kept
+  // in version control with its keys builds from any folder).
+  read.keystorePath = AbsolutePathFrom(folder.absolutePath(), p.keystore);
   if (!problems.isEmpty()) return read;
   QDir parent = folder;
   parent.cdUp();
   read.workspace = QDir::toNativeSeparators(parent.absolutePath());
   read.project = p;
   return read;
+}
+
+QString AbsolutePathFrom(const QString& folder, const QString& path) {
+  if (path.isEmpty()) return path;
+  return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
 }
 
 ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace) {

@@ -66,6 +66,7 @@ struct ProjectFileRead {
   QStringList problems;                // every problem found, each a message
   QString workspace;                   // the parent of the file's folder
   QString iconPath;                    // the icon as a full path (empty: placeholder)
+  QString keystorePath;                // the keystore as a full path (empty: none given)
   QImage icon;                         // its picture, checked (null: placeholder)
 };
 
@@ -74,6 +75,10 @@ struct ProjectFileRead {
 // of the wrong type or one the window would refuse, or does not sit in the
 // folder named like its project gives problems and no project.
 ProjectFileRead ReadProjectFile(const QString& path);
+
+// `path` as a full path, a relative one taken from `folder`; an empty path
+// stays empty.
+QString AbsolutePathFrom(const QString& folder, const QString& path);
 
 // The generator's fields of a project read from its file, in `workspace`
 // (the content address left to the build: ResolveContent).

@@ -648,6 +648,61 @@ class TestProjectBuild : public QObject {
     checkNoPasswordLeft(r.all(), work.path());
   }
 
+  // Relative paths: an option's from the folder the command runs in, the
+  // project file's keystore from the project file's folder (the window
+  // opens it there too); the tools, which run in the project folder, get
+  // them whole.
+  void relativePathsBuild_data() {
+    QTest::addColumn<bool>("projectKeystore");
+    QTest::newRow("options, from the working folder") << false;
+    QTest::newRow("the project's keystore, from its folder") << true;
+  }
+  void relativePathsBuild() {
+    QFETCH(bool, projectKeystore);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace);
+    const QString here = work.path() + "/elsewhere/below";
+    QVERIFY(QDir().mkpath(here));
+    const QDir cwd(here);
+    QStringList args{"build", cwd.relativeFilePath(path), "--sdk", cwd.relativeFilePath(sdk_), "--jdk",
+                     cwd.relativeFilePath(jdk_)};
+    const QString kept = workspace + "/LameX/keys/release.keystore";
+    if (projectKeystore) {
+      QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
+      QVERIFY(QFile::copy(keystore_, kept));
+      QString text = QString::fromUtf8(qbtest::ReadAll(path));
+      lw::ProjectFile p;
+      p.keystore = keystore_;
+      const QString written = QString::fromUtf8(lw::ProjectFileContent(p)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
+      QVERIFY2(text.contains(written), qPrintable(text));
+      QVERIFY(qb::WriteFileAtomic(path, text.replace(written, "keys/release.keystore").toUtf8()));
+    } else {
+      args << "--keystore" << cwd.relativeFilePath(keystore_);
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(here));
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    const CommandRun r = command(args, passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
+    const QString store = projectKeystore ? kept : keystore_;
+    int signings = 0;
+    for (const qb::ProcessSpec& run : runner_->runs) {
+      QVERIFY2(QFileInfo(run.program).isAbsolute(), qPrintable(run.program));
+      if (!run.arguments.contains("--ks")) continue;
+      ++signings;
+      QVERIFY2(run.arguments.contains(store), qPrintable(run.arguments.join(' ')));
+    }
+    QVERIFY(signings > 0);
+    if (!projectKeystore) return;
+    TAndroidBox box;
+    qbtest::FillProjectPage(&box, work.path() + "/other", "Other", "android-34");
+    Dialogs::setNextFileName(path);
+    Find<QAbstractButton>(&box, "OpenProject")->click();
+    QCOMPARE(Find<QLineEdit>(&box, "storefile")->text(), kept);
+  }
+
   // A missing tool is named with where the settings gave its own location,
   // never with the settings' other tools.
   void missingToolNamesOnlyItsOwnSetting_data() {
