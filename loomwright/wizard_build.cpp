@@ -101,10 +101,10 @@ lw::BuildRequest TWizardBox::buildRequest() const {
 void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
   if (!templatePak_) templatePak_ = new TPakArchive(this);
   const lw::BuildRequest request = buildRequest();
-  // The tools page and the keystore page have checked theirs.
+  // The tools page has checked the tools; the key is checked again here,
+  // with the passwords the pages hold now.
   lw::BuildCheckScope scope;
   scope.tools = false;
-  scope.key = false;
   const lw::BuildCheck check =
       lw::CheckBuildRequest(request, content, *templatePak_, qb::ProgramFile(variant().archiveFile), scope);
   if (!check.ok) {

@@ -60,6 +60,7 @@ class BuildRun {
     if (!readSettings()) return code_;
     if (!fillRequest()) return code_;
     if (!readPasswords()) return code_;
+    if (!checkKey()) return code_;
     return build();
   }
 
@@ -205,6 +206,15 @@ class BuildRun {
     request_.storePassword = *storePassword;
     request_.keyPassword = keyPassword && !IsNoKeyPassword(*keyPassword) ? *keyPassword : *storePassword;
     return true;
+  }
+
+  // With the password: the store opens and holds the key (the check before
+  // had no password to try).
+  bool checkKey() {
+    BuildCheck check;
+    check.problems = KeyProblems(request_);
+    check.ok = check.problems.isEmpty();
+    return check.ok || reportLeading(check);
   }
 
   int build() {

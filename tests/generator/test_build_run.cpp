@@ -110,6 +110,12 @@ class TestBuildRun : public QObject {
     QTest::newRow("input and archive") << "input"
                                        << QStringList{"input|No keystore: give --keystore", "input|No key alias",
                                                       "input|no address", "tool|The template archive"};
+    // The same, worded for the wizard's pages.
+    QTest::newRow("input and archive, in the wizard")
+        << "input wizard"
+        << QStringList{"input|No keystore: load or create one on the Keystore page.",
+                       "input|No key alias: give it as \"Key Alias:\" under Signing Options on the last page.",
+                       "input|no address", "tool|The template archive"};
     QTest::newRow("tool and keystore") << "tool" << QStringList{"tool|Can't find the /bin/javac in",
                                                                 "input|Can't find the keystore"};
   }
@@ -134,6 +140,11 @@ class TestBuildRun : public QObject {
     r.fields.apiLevel = 19;
     r.storeFile = work.path() + "/app.keystore";
     r.keyAlias = "lame";
+    r.frontEnd = BuildFrontEnd::CommandLine;
+    if (change == "input wizard") {
+      change = "input";
+      r.frontEnd = BuildFrontEnd::Wizard;
+    }
     ContentChoice content;
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));

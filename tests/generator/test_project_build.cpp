@@ -590,11 +590,16 @@ class TestProjectBuild : public QObject {
                                                 << true << 2 << keyRefused;
     QTest::newRow("wrong key password") << QStringList{"build", "{project}", "--wrong-key"} + tools << true << 2
                                         << keyRefused;
+    // keytool opens the store before the build: a password it refuses, or a
+    // key it lacks, is bad input found before any step.
     QTest::newRow("wrong keystore password")
         << QStringList{"build", "{project}", "--wrong-store"} + tools << true << 2
-        << "The build stopped at step 5 of 5, signing and verifying.\nThe keystore password is wrong:\n"
-           "Keystore was tampered with, or password was incorrect\n\nSet LOOMWRIGHT_STOREPASS to the keystore's "
+        << "Can't open the keystore \"app.keystore\":\nKeystore was tampered with, or password was incorrect\n"
+           "Check its password, and that the file is a keystore.\nSet LOOMWRIGHT_STOREPASS to the keystore's "
            "password";
+    QTest::newRow("alias the store lacks")
+        << QStringList{"build", "{project}", "--alias", "nosuch"} + tools << true << 2
+        << "The keystore \"app.keystore\" holds no key \"nosuch\": give --alias with the alias of one of its keys.";
   }
   void commandLineExitCodes() {
     QFETCH(QStringList, args);
@@ -636,9 +641,10 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
-    const bool signing = args.contains("--wrong-key") || args.contains("--wrong-store") ||
-                         args.contains("--no-key-password");
-    if (code != lw::cli::ToolFailed && !signing) QVERIFY(runner_->runs.isEmpty());
+    const bool signing = args.contains("--wrong-key") || args.contains("--no-key-password");
+    // Before the build only keytool may run (to open the store).
+    if (code != lw::cli::ToolFailed && !signing)
+      for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -865,7 +871,8 @@ class TestProjectBuild : public QObject {
     QVERIFY2(Dialogs::lastAsked().text.contains(
                  QString("Another build of this project is running: process %1").arg(QCoreApplication::applicationPid())),
              qPrintable(Dialogs::lastAsked().text));
-    QVERIFY(runner_->runs.isEmpty());
+    // Only keytool ran, to open the store before the build.
+    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
   }
 
