@@ -288,10 +288,13 @@ void TWizardBox::acceptKeystore() {
 void TWizardBox::createKeystore() {
   if (!certificate_->checkFields()) return;
   lw::KeyRequest r = certificate_->keyRequest();
-  build_->useNewKey(r.alias, r.keyPassword);
-  showPage(WizardPage::Project);
   r.storeFile = keystore_->storeFile();
   r.storePassword = keystore_->storePassword();
+  // What keytool would refuse is refused before it runs, saying why.
+  if (QString problem; !lw::CheckNewKeystorePassword(r.storeFile, r.storePassword, &problem)) {
+    Dialogs::showMessage(problem, this);
+    return;
+  }
   // A store that was there before counts as created only when keytool
   // changed it (the new key was added); otherwise a refused run would
   // look like success.
@@ -303,8 +306,17 @@ void TWizardBox::createKeystore() {
                        this);
     return;
   }
+  if (!lw::KeystoreCreated(r.storeFile, before)) {
+    // The Certificate page stays, with keytool's own cause below what the
+    // log said before; nothing goes on with a store that is not there.
+    for (const QString& line : lw::KeystoreResultLines(false)) Log(line);
+    Log(tr("keytool: %1").arg(lw::KeytoolCause(outcome.output)));
+    return;
+  }
+  build_->useNewKey(r.alias, lw::NewKeyPassword(r));
+  showPage(WizardPage::Project);
   log_->clear();
-  for (const QString& line : lw::KeystoreResultLines(lw::KeystoreCreated(r.storeFile, before))) Log(line);
+  for (const QString& line : lw::KeystoreResultLines(true)) Log(line);
 }
 
 void TWizardBox::acceptProject() {

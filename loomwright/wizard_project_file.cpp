@@ -16,7 +16,8 @@ bool TWizardBox::writeProjectFile(QString* error) const {
   lw::ProjectFile p;
   project_->fillProjectFile(p);
   build_->fillProjectFile(p);
-  p.keystore = keystore_->storeFile();
+  // Only a store that is there is recorded.
+  if (QFileInfo(keystore_->storeFile()).isFile()) p.keystore = keystore_->storeFile();
   const QString folder = project_->projectFolder();
   if (!p.icon.isEmpty()) {
     // The picture itself, not where it was picked: the project keeps

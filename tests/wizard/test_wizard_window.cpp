@@ -1113,11 +1113,14 @@ class TestLwwWindow : public QObject {
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
 
     // Again with the same alias: keytool refuses, the store is unchanged,
-    // and that is not reported as success.
+    // and that is not reported as success: keytool's cause follows.
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
-    QCOMPARE(MemoLines(box), (QStringList{"Can not create keystore!",
+    const QStringList said = MemoLines(box);
+    QCOMPARE(said.mid(0, 4), (QStringList{"New keystore created sucessfully!", "Can not create keystore!",
                                           "Make sure your password doesn't contain illegal symbols",
                                           "Also make sure keystore directory is not \"read-only\""}));
+    QCOMPARE(said.size(), 5);
+    QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains("already exists"), qPrintable(said.last()));
 
     // No keytool at all: an error naming it; the log stays as it was.
     qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.root.path() + "/nojdk");
@@ -1128,13 +1131,86 @@ class TestLwwWindow : public QObject {
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(ENOENT)),
              qPrintable(Dialogs::lastAsked().text));
     QVERIFY(!Dialogs::lastAsked().text.contains("key %pass%"));
-    QCOMPARE(MemoLines(box).first(), QStringLiteral("Can not create keystore!"));
+    QCOMPARE(MemoLines(box), said);
     // A keytool that may not be run.
     Touch(in.root.path() + "/badjdk/bin/keytool", "#!/bin/sh\n", false);
     qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.root.path() + "/badjdk");
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(EACCES)),
              qPrintable(Dialogs::lastAsked().text));
+  }
+
+  // A new keystore keytool does not make: the Certificate page stays, with
+  // keytool's own cause; the store is neither carried on nor remembered. A
+  // PKCS12 password keytool would refuse is refused before it runs.
+  void failedKeystoreCreationStays_data() {
+    QTest::addColumn<QString>("store");     // below the test's folder
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("refusal");   // the message before keytool; empty: keytool runs
+    QTest::addColumn<QString>("cause");     // keytool's, in the log; empty: the store is made
+    QTest::newRow("PKCS12, a letter outside ASCII")
+        << "new.p12" << QString::fromUtf8("p\u00e4ssw\u00f6rd1")
+        << QString::fromUtf8("This keystore password can't protect a PKCS12 keystore (new.p12): keytool takes only "
+                             "ASCII letters, digits, blanks and punctuation for one, and the password holds \"\u00e4\".")
+        << "";
+    QTest::newRow("a folder that is not there") << "missing/new.jks" << "store pass" << "" << "No such file";
+    // The key of a PKCS12 store has the store's password: that one is
+    // carried on to the signing fields.
+    QTest::newRow("PKCS12, ASCII") << "new.p12" << "st$re pass" << "" << "";
+  }
+  void failedKeystoreCreationStays() {
+    QFETCH(QString, store);
+    QFETCH(QString, password);
+    QFETCH(QString, refusal);
+    QFETCH(QString, cause);
+    const QString jdk = JdkHome();
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool)");
+    Installation in;
+    in.makeProgramFolder();
+    const QString path = in.root.path() + "/" + store;
+    {
+      TAndroidBox box;
+      qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+      qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
+      qbtest::Find<QLineEdit>(&box, "storefile")->setText(path);
+      qbtest::Find<QCheckBox>(&box, "DefStore")->setChecked(true);
+      qbtest::Find<QLineEdit>(&box, "storepass1")->setText(password);
+      qbtest::Find<QLineEdit>(&box, "storepass2")->setText(password);
+      box.showPage(WizardPage::Certificate);
+      qbtest::Find<QLineEdit>(&box, "kalias")->setText("my alias");
+      qbtest::Find<QLineEdit>(&box, "keypass1")->setText("key pass1");
+      qbtest::Find<QLineEdit>(&box, "keypass2")->setText("key pass1");
+      qbtest::Find<QLineEdit>(&box, "fullname")->setText("John Smith");
+      qbtest::Find<QLineEdit>(&box, "country")->setText("US");
+      box.Log(QStringLiteral("before"));
+      Dialogs::clearAsked();
+      qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
+      const QStringList said = MemoLines(box);
+      if (refusal.isEmpty() && cause.isEmpty()) {
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(said.join('\n')));
+        QCOMPARE(box.currentPage(), WizardPage::Project);
+        QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), password);
+        return;
+      }
+      QVERIFY(!QFileInfo::exists(path));
+      QCOMPARE(box.currentPage(), WizardPage::Certificate);
+      QVERIFY(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text().isEmpty());
+      QVERIFY(qbtest::Find<QLineEdit>(&box, "PassEdit")->text().isEmpty());
+      QCOMPARE(said.first(), QStringLiteral("before"));  // the log is kept
+      if (!refusal.isEmpty()) {
+        QCOMPARE(Dialogs::asked().size(), 1);
+        QVERIFY2(Dialogs::lastAsked().text.startsWith(refusal), qPrintable(Dialogs::lastAsked().text));
+        QVERIFY(runner->runs.isEmpty());  // keytool did not run
+      } else {
+        QVERIFY(Dialogs::asked().isEmpty());
+        QCOMPARE(runner->runs.size(), 1);
+        QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains(cause), qPrintable(said.join('\n')));
+      }
+    }
+    // The settings written at the end remember no store that is not there.
+    QByteArray settings;
+    QVERIFY(qb::ReadFile(in.program() + "Res/Android.xml", &settings));
+    QVERIFY2(!settings.contains("new."), settings);
   }
 
   void messagesAndButtons_data() {
