@@ -101,10 +101,8 @@ class BuildRun {
       else
         project_.versionCode = *code;
     }
-    if (given_.contains(QStringLiteral("version-name"))) {
-      project_.versionName = option("version-name");
-      if (QString problem; !CheckVersionName(project_.versionName, &problem)) problems << problem;
-    }
+    // Its rule is the build's check, with every other field's.
+    if (given_.contains(QStringLiteral("version-name"))) project_.versionName = option("version-name");
     return problems.isEmpty() || stop(BadInput, problems);
   }
 

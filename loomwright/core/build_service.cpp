@@ -285,6 +285,9 @@ BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& c
     check.problems.append({BuildProblemClass::MissingTool, error});
     check.missingTool = failed;
   }
+  // Every field rule, for every front end.
+  for (const ProjectFieldProblem& problem : CheckProjectFields(request.fields, request.kind))
+    check.problems.append({BuildProblemClass::BadInput, problem.message});
   // keytool runs only for a request that has nothing else against it.
   if (scope.key) {
     BuildRequest key = request;

@@ -175,6 +175,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     ProjectFields names;
     names.project = p.project;
     names.packageId = p.packageId;
+    names.versionName = p.versionName;
     for (const ProjectFieldProblem& problem : CheckProjectFields(names, p.kind))
       if (problem.field == field) problems << problem.message;
   };
@@ -204,9 +205,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
                       .arg(kMaxVersionCode)
                       .arg(*code);
   }
-  if (filled("VersionName", &p.versionName)) {
-    if (QString problem; !CheckVersionName(p.versionName, &problem)) problems << problem;
-  }
+  if (filled("VersionName", &p.versionName)) rule(ProjectField::VersionName);
   if (const std::optional<QString> store = text("Keystore", false)) p.keystore = *store;
   if (const std::optional<QString> alias = text("KeyAlias", false)) p.keyAlias = *alias;
 

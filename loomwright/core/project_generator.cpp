@@ -11,6 +11,7 @@
 #include "check.h"
 #include "image_resample.h"
 #include "kindle_libs.h"
+#include "project_file.h"
 #include "text_file.h"
 
 namespace lw {
@@ -189,6 +190,19 @@ QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, Wizar
   else if (QString problem; !CheckPackageName(fields.packageId, &problem))
     problems.append({ProjectField::PackageId, problem});
   if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
+  const auto blank = [](const QString& text) { return TrimBlanks(text, Trimmed::BlanksAndControls).isEmpty(); };
+  if (blank(fields.workspace))
+    problems.append({ProjectField::Workspace, QCoreApplication::translate("ProjectGenerator", "No project path not specified!")});
+  if (blank(fields.appName))
+    problems.append({ProjectField::AppName, QCoreApplication::translate("ProjectGenerator", "Application name not specified!")});
+  if (fields.versionCode < 1 || fields.versionCode > kMaxVersionCode)
+    problems.append({ProjectField::VersionCode,
+                     QCoreApplication::translate("ProjectGenerator",
+                                                 "The version code must be a whole number from 1 to %1, not \"%2\".")
+                         .arg(kMaxVersionCode)
+                         .arg(fields.versionCode)});
+  if (QString problem; !CheckVersionName(fields.versionName, &problem))
+    problems.append({ProjectField::VersionName, problem});
   return problems;
 }
 

@@ -67,11 +67,14 @@ bool CheckProjectName(const QString& project, QString* error);
 bool CheckPackageName(const QString& packageId, QString* error);
 
 // The rules of a project's fields wherever they come from (the wizard's
-// project page, a project file, the build command): the project's name is
-// a Java class name, the package is reverse DNS style and a Java package,
-// the target is not below the lowest of the wizard `kind`. Every problem,
-// in that order, each with the field it is about.
-enum class ProjectField { Project, PackageId, Target };
+// pages, a project file, the build command), the one list the build's check
+// runs (CheckBuildRequest): the project's name is a Java class name, the
+// package is reverse DNS style and a Java package, the target is not below
+// the lowest of the wizard `kind`, the workspace and the application name
+// are not blank, the version code is from 1 to 2100000000 and the version
+// name digits and dots. Every problem, in that order, each with the field
+// it is about.
+enum class ProjectField { Project, PackageId, Target, Workspace, AppName, VersionCode, VersionName };
 struct ProjectFieldProblem {
   ProjectField field = ProjectField::Project;
   QString message;

@@ -136,6 +136,7 @@ class TestBuildRun : public QObject {
     r.antPath = work.path() + "/ant/bin/ant";
     r.fields.workspace = work.path();
     r.fields.project = "LameX";
+    r.fields.appName = "Lame";
     r.fields.packageId = "com.lame.app";
     r.fields.apiLevel = 19;
     r.storeFile = work.path() + "/app.keystore";
@@ -164,8 +165,8 @@ class TestBuildRun : public QObject {
     QStringList found;
     for (const BuildProblem& p : check.problems)
       found << QString(p.problemClass == BuildProblemClass::MissingTool ? "tool|" : "input|") + p.message;
-    QCOMPARE(check.ok, problems.isEmpty());
-    QCOMPARE(found.size(), problems.size());
+    QVERIFY2(check.ok == problems.isEmpty(), qPrintable(found.join('\n')));
+    QVERIFY2(found.size() == problems.size(), qPrintable(found.join('\n')));
     for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
   }
 

@@ -368,6 +368,49 @@ class TestProjectBuild : public QObject {
     QCOMPARE(Find<QSpinBox>(&box, "VCode")->value(), 250);
   }
 
+  // The build's check holds every field rule for both front ends: a
+  // version name the command line refuses (pasted into the window, where
+  // the filter does not see it) is refused by the window's build too, and
+  // nothing is built or remembered.
+  void versionNameRefusedByBothFrontEnds_data() {
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    for (const bool window : {true, false}) {
+      const char* where = window ? "window" : "command line";
+      QTest::addRow("%s, empty", where) << window << "" << "The version name \"\" needs at least one digit, like 1.0.";
+      QTest::addRow("%s, a dot", where) << window << "." << "The version name \".\" needs at least one digit, like 1.0.";
+      QTest::addRow("%s, letters", where) << window << "beta"
+                                          << "The version name \"beta\" may hold only digits and dots, like 1.0.2.";
+    }
+  }
+  void versionNameRefusedByBothFrontEnds() {
+    QFETCH(bool, window);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    if (window) {
+      std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+      Find<QLineEdit>(box.get(), "VName")->setText(name);  // as Ctrl+V leaves it
+      Dialogs::clearAsked();
+      runner_->runs.clear();
+      Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+      QCOMPARE(Dialogs::asked().size(), 1);
+      QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+      QCOMPARE(Dialogs::lastAsked().text, message);
+      QVERIFY(runner_->runs.isEmpty());
+      QVERIFY(!QFileInfo::exists(workspace + "/LameX/LameX.lwproj"));
+    } else {
+      const QString path = writeProject(workspace);
+      const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--version-name", name}, passwords());
+      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QCOMPARE(r.err, QStringList{message});
+      QVERIFY(runner_->runs.isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
+  }
+
   // A picture over Qt's allocation limit is named with its size and the
   // limit, read before it is decoded, in the window and on the command line.
   void pictureOverTheLimitIsNamed_data() {
