@@ -11,6 +11,7 @@
 #include "pak_archive.h"
 #include "process.h"
 #include "program_folder.h"
+#include "project_file.h"
 #include "project_folders.h"
 #include "wizard_build_page.h"
 #include "wizard_form.h"
@@ -95,6 +96,13 @@ lw::BuildRequest TWizardBox::buildRequest() const {
   r.storePassword = keystore_->storePassword();
   r.keyAlias = build_->keyAlias();
   r.keyPassword = build_->keyPassword();
+  // A folder typed as a relative path is this program's working folder's:
+  // made absolute once, as the tools run in the project folder.
+  if (r.flavour == qb::HostFlavour()) {
+    const QString here = QDir::currentPath();
+    for (QString* path : {&r.sdkFolder, &r.jdkFolder, &r.antPath, &r.webViewFolder, &r.storeFile})
+      *path = lw::AbsolutePathFrom(here, *path);
+  }
   return r;
 }
 

@@ -16,8 +16,11 @@ bool TWizardBox::writeProjectFile(QString* error) const {
   lw::ProjectFile p;
   project_->fillProjectFile(p);
   build_->fillProjectFile(p);
-  // Only a store that is there is recorded.
-  if (QFileInfo(keystore_->storeFile()).isFile()) p.keystore = keystore_->storeFile();
+  // Only a store that is there is recorded, by its full path (a relative
+  // one in the file would be read from the project file's folder).
+  QString store = keystore_->storeFile();
+  if (session_.flavour == qb::HostFlavour()) store = lw::AbsolutePathFrom(QDir::currentPath(), store);
+  if (QFileInfo(store).isFile()) p.keystore = store;
   const QString folder = project_->projectFolder();
   if (!p.icon.isEmpty()) {
     // The picture itself, not where it was picked: the project keeps

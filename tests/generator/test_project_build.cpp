@@ -703,11 +703,14 @@ class TestProjectBuild : public QObject {
   // them whole.
   void relativePathsBuild_data() {
     QTest::addColumn<bool>("projectKeystore");
-    QTest::newRow("options, from the working folder") << false;
-    QTest::newRow("the project's keystore, from its folder") << true;
+    QTest::addColumn<bool>("window");
+    QTest::newRow("options, from the working folder") << false << false;
+    QTest::newRow("the project's keystore, from its folder") << true << false;
+    QTest::newRow("the window's fields, from the working folder") << false << true;
   }
   void relativePathsBuild() {
     QFETCH(bool, projectKeystore);
+    QFETCH(bool, window);
     QTemporaryDir work;
     const QString workspace = work.path() + "/out";
     const QString path = writeProject(workspace);
@@ -732,8 +735,23 @@ class TestProjectBuild : public QObject {
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(here));
     const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
-    const CommandRun r = command(args, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    if (window) {
+      std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+      Find<QLineEdit>(box.get(), "DroidSDK")->setText(cwd.relativeFilePath(sdk_));
+      Find<QLineEdit>(box.get(), "JDK")->setText(cwd.relativeFilePath(jdk_));
+      Find<QLineEdit>(box.get(), "storefile")->setText(cwd.relativeFilePath(keystore_));
+      Dialogs::clearAsked();
+      runner_->runs.clear();
+      Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+      QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+      // The project file records the keystore whole.
+      const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+      QVERIFY(read.project);
+      QCOMPARE(read.project->keystore, keystore_);
+    } else {
+      const CommandRun r = command(args, passwords());
+      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    }
     QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
     const QString store = projectKeystore ? kept : keystore_;
     int signings = 0;
