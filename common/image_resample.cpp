@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
 
 #include "regular_file.h"
 #include "text_file.h"
@@ -70,6 +72,34 @@ QImage ResampleImage(const QImage& source, int width, int height) {
   return out.convertToFormat(QImage::Format_ARGB32);
 }
 
+namespace {
+
+// Qt decodes a picture only up to its allocation limit, and says no more
+// than that it could not read the data: the size, read from the header
+// before decoding, is named with the limit. The picture is taken as at
+// least 32 bits a pixel, as it is kept once read.
+bool fitsAllocationLimit(QImageReader& reader, QString* error) {
+  const QSize size = reader.size();
+  const qint64 limitMb = QImageReader::allocationLimit();
+  if (!size.isValid() || limitMb <= 0) return true;
+  const QImage::Format format = reader.imageFormat();
+  const int bits = std::max(32, format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel());
+  const qint64 bytes = qint64(size.width()) * size.height() * (bits / 8);
+  const qint64 limit = limitMb * 1024 * 1024;
+  if (bytes <= limit) return true;
+  const qint64 side = qint64(std::sqrt(double(limit) / (bits / 8)));
+  *error = QCoreApplication::translate("ImageResample",
+                                       "it is %1x%2 pixels, more than the %3 MB a picture may take once read (about "
+                                       "%4x%4 pixels of this kind); scale it down, 1024x1024 is plenty for an icon")
+               .arg(size.width())
+               .arg(size.height())
+               .arg(limitMb)
+               .arg(side);
+  return false;
+}
+
+}  // namespace
+
 QImage LoadPicture(const QString& path, QString* error) {
   auto fail = [&](const QString& reason) {
     if (error)
@@ -83,6 +113,7 @@ QImage LoadPicture(const QString& path, QString* error) {
   // given the path would take it; the content decides when it is wrong.
   QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
   reader.setAutoTransform(false);
+  if (QString tooLarge; !fitsAllocationLimit(reader, &tooLarge)) return fail(tooLarge);
   QImage image = reader.read();
   if (image.isNull()) return fail(reader.errorString());
   return image.convertToFormat(QImage::Format_ARGB32);

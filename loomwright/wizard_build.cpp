@@ -11,6 +11,7 @@
 #include "pak_archive.h"
 #include "process.h"
 #include "program_folder.h"
+#include "project_file.h"
 #include "project_folders.h"
 #include "wizard_build_page.h"
 #include "wizard_form.h"
@@ -98,16 +99,23 @@ lw::BuildRequest TWizardBox::buildRequest() const {
   r.keyAlias = build_->keyAlias();
   r.keyPassword = build_->keyPassword();
   r.package = build_->packageKind();
+  // A folder typed as a relative path is this program's working folder's:
+  // made absolute once, as the tools run in the project folder.
+  if (r.flavour == qb::HostFlavour()) {
+    const QString here = QDir::currentPath();
+    for (QString* path : {&r.sdkFolder, &r.jdkFolder, &r.antPath, &r.webViewFolder, &r.storeFile})
+      *path = lw::AbsolutePathFrom(here, *path);
+  }
   return r;
 }
 
 void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
   if (!templatePak_) templatePak_ = new TPakArchive(this);
   const lw::BuildRequest request = buildRequest();
-  // The tools page and the keystore page have checked theirs.
+  // The tools page has checked the tools; the key is checked again here,
+  // with the passwords the pages hold now.
   lw::BuildCheckScope scope;
   scope.tools = false;
-  scope.key = false;
   const lw::BuildCheck check =
       lw::CheckBuildRequest(request, content, *templatePak_, qb::ProgramFile(variant().archiveFile), scope);
   if (!check.ok) {
@@ -131,7 +139,11 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
     building_ = false;
   }
   if (run.started) rememberProject();
-  if (run.failure == lw::BuildFailure::Stopped) Log(run.error);
+  if (run.failure == lw::BuildFailure::Stopped) {
+    Log(run.error);
+    // As after a failed step: whether APK-Final still holds an earlier package.
+    if (!run.packageNote.isEmpty()) Log(run.packageNote);
+  }
   if (closeAfterBuild_) {
     closeAfterBuild_ = false;
     close();
@@ -148,6 +160,7 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
     return;
   }
   for (const QString& note : run.notes) log->appendPlainText(note);
+  if (!run.package.isEmpty()) Log(tr("The signed package: %1").arg(QDir::toNativeSeparators(run.package)));
   if (!run.consoleProblem.isEmpty()) Dialogs::showError(run.consoleProblem, this);
   qb::OpenWithDefault(run.package.isEmpty() ? run.projectFolder : QFileInfo(run.package).path());
 }

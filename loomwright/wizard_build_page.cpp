@@ -66,7 +66,9 @@ TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   auto* version = new QGroupBox(tr("Version Info"), this);
   auto* versionForm = new QFormLayout(version);
   versionCode_ = Named(new QSpinBox(version), "VCode");
-  versionCode_->setRange(1, 100);
+  // The bound of the project file and the command line: a project of any
+  // release opens here.
+  versionCode_->setRange(1, lw::kMaxVersionCode);
   versionCode_->setValue(1);
   versionName_ = MakeEdit(version, "VName");
   versionName_->setText(QStringLiteral("1.0"));
@@ -135,8 +137,6 @@ void TBuildPage::setBuilding(bool building) {
   }
   stop_->setEnabled(building);
 }
-
-int TBuildPage::maxVersionCode() const { return versionCode_->maximum(); }
 
 void TBuildPage::applyProject(const lw::ProjectFile& p) {
   // The radio buttons put their start text into the address as they turn.

@@ -34,7 +34,6 @@ class TBuildPage : public QWidget {
   void useNewKey(const QString& alias, const QString& password);
   void fillSampleValues(const QString& url);
   // The version code field's highest value.
-  int maxVersionCode() const;
   // Fills the page from a project file (the key password is kept only
   // while the alias stays the same).
   void applyProject(const lw::ProjectFile& project);

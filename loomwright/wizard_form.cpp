@@ -36,6 +36,11 @@ TWizardBox::TWizardBox(const lw::WizardVariant& variant, QWidget* parent) : QDia
 
 TWizardBox::~TWizardBox() { closeDown(); }
 
+void TWizardBox::setFlavour(qb::Flavour flavour) {
+  session_.flavour = flavour;
+  tools_->showHints();
+}
+
 void TWizardBox::buildWindow() {
   resize(628, 557);
   setMinimumSize(620, 550);
@@ -45,6 +50,15 @@ void TWizardBox::buildWindow() {
   }
   session_.log = [this](const QString& line) { Log(line); };
   session_.clearLog = [this] { log_->clear(); };
+  session_.unlog = [this](const QStringList& lines) {
+    QStringList all = log_->toPlainText().split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + lines.size() <= all.size(); ++i)
+      if (all.mid(i, lines.size()) == lines) {
+        all.remove(i, lines.size());
+        log_->setPlainText(all.join(QLatin1Char('\n')));
+        return;
+      }
+  };
   session_.sdkFolder = [this] { return tools_->sdkFolder(); };
   session_.saveD.overwritePrompt = true;
 
@@ -74,7 +88,8 @@ void TWizardBox::buildWindow() {
   log_->setFixedHeight(114);
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long hints are read whole, without scrolling sideways.
+  log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   outer->addWidget(log_);
 
   connect(tools_->nextButton(), &QPushButton::clicked, this, &TWizardBox::leaveTools);
@@ -273,10 +288,13 @@ void TWizardBox::acceptKeystore() {
 void TWizardBox::createKeystore() {
   if (!certificate_->checkFields()) return;
   lw::KeyRequest r = certificate_->keyRequest();
-  build_->useNewKey(r.alias, r.keyPassword);
-  showPage(WizardPage::Project);
   r.storeFile = keystore_->storeFile();
   r.storePassword = keystore_->storePassword();
+  // What keytool would refuse is refused before it runs, saying why.
+  if (QString problem; !lw::CheckNewKeystorePassword(r.storeFile, r.storePassword, &problem)) {
+    Dialogs::showMessage(problem, this);
+    return;
+  }
   // A store that was there before counts as created only when keytool
   // changed it (the new key was added); otherwise a refused run would
   // look like success.
@@ -288,8 +306,17 @@ void TWizardBox::createKeystore() {
                        this);
     return;
   }
+  if (!lw::KeystoreCreated(r.storeFile, before)) {
+    // The Certificate page stays, with keytool's own cause below what the
+    // log said before; nothing goes on with a store that is not there.
+    for (const QString& line : lw::KeystoreResultLines(false)) Log(line);
+    Log(tr("keytool: %1").arg(lw::KeytoolCause(outcome.output)));
+    return;
+  }
+  build_->useNewKey(r.alias, lw::NewKeyPassword(r));
+  showPage(WizardPage::Project);
   log_->clear();
-  for (const QString& line : lw::KeystoreResultLines(lw::KeystoreCreated(r.storeFile, before))) Log(line);
+  for (const QString& line : lw::KeystoreResultLines(true)) Log(line);
 }
 
 void TWizardBox::acceptProject() {

@@ -38,7 +38,7 @@ class TWizardBox : public QDialog {
   const lw::WizardVariant& variant() const { return session_.variant; }
   qb::Flavour flavour() const { return session_.flavour; }
   // Tool names and texts of this platform (tests switch to Windows texts).
-  void setFlavour(qb::Flavour flavour) { session_.flavour = flavour; }
+  void setFlavour(qb::Flavour flavour);
 
   WizardPage currentPage() const;
   void showPage(WizardPage page);

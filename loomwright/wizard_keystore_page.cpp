@@ -1,6 +1,7 @@
 #include "wizard_keystore_page.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +86,8 @@ void TKeystorePage::readSettings(const lw::LoadedSettings& s) {
 }
 
 void TKeystorePage::writeSettings(lw::BuilderSettings& v) const {
-  v.keystore = storeFile_->text();
+  // Only a store that is there is remembered (one keytool failed to make is not).
+  v.keystore = QFileInfo(storeFile_->text()).isFile() ? storeFile_->text() : QString();
   v.storePass = password_->text();
   v.defaultStore = default_->isChecked();
 }

@@ -16,7 +16,11 @@ bool TWizardBox::writeProjectFile(QString* error) const {
   lw::ProjectFile p;
   project_->fillProjectFile(p);
   build_->fillProjectFile(p);
-  p.keystore = keystore_->storeFile();
+  // Only a store that is there is recorded, by its full path (a relative
+  // one in the file would be read from the project file's folder).
+  QString store = keystore_->storeFile();
+  if (session_.flavour == qb::HostFlavour()) store = lw::AbsolutePathFrom(QDir::currentPath(), store);
+  if (QFileInfo(store).isFile()) p.keystore = store;
   const QString folder = project_->projectFolder();
   if (!p.icon.isEmpty()) {
     // The picture itself, not where it was picked: the project keeps
@@ -60,23 +64,15 @@ void TWizardBox::openProjectFile(const QString& path) {
                        this);
     return;
   }
-  if (p.versionCode > build_->maxVersionCode()) {
-    Dialogs::showError(tr("The project's version code %1 is above %2, the highest this window takes.\r"
-                          "Build it with \"Loomwright build\" instead.")
-                           .arg(p.versionCode)
-                           .arg(build_->maxVersionCode()),
-                       this);
-    return;
-  }
   const QImage& icon = read.icon;
   if (icon.isNull()) makePlaceholderIcons();
   const bool targetFound = project_->applyProject(p, qb::NativePath(session_.flavour, read.workspace), icon);
   build_->applyProject(p);
   Log(tr("Project opened: %1").arg(QDir::toNativeSeparators(path)));
-  if (keystore_->useProjectStore(p.keystore)) {
+  if (keystore_->useProjectStore(qb::NativePath(session_.flavour, read.keystorePath))) {
     // The store password belongs to the store that was loaded before.
     Log(tr("This project is signed with the keystore \"%1\": give its password.")
-            .arg(QFileInfo(p.keystore).fileName()));
+            .arg(QFileInfo(read.keystorePath).fileName()));
     showPage(WizardPage::Keystore);
   }
   if (!targetFound)

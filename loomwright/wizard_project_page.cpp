@@ -110,9 +110,11 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   grid->addWidget(openProject_, 2, 1, Qt::AlignRight);
   grid->addWidget(next_, 2, 2);
 
-  packageId_->installEventFilter(new TCharFilter(&TCharFilter::PackageIdChar, packageId_));
+  auto* packageFilter = new TCharFilter(&TCharFilter::PackageIdChar, packageId_);
+  packageFilter->onRefused([this](QChar c) { explainRefusedLetter(c, TypedField::PackageId); });
+  packageId_->installEventFilter(packageFilter);
   auto* nameFilter = new TCharFilter(&TCharFilter::ProjectNameChar, project_);
-  nameFilter->onRefused([this](QChar c) { explainRefusedLetter(c); });
+  nameFilter->onRefused([this](QChar c) { explainRefusedLetter(c, TypedField::Project); });
   project_->installEventFilter(nameFilter);
   connect(pickWorkspace, &QPushButton::clicked, this, &TProjectPage::chooseOutputFolder);
   connect(reload, &QPushButton::clicked, this, &TProjectPage::reloadTargets);
@@ -141,6 +143,7 @@ void TProjectPage::fillProjectFields(lw::ProjectFields& f) const {
   f.appName = appName_->text();
   f.packageId = packageId_->text();
   f.apiLevel = apiLevel_;
+  f.target = target_;
 }
 
 void TProjectPage::readSettings(const lw::LoadedSettings& s) {
@@ -177,6 +180,7 @@ bool TProjectPage::checkProject() {
     return projectValid_ = false;
   }
   apiLevel_ = level;
+  target_ = target;
   lw::ProjectFields fields;
   fillProjectFields(fields);
   const QList<lw::ProjectFieldProblem> problems = lw::CheckProjectFields(fields, kind);
@@ -221,11 +225,19 @@ void TProjectPage::confirmProjectFolder() {
   ownFolder_ = folder;
 }
 
-void TProjectPage::explainRefusedLetter(QChar c) {
+void TProjectPage::explainRefusedLetter(QChar c, TypedField field) {
   // Other characters are refused as the user would expect; a letter of the
-  // user's own language is not, so its absence is explained (once).
-  if (letterExplained_ || !c.isLetter() || c.unicode() < 128) return;
-  letterExplained_ = true;
+  // user's own language is not, so its absence is explained (once a field).
+  bool& explained = field == TypedField::PackageId ? packageLetterExplained_ : letterExplained_;
+  if (explained || !c.isLetter() || c.unicode() < 128) return;
+  explained = true;
+  if (field == TypedField::PackageId) {
+    session_.log(tr("Letters outside ASCII such as \"%1\" can't be typed into the package name: it is the app's "
+                    "Java package and its identity in the stores (it can never change once published), which take "
+                    "only the ASCII letters A-Z and a-z, digits, \"_\" and \".\".")
+                     .arg(c));
+    return;
+  }
   session_.log(tr("Letters outside ASCII such as \"%1\" can't be typed into the project name: it names the app's "
                   "Java class and its files, which take only the ASCII letters A-Z and a-z, digits, \"_\" and \".\".")
                    .arg(c));
@@ -309,7 +321,7 @@ void TProjectPage::chooseIcon() {
     return;
   }
   // A refused picture is not shown: the preview is the icon the app gets.
-  if (QString problem; !lw::CheckLauncherPicture(picture, &problem)) {
+  if (QString problem; !lw::CheckLauncherPicture(picture, session_.openPic.fileName, &problem)) {
     Dialogs::showMessage(problem, this);
     return;
   }

@@ -29,7 +29,10 @@ class TProjectPage : public QWidget {
   bool checkProject();
   bool projectValid() const { return projectValid_; }
   int apiLevel() const { return apiLevel_; }
-  void setApiLevel(int level) { apiLevel_ = level; }
+  void setApiLevel(int level) {
+    apiLevel_ = level;
+    target_.clear();
+  }
 
   // {P}: the output folder and the project name, by the session's flavour.
   QString projectFolder() const;
@@ -83,9 +86,10 @@ class TProjectPage : public QWidget {
   // The question before building into a folder that holds what is not
   // this project's; No leaves the project name ready to be changed.
   void confirmProjectFolder();
-  // Says in the log, once, why a letter typed into the project name was
-  // left out.
-  void explainRefusedLetter(QChar c);
+  // Says in the log, once a field, why a letter typed into the project
+  // name or the package was left out.
+  enum class TypedField { Project, PackageId };
+  void explainRefusedLetter(QChar c, TypedField field);
   // The adaptive icon as launchers cut it, round and squircle.
   void showAdaptivePreview();
 
@@ -113,5 +117,7 @@ class TProjectPage : public QWidget {
   QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
   bool letterExplained_ = false;
+  bool packageLetterExplained_ = false;
   int apiLevel_ = 0;
+  QString target_;  // the target apiLevel_ was read from
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "dialogs.h"
@@ -21,6 +22,8 @@ struct TWizardSession {
 
   std::function<void(const QString&)> log;  // appends a line to the log
   std::function<void()> clearLog;
+  // Takes lines appended together earlier (the first such block) out of the log.
+  std::function<void(const QStringList&)> unlog;
   std::function<QString()> sdkFolder;  // the Config page's Android SDK
 
   qb::FileDialog selectDir{qb::FileDialogKind::Folder};

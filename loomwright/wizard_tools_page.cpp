@@ -42,7 +42,7 @@ TToolsPage::TToolsPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   // are made first, so Tab takes them in the order they are shown.
   auto* pickSdk = MakeButton(this, "PickDroidFolder", tr("Select Folder"));
   auto* downloadSdk = MakeButton(this, "DownloadDroid", tr("Download"));
-  sdk_ = MakeEdit(this, "DroidSDK", tr("Directory containing Android tools. <SDK Path>\\sdk"));
+  sdk_ = MakeEdit(this, "DroidSDK", lw::SdkFieldHint(session_.flavour));
   AddTool(column, this, tr("Android SDK Location:"), sdk_, {pickSdk, downloadSdk});
   auto* pickJdk = MakeButton(this, "PickJDKFolder", tr("Select Folder"));
   auto* downloadJdk = MakeButton(this, "DownloadJDK", tr("Download"));
@@ -50,7 +50,7 @@ TToolsPage::TToolsPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   AddTool(column, this, tr("Java Development Kit (JDK) Folder:"), jdk_, {pickJdk, downloadJdk});
   auto* pickAnt = MakeButton(this, "OpenANT", tr("Pick File"));
   auto* downloadAnt = MakeButton(this, "DownloadAnt", tr("Download"));
-  ant_ = MakeEdit(this, "ANT", tr("Required for building projects to Android apps."));
+  ant_ = MakeEdit(this, "ANT", lw::AntFieldHint(session_.flavour, QString()));
   AddTool(column, this, tr("Apache Ant\u2122 Tool:"), ant_, {pickAnt, downloadAnt});
   if (session_.variant.kindle) {
     auto* pickWebView = MakeButton(this, "OpenWebJar", tr("Select Folder"));
@@ -71,6 +71,7 @@ TToolsPage::TToolsPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   buttons->addWidget(next_);
   column->addLayout(buttons);
 
+  connect(sdk_, &QLineEdit::textChanged, this, &TToolsPage::sdkChanged);
   connect(pickSdk, &QPushButton::clicked, this, &TToolsPage::chooseSdkFolder);
   connect(pickJdk, &QPushButton::clicked, this, &TToolsPage::chooseJdkFolder);
   connect(pickAnt, &QPushButton::clicked, this, &TToolsPage::chooseAnt);
@@ -98,11 +99,24 @@ bool TToolsPage::checkToolChain(bool opening) {
   QString problem;
   if (lw::CheckBuildTools(session_.flavour, session_.variant.kind(), locations(), &problem)) return true;
   if (opening && sdk_->text().isEmpty()) {
-    for (const QString& line : problem.split(QLatin1Char('\r'))) session_.log(line);
+    unsetSdkLines_ = problem.split(QLatin1Char('\r'));
+    for (const QString& line : unsetSdkLines_) session_.log(line);
   } else {
     Dialogs::showMessage(problem, this);
   }
   return false;
+}
+
+void TToolsPage::showHints() {
+  sdk_->setPlaceholderText(lw::SdkFieldHint(session_.flavour));
+  ant_->setPlaceholderText(lw::AntFieldHint(session_.flavour, sdk_->text()));
+}
+
+void TToolsPage::sdkChanged() {
+  ant_->setPlaceholderText(lw::AntFieldHint(session_.flavour, sdk_->text()));
+  if (sdk_->text().isEmpty() || unsetSdkLines_.isEmpty()) return;
+  session_.unlog(unsetSdkLines_);
+  unsetSdkLines_.clear();
 }
 
 void TToolsPage::readSettings(const lw::LoadedSettings& s) {
@@ -201,6 +215,6 @@ void TToolsPage::openAntDownload() {
 void TToolsPage::openWebViewDownload() { qb::OpenWithDefault(QLatin1String(lw::kAmazonWebViewUrl)); }
 
 void TToolsPage::showRequiredTools() {
-  Dialogs::messageDlg(tr("Required Android tools"), session_.variant.requiredToolsText, QMessageBox::Information,
-                      QMessageBox::Ok, this);
+  Dialogs::messageDlg(tr("Required Android tools"), lw::RequiredToolsText(session_.variant, session_.flavour),
+                      QMessageBox::Information, QMessageBox::Ok, this);
 }

@@ -27,6 +27,8 @@ class TToolsPage : public QWidget {
   void writeSettings(lw::BuilderSettings& v) const;
 
   QPushButton* nextButton() const { return next_; }
+  // The fields' hints for the platform and the SDK given.
+  void showHints();
 
  private slots:
   void chooseSdkFolder();
@@ -42,6 +44,8 @@ class TToolsPage : public QWidget {
 
  private:
   void log(const lw::LogLine& line);
+  // A folder in the SDK field: the opening's note that none was set goes.
+  void sdkChanged();
 
   TWizardSession& session_;
   QLineEdit* sdk_ = nullptr;
@@ -49,4 +53,5 @@ class TToolsPage : public QWidget {
   QLineEdit* ant_ = nullptr;
   QLineEdit* webView_ = nullptr;  // Kindle only
   QPushButton* next_ = nullptr;
+  QStringList unsetSdkLines_;  // logged on opening while the SDK field was empty
 };

@@ -64,6 +64,7 @@ class BuildRun {
     if (!readSettings()) return code_;
     if (!fillRequest()) return code_;
     if (!readPasswords()) return code_;
+    if (!checkKey()) return code_;
     return build();
   }
 
@@ -104,10 +105,8 @@ class BuildRun {
       else
         project_.versionCode = *code;
     }
-    if (given_.contains(QStringLiteral("version-name"))) {
-      project_.versionName = option("version-name");
-      if (QString problem; !CheckVersionName(project_.versionName, &problem)) problems << problem;
-    }
+    // Its rule is the build's check, with every other field's.
+    if (given_.contains(QStringLiteral("version-name"))) project_.versionName = option("version-name");
     if (given_.contains(QStringLiteral("package"))) {
       if (const std::optional<PackageKind> kind = ParsePackageKind(option("package")))
         project_.package = *kind;
@@ -141,15 +140,25 @@ class BuildRun {
     r.frontEnd = BuildFrontEnd::CommandLine;
     r.package = project_.package;
     const QString wizard = variant.kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
-    r.sdkFolder = toolLocation("sdk", settings_.androidSdk, tr("The Android SDK folder"), wizard);
-    r.jdkFolder = toolLocation("jdk", settings_.jdk, tr("The JDK folder"), wizard);
-    r.antPath = toolLocation("ant", settings_.ant, tr("Ant's launcher"), wizard);
-    r.webViewFolder = toolLocation("webview", settings_.webView, tr("The Amazon WebView folder"), wizard);
+    r.sdkFolder = toolLocation("sdk", ToolBase::Sdk, settings_.androidSdk, tr("The Android SDK folder"), wizard);
+    r.jdkFolder = toolLocation("jdk", ToolBase::Jdk, settings_.jdk, tr("The JDK folder"), wizard);
+    r.antPath = toolLocation("ant", ToolBase::AntFile, settings_.ant, tr("Ant's launcher"), wizard);
+    r.webViewFolder =
+        toolLocation("webview", ToolBase::WebView, settings_.webView, tr("The Amazon WebView folder"), wizard);
     if (r.sdkFolder.isEmpty())
       return stop(MissingTool, {tr("No Android SDK is set: give --sdk, or set it in the wizard.")});
     r.fields = ProjectFieldsOf(project_, read_.workspace);
     r.iconBackground = project_.iconBackground;
-    r.storeFile = firstOf({option("keystore"), project_.keystore, settings_.keystore.value_or(QString())});
+    // Every path once made absolute: the tools run in the project folder. A
+    // path given here is taken from the folder the command runs in, the
+    // project's keystore from the project file's folder.
+    const QString here = QDir::currentPath();
+    r.sdkFolder = AbsolutePathFrom(here, r.sdkFolder);
+    r.jdkFolder = AbsolutePathFrom(here, r.jdkFolder);
+    r.antPath = AbsolutePathFrom(here, r.antPath);
+    r.webViewFolder = AbsolutePathFrom(here, r.webViewFolder);
+    r.storeFile = firstOf({AbsolutePathFrom(here, option("keystore")), read_.keystorePath,
+                           AbsolutePathFrom(here, settings_.keystore.value_or(QString()))});
     r.keyAlias = firstOf({option("alias"), project_.keyAlias, settings_.keyAlias.value_or(QString())});
 
     // What the app shows.
@@ -159,32 +168,35 @@ class BuildRun {
     r.fields.contentUrl = content.contentUrl;
 
     const BuildCheck check = CheckBuildRequest(r, content, pak_, qb::DataFile(variant.archiveFile));
-    return check.ok || reportLeading(check.problems);
+    return check.ok || reportLeading(check);
   }
 
   // The option's value, else the wizard's setting; a tool taken from the
-  // settings is noted, to be named when a tool is missing.
-  QString toolLocation(const char* name, const std::optional<QString>& setting, const QString& what,
+  // settings is noted, to be named when that tool is missing.
+  QString toolLocation(const char* name, ToolBase base, const std::optional<QString>& setting, const QString& what,
                        const QString& wizard) {
     if (const QString given = option(name); !given.isEmpty()) return given;
     const QString value = setting.value_or(QString());
     if (!value.isEmpty())
-      fromSettings_ << tr("%1 \"%2\" comes from the %3 wizard's settings; give --%4 to use another.")
-                           .arg(what, QDir::toNativeSeparators(value), wizard, QLatin1String(name));
+      fromSettings_.insert(base, tr("%1 \"%2\" comes from the %3 wizard's settings; give --%4 to use another.")
+                                     .arg(what, QDir::toNativeSeparators(value), wizard, QLatin1String(name)));
     return value;
   }
 
   // The problems of the first class found, with its exit code: a missing
-  // tool is named alone (with the tools the settings gave), the input's
-  // problems all at once.
-  bool reportLeading(const QList<BuildProblem>& problems) {
+  // tool is named alone (with where the settings gave its location), the
+  // input's problems all at once.
+  bool reportLeading(const BuildCheck& check) {
+    const QList<BuildProblem>& problems = check.problems;
     const BuildProblemClass first = problems.first().problemClass;
     QStringList messages;
     for (const BuildProblem& problem : problems) {
       if (problem.problemClass != first) break;
       messages << problem.message;
     }
-    if (first == BuildProblemClass::MissingTool) messages << fromSettings_;
+    if (const std::optional<ToolBase> tool = check.missingTool;
+        first == BuildProblemClass::MissingTool && tool && fromSettings_.contains(*tool))
+      messages << fromSettings_.value(*tool);
     return stop(first == BuildProblemClass::MissingTool ? MissingTool : BadInput, messages);
   }
 
@@ -208,6 +220,15 @@ class BuildRun {
     request_.storePassword = *storePassword;
     request_.keyPassword = keyPassword && !IsNoKeyPassword(*keyPassword) ? *keyPassword : *storePassword;
     return true;
+  }
+
+  // With the password: the store opens and holds the key (the check before
+  // had no password to try).
+  bool checkKey() {
+    BuildCheck check;
+    check.problems = KeyProblems(request_);
+    check.ok = check.problems.isEmpty();
+    return check.ok || reportLeading(check);
   }
 
   int build() {
@@ -257,7 +278,7 @@ class BuildRun {
   const Output output_;
   int code_ = Success;
   QStringList problems_;
-  QStringList fromSettings_;  // what the settings gave, for a missing tool
+  QMap<ToolBase, QString> fromSettings_;  // what the settings gave, for a missing tool
   GivenOptions given_;
   QString projectPath_;
   ProjectFileRead read_;
@@ -279,6 +300,8 @@ QStringList BuildCommand::helpLines() const {
       tr("      Builds the signed Android package of a project the Android or Kindle"),
       tr("      wizard wrote (<project folder>/<project>%1), with the tools of the").arg(QLatin1String(kProjectFileSuffix)),
       tr("      wizard's settings; the package lands in <project folder>/APK-Final."),
+      tr("      A relative path in an option is taken from the folder the command runs"),
+      tr("      in; the project's own <Keystore> from the project file's folder."),
   };
   lines << AlignedRows(rows);
   lines << tr("      Passwords are never options: the keystore password comes from %1,")

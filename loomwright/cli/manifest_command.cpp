@@ -130,7 +130,10 @@ bool Has(const Given& given, const char* name) { return given.contains(QLatin1St
 QString CheckOutFolder(const Given& given) {
   if (!Has(given, "out")) return QStringLiteral("The folder to write into is missing: give it with --out <folder>.");
   const QString out = Text(given, "out");
-  if (!QFileInfo(out).isDir())
+  const QFileInfo folder(out);
+  if (folder.exists() && !folder.isDir())
+    return QStringLiteral("\"%1\" is a file; --out needs an existing folder.").arg(QDir::toNativeSeparators(out));
+  if (!folder.isDir())
     return QStringLiteral("The folder \"%1\" does not exist; --out needs an existing folder.")
         .arg(QDir::toNativeSeparators(out));
   return QString();

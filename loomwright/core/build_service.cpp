@@ -19,6 +19,7 @@
 #include "process_lines.h"
 #include "project_folders.h"
 #include "regular_file.h"
+#include "signing_secrets.h"
 #include "sdk_build.h"
 #include "signing_secrets.h"
 #include "store_icon.h"
@@ -30,17 +31,15 @@ QString tr(const char* text) { return QCoreApplication::translate("BuildService"
 
 // The target platform of the request in its SDK.
 bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* error) {
-  const int level = request.fields.apiLevel;
-  const QString platform = qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
-                                        QStringLiteral("android-%1").arg(level));
-  const QString target = QStringLiteral("android-%1").arg(level);
+  const QString target = TargetPlatformName(request.fields);
+  const QString platform =
+      qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms, target);
   const QString sdk = QDir::toNativeSeparators(request.sdkFolder);
   if (path == BuildPath::CurrentSdk) {
     if (QFileInfo(qb::JoinPath(request.flavour, platform, QStringLiteral("android.jar"))).isFile()) return true;
     *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
-                "Install it with: sdkmanager \"platforms;android-%3\"")
-                 .arg(target, sdk)
-                 .arg(level);
+                "Install it with: sdkmanager \"platforms;%1\"")
+                 .arg(target, sdk);
     return false;
   }
   if (QFileInfo(platform).isDir()) return true;
@@ -48,23 +47,70 @@ bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* e
   return false;
 }
 
-QList<BuildProblem> keyProblems(const BuildRequest& request) {
+// Where the front end takes the keystore, its password and the alias.
+QString storeAdvice(BuildFrontEnd frontEnd) {
+  return frontEnd == BuildFrontEnd::CommandLine ? tr("Give another with --keystore.")
+                                                : tr("Load or create one on the Keystore page.");
+}
+
+QString storePasswordAdvice(BuildFrontEnd frontEnd) {
+  return frontEnd == BuildFrontEnd::CommandLine
+             ? tr("Set %1 to the keystore's password (unset, it is asked on the terminal).")
+                   .arg(QLatin1String(kCommandStorePassVariable))
+             : tr("Give the keystore's password again on the Keystore page.");
+}
+
+QString aliasAdvice(BuildFrontEnd frontEnd) {
+  return frontEnd == BuildFrontEnd::CommandLine
+             ? tr("give --alias with the alias of one of its keys.")
+             : tr("set \"Key Alias:\" on the last page to the alias of one of its keys.");
+}
+
+}  // namespace
+
+QList<BuildProblem> KeyProblems(const BuildRequest& request) {
   QList<BuildProblem> problems;
   const auto bad = [&problems](const QString& message) {
     problems.append({BuildProblemClass::BadInput, message});
   };
+  const bool commandLine = request.frontEnd == BuildFrontEnd::CommandLine;
   const QString store = QDir::toNativeSeparators(request.storeFile);
   if (request.storeFile.isEmpty())
-    bad(tr("No keystore: give --keystore, or build the project once in the wizard."));
+    bad(commandLine ? tr("No keystore: give --keystore, or build the project once in the wizard.")
+                    : tr("No keystore: load or create one on the Keystore page."));
   else if (!QFileInfo::exists(request.storeFile))
-    bad(tr("Can't find the keystore \"%1\".").arg(store));
+    bad(tr("Can't find the keystore \"%1\".").arg(store) + (commandLine ? QString() : QLatin1Char('\r') + storeAdvice(request.frontEnd)));
   else if (QString why; !qb::CheckRegularFile(request.storeFile, &why))
     bad(tr("Can't use the keystore \"%1\": %2.").arg(store, why));
   else if (!IsKeystoreFileName(request.storeFile))
     bad(tr("The keystore \"%1\" must end in %2.").arg(store, KeystoreExtensionsText()));
-  if (request.keyAlias.isEmpty()) bad(tr("No key alias: give --alias."));
+  if (request.keyAlias.isEmpty())
+    bad(commandLine ? tr("No key alias: give --alias.")
+                    : tr("No key alias: give it as \"Key Alias:\" under Signing Options on the last page."));
+  if (!problems.isEmpty() || request.storePassword.isEmpty()) return problems;
+  // The store opens with its password and holds the key: found now, not
+  // after the whole build at signing.
+  const KeystoreOpening opened =
+      OpenKeystore(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword);
+  switch (opened.result) {
+    case KeystoreOpening::Opened:
+      break;
+    case KeystoreOpening::NotStarted:
+      problems.append({BuildProblemClass::MissingTool, opened.detail});
+      break;
+    case KeystoreOpening::Refused:
+      bad(KeystoreRefusedMessage(request.storeFile, opened.detail) + QLatin1Char('\r') +
+          storePasswordAdvice(request.frontEnd));
+      break;
+    case KeystoreOpening::NoSuchKey:
+      bad(tr("The keystore \"%1\" holds no key \"%2\": %3")
+              .arg(QFileInfo(request.storeFile).fileName(), request.keyAlias, aliasAdvice(request.frontEnd)));
+      break;
+  }
   return problems;
 }
+
+namespace {
 
 ExtractEntryFn extractFrom(TPakArchive& pak) {
   return [&pak](const QString& entry, const QString& target, QString* error) {
@@ -163,15 +209,19 @@ ToolLocations toolLocationsOf(const BuildRequest& request) {
 }
 
 bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, const CurrentBuildTools& found,
-                QString* error) {
+                QString* error, ToolBase* failed = nullptr) {
   const bool kindle = kind == WizardKind::Kindle;
   // Build tools of today need no Ant.
   if (ChooseBuildPath(flavour, where.sdk, found) == BuildPath::CurrentSdk)
-    return CheckCurrentSdkTools(flavour, kindle, where, found, error);
+    return CheckCurrentSdkTools(flavour, kindle, where, found, error, failed);
   // An SDK that is neither kind is named with what both layouts need.
+  if (failed) *failed = ToolBase::Sdk;
   if (!CheckSdkFolder(flavour, where.sdk, error)) return false;
   const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
-  if (const int failing = FirstFailingCheck(checks, where); failing >= 0) return qb::Fail(error, checks.at(failing).message);
+  if (const int failing = FirstFailingCheck(checks, where); failing >= 0) {
+    if (failed) *failed = checks.at(failing).base;
+    return qb::Fail(error, checks.at(failing).message);
+  }
   return true;
 }
 
@@ -272,10 +322,21 @@ BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& c
   QString error;
   // A bundle the SDK cannot make is named before the rest of its tools.
   if (BuildProblem problem; !checkPackageKind(request, found, &problem)) check.problems.append(problem);
-  if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error) ||
-                      !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error)))
+  ToolBase failed = ToolBase::Sdk;  // the target platform is the SDK's
+  if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
+                      !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
     check.problems.append({BuildProblemClass::MissingTool, error});
-  if (scope.key) check.problems += keyProblems(request);
+    check.missingTool = failed;
+  }
+  // Every field rule, for every front end.
+  for (const ProjectFieldProblem& problem : CheckProjectFields(request.fields, request.kind))
+    check.problems.append({BuildProblemClass::BadInput, problem.message});
+  // keytool runs only for a request that has nothing else against it.
+  if (scope.key) {
+    BuildRequest key = request;
+    if (!check.problems.isEmpty() || content.status != ContentChoice::Ok) key.storePassword.clear();
+    check.problems += KeyProblems(key);
+  }
   if (content.status != ContentChoice::Ok) check.problems.append({BuildProblemClass::BadInput, content.message});
   if (!TemplateArchiveReady(pak, archive, request.kind, &error))
     check.problems.append({BuildProblemClass::MissingTool, error});

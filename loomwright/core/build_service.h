@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "ant_build.h"
 #include "build_request.h"
@@ -35,15 +36,23 @@ struct BuildProblem {
 struct BuildCheck {
   bool ok = true;
   QList<BuildProblem> problems;  // every problem found, in the order below
+  // The location that lacks the missing tool or target platform, when one does.
+  std::optional<ToolBase> missingTool;
 };
 
 // What a check covers besides the content and the template archive. The
-// windows check the tool chain and the key on their own pages before the
-// build, the command line has only this check.
+// windows check the tool chain on their own page before the build, the
+// command line has only this check.
 struct BuildCheckScope {
   bool tools = true;  // the tool chain and the target platform
-  bool key = true;    // the keystore file and the key alias
+  bool key = true;    // the keystore file, the key alias, and the store opening (KeyProblems)
 };
+
+// The key part of the check: the keystore file and the alias; with the
+// store password given, whether keytool opens the store with it and finds
+// the key (a store that does not open or lacks the key is bad input, a
+// keytool that cannot run a missing tool). Worded for request.frontEnd.
+QList<BuildProblem> KeyProblems(const BuildRequest& request);
 
 // Everything a request needs before anything is written, every problem at
 // once: the tool chain and the target platform (missing tool), the keystore

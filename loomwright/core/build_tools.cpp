@@ -122,16 +122,20 @@ bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations&
 }
 
 bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, const CurrentBuildTools& found,
-                          QString* error) {
+                          QString* error, ToolBase* failed) {
+  const auto in = [failed](ToolBase base) {
+    if (failed) *failed = base;
+    return false;
+  };
   const ToolNames tools = ToolFileNames(flavour);
   const BuildToolsNames n = BuildToolsFileNames(flavour);
   if (!found.found())
-    return qb::Fail(error, tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), "
+    return in(ToolBase::Sdk) || qb::Fail(error, tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), "
                               "%4, %5 and %6.\rInstall them and a platform with the SDK's command-line tools:\r%7")
                                .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar,
                                     n.apksignerJar, SdkManagerInstallLine()));
   if (ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
-    return qb::Fail(error, tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's "
+    return in(ToolBase::Sdk) || qb::Fail(error, tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's "
                               "command-line tools:\r%2")
                                .arg(qb::JoinPath(flavour, tools.platforms.mid(1),
                                                  QStringLiteral("android-<N>/android.jar")),
@@ -140,15 +144,27 @@ bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations&
   const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
   for (const ToolCheck& check : checks) {
     if (check.base != ToolBase::Jdk) continue;
-    if (FirstFailingCheck({check}, where) == 0) return qb::Fail(error, check.message);
+    if (FirstFailingCheck({check}, where) == 0) return in(ToolBase::Jdk) || qb::Fail(error, check.message);
   }
   if (where.jdk.isEmpty() || !isFile(where.jdk + n.java))
-    return qb::Fail(error, tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java));
+    return in(ToolBase::Jdk) || qb::Fail(error, tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java));
   for (const ToolCheck& check : checks) {
     if (check.base != ToolBase::WebView) continue;
-    if (FirstFailingCheck({check}, where) == 0) return qb::Fail(error, check.message);
+    if (FirstFailingCheck({check}, where) == 0) return in(ToolBase::WebView) || qb::Fail(error, check.message);
   }
   return true;
+}
+
+QString SdkFieldHint(qb::Flavour flavour) {
+  if (flavour == qb::Flavour::Windows) return tr("Directory containing Android tools. <SDK Path>\\sdk");
+  return tr("Directory containing Android tools, such as ~/Android/Sdk");
+}
+
+QString AntFieldHint(qb::Flavour flavour, const QString& sdk) {
+  const ToolNames tools = ToolFileNames(flavour);
+  if (!sdk.isEmpty() && isFile(sdk + tools.android) && !FindCurrentBuildTools(flavour, sdk).found())
+    return tr("Required for building projects to Android apps.");
+  return tr("Only for an older Android SDK with %1; an SDK of today builds without Ant.").arg(tools.android.mid(1));
 }
 
 LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools) {

@@ -67,10 +67,15 @@ bool CheckSdkFolder(qb::Flavour flavour, const QString& sdk, QString* error);
 // The tool check of the current-SDK build, in order: build tools, a
 // platform, the JDK's javac and java, the Amazon WebView library (Kindle).
 // True when every test passes; else false with the first failing test's
-// message.
+// message (and, in `failed`, the location that lacks it).
 bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, QString* error);
 bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations& where, const CurrentBuildTools& found,
-                          QString* error);
+                          QString* error, ToolBase* failed = nullptr);
+// The Config page's hints: the SDK field's, with the platform's own way of
+// naming the folder; the Ant field's says Ant is required only while `sdk`
+// is an older SDK (tools/android without the build tools of today).
+QString SdkFieldHint(qb::Flavour flavour);
+QString AntFieldHint(qb::Flavour flavour, const QString& sdk);
 // What the SDK picker logs for a current SDK (with the adb lines after it).
 LogLine CurrentSdkFoundLine(qb::Flavour flavour, const CurrentBuildTools& tools);
 

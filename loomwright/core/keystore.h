@@ -82,6 +82,15 @@ QString KeystoreTypeOf(const QString& storeFile);
 QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
                             const QString& confirmation);
 
+// Whether keytool takes `storePassword` for a new store `storeFile`: a
+// PKCS12 store (.p12, .pfx) takes only printable ASCII (keytool refuses
+// any other character with "Password is not ASCII"), so the password is
+// refused before keytool runs, naming the character. False with the reason.
+bool CheckNewKeystorePassword(const QString& storeFile, const QString& storePassword, QString* error);
+// The password the new key ends up with: a PKCS12 store keeps none of the
+// key's own (keytool gives the key the store's password).
+QString NewKeyPassword(const KeyRequest& request);
+
 // What a keystore file held before keytool ran, to tell afterwards whether
 // the run created or changed it.
 struct KeystoreSnapshot {

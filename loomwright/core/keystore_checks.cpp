@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <initializer_list>
 
+#include "check.h"
 #include "keystore.h"
 #include "regular_file.h"
 #include "text_file.h"
@@ -67,6 +68,25 @@ QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QStri
   if (!newStore && TrimBlanks(password).isEmpty())
     return QCoreApplication::translate("Keystore", "Please provide keystore password!");
   return QString();
+}
+
+bool CheckNewKeystorePassword(const QString& storeFile, const QString& storePassword, QString* error) {
+  if (KeystoreTypeOf(storeFile) != QLatin1String("PKCS12")) return true;
+  for (QChar c : storePassword) {
+    if (c.unicode() >= 0x20 && c.unicode() <= 0x7e) continue;
+    const QString shown = c.isPrint() ? QStringLiteral("\"%1\"").arg(c) : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return qb::Fail(error, QCoreApplication::translate(
+                               "Keystore",
+                               "This keystore password can't protect a PKCS12 keystore (%1): keytool takes only ASCII "
+                               "letters, digits, blanks and punctuation for one, and the password holds %2.\r"
+                               "Go back and choose another password, or a keystore file ending in .keystore or .jks.")
+                               .arg(QFileInfo(storeFile).fileName(), shown));
+  }
+  return true;
+}
+
+QString NewKeyPassword(const KeyRequest& request) {
+  return KeystoreTypeOf(request.storeFile) == QLatin1String("PKCS12") ? request.storePassword : request.keyPassword;
 }
 
 KeystoreSnapshot TakeKeystoreSnapshot(const QString& storeFile) {

@@ -93,8 +93,12 @@ QList<QImage> MakeLauncherIcons(const QImage& picture) {
   return icons;
 }
 
-bool CheckLauncherPicture(const QImage& picture, QString* error) {
-  if (picture.width() != picture.height()) return qb::Fail(error, tr("Application icon must be square image."));
+bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error) {
+  if (picture.width() != picture.height())
+    return qb::Fail(error, tr("Application icon must be square image.\r\"%1\" is %2x%3 pixels.")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(picture.width())
+                               .arg(picture.height()));
   if (picture.width() < 144 || picture.height() < 144)
     return qb::Fail(error,
                     tr("Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"));
@@ -184,6 +188,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     ProjectFields names;
     names.project = p.project;
     names.packageId = p.packageId;
+    names.versionName = p.versionName;
     for (const ProjectFieldProblem& problem : CheckProjectFields(names, p.kind))
       if (problem.field == field) problems << problem.message;
   };
@@ -218,9 +223,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
                       .arg(kMaxVersionCode)
                       .arg(*code);
   }
-  if (filled("VersionName", &p.versionName)) {
-    if (QString problem; !CheckVersionName(p.versionName, &problem)) problems << problem;
-  }
+  if (filled("VersionName", &p.versionName)) rule(ProjectField::VersionName);
   if (const std::optional<QString> store = text("Keystore", false)) p.keystore = *store;
   if (const std::optional<QString> alias = text("KeyAlias", false)) p.keyAlias = *alias;
   // Files of earlier versions have no package kind: they build APKs.
@@ -245,15 +248,23 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     read.icon = qb::LoadPicture(read.iconPath, &why);
     if (read.icon.isNull())
       problems << tr("The project's icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(read.iconPath), why);
-    else if (QString problem; !CheckLauncherPicture(read.icon, &problem))
+    else if (QString problem; !CheckLauncherPicture(read.icon, read.iconPath, &problem))
       problems << problem;
   }
+  // Like the icon, a relative keystore is the project's own (a project kept
+  // in version control with its keys builds from any folder).
+  read.keystorePath = AbsolutePathFrom(folder.absolutePath(), p.keystore);
   if (!problems.isEmpty()) return read;
   QDir parent = folder;
   parent.cdUp();
   read.workspace = QDir::toNativeSeparators(parent.absolutePath());
   read.project = p;
   return read;
+}
+
+QString AbsolutePathFrom(const QString& folder, const QString& path) {
+  if (path.isEmpty()) return path;
+  return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
 }
 
 ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace) {
@@ -263,6 +274,7 @@ ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspa
   f.appName = project.appName;
   f.packageId = project.packageId;
   ApiLevelFromTarget(project.target, &f.apiLevel);
+  f.target = project.target;
   f.versionCode = project.versionCode;
   f.versionName = project.versionName;
   f.fullScreen = project.fullScreen;

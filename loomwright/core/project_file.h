@@ -76,6 +76,7 @@ struct ProjectFileRead {
   QStringList problems;                // every problem found, each a message
   QString workspace;                   // the parent of the file's folder
   QString iconPath;                    // the icon as a full path (empty: placeholder)
+  QString keystorePath;                // the keystore as a full path (empty: none given)
   QImage icon;                         // its picture, checked (null: placeholder)
 };
 
@@ -84,6 +85,10 @@ struct ProjectFileRead {
 // of the wrong type or one the window would refuse, or does not sit in the
 // folder named like its project gives problems and no project.
 ProjectFileRead ReadProjectFile(const QString& path);
+
+// `path` as a full path, a relative one taken from `folder`; an empty path
+// stays empty.
+QString AbsolutePathFrom(const QString& folder, const QString& path);
 
 // The generator's fields of a project read from its file, in `workspace`
 // (the content address left to the build: ResolveContent).
@@ -95,9 +100,10 @@ bool CheckVersionName(const QString& versionName, QString* error);
 // The launcher icon set of a picture: 192, 144, 96, 72, 48 and 36 pixels square.
 const QList<int>& LauncherSizes();
 QList<QImage> MakeLauncherIcons(const QImage& picture);
-// Whether a picture can become the launcher icons: false, with the reason in
-// `error`, when it is not square or smaller than 144 pixels.
-bool CheckLauncherPicture(const QImage& picture, QString* error);
+// Whether a picture (read from `path`) can become the launcher icons: false,
+// with the reason in `error`, when it is not square or smaller than 144
+// pixels.
+bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error);
 
 // Reads a version code from text: a whole number from 1 to kMaxVersionCode.
 std::optional<int> ParseVersionCode(const QString& text);

@@ -13,6 +13,7 @@
 #include "image_resample.h"
 #include "kindle_libs.h"
 #include "launcher_icons.h"
+#include "project_file.h"
 #include "text_file.h"
 
 namespace lw {
@@ -121,6 +122,11 @@ bool ApiLevelFromTarget(const QString& target, int* level, QString* rest) {
   QString remainder = target;
   remainder.remove(QStringLiteral("android-"), Qt::CaseInsensitive);
   if (rest) *rest = remainder;
+  // An extension platform of the SDK (android-34-ext12) adds APIs to its
+  // level's platform: it is built for that level.
+  static const QRegularExpression extension(QStringLiteral("^(\\d+)-ext\\d+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  if (const QRegularExpressionMatch m = extension.match(remainder); m.hasMatch()) remainder = m.captured(1);
   // Whole number with an optional sign, surrounding blanks not allowed (as
   // the platform's string-to-integer conversion).
   bool ok = false;
@@ -128,6 +134,14 @@ bool ApiLevelFromTarget(const QString& target, int* level, QString* rest) {
   if (!ok || remainder.isEmpty() || remainder.at(0).isSpace() || remainder.back().isSpace()) return false;
   if (level) *level = value;
   return true;
+}
+
+QString TargetPlatformName(const ProjectFields& fields) {
+  static const QRegularExpression extension(QStringLiteral("\\d-(ext\\d+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = extension.match(fields.target);
+  if (!m.hasMatch()) return QStringLiteral("android-%1").arg(fields.apiLevel);
+  return QStringLiteral("android-%1-%2").arg(fields.apiLevel).arg(m.captured(1).toLower());
 }
 
 bool IsJavaIdentifier(const QString& text) { return isIdentifier(text, true); }
@@ -150,10 +164,20 @@ bool CheckProjectName(const QString& project, QString* error) {
 
 bool CheckPackageName(const QString& packageId, QString* error) {
   if (IsJavaPackageName(packageId)) return true;
-  return qb::Fail(error, QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with an "
-                                        "ASCII letter (A to Z, a to z), hold only ASCII letters, digits and \"_\" (no "
-                                        "\"-\") and must not be a Java keyword, like \"com.example.app\".")
-                             .arg(packageId));
+  QString message = QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with an "
+                                   "ASCII letter (A to Z, a to z), hold only ASCII letters, digits and \"_\" (no "
+                                   "\"-\") and must not be a Java keyword, like \"com.example.app\".")
+                        .arg(packageId);
+  // A letter of the user's own language is the refusal least expected:
+  // it is named, with why it cannot simply be left out.
+  for (QChar c : packageId)
+    if (c.isLetter() && c.unicode() >= 128) {
+      message += QStringLiteral("\r\"%1\" is a letter outside ASCII. Leaving it out would give another name, and "
+                                "a published package name can never change: choose the name you mean to keep.")
+                     .arg(c);
+      break;
+    }
+  return qb::Fail(error, message);
 }
 
 QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind) {
@@ -168,6 +192,19 @@ QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, Wizar
   else if (QString problem; !CheckPackageName(fields.packageId, &problem))
     problems.append({ProjectField::PackageId, problem});
   if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
+  const auto blank = [](const QString& text) { return TrimBlanks(text, Trimmed::BlanksAndControls).isEmpty(); };
+  if (blank(fields.workspace))
+    problems.append({ProjectField::Workspace, QCoreApplication::translate("ProjectGenerator", "No project path not specified!")});
+  if (blank(fields.appName))
+    problems.append({ProjectField::AppName, QCoreApplication::translate("ProjectGenerator", "Application name not specified!")});
+  if (fields.versionCode < 1 || fields.versionCode > kMaxVersionCode)
+    problems.append({ProjectField::VersionCode,
+                     QCoreApplication::translate("ProjectGenerator",
+                                                 "The version code must be a whole number from 1 to %1, not \"%2\".")
+                         .arg(kMaxVersionCode)
+                         .arg(fields.versionCode)});
+  if (QString problem; !CheckVersionName(fields.versionName, &problem))
+    problems.append({ProjectField::VersionName, problem});
   return problems;
 }
 

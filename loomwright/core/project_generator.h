@@ -22,6 +22,7 @@ struct ProjectFields {
   QString appName;      // APKName
   QString packageId;    // APKID
   int apiLevel = 0;     // APILevel
+  QString target;       // APIBox, as chosen (an extension platform's name names its folder)
   int versionCode = 1;  // VCode
   QString versionName = QStringLiteral("1.0");  // VName
   bool fullScreen = false;  // AppFull
@@ -50,8 +51,13 @@ QString TargetMissingMessage(WizardKind kind);
 QString TargetTooLowMessage(WizardKind kind);
 
 // Target name to API level: every "android-" (any letter case) removed, the
-// rest read as a whole number. False when the rest is not an integer.
+// rest read as a whole number; an extension platform's "-ext<N>" after the
+// number is left out ("android-34-ext12" is API level 34). False when the
+// rest is not an integer.
 bool ApiLevelFromTarget(const QString& target, int* level, QString* rest = nullptr);
+// The SDK platform folder a project builds against: android-<apiLevel>, with
+// the "-ext<N>" of an extension platform's target.
+QString TargetPlatformName(const ProjectFields& fields);
 
 // Java identifier rules for the project (class) name and the package.
 bool IsJavaIdentifier(const QString& text);
@@ -61,11 +67,14 @@ bool CheckProjectName(const QString& project, QString* error);
 bool CheckPackageName(const QString& packageId, QString* error);
 
 // The rules of a project's fields wherever they come from (the wizard's
-// project page, a project file, the build command): the project's name is
-// a Java class name, the package is reverse DNS style and a Java package,
-// the target is not below the lowest of the wizard `kind`. Every problem,
-// in that order, each with the field it is about.
-enum class ProjectField { Project, PackageId, Target };
+// pages, a project file, the build command), the one list the build's check
+// runs (CheckBuildRequest): the project's name is a Java class name, the
+// package is reverse DNS style and a Java package, the target is not below
+// the lowest of the wizard `kind`, the workspace and the application name
+// are not blank, the version code is from 1 to 2100000000 and the version
+// name digits and dots. Every problem, in that order, each with the field
+// it is about.
+enum class ProjectField { Project, PackageId, Target, Workspace, AppName, VersionCode, VersionName };
 struct ProjectFieldProblem {
   ProjectField field = ProjectField::Project;
   QString message;

@@ -313,7 +313,7 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
   plan.java = request.jdkFolder + BuildToolsFileNames(request.flavour).java;
   plan.javac = request.jdkFolder + ToolFileNames(request.flavour).javac;
   plan.platformJar = qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
-                          QStringLiteral("android-%1/android.jar").arg(request.fields.apiLevel));
+                          TargetPlatformName(request.fields) + QStringLiteral("/android.jar"));
   plan.projectFolder = BuildProjectFolder(request);
   plan.project = request.fields.project;
   plan.minApi = MinimumApiLevel(request.kind);
@@ -399,7 +399,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
     spec.environment.insert(javaLocale);
     return spec;
   };
-  const QString target = QStringLiteral("android-%1").arg(plan.targetApi);
+  const QString target = TargetPlatformName(request.fields);
   steps.begin(1, tr("compiling the resources"),
               tr("Check the texts and icons of the project, and that the platform \"%1\" is installed whole "
                  "(sdkmanager \"platforms;%1\").")
@@ -465,7 +465,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
                &error);
     return false;
   }
-  steps.say(tr("The signed package: %1").arg(QDir::toNativeSeparators(f.finalApk)));
+  // Each front end names the package once, as its last line.
   return true;
 }
 
@@ -518,7 +518,6 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
                &error);
     return false;
   }
-  steps.say(tr("The signed App Bundle: %1").arg(QDir::toNativeSeparators(f.finalBundle)));
   return true;
 }
 

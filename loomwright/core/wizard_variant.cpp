@@ -14,6 +14,11 @@ QString CurrentSdkToolsText() {
          QStringLiteral(" \"platform-tools\"\r\rWith an older SDK that has tools\\android and is built with Ant:\r");
 }
 
+QString RequiredToolsText(const WizardVariant& variant, qb::Flavour flavour) {
+  if (flavour == qb::Flavour::Windows) return variant.requiredToolsText;
+  return QString(variant.requiredToolsText).replace(QStringLiteral("tools\\android"), QStringLiteral("tools/android"));
+}
+
 WizardVariant AndroidWizard() {
   WizardVariant v;
   v.kindle = false;

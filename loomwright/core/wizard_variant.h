@@ -37,4 +37,8 @@ inline constexpr const char* kAntHomeUrl = "https://ant.apache.org/";
 inline constexpr const char* kAmazonWebViewUrl =
     "https://developer.amazon.com/docs/fire-tablets/webapp-webview-overview.html";
 
+// The variant's "Required Android tools" text with the platform's own tool
+// paths (the variant holds Windows').
+QString RequiredToolsText(const WizardVariant& variant, qb::Flavour flavour);
+
 }  // namespace lw

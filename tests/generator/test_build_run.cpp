@@ -110,6 +110,12 @@ class TestBuildRun : public QObject {
     QTest::newRow("input and archive") << "input"
                                        << QStringList{"input|No keystore: give --keystore", "input|No key alias",
                                                       "input|no address", "tool|The template archive"};
+    // The same, worded for the wizard's pages.
+    QTest::newRow("input and archive, in the wizard")
+        << "input wizard"
+        << QStringList{"input|No keystore: load or create one on the Keystore page.",
+                       "input|No key alias: give it as \"Key Alias:\" under Signing Options on the last page.",
+                       "input|no address", "tool|The template archive"};
     QTest::newRow("tool and keystore") << "tool" << QStringList{"tool|Can't find the /bin/javac in",
                                                                 "input|Can't find the keystore"};
   }
@@ -130,10 +136,16 @@ class TestBuildRun : public QObject {
     r.antPath = work.path() + "/ant/bin/ant";
     r.fields.workspace = work.path();
     r.fields.project = "LameX";
+    r.fields.appName = "Lame";
     r.fields.packageId = "com.lame.app";
     r.fields.apiLevel = 19;
     r.storeFile = work.path() + "/app.keystore";
     r.keyAlias = "lame";
+    r.frontEnd = BuildFrontEnd::CommandLine;
+    if (change == "input wizard") {
+      change = "input";
+      r.frontEnd = BuildFrontEnd::Wizard;
+    }
     ContentChoice content;
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
@@ -153,8 +165,8 @@ class TestBuildRun : public QObject {
     QStringList found;
     for (const BuildProblem& p : check.problems)
       found << QString(p.problemClass == BuildProblemClass::MissingTool ? "tool|" : "input|") + p.message;
-    QCOMPARE(check.ok, problems.isEmpty());
-    QCOMPARE(found.size(), problems.size());
+    QVERIFY2(check.ok == problems.isEmpty(), qPrintable(found.join('\n')));
+    QVERIFY2(found.size() == problems.size(), qPrintable(found.join('\n')));
     for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
   }
 

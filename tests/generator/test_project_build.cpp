@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QLockFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -378,9 +380,9 @@ class TestProjectBuild : public QObject {
                                      << "unknown variant \"Tizen\"";
     QTest::newRow("the other wizard's") << "<Variant>Android</Variant>" << "<Variant>Kindle</Variant>"
                                         << "This is a Kindle Fire project: open it in the Kindle FireOS Packager.";
-    QTest::newRow("version code above the window's") << "<VersionCode>7</VersionCode>"
-                                                     << "<VersionCode>101</VersionCode>"
-                                                     << "version code 101 is above 100";
+    QTest::newRow("version code above Android's") << "<VersionCode>7</VersionCode>"
+                                                  << "<VersionCode>2100000001</VersionCode>"
+                                                  << "from 1 to 2100000000, not \"2100000001\"";
   }
   void brokenProjectChangesNothing() {
     QFETCH(QString, find);
@@ -408,6 +410,146 @@ class TestProjectBuild : public QObject {
     QCOMPARE(box.launcherIcons().first(), icon);
     QCOMPARE(Find<QLineEdit>(&box, "storepass1")->text(), QString("secret"));
     QCOMPARE(Find<QStackedWidget>(&box, "MyTabs")->currentWidget()->objectName(), QString("AndroidTab"));
+  }
+
+  // A project of a later release (version code above 100) opens with its
+  // version code, as the command line builds it.
+  void laterReleaseOpens() {
+    QTemporaryDir work;
+    const QString path = writeProject(work.path());
+    QString text = QString::fromUtf8(qbtest::ReadAll(path));
+    QVERIFY(qb::WriteFileAtomic(path, text.replace("<VersionCode>7</VersionCode>", "<VersionCode>250</VersionCode>").toUtf8()));
+    TAndroidBox box;
+    qbtest::FillProjectPage(&box, work.path() + "/other", "Other", "android-34");
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(path);
+    Find<QAbstractButton>(&box, "OpenProject")->click();
+    QVERIFY2(Dialogs::asked().size() == 1, qPrintable(Dialogs::lastAsked().text));  // the file dialog, no message
+    QCOMPARE(Find<QSpinBox>(&box, "VCode")->value(), 250);
+  }
+
+  // The build's check holds every field rule for both front ends: a
+  // version name the command line refuses (pasted into the window, where
+  // the filter does not see it) is refused by the window's build too, and
+  // nothing is built or remembered.
+  void versionNameRefusedByBothFrontEnds_data() {
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    for (const bool window : {true, false}) {
+      const char* where = window ? "window" : "command line";
+      QTest::addRow("%s, empty", where) << window << "" << "The version name \"\" needs at least one digit, like 1.0.";
+      QTest::addRow("%s, a dot", where) << window << "." << "The version name \".\" needs at least one digit, like 1.0.";
+      QTest::addRow("%s, letters", where) << window << "beta"
+                                          << "The version name \"beta\" may hold only digits and dots, like 1.0.2.";
+    }
+  }
+  void versionNameRefusedByBothFrontEnds() {
+    QFETCH(bool, window);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    if (window) {
+      std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+      Find<QLineEdit>(box.get(), "VName")->setText(name);  // as Ctrl+V leaves it
+      Dialogs::clearAsked();
+      runner_->runs.clear();
+      Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+      QCOMPARE(Dialogs::asked().size(), 1);
+      QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+      QCOMPARE(Dialogs::lastAsked().text, message);
+      QVERIFY(runner_->runs.isEmpty());
+      QVERIFY(!QFileInfo::exists(workspace + "/LameX/LameX.lwproj"));
+    } else {
+      const QString path = writeProject(workspace);
+      const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--version-name", name}, passwords());
+      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QCOMPARE(r.err, QStringList{message});
+      QVERIFY(runner_->runs.isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
+  }
+
+  // A picture over Qt's allocation limit is named with its size and the
+  // limit, read before it is decoded, in the window and on the command line.
+  void pictureOverTheLimitIsNamed_data() {
+    QTest::addColumn<bool>("window");
+    QTest::newRow("window") << true;
+    QTest::newRow("command line") << false;
+  }
+  void pictureOverTheLimitIsNamed() {
+    QFETCH(bool, window);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace, false, "android-34", true);
+    const QString picture = workspace + "/LameX/" + lw::kProjectIconFile;
+    QImage big(1000, 1000, QImage::Format_ARGB32);
+    big.fill(Qt::red);
+    QVERIFY(big.save(picture, "PNG"));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);  // MB: a 1000x1000 picture needs 4
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    QString said;
+    if (window) {
+      TAndroidBox box;
+      Dialogs::clearAsked();
+      Dialogs::setNextFileName(picture);
+      Find<QAbstractButton>(&box, "SelectIconBtn")->click();
+      QCOMPARE(Dialogs::asked().size(), 2);
+      QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+      said = Dialogs::lastAsked().text;
+    } else {
+      const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+      QCOMPARE(r.code, int(lw::cli::BadInput));
+      said = r.err.join('\n');
+    }
+    QVERIFY2(said.contains(QDir::toNativeSeparators(picture)) && said.contains("it is 1000x1000 pixels") &&
+                 said.contains("the 1 MB a picture may take once read (about 512x512 pixels"),
+             qPrintable(said));
+  }
+
+  // A platform of SDK extensions (android-34-ext12) is built for its API
+  // level against its own android.jar, from the window and the command line.
+  void extensionPlatformBuilds_data() {
+    QTest::addColumn<bool>("window");
+    QTest::newRow("window") << true;
+    QTest::newRow("command line") << false;
+  }
+  void extensionPlatformBuilds() {
+    QFETCH(bool, window);
+    const QString ext = sdk_ + "/platforms/android-34-ext12";
+    QVERIFY(QDir().mkpath(ext));
+    const auto removeExt = qScopeGuard([&ext] { QDir(ext).removeRecursively(); });
+    QVERIFY(QFile::copy(sdk_ + "/platforms/android-34/android.jar", ext + "/android.jar"));
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
+    if (window) {
+      std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+      Find<QComboBox>(box.get(), "APIBox")->addItem("android-34-ext12");
+      Find<QComboBox>(box.get(), "APIBox")->setCurrentText("android-34-ext12");
+      box->showPage(WizardPage::Project);
+      Dialogs::clearAsked();
+      Find<QAbstractButton>(box.get(), "NextTab4")->click();
+      QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+      QCOMPARE(box->currentPage(), WizardPage::Build);
+      QCOMPARE(box->apiLevel(), 34);
+      Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+      QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+    } else {
+      const QString path = writeProject(workspace, false, "android-34-ext12");
+      const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    }
+    QVERIFY(QFileInfo(apk).isFile());
+    checkPackage(apk, "versionCode='7' versionName='2.1'");
+    bool extJar = false;
+    for (const qb::ProcessSpec& run : runner_->runs) {
+      extJar = extJar || run.arguments.contains(ext + "/android.jar");
+      QVERIFY2(!run.arguments.join(' ').contains("/platforms/android-34/"), qPrintable(run.arguments.join(' ')));
+    }
+    QVERIFY(extJar);
   }
 
   // "Loomwright build": the signed, verified package of the project, with
@@ -475,6 +617,7 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
     QCOMPARE(r.out.last(), "Signed package: " + apk);
+    QCOMPARE(r.all().count("igned package: "), 1);  // named once
     for (int step = 1; step <= 5; ++step) QVERIFY2(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)), "");
     QVERIFY(r.out.contains("stand-in d8 wrote classes.dex"));  // the tools' own output
     QCOMPARE(r.prompts.size(), typed ? 2 : 0);
@@ -525,6 +668,14 @@ class TestProjectBuild : public QObject {
                                                << true << 2 << "The icon background \"blue\" is no colour";
     QTest::newRow("no password, no terminal") << QStringList{"build", "{project}"} + tools << false << 2
                                               << "No keystore password: set LOOMWRIGHT_STOREPASS";
+    // A published package can never change: a letter outside ASCII is
+    // refused with why, never left out.
+    QTest::newRow("package with a letter outside ASCII")
+        << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
+        << QString::fromUtf8("Invalid package name \"com.trial.g\u00e4me\"!\n") + "Every part between the dots" ;
+    QTest::newRow("package with a letter outside ASCII, the reason")
+        << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
+        << QString::fromUtf8("\"\u00e4\" is a letter outside ASCII.");
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
@@ -553,11 +704,16 @@ class TestProjectBuild : public QObject {
                                                 << true << 2 << keyRefused;
     QTest::newRow("wrong key password") << QStringList{"build", "{project}", "--wrong-key"} + tools << true << 2
                                         << keyRefused;
+    // keytool opens the store before the build: a password it refuses, or a
+    // key it lacks, is bad input found before any step.
     QTest::newRow("wrong keystore password")
         << QStringList{"build", "{project}", "--wrong-store"} + tools << true << 2
-        << "The build stopped at step 5 of 5, signing and verifying.\nThe keystore password is wrong:\n"
-           "Keystore was tampered with, or password was incorrect\n\nSet LOOMWRIGHT_STOREPASS to the keystore's "
+        << "Can't open the keystore \"app.keystore\":\nKeystore was tampered with, or password was incorrect\n"
+           "Check its password, and that the file is a keystore.\nSet LOOMWRIGHT_STOREPASS to the keystore's "
            "password";
+    QTest::newRow("alias the store lacks")
+        << QStringList{"build", "{project}", "--alias", "nosuch"} + tools << true << 2
+        << "The keystore \"app.keystore\" holds no key \"nosuch\": give --alias with the alias of one of its keys.";
   }
   void commandLineExitCodes() {
     QFETCH(QStringList, args);
@@ -585,6 +741,11 @@ class TestProjectBuild : public QObject {
         QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
       }
       else if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
+      else if (a == "--non-ascii-package") {
+        QString text = QString::fromUtf8(qbtest::ReadAll(project));
+        QVERIFY(qb::WriteFileAtomic(
+            project, text.replace("<PackageId>com.lame.app<", "<PackageId>com.trial.g&#228;me<").toUtf8()));
+      }
       else resolved << a;
     }
     QDir().mkpath(work.path() + "/empty");
@@ -594,9 +755,10 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
-    const bool signing = args.contains("--wrong-key") || args.contains("--wrong-store") ||
-                         args.contains("--no-key-password");
-    if (code != lw::cli::ToolFailed && !signing) QVERIFY(runner_->runs.isEmpty());
+    const bool signing = args.contains("--wrong-key") || args.contains("--no-key-password");
+    // Before the build only keytool may run (to open the store).
+    if (code != lw::cli::ToolFailed && !signing)
+      for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -604,6 +766,114 @@ class TestProjectBuild : public QObject {
       QVERIFY2(!apk.contains("/APK-Final/"), qPrintable(apk));
     }
     checkNoPasswordLeft(r.all(), work.path());
+  }
+
+  // Relative paths: an option's from the folder the command runs in, the
+  // project file's keystore from the project file's folder (the window
+  // opens it there too); the tools, which run in the project folder, get
+  // them whole.
+  void relativePathsBuild_data() {
+    QTest::addColumn<bool>("projectKeystore");
+    QTest::addColumn<bool>("window");
+    QTest::newRow("options, from the working folder") << false << false;
+    QTest::newRow("the project's keystore, from its folder") << true << false;
+    QTest::newRow("the window's fields, from the working folder") << false << true;
+  }
+  void relativePathsBuild() {
+    QFETCH(bool, projectKeystore);
+    QFETCH(bool, window);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace);
+    const QString here = work.path() + "/elsewhere/below";
+    QVERIFY(QDir().mkpath(here));
+    const QDir cwd(here);
+    QStringList args{"build", cwd.relativeFilePath(path), "--sdk", cwd.relativeFilePath(sdk_), "--jdk",
+                     cwd.relativeFilePath(jdk_)};
+    const QString kept = workspace + "/LameX/keys/release.keystore";
+    if (projectKeystore) {
+      QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
+      QVERIFY(QFile::copy(keystore_, kept));
+      QString text = QString::fromUtf8(qbtest::ReadAll(path));
+      lw::ProjectFile p;
+      p.keystore = keystore_;
+      const QString written = QString::fromUtf8(lw::ProjectFileContent(p)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
+      QVERIFY2(text.contains(written), qPrintable(text));
+      QVERIFY(qb::WriteFileAtomic(path, text.replace(written, "keys/release.keystore").toUtf8()));
+    } else {
+      args << "--keystore" << cwd.relativeFilePath(keystore_);
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(here));
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    if (window) {
+      std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+      Find<QLineEdit>(box.get(), "DroidSDK")->setText(cwd.relativeFilePath(sdk_));
+      Find<QLineEdit>(box.get(), "JDK")->setText(cwd.relativeFilePath(jdk_));
+      Find<QLineEdit>(box.get(), "storefile")->setText(cwd.relativeFilePath(keystore_));
+      Dialogs::clearAsked();
+      runner_->runs.clear();
+      Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+      QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+      // The project file records the keystore whole.
+      const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+      QVERIFY(read.project);
+      QCOMPARE(read.project->keystore, keystore_);
+    } else {
+      const CommandRun r = command(args, passwords());
+      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    }
+    QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
+    const QString store = projectKeystore ? kept : keystore_;
+    int signings = 0;
+    for (const qb::ProcessSpec& run : runner_->runs) {
+      QVERIFY2(QFileInfo(run.program).isAbsolute(), qPrintable(run.program));
+      if (!run.arguments.contains("--ks")) continue;
+      ++signings;
+      QVERIFY2(run.arguments.contains(store), qPrintable(run.arguments.join(' ')));
+    }
+    QVERIFY(signings > 0);
+    if (!projectKeystore) return;
+    TAndroidBox box;
+    qbtest::FillProjectPage(&box, work.path() + "/other", "Other", "android-34");
+    Dialogs::setNextFileName(path);
+    Find<QAbstractButton>(&box, "OpenProject")->click();
+    QCOMPARE(Find<QLineEdit>(&box, "storefile")->text(), kept);
+  }
+
+  // A missing tool is named with where the settings gave its own location,
+  // never with the settings' other tools.
+  void missingToolNamesOnlyItsOwnSetting_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");   // "" : no settings line
+    QTest::addColumn<QString>("unnamed");
+    QTest::newRow("--sdk without tools") << QStringList{"--sdk", "{empty}"} << ""
+                                         << "The JDK folder";
+    QTest::newRow("settings' SDK without tools") << QStringList() << "The Android SDK folder \"{empty}\" comes from"
+                                                 << "The JDK folder";
+    QTest::newRow("--jdk without javac") << QStringList{"--sdk", sdk_, "--jdk", "{empty}"} << ""
+                                         << "comes from the Android wizard's settings";
+  }
+  void missingToolNamesOnlyItsOwnSetting() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    QFETCH(QString, unnamed);
+    QTemporaryDir work;
+    const QString empty = work.path() + "/empty";
+    QVERIFY(QDir().mkpath(empty));
+    pugi::xml_document doc;
+    lw::BuilderSettings settings;
+    settings.androidSdk = empty;
+    settings.jdk = jdk_;
+    lw::WriteBuilderSettings(doc, settings, false, [](const QString&) { return std::nullopt; });
+    QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
+    args.replaceInStrings("{empty}", empty);
+    const CommandRun r = command(QStringList{"build", writeProject(work.path() + "/a")} + args, passwords());
+    QVERIFY2(r.code == lw::cli::MissingTool, qPrintable(r.all()));
+    const QString err = r.err.join('\n');
+    if (!named.isEmpty()) QVERIFY2(err.contains(QString(named).replace("{empty}", empty)), qPrintable(err));
+    else QVERIFY2(!err.contains("settings"), qPrintable(err));
+    QVERIFY2(!err.contains(unnamed), qPrintable(err));
   }
 
   // A rebuild replaces and removes only the files the build wrote: after a
@@ -733,7 +1003,8 @@ class TestProjectBuild : public QObject {
     QVERIFY2(Dialogs::lastAsked().text.contains(
                  QString("Another build of this project is running: process %1").arg(QCoreApplication::applicationPid())),
              qPrintable(Dialogs::lastAsked().text));
-    QVERIFY(runner_->runs.isEmpty());
+    // Only keytool ran, to open the store before the build.
+    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
   }
 
@@ -1046,9 +1317,10 @@ class TestProjectBuild : public QObject {
     QTest::newRow("a Kindle project") << "kindle" << QStringList() << 2 << "A Kindle Fire project is built as an APK";
     QTest::newRow("an unknown package kind") << "" << QStringList{"--package", "zip"} << 2
                                              << "--package takes apk or aab, not \"zip\".";
+    // The keystore is opened before anything is built.
     QTest::newRow("wrong keystore password") << "" << QStringList{"--wrong-store"} << 2
-                                             << "The build stopped at step 5 of 5, signing and verifying.\n"
-                                                "The keystore password is wrong:";
+                                             << "Can't open the keystore \"app.keystore\":\n"
+                                                "Keystore was tampered with, or password was incorrect";
     QTest::newRow("wrong key password") << "" << QStringList{"--wrong-key"} << 2
                                         << "The password of the key \"lame key\" is wrong:";
     QTest::newRow("no key password") << "" << QStringList{"--no-key-password"} << 2

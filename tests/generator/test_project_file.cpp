@@ -222,7 +222,8 @@ class TestProjectFile : public QObject {
     QTest::newRow("version name of letters") << "<VersionName>2.1</VersionName>" << "<VersionName>2.1-beta</VersionName>"
                                              << "may hold only digits and dots";
     QTest::newRow("missing icon") << "<Icon/>" << "<Icon>gone.png</Icon>" << "gone.png";
-    QTest::newRow("icon not square") << "<Icon/>" << "<Icon>wide.png</Icon>" << "Application icon must be square image.";
+    QTest::newRow("icon not square") << "<Icon/>" << "<Icon>wide.png</Icon>"
+                                     << "Application icon must be square image.\r\"{folder}/wide.png\" is";
     QTest::newRow("icon too small") << "<Icon/>" << "<Icon>small.png</Icon>" << "Image is too small!";
     QTest::newRow("icon no picture") << "<Icon/>" << "<Icon>Lame.lwproj</Icon>" << "can't be used";
     QTest::newRow("icon background no colour") << "<Icon/>" << "<Icon/><IconBackground>blue</IconBackground>"
@@ -253,7 +254,8 @@ class TestProjectFile : public QObject {
 
     const lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(!read.project);
-    QVERIFY2(read.problems.join('\n').contains(message), qPrintable(read.problems.join('\n')));
+    QVERIFY2(read.problems.join('\n').contains(QString(message).replace("{folder}", folder)),
+             qPrintable(read.problems.join('\n')));
   }
 
   // Every problem of a hand-edited file is listed at once.

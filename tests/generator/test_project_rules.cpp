@@ -41,6 +41,9 @@ class TestLwgCore : public QObject {
     QTest::newRow("vendor target") << "Google Inc.:Google APIs:19" << false << 0;
     QTest::newRow("preview letter") << "android-L" << false << 0;
     QTest::newRow("empty rest") << "android-" << false << 0;
+    QTest::newRow("extension platform") << "android-34-ext12" << true << 34;
+    QTest::newRow("extension without number") << "android-34-ext" << false << 0;
+    QTest::newRow("extension without level") << "android-ext12" << false << 0;
   }
   void apiLevelFromTarget() {
     QFETCH(QString, target);
@@ -51,6 +54,27 @@ class TestLwgCore : public QObject {
     QCOMPARE(ApiLevelFromTarget(target, &got, &rest), ok);
     if (ok) QCOMPARE(got, level);
     QVERIFY(!rest.contains(QStringLiteral("android-"), Qt::CaseInsensitive));
+  }
+
+  // The platform folder a build takes its android.jar from.
+  void targetPlatformName_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "android-19" << "android-19";
+    QTest::newRow("any case") << "Android-19" << "android-19";
+    QTest::newRow("extension platform") << "android-34-ext12" << "android-34-ext12";
+    QTest::newRow("extension, any case") << "Android-34-EXT12" << "android-34-ext12";
+    QTest::newRow("level only") << "" << "android-19";
+  }
+  void targetPlatformName() {
+    QFETCH(QString, target);
+    QFETCH(QString, folder);
+    ProjectFields fields;
+    fields.target = target;
+    fields.apiLevel = 19;
+    if (!target.isEmpty()) QVERIFY(ApiLevelFromTarget(target, &fields.apiLevel));
+    if (target.contains("34")) QCOMPARE(fields.apiLevel, 34);
+    QCOMPARE(TargetPlatformName(fields), folder);
   }
 
   void javaNames_data() {
@@ -124,6 +148,21 @@ class TestLwgCore : public QObject {
     QTest::newRow("Kindle below 17, bad class")
         << "1Lame" << "com.lame.app" << 16 << true
         << QStringList{"project|" + Refusal(CheckProjectName, "1Lame"), "target|" + TargetTooLowMessage(WizardKind::Kindle)};
+    // The rest of the fields' rules ("{blank}" empties the workspace and the
+    // application name; "{code N}" and "{name X}" set the version).
+    QTest::newRow("blank workspace and name") << "LameX" << "com.lame.app{blank}" << 19 << false
+                                              << QStringList{"workspace|No project path not specified!",
+                                                             "appname|Application name not specified!"};
+    QTest::newRow("version code 0") << "LameX" << "com.lame.app{code 0}" << 19 << false
+                                    << QStringList{"code|The version code must be a whole number from 1 to 2100000000"};
+    QTest::newRow("version code of a later release") << "LameX" << "com.lame.app{code 2100000000}" << 19 << false
+                                                     << QStringList{};
+    QTest::newRow("version name of letters") << "LameX" << "com.lame.app{name beta}" << 19 << false
+                                             << QStringList{"name|The version name \"beta\" may hold only digits and dots"};
+    QTest::newRow("empty version name") << "LameX" << "com.lame.app{name }" << 19 << false
+                                        << QStringList{"name|The version name \"\" needs at least one digit"};
+    QTest::newRow("version name of a dot") << "LameX" << "com.lame.app{name .}" << 19 << false
+                                           << QStringList{"name|The version name \".\" needs at least one digit"};
   }
   void projectFields() {
     QFETCH(QString, project);
@@ -132,15 +171,22 @@ class TestLwgCore : public QObject {
     QFETCH(bool, kindle);
     QFETCH(QStringList, problems);
     ProjectFields f;
+    f.workspace = "/home/me/Apps";
+    f.appName = "Lame";
+    const QString change = packageId.section('{', 1).chopped(packageId.contains('{') ? 1 : 0);
     f.project = project;
-    f.packageId = packageId;
+    f.packageId = packageId.section('{', 0, 0);
     f.apiLevel = apiLevel;
+    if (change == "blank") f.workspace = f.appName = " ";
+    if (change.startsWith("code ")) f.versionCode = change.mid(5).toInt();
+    if (change.startsWith("name ")) f.versionName = change.mid(5);
+    const QMap<ProjectField, QString> names{{ProjectField::Project, "project|"},     {ProjectField::PackageId, "package|"},
+                                            {ProjectField::Target, "target|"},       {ProjectField::Workspace, "workspace|"},
+                                            {ProjectField::AppName, "appname|"},     {ProjectField::VersionCode, "code|"},
+                                            {ProjectField::VersionName, "name|"}};
     QStringList found;
-    for (const ProjectFieldProblem& p : CheckProjectFields(f, kindle ? WizardKind::Kindle : WizardKind::Android)) {
-      const char* field = p.field == ProjectField::Project ? "project|" : p.field == ProjectField::PackageId ? "package|"
-                                                                                                              : "target|";
-      found << QLatin1String(field) + p.message;
-    }
+    for (const ProjectFieldProblem& p : CheckProjectFields(f, kindle ? WizardKind::Kindle : WizardKind::Android))
+      found << names.value(p.field) + p.message;
     QCOMPARE(found.size(), problems.size());
     for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
   }

@@ -306,6 +306,16 @@ class TestSdkBuild : public QObject {
     QVERIFY(AndroidWizard().requiredToolsText.contains(QString("version %1 or newer").arg(kOldestBuildTools)));
   }
 
+  // A failed or stopped build keeps the earlier package: the help says so,
+  // as the build's last line does.
+  void helpSaysTheEarlierPackageStays() {
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(QString(QB_SOURCE_DIR "/res/program/Loomwright.html"), &bytes));
+    const QString text = QString::fromUtf8(bytes).simplified();
+    QVERIFY(!text.contains("no package is left"));
+    QVERIFY(text.contains("the package of an earlier build stays in <code>APK-Final</code>"));
+  }
+
   // Every tool call on Windows: the Java tools run from their jars with the
   // JDK's java (no .bat, so cmd never reads an argument), class paths with
   // ';', every value one argument as it was typed, no password anywhere.

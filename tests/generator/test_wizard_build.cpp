@@ -80,8 +80,14 @@ class TestLwgWizard : public QObject {
 
   QString program() const { return root_.path() + "/prog/"; }
 
+  // The project page filled, and a keystore file with an alias (no
+  // password: keytool is not asked to open it).
   void fillProject(TWizardBox* box, const QString& workspace, const QString& target) {
     qbtest::FillProjectPage(box, workspace, "Lame X", target);
+    const QString store = root_.path() + "/any.keystore";
+    QVERIFY(qb::WriteFileAtomic(store, "a keystore"));
+    qbtest::Find<QLineEdit>(box, "storefile")->setText(store);
+    qbtest::Find<QLineEdit>(box, "KeyAlias")->setText("lame");
   }
 
  private slots:
@@ -524,7 +530,10 @@ class TestLwgWizard : public QObject {
 
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
     QCOMPARE(box->contentUrl(), QString("file:///android_asset/index.html"));
-    QCOMPARE(runner_->runs.size(), 1);
+    // keytool opens the store and finds the key before anything is built.
+    QCOMPARE(runner_->runs.size(), 2);
+    QVERIFY(runner_->runs.first().program.endsWith("/bin/keytool"));
+    QCOMPARE(runner_->runs.first().arguments.mid(0, 5), QStringList({"-list", "-keystore", keystore, "-alias", "lame"}));
     QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText().contains("Created project directory: " + p));
     QVERIFY(lwg::ReadAll(p + "/res/values/strings.xml").contains("file:///android_asset/index.html"));
     QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),

@@ -232,12 +232,14 @@ class TestWizardSdkBuild : public QObject {
     const QString shown = log(b.box.get());
     for (int step = 1; step <= 5; ++step) QVERIFY2(shown.contains(QString("Step %1 of 5").arg(step)), qPrintable(shown));
     QVERIFY2(shown.contains("stand-in d8 wrote classes.dex"), qPrintable(shown));  // a tool's own output
-    QVERIFY(shown.contains("The signed package: " + apk));
+    QVERIFY(shown.endsWith("\nThe signed package: " + apk));
+    QCOMPARE(shown.count("igned package: "), 1);  // named once
     QCOMPARE(runner_->detached.last().arguments, QStringList{p + "/APK-Final"});
     QStringList programs;
     for (const qb::ProcessSpec& run : runner_->runs) programs << QFileInfo(run.program).fileName();
-    QCOMPARE(programs, aaptOnly ? QStringList({"aapt", "javac", "java", "zipalign", "java", "java"})
-                                : QStringList({"aapt2", "aapt2", "javac", "java", "zipalign", "java", "java"}));
+    // keytool opens the store first.
+    QCOMPARE(programs, aaptOnly ? QStringList({"keytool", "aapt", "javac", "java", "zipalign", "java", "java"})
+                                : QStringList({"keytool", "aapt2", "aapt2", "javac", "java", "zipalign", "java", "java"}));
 
     // Signed with the wizard's key, v1 and v2, and verified.
     int code = 0;
@@ -321,10 +323,6 @@ class TestWizardSdkBuild : public QObject {
         << "The password of the key \"lame key\" is wrong:\rFailed to obtain key with alias \"lame key\" from " +
                keystore_ + ". Wrong password?\rCannot recover key\r\rGive the key's password as Private Key Password "
                            "under Signing Options on the last page.";
-    QTest::newRow("wrong keystore password")
-        << "store" << "step 5 of 5"
-        << "The keystore password is wrong:\rKeystore was tampered with, or password was incorrect\r\rGive the "
-           "keystore's password again on the Keystore page.";
   }
   void failingStepKeepsTheEarlierPackage() {
     QFETCH(QString, fault);
@@ -337,7 +335,6 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
     if (fault == "d8") qb::WriteFileAtomic(d8Fail_, "");
     if (fault == "key") Find<QLineEdit>(b.box.get(), "PassEdit")->setText("not the key's");
-    if (fault == "store") Find<QLineEdit>(b.box.get(), "storepass1")->setText("not the store's");
     Dialogs::clearAsked();
     Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
     QFile::remove(d8Fail_);
@@ -361,6 +358,48 @@ class TestWizardSdkBuild : public QObject {
     checkNoPasswordLeft(b.box.get(), b.project);
   }
 
+  // A keystore that does not open with its password, or lacks the key, is
+  // refused before anything is built, with keytool's cause and where the
+  // window takes the value; the earlier package stays as it was.
+  void keyRefusedBeforeTheBuild_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong keystore password")
+        << "store"
+        << "Can't open the keystore \"app.keystore\":\rKeystore was tampered with, or password was incorrect\r"
+           "Check its password, and that the file is a keystore.\rGive the keystore's password again on the "
+           "Keystore page.";
+    QTest::newRow("alias the store lacks")
+        << "alias"
+        << "The keystore \"app.keystore\" holds no key \"nosuch\": set \"Key Alias:\" on the last page to the alias "
+           "of one of its keys.";
+    QTest::newRow("keystore gone") << "gone" << "Can't find the keystore \"{store}\".\rLoad or create one on the "
+                                                "Keystore page.";
+  }
+  void keyRefusedBeforeTheBuild() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString store = work.path() + "/app.keystore";
+    QVERIFY(QFile::copy(keystore_, store));
+    Build b = prepare(false, sdk_, 34, true, work.path() + "/out");
+    Find<QLineEdit>(b.box.get(), "storefile")->setText(store);
+    const QString apk = b.project + "/APK-Final/LameX.apk";
+    QDir().mkpath(b.project + "/APK-Final");
+    QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
+    if (fault == "store") Find<QLineEdit>(b.box.get(), "storepass1")->setText("not the store's");
+    if (fault == "alias") Find<QLineEdit>(b.box.get(), "KeyAlias")->setText("nosuch");
+    if (fault == "gone") QVERIFY(QFile::remove(store));
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QCOMPARE(Dialogs::lastAsked().text, QString(message).replace("{store}", store));
+    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+    QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
+    QVERIFY(!QFileInfo::exists(b.project + "/LameX.lwproj"));  // nothing was built
+  }
+
   // While a build runs only Stop can be used: a second click on Build does
   // nothing; Stop (or closing the window, answered Yes) ends the running
   // tool and what it started, and leaves no package of that build.
@@ -368,6 +407,7 @@ class TestWizardSdkBuild : public QObject {
   void stopEndsTheBuild_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Stop") << "stop";
+    QTest::newRow("Stop, an earlier package") << "stop earlier";
     QTest::newRow("closing, answered No, then Stop") << "close no";
     QTest::newRow("closing, answered Yes") << "close yes";
   }
@@ -380,6 +420,13 @@ class TestWizardSdkBuild : public QObject {
     Build b = prepare(false, sdk_, 34, true, work.path() + "/out");
     TWizardBox* box = b.box.get();
     Find<QLineEdit>(box, "JDK")->setText(work.path() + "/jdk");
+    const bool earlier = how.endsWith(" earlier");
+    how.remove(" earlier");
+    const QString apk = b.project + "/APK-Final/LameX.apk";
+    if (earlier) {
+      QDir().mkpath(b.project + "/APK-Final");
+      QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
+    }
     box->show();
     Find<QStackedWidget>(box, "MyTabs")->setCurrentWidget(Find<QWidget>(box, "FinalTab"));
     auto* build = Find<QPushButton>(box, "BuildAppBtn");
@@ -431,7 +478,16 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY(build->isEnabled());
     QVERIFY(!stop->isEnabled());
     QVERIFY(Find<QWidget>(box, "BackTab2")->isEnabled());
-    QVERIFY(!QFileInfo::exists(b.project + "/APK-Final/LameX.apk"));
+    if (earlier) {
+      // The log says the earlier package stays, as after a failed step.
+      QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
+      const QString note = "The package in APK-Final is the earlier one, of " +
+                           QFileInfo(apk).lastModified().toString("yyyy-MM-dd HH:mm:ss") + ": " + apk;
+      QVERIFY2(log(box).endsWith("\n" + note), qPrintable(log(box)));
+      QCOMPARE(log(box).count(note), 1);
+      return;
+    }
+    QVERIFY(!QFileInfo::exists(apk));
     QDirIterator it(b.project, {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
   }
@@ -451,7 +507,8 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY2(message.contains("Can't find the Android build tools") && message.contains("zipalign") &&
                  message.contains(lw::SdkManagerInstallLine()),
              qPrintable(message));
-    QVERIFY(runner_->runs.isEmpty());
+    // No build tool ran (keytool opened the store before).
+    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     QVERIFY(!QFileInfo::exists(b.project + "/APK-Final/LameX.apk"));
   }
 };

@@ -15,6 +15,8 @@
 
 #include "ant_build.h"
 #include "android_form.h"
+#include "signing_secrets.h"
+#include "text_file.h"
 #include "find_child.h"
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -448,6 +450,9 @@ class TestRelHostile : public QObject {
     const QString workspace = base_ + QStringLiteral("/work ") + n;
     QDir().mkpath(workspace);
     const QString store = base_ + QStringLiteral("/store ") + n + QStringLiteral(".keystore");
+    QVERIFY(qb::WriteFileAtomic(store, "a keystore"));
+    // keytool opens the store before the build: each value one argument.
+    StandIn(jdk + QStringLiteral("/bin/keytool"), rec_ + QStringLiteral("keytool"));
     const QString alias = QStringLiteral("alias ") + value;
     const QString storePass = QStringLiteral("sp ") + value, keyPass = QStringLiteral("kp ") + value;
 
@@ -484,6 +489,9 @@ class TestRelHostile : public QObject {
                           QStringLiteral("--target"), QStringLiteral("android-19"), QStringLiteral("--name"),
                           QStringLiteral("LameX"), QStringLiteral("--path"), p, QStringLiteral("--activity"),
                           QStringLiteral("LameX"), QStringLiteral("--package"), QStringLiteral("com.lame.app")}));
+    QCOMPARE(RecordedArgs(rec_ + QStringLiteral("keytool")),
+             QStringList({QStringLiteral("-list"), QStringLiteral("-keystore"), store, QStringLiteral("-alias"), alias,
+                          QStringLiteral("-storepass:env"), QLatin1String(lw::kStorePassVariable)}));
     for (const char* file : {"ant.properties", "build.sh"}) {
       const QByteArray bytes = ReadAll(p + QLatin1Char('/') + QLatin1String(file));
       QVERIFY2(!bytes.contains(storePass.toUtf8()) && !bytes.contains(keyPass.toUtf8()), file);

@@ -332,8 +332,7 @@ void TestManifestCommand::badInputWritesNothing_data() {
                                   << false;
   const QString file = QDir::toNativeSeparators(picture("blue.png"));
   QTest::newRow("folder is a file") << QStringList{"amazon", "--out", file, "--key", "k", "--author", "A"}
-                                    << QStringList{"The folder \"" + file +
-                                                   "\" does not exist; --out needs an existing folder."}
+                                    << QStringList{"\"" + file + "\" is a file; --out needs an existing folder."}
                                     << false;
 
   // The window's field checks, all of them, each message line by line.

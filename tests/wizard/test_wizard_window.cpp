@@ -132,6 +132,67 @@ class TestLwwWindow : public QObject {
     QVERIFY(!box.settingsChanged());
   }
 
+  // Once an SDK folder is given, the opening's note that none is set
+  // leaves the log; what else the log said stays. The log wraps its lines.
+  void openingNoteGoesOnceTheSdkIsGiven() {
+    Installation in;
+    in.makeAll();
+    TAndroidBox box;
+    box.Log(QStringLiteral("earlier line"));
+    box.show();
+    QVERIFY2(MemoLines(box).contains("The Android SDK folder is not set yet."), qPrintable(MemoLines(box).join('\n')));
+    Dialogs::setNextFileName(in.sdk());
+    qbtest::Find<QAbstractButton>(&box, "PickDroidFolder")->click();
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "DroidSDK")->text(), in.sdk());
+    const QString log = MemoLines(box).join('\n');
+    QVERIFY2(!log.contains("not set yet") && !log.contains("An Android SDK of today needs"), qPrintable(log));
+    QVERIFY2(log.startsWith("earlier line\n") && log.contains("/tools/android was found."), qPrintable(log));
+    QCOMPARE(qbtest::Find<QPlainTextEdit>(&box, "CMemo")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  }
+
+  // The Config page's hints name the platform's own paths, and the Ant
+  // field says "Required" only for an older SDK.
+  void configHints_data() {
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("sdk");  // "", "old" or "current"
+    QTest::addColumn<QString>("sdkHint");
+    QTest::addColumn<QString>("antHint");
+    const QString linuxSdk = "Directory containing Android tools, such as ~/Android/Sdk";
+    const QString windowsSdk = "Directory containing Android tools. <SDK Path>\\sdk";
+    const QString required = "Required for building projects to Android apps.";
+    QTest::newRow("linux, no SDK") << false << "" << linuxSdk
+                                   << "Only for an older Android SDK with tools/android; an SDK of today builds without Ant.";
+    QTest::newRow("linux, old SDK") << false << "old" << linuxSdk << required;
+    QTest::newRow("linux, SDK of today") << false << "current" << linuxSdk
+                                         << "Only for an older Android SDK with tools/android; an SDK of today builds "
+                                            "without Ant.";
+    QTest::newRow("windows, old SDK") << true << "old" << windowsSdk << required;
+    QTest::newRow("windows, no SDK") << true << "" << windowsSdk
+                                           << "Only for an older Android SDK with tools\\android.bat; an SDK of today "
+                                              "builds without Ant.";
+  }
+  void configHints() {
+    QFETCH(bool, windows);
+    QFETCH(QString, sdk);
+    QFETCH(QString, sdkHint);
+    QFETCH(QString, antHint);
+    Installation in;
+    in.makeProgramFolder();
+    const QString root = in.root.path() + "/" + sdk;
+    const QString tools = windows ? "\\tools\\android.bat" : "/tools/android";
+    if (sdk == "old") Touch(root + (windows ? "/tools/android.bat" : "/tools/android"), "", true);
+    if (sdk == "current")
+      for (const char* file : {"aapt2", "zipalign", "lib/d8.jar", "lib/apksigner.jar"})
+        Touch(root + "/build-tools/34.0.0/" + file, "", true);
+    TAndroidBox box;
+    if (windows) box.setFlavour(qb::Flavour::Windows);
+    // Windows paths are tested on Linux: the separators of the names only.
+    if (windows && sdk == "old") QVERIFY(QFile::rename(root + "/tools/android.bat", root + tools));
+    if (!sdk.isEmpty()) qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(root);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "DroidSDK")->placeholderText(), sdkHint);
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "ANT")->placeholderText(), antHint);
+  }
+
   void toolChainCheckOrder_data() {
     QTest::addColumn<bool>("kindle");
     QTest::addColumn<QString>("remove");
@@ -405,7 +466,7 @@ class TestLwwWindow : public QObject {
   void targetListOnTheFirstVisit() {
     Installation in;
     in.makeAll();
-    Touch(in.sdk() + "/platforms/android-34-ext12/android.jar", "PK");
+    Touch(in.sdk() + "/platforms/android-18-ext3/android.jar", "PK");
     TAndroidBox box;
     box.show();  // no tools yet: the Config page
     auto* tabs = qbtest::Find<QStackedWidget>(&box, "MyTabs");
@@ -417,7 +478,7 @@ class TestLwwWindow : public QObject {
     qbtest::Find<QAbstractButton>(&box, "NextTab1")->click();
     QCOMPARE(tabs->currentIndex(), 1);
     QCOMPARE(targets->count(), 4);
-    QCOMPARE(targets->currentText(), QStringLiteral("android-17"));  // "34-ext12" is no level the build reads
+    QCOMPARE(targets->currentText(), QStringLiteral("android-18-ext3"));  // built for API level 18
     tabs->setCurrentWidget(qbtest::Find<QWidget>(&box, "AndroidTab"));
     box.resize(box.minimumSize());
     QApplication::processEvents();
@@ -448,17 +509,26 @@ class TestLwwWindow : public QObject {
     QCOMPARE(targets->currentText(), QStringLiteral("android-19"));
   }
 
-  // Letters outside ASCII cannot be typed into the project name; the log
-  // says why, once.
+  // Letters outside ASCII cannot be typed into the project name or the
+  // package; the log says why, once a field.
+  void projectNameSaysWhyALetterIsLeftOut_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("project name") << "APKProject" << "project name";
+    QTest::newRow("package") << "APKID" << "package name";
+  }
   void projectNameSaysWhyALetterIsLeftOut() {
+    QFETCH(QString, field);
+    QFETCH(QString, named);
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
-    auto* name = qbtest::Find<QLineEdit>(&box, "APKProject");
+    auto* name = qbtest::Find<QLineEdit>(&box, field);
+    name->clear();
     const auto type = [name](const QString& text) {
       for (QChar c : text) QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
     };
-    type("My Game-2");  // no letters refused: nothing to say
+    type("My Game!2");  // no letters refused: nothing to say
     QCOMPARE(name->text(), QStringLiteral("MyGame2"));
     QCOMPARE(MemoLines(box), QStringList());
     name->clear();
@@ -466,10 +536,15 @@ class TestLwwWindow : public QObject {
     QCOMPARE(name->text(), QStringLiteral("MyGme"));
     const QStringList said = MemoLines(box);
     QCOMPARE(said.size(), 1);
-    QVERIFY2(said.first().contains(QString::fromUtf8("\"\u00e4\"")) && said.first().contains("ASCII"),
+    QVERIFY2(said.first().contains(QString::fromUtf8("\"\u00e4\"")) && said.first().contains("ASCII") &&
+                 said.first().contains(named),
              qPrintable(said.first()));
     type(QString::fromUtf8("\u65e5\u00f6"));
     QCOMPARE(MemoLines(box), said);
+    // The other field says it once of its own.
+    auto* other = qbtest::Find<QLineEdit>(&box, field == "APKID" ? "APKProject" : "APKID");
+    QTest::sendKeyEvent(QTest::Click, other, Qt::Key_unknown, QString::fromUtf8("\u00fc"), Qt::NoModifier);
+    QCOMPARE(MemoLines(box).size(), 2);
     QVERIFY(Dialogs::asked().isEmpty());
   }
 
@@ -659,8 +734,11 @@ class TestLwwWindow : public QObject {
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "country")->text(), QStringLiteral("FR"));
     qbtest::Find<QSpinBox>(&box, "VCode")->setValue(0);
     QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 1);
-    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(101);
-    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 100);
+    // The project file's and the command line's bound.
+    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(250);
+    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 250);
+    qbtest::Find<QSpinBox>(&box, "VCode")->setValue(2100000001);
+    QCOMPARE(qbtest::Find<QSpinBox>(&box, "VCode")->value(), 2100000000);
     qbtest::Find<QSpinBox>(&box, "yearsvalue")->setValue(24);
     QCOMPARE(qbtest::Find<QSpinBox>(&box, "yearsvalue")->value(), 25);
   }
@@ -737,7 +815,8 @@ class TestLwwWindow : public QObject {
   void iconPicking_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("message");
-    QTest::newRow("200x100: square message first") << QSize(200, 100) << "Application icon must be square image.";
+    QTest::newRow("200x100: square message first")
+        << QSize(200, 100) << "Application icon must be square image.\r\"{file}\" is 200x100 pixels.";
     QTest::newRow("143: too small")
         << QSize(143, 143) << "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image";
     QTest::newRow("144: accepted") << QSize(144, 144) << "";
@@ -751,8 +830,9 @@ class TestLwwWindow : public QObject {
     in.makeProgramFolder();
     TAndroidBox box;
     const QColor earlier(200, 0, 200), picked(0, 200, 0);
+    const auto fileOf = [&](QColor color) { return in.root.path() + QStringLiteral("/icon%1.png").arg(color.name().mid(1)); };
     const auto pick = [&](QSize pictureSize, QColor color) {
-      const QString file = in.root.path() + QStringLiteral("/icon%1.png").arg(color.name().mid(1));
+      const QString file = fileOf(color);
       QVERIFY(qb::SavePng(Picture(pictureSize.width(), pictureSize.height(), color), file));
       Dialogs::setNextFileName(file);
       qbtest::Find<QAbstractButton>(&box, "SelectIconBtn")->click();
@@ -763,7 +843,7 @@ class TestLwwWindow : public QObject {
     pick(size, picked);
     QCOMPARE(Dialogs::asked().first().filter, QStringLiteral("Portable Network Graphic (*.png)|*.png"));
     const QColor used = message.isEmpty() ? picked : earlier;
-    if (!message.isEmpty()) QCOMPARE(Dialogs::lastAsked().text, message);
+    if (!message.isEmpty()) QCOMPARE(Dialogs::lastAsked().text, QString(message).replace("{file}", fileOf(picked)));
     else QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(QColor(box.iconPicture().pixel(10, 10)), used);
     const QImage preview = qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().toImage();
@@ -1033,11 +1113,14 @@ class TestLwwWindow : public QObject {
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
 
     // Again with the same alias: keytool refuses, the store is unchanged,
-    // and that is not reported as success.
+    // and that is not reported as success: keytool's cause follows.
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
-    QCOMPARE(MemoLines(box), (QStringList{"Can not create keystore!",
+    const QStringList said = MemoLines(box);
+    QCOMPARE(said.mid(0, 4), (QStringList{"New keystore created sucessfully!", "Can not create keystore!",
                                           "Make sure your password doesn't contain illegal symbols",
                                           "Also make sure keystore directory is not \"read-only\""}));
+    QCOMPARE(said.size(), 5);
+    QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains("already exists"), qPrintable(said.last()));
 
     // No keytool at all: an error naming it; the log stays as it was.
     qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.root.path() + "/nojdk");
@@ -1048,13 +1131,86 @@ class TestLwwWindow : public QObject {
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(ENOENT)),
              qPrintable(Dialogs::lastAsked().text));
     QVERIFY(!Dialogs::lastAsked().text.contains("key %pass%"));
-    QCOMPARE(MemoLines(box).first(), QStringLiteral("Can not create keystore!"));
+    QCOMPARE(MemoLines(box), said);
     // A keytool that may not be run.
     Touch(in.root.path() + "/badjdk/bin/keytool", "#!/bin/sh\n", false);
     qbtest::Find<QLineEdit>(&box, "JDK")->setText(in.root.path() + "/badjdk");
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(EACCES)),
              qPrintable(Dialogs::lastAsked().text));
+  }
+
+  // A new keystore keytool does not make: the Certificate page stays, with
+  // keytool's own cause; the store is neither carried on nor remembered. A
+  // PKCS12 password keytool would refuse is refused before it runs.
+  void failedKeystoreCreationStays_data() {
+    QTest::addColumn<QString>("store");     // below the test's folder
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("refusal");   // the message before keytool; empty: keytool runs
+    QTest::addColumn<QString>("cause");     // keytool's, in the log; empty: the store is made
+    QTest::newRow("PKCS12, a letter outside ASCII")
+        << "new.p12" << QString::fromUtf8("p\u00e4ssw\u00f6rd1")
+        << QString::fromUtf8("This keystore password can't protect a PKCS12 keystore (new.p12): keytool takes only "
+                             "ASCII letters, digits, blanks and punctuation for one, and the password holds \"\u00e4\".")
+        << "";
+    QTest::newRow("a folder that is not there") << "missing/new.jks" << "store pass" << "" << "No such file";
+    // The key of a PKCS12 store has the store's password: that one is
+    // carried on to the signing fields.
+    QTest::newRow("PKCS12, ASCII") << "new.p12" << "st$re pass" << "" << "";
+  }
+  void failedKeystoreCreationStays() {
+    QFETCH(QString, store);
+    QFETCH(QString, password);
+    QFETCH(QString, refusal);
+    QFETCH(QString, cause);
+    const QString jdk = JdkHome();
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool)");
+    Installation in;
+    in.makeProgramFolder();
+    const QString path = in.root.path() + "/" + store;
+    {
+      TAndroidBox box;
+      qbtest::Find<QLineEdit>(&box, "JDK")->setText(jdk);
+      qbtest::Find<QRadioButton>(&box, "NewStore")->setChecked(true);
+      qbtest::Find<QLineEdit>(&box, "storefile")->setText(path);
+      qbtest::Find<QCheckBox>(&box, "DefStore")->setChecked(true);
+      qbtest::Find<QLineEdit>(&box, "storepass1")->setText(password);
+      qbtest::Find<QLineEdit>(&box, "storepass2")->setText(password);
+      box.showPage(WizardPage::Certificate);
+      qbtest::Find<QLineEdit>(&box, "kalias")->setText("my alias");
+      qbtest::Find<QLineEdit>(&box, "keypass1")->setText("key pass1");
+      qbtest::Find<QLineEdit>(&box, "keypass2")->setText("key pass1");
+      qbtest::Find<QLineEdit>(&box, "fullname")->setText("John Smith");
+      qbtest::Find<QLineEdit>(&box, "country")->setText("US");
+      box.Log(QStringLiteral("before"));
+      Dialogs::clearAsked();
+      qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
+      const QStringList said = MemoLines(box);
+      if (refusal.isEmpty() && cause.isEmpty()) {
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(said.join('\n')));
+        QCOMPARE(box.currentPage(), WizardPage::Project);
+        QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), password);
+        return;
+      }
+      QVERIFY(!QFileInfo::exists(path));
+      QCOMPARE(box.currentPage(), WizardPage::Certificate);
+      QVERIFY(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text().isEmpty());
+      QVERIFY(qbtest::Find<QLineEdit>(&box, "PassEdit")->text().isEmpty());
+      QCOMPARE(said.first(), QStringLiteral("before"));  // the log is kept
+      if (!refusal.isEmpty()) {
+        QCOMPARE(Dialogs::asked().size(), 1);
+        QVERIFY2(Dialogs::lastAsked().text.startsWith(refusal), qPrintable(Dialogs::lastAsked().text));
+        QVERIFY(runner->runs.isEmpty());  // keytool did not run
+      } else {
+        QVERIFY(Dialogs::asked().isEmpty());
+        QCOMPARE(runner->runs.size(), 1);
+        QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains(cause), qPrintable(said.join('\n')));
+      }
+    }
+    // The settings written at the end remember no store that is not there.
+    QByteArray settings;
+    QVERIFY(qb::ReadFile(in.program() + "Res/Android.xml", &settings));
+    QVERIFY2(!settings.contains("new."), settings);
   }
 
   void messagesAndButtons_data() {
@@ -1075,11 +1231,12 @@ class TestLwwWindow : public QObject {
         << "";
     QTest::newRow("kindle required tools")
         << true << "RAndTools" << "Required Android tools"
-        << "With an Android SDK installed today (the command-line tools, without tools\\android and Ant), install a "
+        // This platform's tool paths.
+        << "With an Android SDK installed today (the command-line tools, without tools/android and Ant), install a "
            "build-tools version 28.0.1 or newer (it holds aapt2 or aapt, zipalign, d8 and apksigner), at least one "
            "SDK platform and the platform tools, and use a JDK 11 or newer; Ant is not needed:\rsdkmanager "
            "\"build-tools;36.0.0\" \"platforms;android-36\" \"platform-tools\"\r\rWith an older SDK that has "
-           "tools\\android and is built with Ant:\rBefore you continue,you need open Android SDK manager and install "
+           "tools/android and is built with Ant:\rBefore you continue,you need open Android SDK manager and install "
            "these tools: .\r*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK "
            "Platform\r*Android Support Library"
         << "";
