@@ -1256,6 +1256,13 @@ class TestProjectBuild : public QObject {
     QVERIFY2(badging.contains("targetSdkVersion:'34'"), qPrintable(badging));
     QVERIFY2(badging.contains("application-label:'Lame & \\\"X\\\"'"), qPrintable(badging));
     QVERIFY2(badging.contains("launchable-activity: name='com.lame.app.LameX'"), qPrintable(badging));
+    // Target 34: the adaptive launcher icon with its three layers.
+    const QString icon = Run("aapt", {"dump", "xmltree", binaryApk, "res/mipmap-anydpi-v26/ic_launcher.xml"});
+    static const QRegularExpression layers(
+        "E: adaptive-icon[^\\n]*\\n\\s*E: background[^\\n]*\\n\\s*A: android:drawable[^\\n]*=@0x7f[0-9a-f]+\\n"
+        "\\s*E: foreground[^\\n]*\\n\\s*A: android:drawable[^\\n]*=@0x7f[0-9a-f]+\\n"
+        "\\s*E: monochrome[^\\n]*\\n\\s*A: android:drawable[^\\n]*=@0x7f[0-9a-f]+");
+    QVERIFY2(layers.match(icon).hasMatch(), qPrintable(icon));
 
     const qbtest::ToolRun dex = qbtest::RunTool("dexdump", {unpacked + "/base/dex/classes.dex"});
     QVERIFY2(dex.exitCode == 0, qPrintable(dex.output));
