@@ -7,7 +7,7 @@
 #include "build_service.h"
 #include "builder_settings.h"
 #include "command_line.h"
-#include "command_options.h"
+#include "command.h"
 #include "image_resample.h"
 #include "launcher_icons.h"
 #include "pak_archive.h"
@@ -69,7 +69,7 @@ class BuildRun {
   }
 
  private:
-  QString option(const char* name) const { return given_.value(QLatin1String(name)); }
+  QString option(const char* name) const { return OptionValue(given_, QLatin1String(name)); }
   bool stop(ExitCode code, const QStringList& messages) {
     code_ = output_.fail(code, messages);
     return false;

@@ -37,20 +37,9 @@ QString HelpText() {
 }
 
 int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
-  const Output output(io);
-  if (arguments.isEmpty()) return output.fail(BadInput, HelpHint());
-  const QString& name = arguments.first();
-  if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
-    output.say(HelpText());
-    return Success;
-  }
-  if (name == QLatin1String("--version")) {
-    output.say(QStringLiteral("Loomwright %1").arg(QLatin1String(qb::version::kLoomwright)));
-    return Success;
-  }
-  for (const Command* command : Commands())
-    if (command->name() == name) return command->execute(arguments.mid(1), io);
-  return output.fail(BadInput, {tr("Unknown command \"%1\".").arg(name), HelpHint()});
+  return qb::cli::RunProgramCommandLine(
+      {Commands(), HelpText(), QStringLiteral("Loomwright %1").arg(QLatin1String(qb::version::kLoomwright)), HelpHint()},
+      arguments, io);
 }
 
 int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) { return kBuild.execute(arguments, io); }

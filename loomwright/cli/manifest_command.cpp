@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "command_options.h"
+#include "command.h"
 #include "image_resample.h"
 #include "platform.h"
 #include "webapp_forms.h"
@@ -119,7 +119,7 @@ QString KindNames() {
 using Given = GivenOptions;
 
 QString Text(const Given& given, const char* name, const QString& fallback = QString()) {
-  return given.value(QLatin1String(name), fallback);
+  return OptionValue(given, QLatin1String(name), fallback);
 }
 
 bool Has(const Given& given, const char* name) { return given.contains(QLatin1String(name)); }

@@ -9,6 +9,7 @@
 #include "build_process.h"
 #include "build_script.h"
 #include "certificate.h"
+#include "command_line.h"
 #include "config_file.h"
 #include "descriptor.h"
 #include "process.h"
@@ -24,14 +25,14 @@ QString tr(const char* text) { return QCoreApplication::translate("CommandLine",
 
 const QVector<Option>& BuildOptions() {
   static const QVector<Option> options = {
-      {"output", "<file>", "the package to make (else <filename>.apk or .aab beside the descriptor)"},
-      {"package", "apk|aab", "an APK or an App Bundle (else the output's extension, else the settings')"},
-      {"arch", "<name>", "the APK's processor: armv8, armv7, x86, x64 or all (AIR SDK 33 and newer)"},
-      {"add", "<file or folder>", "a file or folder inside the descriptor's folder to package (repeat it)", true},
-      {"air-sdk", "<folder>", "the AIR SDK (else the settings')"},
-      {"java", "<folder>", "the folder of java (else the settings')"},
-      {"android-sdk", "<folder>", "the Android SDK, for Gradle builds (else the settings')"},
-      {"certificate", "<file>", "the PKCS12 signing certificate (else Quillbox's own)"},
+      {"output", Takes::Value, "<file>", "the package to make (else <filename>.apk or .aab beside the descriptor)"},
+      {"package", Takes::Value, "apk|aab", "an APK or an App Bundle (else the output's extension, else the settings')"},
+      {"arch", Takes::Value, "<name>", "the APK's processor: armv8, armv7, x86, x64 or all (AIR SDK 33 and newer)"},
+      {"add", Takes::Value, "<file or folder>", "a file or folder inside the descriptor's folder to package (repeat it)", true},
+      {"air-sdk", Takes::Value, "<folder>", "the AIR SDK (else the settings')"},
+      {"java", Takes::Value, "<folder>", "the folder of java (else the settings')"},
+      {"android-sdk", Takes::Value, "<folder>", "the Android SDK, for Gradle builds (else the settings')"},
+      {"certificate", Takes::Value, "<file>", "the PKCS12 signing certificate (else Quillbox's own)"},
   };
   return options;
 }
@@ -50,7 +51,7 @@ class BuildRun {
   }
 
  private:
-  QString option(const char* name) const { return given_.value(QLatin1String(name)).value(0); }
+  QString option(const char* name) const { return OptionValue(given_, QLatin1String(name)); }
   bool stop(ExitCode code, const QStringList& messages) {
     code_ = output_.fail(code, messages);
     return false;
@@ -295,6 +296,8 @@ class BuildRun {
 
 QString BuildCommand::name() const { return QStringLiteral("build"); }
 
+QString BuildCommand::ownHelp() const { return HelpText(); }
+
 QStringList BuildCommand::helpLines() const {
   QStringList lines{
       tr("  Quillbox build <descriptor> [options]"),
@@ -302,8 +305,8 @@ QStringList BuildCommand::helpLines() const {
       tr("      as the Build APK page does, with the tools of Quillbox's settings:"),
   };
   lines << OptionHelpLines(BuildOptions(), QStringLiteral("      "));
-  lines << tr("      The main file is the descriptor's initialWindow/content; the folder of its icons")
-        << tr("      is packaged too. From descriptor namespace %1 on, adt builds APKs, as it")
+  lines << tr("      The main file is the descriptor's initialWindow/content; every icon its <icon>")
+        << tr("      block names is packaged too. From descriptor namespace %1 on, adt builds APKs, as it")
                .arg(QLatin1String(kFirstGradleNamespace))
         << tr("      builds App Bundles, with the Android build tools and Gradle: they need the")
         << tr("      Android SDK (platforms, build-tools) and a JDK %1, unless the descriptor's")

@@ -12,6 +12,7 @@ class BuildCommand : public Command {
  public:
   QString name() const override;
   QStringList helpLines() const override;
+  QString ownHelp() const override;
   int run(const QStringList& arguments, CommandLineIo& io) const override;
 };
 

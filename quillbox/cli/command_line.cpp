@@ -17,16 +17,12 @@ const QList<const Command*>& Commands() {
   return commands;
 }
 
-bool isHelp(const QString& argument) {
-  return argument == QLatin1String("--help") || argument == QLatin1String("-h") || argument == QLatin1String("help");
-}
-
 }  // namespace
 
 bool IsCommandLine(const QStringList& arguments) {
   if (arguments.isEmpty()) return false;
   const QString& first = arguments.first();
-  if (isHelp(first) || first == QLatin1String("--version")) return true;
+  if (qb::cli::IsHelpArgument(first) || first == QLatin1String("--version")) return true;
   for (const Command* command : Commands())
     if (command->name() == first) return true;
   return false;
@@ -47,20 +43,9 @@ QString HelpText() {
 }
 
 int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
-  const Output output(io);
-  if (arguments.isEmpty()) return output.fail(BadInput, HelpHint());
-  const QString& name = arguments.first();
-  if (isHelp(name)) {
-    output.say(HelpText());
-    return Success;
-  }
-  if (name == QLatin1String("--version")) {
-    output.say(QStringLiteral("Quillbox %1").arg(QLatin1String(qb::version::kQuillbox)));
-    return Success;
-  }
-  for (const Command* command : Commands())
-    if (command->name() == name) return command->execute(arguments.mid(1), io);
-  return output.fail(BadInput, {tr("Unknown command \"%1\".").arg(name), HelpHint()});
+  return qb::cli::RunProgramCommandLine(
+      {Commands(), HelpText(), QStringLiteral("Quillbox %1").arg(QLatin1String(qb::version::kQuillbox)), HelpHint()},
+      arguments, io);
 }
 
 }  // namespace qb::quillbox::cli

@@ -76,7 +76,7 @@ class QuillboxBuildCommand : public QObject {
   CommandRun command(const QStringList& args, const std::optional<QString>& password = kPassword,
                      const std::optional<QString>& typed = std::nullopt) {
     CommandRun r;
-    cli::CommandLineIo io;
+    qb::quillbox::cli::CommandLineIo io;
     io.out = [&r](const QString& line) { r.out << line; };
     io.err = [&r](const QString& line) { r.err << line; };
     io.environment = QProcessEnvironment::systemEnvironment();
@@ -85,7 +85,7 @@ class QuillboxBuildCommand : public QObject {
       r.prompts << prompt;
       return typed;
     };
-    r.code = cli::RunCommandLine(args, io);
+    r.code = qb::quillbox::cli::RunCommandLine(args, io);
     return r;
   }
 

@@ -1,13 +1,35 @@
-#include "command_options.h"
+#include "cli_base.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 
-namespace lw::cli {
+namespace qb::cli {
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
 }  // namespace
+
+QStringList MessageLines(const QString& message) {
+  QString text = message;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text.split(QLatin1Char('\n'));
+}
+
+void Output::print(const std::function<void(const QString&)>& stream, const QString& message) {
+  if (!stream) return;
+  for (const QString& line : MessageLines(message)) stream(line);
+}
+
+int Output::fail(ExitCode code, const QStringList& messages) const {
+  for (const QString& message : messages) warn(message);
+  return code;
+}
+
+QString OptionValue(const GivenOptions& given, const QString& name, const QString& fallback) {
+  const auto found = given.constFind(name);
+  return found == given.constEnd() || found->isEmpty() ? fallback : found->first();
+}
 
 GivenOptions ReadOptions(const QVector<Option>& options, const QString& command, const QStringList& arguments,
                          QStringList* positional, QStringList* problems) {
@@ -47,11 +69,11 @@ GivenOptions ReadOptions(const QVector<Option>& options, const QString& command,
       }
       value = arguments[++i];
     }
-    if (given.contains(name)) {
+    if (given.contains(name) && !option->repeated) {
       *problems << tr("Option --%1 is given more than once.").arg(name);
       continue;
     }
-    given.insert(name, value);
+    given[name] << value;
   }
   return given;
 }
@@ -71,4 +93,39 @@ QStringList AlignedRows(const QVector<QPair<QString, QString>>& rows) {
   return lines;
 }
 
-}  // namespace lw::cli
+QStringList OptionHelpLines(const QVector<Option>& options, const QString& indent) {
+  QVector<QPair<QString, QString>> rows;
+  for (const Option& option : options) rows.append({indent + OptionUsage(option), tr(option.help)});
+  return AlignedRows(rows);
+}
+
+int Command::execute(const QStringList& arguments, CommandLineIo& io) const {
+  if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+    Output(io).say(ownHelp());
+    return Success;
+  }
+  return run(arguments, io);
+}
+
+bool IsHelpArgument(const QString& argument) {
+  return argument == QLatin1String("--help") || argument == QLatin1String("-h") || argument == QLatin1String("help");
+}
+
+int RunProgramCommandLine(const ProgramCommandLine& program, const QStringList& arguments, CommandLineIo& io) {
+  const Output output(io);
+  if (arguments.isEmpty()) return output.fail(BadInput, program.helpHint);
+  const QString& name = arguments.first();
+  if (IsHelpArgument(name)) {
+    output.say(program.helpText);
+    return Success;
+  }
+  if (name == QLatin1String("--version")) {
+    output.say(program.versionLine);
+    return Success;
+  }
+  for (const Command* command : program.commands)
+    if (command->name() == name) return command->execute(arguments.mid(1), io);
+  return output.fail(BadInput, {tr("Unknown command \"%1\".").arg(name), program.helpHint});
+}
+
+}  // namespace qb::cli
