@@ -350,6 +350,21 @@ bool writeStoreIcon(const BuildRequest& request, const SdkBuildFiles& f, StepRun
   steps.say(tr("The store icon: %1").arg(QDir::toNativeSeparators(path)));
   return true;
 }
+
+// The end of a build that signed and verified `signedFile`: the store icon
+// beside it, then the package of an earlier build replaced in one step, only
+// now. Each front end names the package once, as its last line.
+bool replaceFinalPackage(const BuildRequest& request, const SdkBuildFiles& f, const QString& signedFile,
+                         const QString& finalFile, StepRunner& steps, QString& error) {
+  if (!writeStoreIcon(request, f, steps, error)) return false;
+  QString moveError;
+  if (!ReplaceFileWith(signedFile, finalFile, &moveError)) {
+    steps.stop(tr("Can't move the signed package to\r%1\r%2").arg(QDir::toNativeSeparators(finalFile), moveError),
+               &error);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools& tools, const ExtractEntryFn& extract,
@@ -457,16 +472,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
   if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
     return false;
-  if (!writeStoreIcon(request, f, steps, error)) return false;
-  // The package of an earlier build is replaced in one step, only now.
-  QString moveError;
-  if (!ReplaceFileWith(f.signed_, f.finalApk, &moveError)) {
-    steps.stop(tr("Can't move the signed package to\r%1\r%2").arg(QDir::toNativeSeparators(f.finalApk), moveError),
-               &error);
-    return false;
-  }
-  // Each front end names the package once, as its last line.
-  return true;
+  return replaceFinalPackage(request, f, f.signed_, f.finalApk, steps, error);
 }
 
 // Steps 4 and 5 of a bundle: the bundle zip from aapt2's protocol-buffer
@@ -510,15 +516,7 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
     return false;
   }
   QFile::remove(f.unsignedBundle);
-  if (!writeStoreIcon(request, f, steps, error)) return false;
-  // The bundle of an earlier build is replaced in one step, only now.
-  QString moveError;
-  if (!ReplaceFileWith(f.signedBundle, f.finalBundle, &moveError)) {
-    steps.stop(tr("Can't move the signed bundle to\r%1\r%2").arg(QDir::toNativeSeparators(f.finalBundle), moveError),
-               &error);
-    return false;
-  }
-  return true;
+  return replaceFinalPackage(request, f, f.signedBundle, f.finalBundle, steps, error);
 }
 
 }  // namespace
