@@ -312,4 +312,4 @@ class ChooserTest : public QObject {
 };
 
 QTEST_MAIN(ChooserTest)
-#include "test_chooser.moc"
+#include "test_loomwright_ui_chooser.moc"

@@ -353,4 +353,4 @@ class TestBrowserPwa : public QObject {
 };
 
 QTEST_MAIN(TestBrowserPwa)
-#include "test_browser_pwa.moc"
+#include "test_loomwright_browser_pwa.moc"

@@ -153,4 +153,4 @@ class TestPlayRules : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestPlayRules)
-#include "test_play_rules.moc"
+#include "test_loomwright_core_play_rules.moc"

@@ -179,4 +179,4 @@ class TestEdgeToEdge : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestEdgeToEdge)
-#include "test_edge_to_edge.moc"
+#include "test_loomwright_core_edge_to_edge.moc"

@@ -549,4 +549,4 @@ void TestWebAppManifests::cacheEntriesAreUrls() {
 }
 
 QTEST_GUILESS_MAIN(TestWebAppManifests)
-#include "test_core_manifests.moc"
+#include "test_loomwright_core_manifests.moc"

@@ -1308,4 +1308,4 @@ class TestLwwWindow : public QObject {
 };
 
 QTEST_MAIN(TestLwwWindow)
-#include "test_wizard_window.moc"
+#include "test_loomwright_ui_wizard.moc"

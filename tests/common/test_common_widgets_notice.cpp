@@ -118,4 +118,4 @@ class TestNotice : public QObject {
 };
 
 QTEST_MAIN(TestNotice)
-#include "test_notice.moc"
+#include "test_common_widgets_notice.moc"

@@ -184,4 +184,4 @@ class TestSdkFixture : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestSdkFixture)
-#include "test_sdk_fixture.moc"
+#include "test_loomwright_core_sdk_fixture.moc"

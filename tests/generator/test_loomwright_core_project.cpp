@@ -722,4 +722,4 @@ class TestLwgCore : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgCore)
-#include "test_project_rules.moc"
+#include "test_loomwright_core_project.moc"

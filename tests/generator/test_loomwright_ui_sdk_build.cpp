@@ -514,4 +514,4 @@ class TestWizardSdkBuild : public QObject {
 };
 
 QTEST_MAIN(TestWizardSdkBuild)
-#include "test_wizard_sdk_build.moc"
+#include "test_loomwright_ui_sdk_build.moc"

@@ -370,4 +370,4 @@ class TestProjectFile : public QObject {
 };
 
 QTEST_MAIN(TestProjectFile)
-#include "test_project_file.moc"
+#include "test_loomwright_core_project_file.moc"

@@ -498,4 +498,4 @@ class TestLwwCore : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwwCore)
-#include "test_wizard_rules.moc"
+#include "test_loomwright_core_wizard.moc"

@@ -608,4 +608,4 @@ void TestWebAppDialogs::buttonStripOfEveryWindow() {
 }
 
 QTEST_MAIN(TestWebAppDialogs)
-#include "test_ui_webapps.moc"
+#include "test_loomwright_ui_webapps.moc"

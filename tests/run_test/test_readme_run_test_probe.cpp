@@ -17,4 +17,4 @@ class RunTestProbe : public QObject {
 };
 
 QTEST_GUILESS_MAIN(RunTestProbe)
-#include "run_test_probe.moc"
+#include "test_readme_run_test_probe.moc"

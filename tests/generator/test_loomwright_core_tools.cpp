@@ -278,4 +278,4 @@ class TestLwgTools : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgTools)
-#include "test_tools.moc"
+#include "test_loomwright_core_tools.moc"

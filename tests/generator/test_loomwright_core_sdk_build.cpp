@@ -591,4 +591,4 @@ class TestSdkBuild : public QObject {
 };
 
 QTEST_MAIN(TestSdkBuild)
-#include "test_sdk_build.moc"
+#include "test_loomwright_core_sdk_build.moc"

@@ -315,4 +315,4 @@ void TestWebAppForms::amazonReportsTheFile() {
 }
 
 QTEST_MAIN(TestWebAppForms)
-#include "test_core_webapp_forms.moc"
+#include "test_loomwright_core_webapp_forms.moc"

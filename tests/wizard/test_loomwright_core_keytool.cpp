@@ -107,4 +107,4 @@ class TestLwwKeytool : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwwKeytool)
-#include "test_keytool.moc"
+#include "test_loomwright_core_keytool.moc"

@@ -565,4 +565,4 @@ class TestLwgWizard : public QObject {
 };
 
 QTEST_MAIN(TestLwgWizard)
-#include "test_wizard_build.moc"
+#include "test_loomwright_ui_wizard_build.moc"

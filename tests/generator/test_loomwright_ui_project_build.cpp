@@ -1430,4 +1430,4 @@ class TestProjectBuild : public QObject {
 };
 
 QTEST_MAIN(TestProjectBuild)
-#include "test_project_build.moc"
+#include "test_loomwright_ui_project_build.moc"

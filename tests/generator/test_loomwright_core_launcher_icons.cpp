@@ -364,4 +364,4 @@ class TestLauncherIcons : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLauncherIcons)
-#include "test_launcher_icons.moc"
+#include "test_loomwright_core_launcher_icons.moc"

@@ -193,4 +193,4 @@ class TestPwaDialog : public QObject {
 };
 
 QTEST_MAIN(TestPwaDialog)
-#include "test_ui_pwa.moc"
+#include "test_loomwright_ui_pwa.moc"

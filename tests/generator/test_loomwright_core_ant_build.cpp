@@ -203,4 +203,4 @@ class TestLwgAntBuild : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgAntBuild)
-#include "test_ant_build.moc"
+#include "test_loomwright_core_ant_build.moc"

@@ -415,4 +415,4 @@ void TestPwa::startPageEditedOnceAndOnlyWithAHead() {
 }
 
 QTEST_GUILESS_MAIN(TestPwa)
-#include "test_core_pwa.moc"
+#include "test_loomwright_core_pwa.moc"

@@ -255,4 +255,4 @@ class TestBuildRun : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestBuildRun)
-#include "test_build_run.moc"
+#include "test_loomwright_core_build_run.moc"

@@ -291,4 +291,4 @@ class TestLwgGenerate : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestLwgGenerate)
-#include "test_generate.moc"
+#include "test_loomwright_core_generate.moc"
