@@ -81,23 +81,6 @@ QString PackagePath(qb::Flavour flavour, const QString& packageId) {
   return k;
 }
 
-QString TrimBlanks(const QString& text, Trimmed what) {
-  int begin = 0;
-  int end = text.size();
-  auto trimmed = [what](QChar c) {
-    return c.unicode() <= 32 || (what == Trimmed::BlanksAndControls && c.category() == QChar::Other_Control);
-  };
-  while (begin < end && trimmed(text.at(begin))) ++begin;
-  while (end > begin && trimmed(text.at(end - 1))) --end;
-  return text.mid(begin, end - begin);
-}
-
-QString QuoteText(const QString& text) {
-  QString inner = text;
-  inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
 int MinimumApiLevel(WizardKind kind) { return kind == WizardKind::Kindle ? 17 : 8; }
 
 QString TargetMissingMessage(WizardKind kind) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform.h"
+#include "text_rules.h"
 
 // The Android / Kindle Fire web-view project that the two wizards generate:
 // the project checks, the line edits made on the templates, and the files
@@ -37,12 +38,10 @@ QString ProjectFolder(qb::Flavour flavour, const QString& workspace, const QStri
 // {K}: the package with every dot turned into the flavour's separator.
 QString PackagePath(qb::Flavour flavour, const QString& packageId);
 
-// What TrimBlanks removes at both ends of a text: blanks (every code up to
-// 32), or blanks and the other control characters (127 to 159 too).
-enum class Trimmed { Blanks, BlanksAndControls };
-QString TrimBlanks(const QString& text, Trimmed what = Trimmed::Blanks);
-// A double quote, the text with its double quotes doubled, a double quote.
-QString QuoteText(const QString& text);
+// The common text rules the project's rules write and read by.
+using qb::QuoteText;
+using qb::TrimBlanks;
+using qb::Trimmed;
 
 // Lowest target API level each wizard accepts.
 int MinimumApiLevel(WizardKind kind);
