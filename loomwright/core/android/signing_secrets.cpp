@@ -1,11 +1,11 @@
 #include "signing_secrets.h"
 
-#include "project_generator.h"
+#include "text_rules.h"
 
 namespace lw {
 
 bool IsNoKeyPassword(const QString& keyPassword) {
-  return TrimBlanks(keyPassword, Trimmed::BlanksAndControls).isEmpty();
+  return qb::TrimBlanks(keyPassword, qb::Trimmed::BlanksAndControls).isEmpty();
 }
 
 }  // namespace lw
