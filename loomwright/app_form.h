@@ -13,7 +13,8 @@ class TPwaBox;
 
 // The target chooser, Loomwright's main window. It holds no state of its own:
 // each target button opens that target's window modally, and the Help menu
-// opens the help document, the about box and the maker's pages.
+// opens the help document, the about box and the maker's pages. Opening a
+// project file it was started with is in app_form_open_project.cpp.
 class THTML5Apps : public QMainWindow {
   Q_OBJECT
  public:

@@ -28,7 +28,9 @@ enum class WizardPage { Tools, Keystore, Certificate, Project, Build };
 // -> content, signing and build. Each page is a widget of its own with its
 // checks; the window holds the page stack, the log, the settings file and
 // the steps between the pages. TAndroidBox and TKindleBox are this window
-// with their own WizardVariant data.
+// with their own WizardVariant data. Its methods are in wizard_form.cpp,
+// the build step's in wizard_form_build.cpp and the project file's in
+// wizard_form_project_file.cpp.
 class TWizardBox : public QDialog {
   Q_OBJECT
  public:

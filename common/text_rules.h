@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Small rules on texts that the programs' files, scripts and fields share.
+namespace qb {
+
+// What TrimBlanks removes at both ends of a text: blanks (every code up to
+// 32), or blanks and the other control characters (127 to 159 too).
+enum class Trimmed { Blanks, BlanksAndControls };
+QString TrimBlanks(const QString& text, Trimmed what = Trimmed::Blanks);
+// A double quote, the text with its double quotes doubled, a double quote.
+QString QuoteText(const QString& text);
+
+}  // namespace qb

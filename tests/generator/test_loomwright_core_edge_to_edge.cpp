@@ -1,0 +1,182 @@
+// Edge to edge: when the generated activity pads its content by the system
+// bars (a target of 35 or more, not fullscreen), where the lines go in the
+// program's own templates, and that the activity of every kind of target
+// compiles with javac against the platform jar of its level (the test SDK's
+// stand-in classes lack what a level did not have yet).
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "edge_to_edge.h"
+#include "lwg_fixtures.h"
+#include "pak_archive.h"
+#include "project_generator.h"
+#include "require_tool.h"
+#include "test_sdk.h"
+#include "tool_run.h"
+
+using namespace lw;
+
+namespace {
+
+QString ArchiveOf(WizardKind kind) {
+  return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == WizardKind::Kindle ? "Kindle" : "Android");
+}
+
+ProjectFields Fields(int level, bool fullScreen) {
+  ProjectFields f;
+  f.project = "LameX";
+  f.packageId = "com.lame.app";
+  f.appName = "Lame";
+  f.apiLevel = level;
+  f.fullScreen = fullScreen;
+  f.contentUrl = "https://example.com/";
+  return f;
+}
+
+}  // namespace
+
+class TestEdgeToEdge : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir root_;
+  QString sdk_;
+  QString awv_;
+
+ private slots:
+  // The padding is written for a target of 35 or more that is not
+  // fullscreen: after setContentView, its classes before the class's
+  // closing brace; the numbered lines of the template are where they were.
+  void insetPaddingWritten_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<bool>("padded");
+    const int android = int(WizardKind::Android), kindle = int(WizardKind::Kindle);
+    QTest::newRow("21") << android << 21 << false << false;
+    QTest::newRow("34") << android << 34 << false << false;
+    QTest::newRow("35") << android << 35 << false << true;
+    QTest::newRow("35, fullscreen") << android << 35 << true << false;
+    QTest::newRow("36") << android << 36 << false << true;
+    QTest::newRow("36, fullscreen") << android << 36 << true << false;
+    QTest::newRow("kindle 34") << kindle << 34 << false << false;
+    QTest::newRow("kindle 35") << kindle << 35 << false << true;
+    QTest::newRow("kindle 36, fullscreen") << kindle << 36 << true << false;
+  }
+  void insetPaddingWritten() {
+    QFETCH(int, kind);
+    QFETCH(int, level);
+    QFETCH(bool, fullScreen);
+    QFETCH(bool, padded);
+    const WizardKind k = WizardKind(kind);
+    const ProjectFields f = Fields(level, fullScreen);
+    QCOMPARE(PadsBySystemBars(f), padded);
+    TPakArchive pak;
+    QString error;
+    QVERIFY2(pak.OpenArchive(ArchiveOf(k), QIODevice::ReadOnly, &error), qPrintable(error));
+    const auto bytes = pak.ReadEntry(ActivityTemplateEntry(k));
+    QVERIFY(bytes);
+    const QStringList templ = SplitLines(*bytes);
+    QStringList lines = templ;
+    QVERIFY2(EditActivityLines(k, f, &lines, "LameX.java", &error), qPrintable(error));
+    const bool kindleKind = k == WizardKind::Kindle;
+    QCOMPARE(lines.indexOf(SystemBarsCallLine()) >= 0, padded);
+    QCOMPARE(lines.size(), templ.size() + (padded ? 1 + SystemBarsClassLines().size() : 0));
+    // The lines the template's numbers name, numbered as in the template up
+    // to the inserted call.
+    QCOMPARE(lines[0], QString("package com.lame.app;"));
+    QCOMPARE(lines[(kindleKind ? 21 : 20) - 1], QString("public class LameX extends Activity{"));
+    if (!padded) return;
+    const qsizetype call = lines.indexOf(SystemBarsCallLine());
+    QCOMPARE(lines[call - 1].trimmed(), QString("setContentView(R.layout.main);"));
+    const int shift = 1;  // the call line, before the numbered lines below
+    QCOMPARE(lines[(kindleKind ? 167 : 150) - 1 + shift], QString(16, ' ') + "LameX.this.finish(); ");
+    QCOMPARE(lines[(kindleKind ? 190 : 167) - 1 + shift], QString("    webView.clearCache(true);"));
+    QCOMPARE(lines.last(), QString("}"));
+    QCOMPARE(lines.mid(lines.size() - 1 - SystemBarsClassLines().size(), SystemBarsClassLines().size()),
+             SystemBarsClassLines());
+  }
+
+  // A template without the anchors is refused with its name.
+  void templateWithoutAnchorsIsRefused() {
+    QStringList lines{"public class A extends Activity{", "}"};
+    QString error;
+    QVERIFY(!AddSystemBarsPadding(Fields(35, false), &lines, "A.java", &error));
+    QVERIFY2(error.contains("\"A.java\"") && error.contains("setContentView"), qPrintable(error));
+    QVERIFY(AddSystemBarsPadding(Fields(34, false), &lines, "A.java", &error));  // nothing to add
+  }
+
+  void initTestCase() {
+    for (const char* tool : {"aapt", "aapt2", "zipalign", "adb", "javac", "java", "jar"})
+      QB_REQUIRE(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+    QB_REQUIRE(QFileInfo::exists("/usr/share/java/apksigner.jar"), "apksigner (/usr/share/java/apksigner.jar)");
+    QB_REQUIRE(!qbtest::FrameworkResources().isEmpty(), "the Android framework resources (android-framework-res)");
+    qbtest::TestSdkOptions options;
+    options.platforms = {21, 28, 35, 36};
+    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.filePath("sdk"), options);
+    QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
+    sdk_ = sdk.folder;
+    awv_ = root_.filePath("awv");
+    QCOMPARE(qbtest::MakeAmazonWebViewJars(awv_), QString());
+  }
+
+  // The generated project's activity compiles against the platform of its
+  // target, padded or not.
+  void activityCompilesForItsTarget_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("fullScreen");
+    for (int level : {21, 28, 35, 36}) {
+      QTest::addRow("android %d", level) << int(WizardKind::Android) << level << false;
+      QTest::addRow("android %d, fullscreen", level) << int(WizardKind::Android) << level << true;
+    }
+    for (int level : {21, 35, 36}) QTest::addRow("kindle %d", level) << int(WizardKind::Kindle) << level << false;
+  }
+  void activityCompilesForItsTarget() {
+    QFETCH(int, kind);
+    QFETCH(int, level);
+    QFETCH(bool, fullScreen);
+    const WizardKind k = WizardKind(kind);
+    TPakArchive pak;
+    QString error;
+    QVERIFY2(pak.OpenArchive(ArchiveOf(k), QIODevice::ReadOnly, &error), qPrintable(error));
+    QTemporaryDir dir;
+    const QString p = dir.filePath("LameX");
+    GeneratorInput in;
+    in.kind = k;
+    in.projectFolder = p;
+    in.launcherIcons = lwg::LauncherIcons();
+    in.webViewFolder = awv_;
+    in.fields = Fields(level, fullScreen);
+    QDir().mkpath(p + "/src/com/lame/app");
+    QDir().mkpath(p + "/res/layout");
+    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    const QString source = p + "/src/com/lame/app/LameX.java";
+    QCOMPARE(QString::fromUtf8(lwg::ReadAll(source)).contains(SystemBarsCallLine()), PadsBySystemBars(in.fields));
+
+    const QString jar = sdk_ + QString("/platforms/android-%1/android.jar").arg(level);
+    QDir().mkpath(p + "/gen");
+    qbtest::ToolRun r = qbtest::RunTool(sdk_ + "/build-tools/34.0.0/aapt",
+                                        {"package", "-f", "-m", "-J", p + "/gen", "-M", p + "/AndroidManifest.xml",
+                                         "-S", p + "/res", "-I", jar});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QString classPath = jar;
+    if (k == WizardKind::Kindle) classPath += ":" + p + "/libs/awv_interface.jar";
+    r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
+                        {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath", classPath, "-d",
+                         p + "/classes", source, p + "/gen/com/lame/app/R.java"});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QVERIFY(QFileInfo::exists(p + "/classes/com/lame/app/LameX.class"));
+    if (!PadsBySystemBars(in.fields)) return;
+    // The padding needs API 30: against the platform of 28 the same source
+    // does not compile, so the stand-ins of each level are faithful.
+    r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
+                        {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath",
+                         QString(classPath).replace(QString("android-%1").arg(level), "android-28"), "-d",
+                         p + "/classes-28", source, p + "/gen/com/lame/app/R.java"});
+    QVERIFY2(r.exitCode != 0 && r.output.contains("getInsets"), qPrintable(r.output));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestEdgeToEdge)
+#include "test_loomwright_core_edge_to_edge.moc"

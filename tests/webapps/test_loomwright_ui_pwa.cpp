@@ -1,0 +1,196 @@
+// The Web App (PWA) window driven through its controls, with the dialog seam
+// in test mode; and the notes of the three older web-app windows.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "amazon_box.h"
+#include "chrome_form.h"
+#include "dialogs.h"
+#include "find_child.h"
+#include "firefox_form.h"
+#include "program_folder.h"
+#include "pwa_form.h"
+#include "text_file.h"
+
+using Kind = qb::DialogRequest::Kind;
+
+namespace {
+
+QString MakePicture(const QString& path, int w, int h, QColor colour) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(colour);
+  if (!img.save(path)) qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+QStringList Messages() {
+  QStringList out;
+  for (const auto& r : qb::Dialogs::asked())
+    if (r.kind == Kind::Message || r.kind == Kind::Error) out << r.text;
+  return out;
+}
+
+void Click(QObject* w, const char* name) { qbtest::Find<QAbstractButton>(w, QLatin1String(name))->click(); }
+
+QByteArray FileBytes(const QString& path) {
+  QByteArray data;
+  qb::ReadFile(path, &data);
+  return data;
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name);
+}
+
+}  // namespace
+
+class TestPwaDialog : public QObject {
+  Q_OBJECT
+  QTemporaryDir programDir_;
+  QTemporaryDir pictures_;
+
+ private slots:
+  void initTestCase() {
+    qb::Dialogs::setTestMode(true);
+    qb::SetProgramFolder(programDir_.path());
+    MakePicture(programDir_.path() + "/Res/EmptyApp.png", 512, 512, Qt::red);
+  }
+  void init() { qb::Dialogs::clearAsked(); }
+
+  void startsWithItsFields() {
+    TPwaBox box;
+    QCOMPARE(box.windowTitle(), QStringLiteral("Web App (PWA)"));
+    QCOMPARE(qbtest::Find<QLineEdit>(&box, "StartPage")->text(), QStringLiteral("index.html"));
+    QCOMPARE(qbtest::Find<QComboBox>(&box, "DisplayBox")->currentText(), QStringLiteral("standalone"));
+    QCOMPARE(qbtest::Find<QComboBox>(&box, "OrientationBox")->currentText(), QStringLiteral("any"));
+    QCOMPARE(qbtest::Find<QPushButton>(&box, "ThemeColor")->text(), QStringLiteral("#ffffff"));
+    QVERIFY(!qbtest::Find<QCheckBox>(&box, "ServiceWorker")->isChecked());
+    QCOMPARE(qbtest::Find<QCheckBox>(&box, "ServiceWorker")->text(), QStringLiteral("Work offline (service worker)"));
+    QCOMPARE(box.iconPicture().size(), QSize(512, 512));
+    QCOMPARE(qbtest::Find<QLabel>(&box, "HeadLinesLabel")->textFormat(), Qt::PlainText);  // "<head>" shown
+    // The head lines follow the fields.
+    auto* lines = qbtest::Find<QPlainTextEdit>(&box, "HeadLines");
+    QCOMPARE(lines->toPlainText(), QStringLiteral("<link rel=\"manifest\" href=\"manifest.webmanifest\">"));
+    qbtest::Find<QCheckBox>(&box, "ServiceWorker")->setChecked(true);
+    QVERIFY(lines->toPlainText().endsWith("navigator.serviceWorker.register(\"sw.js\");</script>"));
+    qbtest::Find<QLineEdit>(&box, "StartPage")->setText("game/index.html");
+    QVERIFY(lines->toPlainText().startsWith("<link rel=\"manifest\" href=\"../manifest.webmanifest\">"));
+    // Display "browser" is said not to be installable, beside the field.
+    box.show();
+    auto* note = qbtest::Find<QLabel>(&box, "DisplayNote");
+    QVERIFY(!note->isVisible());
+    qbtest::Find<QComboBox>(&box, "DisplayBox")->setCurrentText("browser");
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().contains("do not offer to install"));
+    box.hide();
+  }
+
+  void checksFirstAndWritesNothing() {
+    QTemporaryDir out;
+    TPwaBox box;
+    qbtest::Find<QLineEdit>(&box, "StartPage")->setText("javascript:alert(1)");
+    qb::Dialogs::setNextFileName(out.path());
+    Click(&box, "SelectIconBtn2");
+    const QStringList messages = Messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0], QStringLiteral("The app name is empty."));
+    QVERIFY(messages[1].startsWith("The start page \"javascript:alert(1)\" is not a path inside the app."));
+    // No folder is asked for, nothing is written.
+    QCOMPARE(qb::Dialogs::asked().size(), 2);
+    QCOMPARE(Entries(out.path()), QStringList());
+    // Good fields, and the folder chooser cancelled: nothing either.
+    qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
+    qbtest::Find<QLineEdit>(&box, "StartPage")->setText("index.html");
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(QString());
+    Click(&box, "SelectIconBtn2");
+    QCOMPARE(qb::Dialogs::asked().size(), 1);
+    QCOMPARE(qb::Dialogs::asked()[0].kind, Kind::Folder);
+    QCOMPARE(Entries(out.path()), QStringList());
+  }
+
+  void writesTheAppAndShowsTheLines() {
+    QTemporaryDir out;
+    QFile page(out.filePath("index.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>no head</body></html>");
+    page.close();
+    TPwaBox box;
+    qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
+    qbtest::Find<QCheckBox>(&box, "ServiceWorker")->setChecked(true);
+    qbtest::Find<QCheckBox>(&box, "EditStartPage")->setChecked(true);
+    qb::Dialogs::setNextColor(QColor(0x11, 0x22, 0x33));
+    Click(&box, "ThemeColor");
+    QCOMPARE(qbtest::Find<QPushButton>(&box, "ThemeColor")->text(), QStringLiteral("#112233"));
+    qb::Dialogs::setNextColor(QColor());  // cancelled: unchanged
+    Click(&box, "BackgroundColor");
+    QCOMPARE(qbtest::Find<QPushButton>(&box, "BackgroundColor")->text(), QStringLiteral("#ffffff"));
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(out.path());
+    Click(&box, "SelectIconBtn2");
+    QCOMPARE(Entries(out.path()), QStringList({"icon-192.png", "icon-512.png", "icon-maskable-512.png", "index.html",
+                                               "manifest.webmanifest", "sw.js"}));
+    const QJsonObject m = QJsonDocument::fromJson(FileBytes(out.filePath("manifest.webmanifest"))).object();
+    QCOMPARE(m["name"].toString(), QStringLiteral("Space Run"));
+    QCOMPARE(m["theme_color"].toString(), QStringLiteral("#112233"));
+    // The page without <head> is left alone, and the lines are shown.
+    QCOMPARE(FileBytes(out.filePath("index.html")), QByteArray("<html><body>no head</body></html>"));
+    QCOMPARE(Messages().size(), 1);
+    const QStringList shown = Messages()[0].split('\r');
+    QCOMPARE(shown.mid(shown.size() - 3),
+             QStringList({"index.html has no <head>, so it was left untouched. Add these lines to its <head>:",
+                          "<link rel=\"manifest\" href=\"manifest.webmanifest\">",
+                          "<script>if (\"serviceWorker\" in navigator) navigator.serviceWorker.register(\"sw.js\");"
+                          "</script>"}));
+  }
+
+  void smallPictureIsScaledWithTheWarning() {
+    TPwaBox box;
+    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("small.png"), 64, 64, Qt::blue));
+    Click(&box, "SelectIconBtn1");
+    QCOMPARE(box.iconPicture().size(), QSize(64, 64));
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(Messages()[0].contains("64x64") && Messages()[0].contains("scaled up"), qPrintable(Messages()[0]));
+    // A picture that is not square is refused; the earlier one stays.
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("wide.png"), 600, 300, Qt::green));
+    Click(&box, "SelectIconBtn1");
+    QCOMPARE(Messages(), QStringList({"The icon picture must be square (at least 512x512 pixels is advised)."}));
+    QCOMPARE(box.iconPicture().size(), QSize(64, 64));
+    // Writing says it again, with the icons made all the same.
+    QTemporaryDir out;
+    qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(out.path());
+    Click(&box, "SelectIconBtn2");
+    QVERIFY(Messages().value(0).startsWith("The icon picture is 64x64 pixels"));
+    QCOMPARE(QImage(out.filePath("icon-512.png")).size(), QSize(512, 512));
+    QCOMPARE(QImage(out.filePath("icon-512.png")).pixelColor(256, 256), QColor(Qt::blue));
+  }
+
+  void olderTargetsSayWhereTheyStand() {
+    TAmazonBox amazon;
+    QVERIFY(qbtest::Find<QLabel>(&amazon, "TargetNote")->text().contains("stopped taking web apps on 31 October 2024"));
+    QVERIFY(qbtest::Find<QLabel>(&amazon, "TargetNote")->text().contains("Kindle Fire wizard"));
+    TFirefoxBox firefox;
+    QVERIFY(qbtest::Find<QLabel>(&firefox, "TargetNote")->text().contains("KaiOS"));
+    TChromeBox chrome;
+    QVERIFY(qbtest::Find<QLabel>(&chrome, "TargetNote")->text().contains("Chrome apps are retired"));
+    QVERIFY(qbtest::Find<QLabel>(&chrome, "TargetNote")->text().contains("Web App (PWA)"));
+  }
+};
+
+QTEST_MAIN(TestPwaDialog)
+#include "test_loomwright_ui_pwa.moc"
