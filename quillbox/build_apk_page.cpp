@@ -184,13 +184,10 @@ void TBuildApkPage::packageKindChanged() {
 }
 
 void TBuildApkPage::followPackageKind(qq::PackageKind kind) {
-  const QString other = qq::PackageExtension(kind == qq::PackageKind::Apk ? qq::PackageKind::Bundle : qq::PackageKind::Apk);
-  QString out = apkFileEdit_->text();
-  if (qq::ExtensionOf(out) == other) {
-    out.chop(other.size());
-    apkFileEdit_->setText(out + qq::PackageExtension(kind));
-  }
+  const QString out = qq::OutputForPackage(apkFileEdit_->text(), kind);
+  if (out != apkFileEdit_->text()) apkFileEdit_->setText(out);
 }
+
 void TBuildApkPage::enableDescriptorCheck() { checkDescriptorButton_->setEnabled(true); }
 void TBuildApkPage::setMainFile(const QString& name) { mainFileEdit_->setText(name); }
 
@@ -273,7 +270,7 @@ void TBuildApkPage::chooseApkFile() {
 // Files join the package from the descriptor's folder: without one there
 // is nothing to add from.
 bool TBuildApkPage::hasDescriptor(int noticeSeconds) {
-  if (qq::ExtensionOf(descriptorEdit_->text()) == QLatin1String(".xml")) return true;
+  if (qq::IsDescriptorPath(descriptorEdit_->text())) return true;
   qb::ShowNotice(window(), tr("We have a problem"),
                  tr("Please first load an app XML config file.\rI need to find out where is the root directory."), 0,
                  2, 10, noticeSeconds);
@@ -341,9 +338,7 @@ void TBuildApkPage::buildApk() {
   }
   refreshBuildProcess();
   const qq::BuildProcess process = buildProcess();
-  if (qq::ExtensionOf(descriptorEdit_->text()) != QLatin1String(".xml") ||
-      !qq::OutputFitsPackage(apkFileEdit_->text(), process.kind) ||
-      mainFileEdit_->text().isEmpty()) {
+  if (!qq::BuildFieldsGiven(descriptorEdit_->text(), apkFileEdit_->text(), mainFileEdit_->text(), process.kind)) {
     qb::ShowNotice(window(), tr("I think we have a problem!"),
                    tr("Make sure you have provided XML configuration.\rAlso make sure you provided main app "
                       "file and\rdefined output APK filename."),

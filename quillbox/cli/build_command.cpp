@@ -112,7 +112,7 @@ class BuildRun {
 
   // The descriptor and its main file, as the page checks them.
   bool readDescriptor() {
-    if (ExtensionOf(descriptorPath_) != QLatin1String(".xml"))
+    if (!IsDescriptorPath(descriptorPath_))
       return stop(BadInput, {tr("The application descriptor must be an .xml file: %1").arg(native(descriptorPath_))});
     if (!QFileInfo(descriptorPath_).isFile())
       return stop(BadInput, {tr("Can't create APK. Application descriptor XML wasn't found") + QStringLiteral(": ") +

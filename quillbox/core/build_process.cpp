@@ -110,6 +110,19 @@ bool OutputFitsPackage(const QString& output, PackageKind kind) {
   return ExtensionOf(output) == PackageExtension(kind);
 }
 
+QString OutputForPackage(const QString& output, PackageKind kind) {
+  const QString other = PackageExtension(kind == PackageKind::Apk ? PackageKind::Bundle : PackageKind::Apk);
+  if (ExtensionOf(output) != other) return output;
+  return output.left(output.size() - other.size()) + PackageExtension(kind);
+}
+
+bool IsDescriptorPath(const QString& path) { return ExtensionOf(path) == QLatin1String(".xml"); }
+
+bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
+                      PackageKind kind) {
+  return IsDescriptorPath(descriptorPath) && OutputFitsPackage(output, kind) && !mainFile.isEmpty();
+}
+
 QStringList BuildPackageList(Flavour f, const QStringList& added, const QStringList& iconFiles) {
   return PackageEntries(f, SortPackageList(added), iconFiles);
 }

@@ -67,6 +67,19 @@ void ApplyBuildProcess(const BuildProcess& process, const QString& androidSdk, B
 // an App Bundle; the extension compared exactly).
 bool OutputFitsPackage(const QString& output, PackageKind kind);
 
+// The output after the package kind changed to `kind`: the other kind's
+// extension becomes this kind's ("game.aab" -> "game.apk"); any other name
+// stays as it is.
+QString OutputForPackage(const QString& output, PackageKind kind);
+
+// The descriptor is named as an .xml file (the extension compared exactly).
+bool IsDescriptorPath(const QString& path);
+
+// The Build APK page has what a build starts from: a descriptor .xml, an
+// output that fits the package and a main file.
+bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
+                      PackageKind kind);
+
 // The package list of a build: the entries the user added, sorted without
 // duplicates (SortPackageList), then every icon file the descriptor names
 // that no entry holds (PackageEntries).

@@ -199,6 +199,57 @@ class QuillboxBuildProcess : public QObject {
     QVERIFY2(error.isEmpty() ? said.isEmpty() : said.startsWith(error), qPrintable(said));
   }
 
+  // The output's extension follows a change of package kind; any other
+  // name is the user's and stays.
+  void outputFollowsPackageKind_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("apk to aab") << "/out/game.apk" << "aab" << "/out/game.aab";
+    QTest::newRow("aab to apk") << "/out/game.aab" << "apk" << "/out/game.apk";
+    QTest::newRow("already fits") << "/out/game.aab" << "aab" << "/out/game.aab";
+    QTest::newRow("other extension") << "/out/game.zip" << "aab" << "/out/game.zip";
+    QTest::newRow("no extension") << "/out/game" << "apk" << "/out/game";
+    QTest::newRow("only the extension") << "/out/.apk" << "aab" << "/out/.aab";
+    QTest::newRow("letter case differs") << "/out/game.APK" << "aab" << "/out/game.APK";
+    QTest::newRow("dot in a folder") << "/out.apk/game" << "aab" << "/out.apk/game";
+    QTest::newRow("empty") << "" << "aab" << "";
+  }
+  void outputFollowsPackageKind() {
+    QFETCH(QString, output);
+    QFETCH(QString, kind);
+    QTEST(OutputForPackage(output, PackageKindFromName(kind)), "result");
+  }
+
+  // What the Build APK page needs before anything else is looked at.
+  void buildFieldsGiven_data() {
+    QTest::addColumn<QString>("descriptor");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("given");
+    QTest::newRow("apk") << "/g/app.xml" << "/o/game.apk" << "game.swf" << "apk" << true;
+    QTest::newRow("aab") << "/g/app.xml" << "/o/game.aab" << "game.swf" << "aab" << true;
+    QTest::newRow("aab output for an apk") << "/g/app.xml" << "/o/game.aab" << "game.swf" << "apk" << false;
+    QTest::newRow("apk output for an aab") << "/g/app.xml" << "/o/game.apk" << "game.swf" << "aab" << false;
+    QTest::newRow("no output") << "/g/app.xml" << "" << "game.swf" << "apk" << false;
+    QTest::newRow("no main file") << "/g/app.xml" << "/o/game.apk" << "" << "apk" << false;
+    QTest::newRow("no descriptor") << "" << "/o/game.apk" << "game.swf" << "apk" << false;
+    QTest::newRow("descriptor not xml") << "/g/app.txt" << "/o/game.apk" << "game.swf" << "apk" << false;
+    QTest::newRow("descriptor XML in capitals") << "/g/app.XML" << "/o/game.apk" << "game.swf" << "apk" << false;
+    QTest::newRow("xml only in the folder") << "/g.xml/app" << "/o/game.apk" << "game.swf" << "apk" << false;
+  }
+  void buildFieldsGiven() {
+    QFETCH(QString, descriptor);
+    QFETCH(QString, output);
+    QFETCH(QString, mainFile);
+    QFETCH(QString, kind);
+    QFETCH(bool, given);
+    QCOMPARE(BuildFieldsGiven(descriptor, output, mainFile, PackageKindFromName(kind)), given);
+    if (!output.isEmpty() && !mainFile.isEmpty() && OutputFitsPackage(output, PackageKindFromName(kind)))
+      QCOMPARE(IsDescriptorPath(descriptor), given);
+  }
+
   void packagePaths_data() {
     QTest::addColumn<QString>("path");  // below the temporary folder; "root/" is the descriptor's
     QTest::addColumn<QString>("entry");
