@@ -1,7 +1,6 @@
 #include "config_page.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,9 +11,9 @@
 
 #include "air_sdk.h"
 #include "certificate.h"
+#include "certificate_flow.h"
 #include "config_file.h"
 #include "desktop.h"
-#include "process.h"
 #include "program_folder.h"
 #include "shell_menu.h"
 #include "tool_paths.h"
@@ -262,52 +261,28 @@ void TConfigPage::switchShellMenu() {
 void TConfigPage::createCertificate() {
   const qb::Flavour f = qb::HostFlavour();
   const QString path = qq::CertificatePath(f, qb::UserFilesFolder(QStringLiteral("Quillbox")));
-  if (QFileInfo::exists(path)) {
-    // Replacing a signing key would orphan every app signed with it.
-    addLog(tr("Certificate not created: one already exists at %1. Move it away first to make a new one.").arg(path));
-    return;
-  }
-  const QString keytool = qq::KeytoolPath(f, javaFolder());
-  if (!qq::RealFileExists(keytool)) {
-    addLog(tr("Certificate not created: keytool was not found in the Java runtime path (%1).").arg(javaFolder()));
-    return;
-  }
-  const QString caption = tr("Create certificate");
-  QString name;
-  if (!qb::Dialogs::inputText(caption, tr("Your name or company, shown in the certificate:"), &name, false, this))
-    return;
-  QString password;
-  if (!qb::Dialogs::inputText(
-          caption, tr("Password of the new certificate (at least %1 characters):").arg(qq::kMinimumPasswordLength),
-          &password, true, this))
-    return;
-  QString again;
-  if (!qb::Dialogs::inputText(caption, tr("Type the password again:"), &again, true, this)) return;
-  if (again != password) {
-    addLog(tr("Certificate not created: the two passwords differ."));
-    return;
-  }
-  const QString refusal = qq::CheckCertificateInput(name, password);
-  if (!refusal.isEmpty()) {
+  QString refusal;
+  if (!qq::CheckCertificateCanBeMade(f, path, javaFolder(), &refusal)) {
     addLog(refusal);
     return;
   }
-  QDir().mkpath(qq::FolderPart(path));
-  const qb::ProcessOutcome outcome =
-      qb::Processes().run(qq::CreateCertificateCommand(f, javaFolder(), path, name, password));
-  password.fill(QLatin1Char(' '));
-  again.fill(QLatin1Char(' '));
-  if (!outcome.started) {
-    qb::Dialogs::showError(tr("Cannot start \"%1\": %2").arg(keytool, outcome.errorText), this);
+  const QString caption = tr("Create certificate");
+  qq::CertificateAnswers answers;
+  if (!qb::Dialogs::inputText(caption, tr("Your name or company, shown in the certificate:"), &answers.name, false,
+                              this))
+    return;
+  if (!qb::Dialogs::inputText(
+          caption, tr("Password of the new certificate (at least %1 characters):").arg(qq::kMinimumPasswordLength),
+          &answers.password, true, this))
+    return;
+  if (!qb::Dialogs::inputText(caption, tr("Type the password again:"), &answers.again, true, this)) return;
+  const qq::CertificateOutcome outcome = qq::CreateCertificate(f, javaFolder(), path, answers);
+  answers.password.fill(QLatin1Char(' '));
+  answers.again.fill(QLatin1Char(' '));
+  if (!outcome.error.isEmpty()) {
+    qb::Dialogs::showError(outcome.error, this);
     return;
   }
-  // keytool's exit code is not trusted: the file tells.
-  if (QFileInfo(path).isFile()) {
-    certificateEdit_->setText(path);
-    addLog(tr("=====[ Certificate created: %1 ]=======").arg(path));
-  } else {
-    addLog(tr("Certificate not created. keytool said:"));
-    for (const QString& line : QString::fromLocal8Bit(outcome.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-      addLog(line.trimmed());
-  }
+  if (outcome.created) certificateEdit_->setText(path);
+  for (const QString& line : outcome.log) addLog(line);
 }
