@@ -151,9 +151,9 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
 
 void TBuildApkPage::setDescriptorPath(const QString& path) { descriptorEdit_->setText(path); }
 
-void TBuildApkPage::setBuildChoices(const QString& arch, const QString& target) {
-  if (qq::IsArchitecture(arch)) archBox_->setCurrentText(arch);
-  chosenKind_ = qq::PackageKindFromName(target);
+void TBuildApkPage::setBuildChoices(const qq::BuildChoices& choices) {
+  if (qq::IsArchitecture(choices.arch)) archBox_->setCurrentText(choices.arch);
+  chosenKind_ = choices.kind;
   refreshBuildProcess();
 }
 
@@ -355,7 +355,7 @@ void TBuildApkPage::buildApk() {
     return;
   }
   if (process.gradle && !checkGradleTools()) return;
-  emit buildChoicesUsed(archBox_->currentText(), qq::PackageTargetName(chosenKind_));
+  emit buildChoicesUsed({chosenKind_, archBox_->currentText()});
   writeBuildScript();
 }
 

@@ -107,10 +107,9 @@ QString TConfigPage::androidSdkFolder() const {
   return qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb());
 }
 
-void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
-  if (arch == buildArch_ && target == buildTarget_) return;
-  buildArch_ = arch;
-  buildTarget_ = target;
+void TConfigPage::keepBuildChoices(const qq::BuildChoices& choices) {
+  if (choices == buildChoices_) return;
+  buildChoices_ = choices;
   // Only a file the user saved is updated; the choices go into the next
   // save otherwise.
   const QString path = qq::ConfigReadPath();
@@ -118,7 +117,7 @@ void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
   pugi::xml_document doc;
   QString error;
   if (!qb::xml::LoadFile(doc, path, &error)) return;
-  qq::SetBuildChoices(doc, arch, target);
+  qq::SetBuildChoices(doc, choices);
   if (!qb::xml::SaveFile(doc, qq::ConfigWritePath(), &error)) qb::Dialogs::showError(error, this);
 }
 
@@ -149,8 +148,7 @@ bool TConfigPage::loadSettings() {
   if (read.androidSdkFolder) androidSdkEdit_->setText(*read.androidSdkFolder);
   // A folder of its own holds; without one the field shows the default.
   androidSdkEdit_->setText(qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb()));
-  if (read.arch) buildArch_ = *read.arch;
-  if (read.target) buildTarget_ = *read.target;
+  buildChoices_ = qq::SettingsBuildChoices(read);
   emit airSdkChanged(airSdk());
   emit androidSdkChanged(androidSdkFolder());
   return true;
@@ -185,8 +183,7 @@ void TConfigPage::saveSettings() {
   values.deploy = shellMenuCheck_->isChecked();
   // The default is not kept: it follows the ADB setting.
   values.androidSdkFolder = qq::AndroidSdkFolderToKeep(f, androidSdkEdit_->text(), adb());
-  values.arch = buildArch_;
-  values.target = buildTarget_;
+  values.buildChoices = buildChoices_;
   qq::BuildConfigDoc(settings_, values);
   QString error;
   if (!qb::xml::SaveFile(settings_, qq::ConfigWritePath(), &error)) {

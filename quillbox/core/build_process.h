@@ -39,6 +39,7 @@ DescriptorBuildFacts ReadDescriptorBuildFile(const QString& path);
 struct BuildChoices {
   PackageKind kind = PackageKind::Apk;
   QString arch = Architectures().first();
+  bool operator==(const BuildChoices&) const = default;
 };
 
 // What adt is asked to do.
