@@ -298,23 +298,12 @@ void TBuildApkPage::addFolder() {
   qb::FileDialog& select = dialogs_.SelectDir;
   select.prepare({.title = TFileDialogs::selectDirTitle(), .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!select.execute(this)) return;
-  QString folder = select.fileName;
-  // A backslash separates folders on Windows only; elsewhere it is part of
-  // the name.
-  const bool backslashSeparates = qb::HostFlavour() == qb::Flavour::Windows;
-  while (folder.size() > 1 &&
-         (folder.endsWith(QLatin1Char('/')) || (backslashSeparates && folder.endsWith(QLatin1Char('\\')))))
-    folder.chop(1);
-  const QString name = qq::NamePart(folder);
-  // A root folder ("/", "C:\") has no name to list: the packager would get
-  // an empty entry.
-  QString refusal = qq::CheckPackageFolder(name);
-  if (name.isEmpty() || QDir(select.fileName).isRoot()) refusal = QLatin1String(qq::kUnsafeFolderName);
-  if (!refusal.isEmpty()) {
+  QString entry, refusal;
+  if (!qq::CheckPackageFolderChoice(qb::HostFlavour(), select.fileName, &entry, &refusal)) {
     qb::Dialogs::showMessage(refusal, this);
     return;
   }
-  addPackageEntry(name);
+  addPackageEntry(entry);
 }
 
 void TBuildApkPage::updatePackageMenu() {

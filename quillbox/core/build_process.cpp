@@ -123,6 +123,25 @@ bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, cons
   return IsDescriptorPath(descriptorPath) && OutputFitsPackage(output, kind) && !mainFile.isEmpty();
 }
 
+bool CheckPackageFolderChoice(Flavour f, const QString& folder, QString* entry, QString* error) {
+  QString path = folder;
+  // A backslash separates folders on Windows only; elsewhere it is part of
+  // the name.
+  const bool backslashSeparates = f == Flavour::Windows;
+  while (path.size() > 1 &&
+         (path.endsWith(QLatin1Char('/')) || (backslashSeparates && path.endsWith(QLatin1Char('\\')))))
+    path.chop(1);
+  const QString name = NamePart(path, f);
+  // A root folder has no name to list: the packager would get an empty
+  // entry.
+  QString refusal = CheckPackageFolder(name);
+  const bool drive = backslashSeparates && path.size() == 2 && path.at(1) == QLatin1Char(':');
+  if (name.isEmpty() || drive || QDir(folder).isRoot()) refusal = QLatin1String(kUnsafeFolderName);
+  if (!refusal.isEmpty()) return qb::Fail(error, refusal);
+  if (entry) *entry = name;
+  return true;
+}
+
 QStringList BuildPackageList(Flavour f, const QStringList& added, const QStringList& iconFiles) {
   return PackageEntries(f, SortPackageList(added), iconFiles);
 }

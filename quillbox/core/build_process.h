@@ -94,6 +94,12 @@ QStringList BuildPackageList(Flavour flavour, const QStringList& added, const QS
 bool CheckPackagePath(const QString& path, const QString& rootFolder, const QString& descriptorPath,
                       const QString& mainFile, QString* entry, QString* error);
 
+// A folder picked for the package list, as its entry: its name, without
+// the separators that may end the path ('\\' only on Windows). False with
+// the page's refusal for a name with a blank or a special character, and
+// for a root folder ("/", "C:\\"), which has no name to list.
+bool CheckPackageFolderChoice(Flavour flavour, const QString& folder, QString* entry, QString* error);
+
 // What a Gradle build needs before it runs: the Android SDK's platform and
 // build tools, and a JDK 17 (`javaMajor` as JavaMajorVersion found it).
 QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor);

@@ -250,6 +250,41 @@ class QuillboxBuildProcess : public QObject {
       QCOMPARE(IsDescriptorPath(descriptor), given);
   }
 
+  // A folder picked for the package list goes in by its name.
+  void packageFolderChoice_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("entry");  // "": refused
+    const int linux = int(Flavour::Linux), windows = int(Flavour::Windows);
+    QTest::newRow("a folder") << linux << "/home/me/game/icons" << "icons";
+    QTest::newRow("trailing slash") << linux << "/home/me/game/icons/" << "icons";
+    QTest::newRow("two trailing slashes") << linux << "/home/me/game/icons//" << "icons";
+    QTest::newRow("backslash is a letter on Linux") << linux << "/home/me/game/icons\\" << "icons\\";
+    QTest::newRow("Windows folder") << windows << "C:\\game\\icons" << "icons";
+    QTest::newRow("Windows trailing backslash") << windows << "C:\\game\\icons\\" << "icons";
+    QTest::newRow("Windows mixed separators") << windows << "C:/game\\icons/\\" << "icons";
+    QTest::newRow("a blank") << linux << "/home/me/game/my icons" << "";
+    QTest::newRow("the root") << linux << "/" << "";
+    QTest::newRow("the root twice") << linux << "//" << "";
+    QTest::newRow("a drive") << windows << "C:\\" << "";
+    QTest::newRow("a drive, forward slash") << windows << "D:/" << "";
+    QTest::newRow("empty") << linux << "" << "";
+  }
+  void packageFolderChoice() {
+    QFETCH(int, flavour);
+    QFETCH(QString, folder);
+    QFETCH(QString, entry);
+    QString got = "unchanged", error;
+    QCOMPARE(CheckPackageFolderChoice(Flavour(flavour), folder, &got, &error), !entry.isEmpty());
+    if (entry.isEmpty()) {
+      QCOMPARE(got, QString("unchanged"));
+      QCOMPARE(error, QString::fromLatin1(kUnsafeFolderName));
+    } else {
+      QCOMPARE(got, entry);
+      QVERIFY(error.isEmpty());
+    }
+  }
+
   void packagePaths_data() {
     QTest::addColumn<QString>("path");  // below the temporary folder; "root/" is the descriptor's
     QTest::addColumn<QString>("entry");
