@@ -172,7 +172,7 @@ void TBuildApkPage::refreshBuildProcess() {
   // An old SDK builds APKs only: the box shows it, the user's choice waits.
   packageBox_->setCurrentIndex(process.kind == qq::PackageKind::Bundle ? 1 : 0);
   packageBox_->setEnabled(process.modernSdk);
-  archBox_->setEnabled(process.modernSdk && process.kind == qq::PackageKind::Apk);
+  archBox_->setEnabled(process.archChoosable);
   archNote_->setText(process.archNote);
   processHint_->setText(process.hint);
   followPackageKind(process.kind);

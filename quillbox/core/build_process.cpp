@@ -64,6 +64,7 @@ BuildProcess ChooseBuildProcess(const AirSdkInfo& sdk, const DescriptorBuildFact
     return p;
   }
   p.arch = choices.arch;
+  p.archChoosable = true;
   p.gradle = gradleNamespace && !descriptor.buildLegacyApk;
   if (p.gradle)
     p.hint = tr("Descriptor namespace %1 (%2 or newer): adt builds the APK with the Android build tools and "

@@ -49,6 +49,7 @@ struct BuildProcess {
   bool gradle = false;        // Android build tools and Gradle: -platformsdk, Android SDK and JDK checked
   QString target;             // -target
   QString arch;               // -arch; empty: none
+  bool archChoosable = false; // the architecture choice goes to adt (-arch): an APK from AIR 33 on
   QString descriptorArchitectures;  // the descriptor's buildArchitectures, which adt prefers to -arch
   QString hint;               // which process, and what it needs
   QString archNote;           // beside the Architecture box: why it is off, or what wins over it

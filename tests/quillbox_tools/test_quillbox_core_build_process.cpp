@@ -84,7 +84,8 @@ class QuillboxBuildProcess : public QObject {
     QVERIFY(facts.read);
     const BuildProcess process = ChooseBuildProcess(sdk, facts, {PackageKindFromName(kind), "armv8"});
     QCOMPARE(process.gradle, gradle);
-    QCOMPARE(process.modernSdk && process.kind == PackageKind::Apk, archEnabled);
+    QCOMPARE(process.archChoosable, archEnabled);
+    QCOMPARE(!process.arch.isEmpty(), archEnabled);
     // The hint says which process, and what it needs.
     QVERIFY2(process.hint.contains("Gradle") == gradle, qPrintable(process.hint));
     QVERIFY2(gradle ? process.hint.contains("Android SDK and a JDK 17") : process.hint.contains("legacy process"),
