@@ -19,9 +19,6 @@ class TChromeBox : public TWebAppBox {
  public:
   explicit TChromeBox(QWidget* parent = nullptr);
 
-  // The prepared icons (128, 48 and 16 pixels), kept for the whole run.
-  const QVector<QImage>& chromeIcons() const { return icons_; }
-
  private slots:
   void useLocalFile();
   void useWebAddress();

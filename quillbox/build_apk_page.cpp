@@ -151,9 +151,9 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
 
 void TBuildApkPage::setDescriptorPath(const QString& path) { descriptorEdit_->setText(path); }
 
-void TBuildApkPage::setBuildChoices(const QString& arch, const QString& target) {
-  if (qq::IsArchitecture(arch)) archBox_->setCurrentText(arch);
-  chosenKind_ = qq::PackageKindFromName(target);
+void TBuildApkPage::setBuildChoices(const qq::BuildChoices& choices) {
+  if (qq::IsArchitecture(choices.arch)) archBox_->setCurrentText(choices.arch);
+  chosenKind_ = choices.kind;
   refreshBuildProcess();
 }
 
@@ -172,7 +172,7 @@ void TBuildApkPage::refreshBuildProcess() {
   // An old SDK builds APKs only: the box shows it, the user's choice waits.
   packageBox_->setCurrentIndex(process.kind == qq::PackageKind::Bundle ? 1 : 0);
   packageBox_->setEnabled(process.modernSdk);
-  archBox_->setEnabled(process.modernSdk && process.kind == qq::PackageKind::Apk);
+  archBox_->setEnabled(process.archChoosable);
   archNote_->setText(process.archNote);
   processHint_->setText(process.hint);
   followPackageKind(process.kind);
@@ -184,13 +184,10 @@ void TBuildApkPage::packageKindChanged() {
 }
 
 void TBuildApkPage::followPackageKind(qq::PackageKind kind) {
-  const QString other = qq::PackageExtension(kind == qq::PackageKind::Apk ? qq::PackageKind::Bundle : qq::PackageKind::Apk);
-  QString out = apkFileEdit_->text();
-  if (qq::ExtensionOf(out) == other) {
-    out.chop(other.size());
-    apkFileEdit_->setText(out + qq::PackageExtension(kind));
-  }
+  const QString out = qq::OutputForPackage(apkFileEdit_->text(), kind);
+  if (out != apkFileEdit_->text()) apkFileEdit_->setText(out);
 }
+
 void TBuildApkPage::enableDescriptorCheck() { checkDescriptorButton_->setEnabled(true); }
 void TBuildApkPage::setMainFile(const QString& name) { mainFileEdit_->setText(name); }
 
@@ -273,7 +270,7 @@ void TBuildApkPage::chooseApkFile() {
 // Files join the package from the descriptor's folder: without one there
 // is nothing to add from.
 bool TBuildApkPage::hasDescriptor(int noticeSeconds) {
-  if (qq::ExtensionOf(descriptorEdit_->text()) == QLatin1String(".xml")) return true;
+  if (qq::IsDescriptorPath(descriptorEdit_->text())) return true;
   qb::ShowNotice(window(), tr("We have a problem"),
                  tr("Please first load an app XML config file.\rI need to find out where is the root directory."), 0,
                  2, 10, noticeSeconds);
@@ -301,23 +298,12 @@ void TBuildApkPage::addFolder() {
   qb::FileDialog& select = dialogs_.SelectDir;
   select.prepare({.title = TFileDialogs::selectDirTitle(), .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!select.execute(this)) return;
-  QString folder = select.fileName;
-  // A backslash separates folders on Windows only; elsewhere it is part of
-  // the name.
-  const bool backslashSeparates = qb::HostFlavour() == qb::Flavour::Windows;
-  while (folder.size() > 1 &&
-         (folder.endsWith(QLatin1Char('/')) || (backslashSeparates && folder.endsWith(QLatin1Char('\\')))))
-    folder.chop(1);
-  const QString name = qq::NamePart(folder);
-  // A root folder ("/", "C:\") has no name to list: the packager would get
-  // an empty entry.
-  QString refusal = qq::CheckPackageFolder(name);
-  if (name.isEmpty() || QDir(select.fileName).isRoot()) refusal = QLatin1String(qq::kUnsafeFolderName);
-  if (!refusal.isEmpty()) {
+  QString entry, refusal;
+  if (!qq::CheckPackageFolderChoice(qb::HostFlavour(), select.fileName, &entry, &refusal)) {
     qb::Dialogs::showMessage(refusal, this);
     return;
   }
-  addPackageEntry(name);
+  addPackageEntry(entry);
 }
 
 void TBuildApkPage::updatePackageMenu() {
@@ -341,9 +327,7 @@ void TBuildApkPage::buildApk() {
   }
   refreshBuildProcess();
   const qq::BuildProcess process = buildProcess();
-  if (qq::ExtensionOf(descriptorEdit_->text()) != QLatin1String(".xml") ||
-      !qq::OutputFitsPackage(apkFileEdit_->text(), process.kind) ||
-      mainFileEdit_->text().isEmpty()) {
+  if (!qq::BuildFieldsGiven(descriptorEdit_->text(), apkFileEdit_->text(), mainFileEdit_->text(), process.kind)) {
     qb::ShowNotice(window(), tr("I think we have a problem!"),
                    tr("Make sure you have provided XML configuration.\rAlso make sure you provided main app "
                       "file and\rdefined output APK filename."),
@@ -360,7 +344,7 @@ void TBuildApkPage::buildApk() {
     return;
   }
   if (process.gradle && !checkGradleTools()) return;
-  emit buildChoicesUsed(archBox_->currentText(), qq::PackageTargetName(chosenKind_));
+  emit buildChoicesUsed({chosenKind_, archBox_->currentText()});
   writeBuildScript();
 }
 

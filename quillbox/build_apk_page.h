@@ -28,7 +28,7 @@ class TBuildApkPage : public QWidget {
   // Adds an entry to the package list (kept sorted, no duplicates).
   void addPackageEntry(const QString& entry);
   // The build choices as the settings file kept them.
-  void setBuildChoices(const QString& arch, const QString& target);
+  void setBuildChoices(const qb::quillbox::BuildChoices& choices);
   // What adt will be asked to do with the AIR SDK, the descriptor and the
   // choices shown now.
   qb::quillbox::BuildProcess buildProcess() const;
@@ -42,8 +42,8 @@ class TBuildApkPage : public QWidget {
   // "Open": a descriptor file was picked; the Application XML page loads it.
   void descriptorChosen(const QString& path);
   void descriptorPathChanged(const QString& path);
-  // A build started with these choices (architecture, "apk" or "aab").
-  void buildChoicesUsed(const QString& arch, const QString& target);
+  // A build started with these choices.
+  void buildChoicesUsed(const qb::quillbox::BuildChoices& choices);
 
  private slots:
   void chooseDescriptor();

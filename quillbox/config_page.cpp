@@ -1,7 +1,6 @@
 #include "config_page.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,9 +11,9 @@
 
 #include "air_sdk.h"
 #include "certificate.h"
+#include "certificate_flow.h"
 #include "config_file.h"
 #include "desktop.h"
-#include "process.h"
 #include "program_folder.h"
 #include "shell_menu.h"
 #include "tool_paths.h"
@@ -108,10 +107,9 @@ QString TConfigPage::androidSdkFolder() const {
   return qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb());
 }
 
-void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
-  if (arch == buildArch_ && target == buildTarget_) return;
-  buildArch_ = arch;
-  buildTarget_ = target;
+void TConfigPage::keepBuildChoices(const qq::BuildChoices& choices) {
+  if (choices == buildChoices_) return;
+  buildChoices_ = choices;
   // Only a file the user saved is updated; the choices go into the next
   // save otherwise.
   const QString path = qq::ConfigReadPath();
@@ -119,7 +117,7 @@ void TConfigPage::keepBuildChoices(const QString& arch, const QString& target) {
   pugi::xml_document doc;
   QString error;
   if (!qb::xml::LoadFile(doc, path, &error)) return;
-  qq::SetBuildChoices(doc, arch, target);
+  qq::SetBuildChoices(doc, choices);
   if (!qb::xml::SaveFile(doc, qq::ConfigWritePath(), &error)) qb::Dialogs::showError(error, this);
 }
 
@@ -150,8 +148,7 @@ bool TConfigPage::loadSettings() {
   if (read.androidSdkFolder) androidSdkEdit_->setText(*read.androidSdkFolder);
   // A folder of its own holds; without one the field shows the default.
   androidSdkEdit_->setText(qq::AndroidSdkFolder(qb::HostFlavour(), androidSdkEdit_->text(), adb()));
-  if (read.arch) buildArch_ = *read.arch;
-  if (read.target) buildTarget_ = *read.target;
+  buildChoices_ = qq::SettingsBuildChoices(read);
   emit airSdkChanged(airSdk());
   emit androidSdkChanged(androidSdkFolder());
   return true;
@@ -186,8 +183,7 @@ void TConfigPage::saveSettings() {
   values.deploy = shellMenuCheck_->isChecked();
   // The default is not kept: it follows the ADB setting.
   values.androidSdkFolder = qq::AndroidSdkFolderToKeep(f, androidSdkEdit_->text(), adb());
-  values.arch = buildArch_;
-  values.target = buildTarget_;
+  values.buildChoices = buildChoices_;
   qq::BuildConfigDoc(settings_, values);
   QString error;
   if (!qb::xml::SaveFile(settings_, qq::ConfigWritePath(), &error)) {
@@ -262,52 +258,28 @@ void TConfigPage::switchShellMenu() {
 void TConfigPage::createCertificate() {
   const qb::Flavour f = qb::HostFlavour();
   const QString path = qq::CertificatePath(f, qb::UserFilesFolder(QStringLiteral("Quillbox")));
-  if (QFileInfo::exists(path)) {
-    // Replacing a signing key would orphan every app signed with it.
-    addLog(tr("Certificate not created: one already exists at %1. Move it away first to make a new one.").arg(path));
-    return;
-  }
-  const QString keytool = qq::KeytoolPath(f, javaFolder());
-  if (!qq::RealFileExists(keytool)) {
-    addLog(tr("Certificate not created: keytool was not found in the Java runtime path (%1).").arg(javaFolder()));
-    return;
-  }
-  const QString caption = tr("Create certificate");
-  QString name;
-  if (!qb::Dialogs::inputText(caption, tr("Your name or company, shown in the certificate:"), &name, false, this))
-    return;
-  QString password;
-  if (!qb::Dialogs::inputText(
-          caption, tr("Password of the new certificate (at least %1 characters):").arg(qq::kMinimumPasswordLength),
-          &password, true, this))
-    return;
-  QString again;
-  if (!qb::Dialogs::inputText(caption, tr("Type the password again:"), &again, true, this)) return;
-  if (again != password) {
-    addLog(tr("Certificate not created: the two passwords differ."));
-    return;
-  }
-  const QString refusal = qq::CheckCertificateInput(name, password);
-  if (!refusal.isEmpty()) {
+  QString refusal;
+  if (!qq::CheckCertificateCanBeMade(f, path, javaFolder(), &refusal)) {
     addLog(refusal);
     return;
   }
-  QDir().mkpath(qq::FolderPart(path));
-  const qb::ProcessOutcome outcome =
-      qb::Processes().run(qq::CreateCertificateCommand(f, javaFolder(), path, name, password));
-  password.fill(QLatin1Char(' '));
-  again.fill(QLatin1Char(' '));
-  if (!outcome.started) {
-    qb::Dialogs::showError(tr("Cannot start \"%1\": %2").arg(keytool, outcome.errorText), this);
+  const QString caption = tr("Create certificate");
+  qq::CertificateAnswers answers;
+  if (!qb::Dialogs::inputText(caption, tr("Your name or company, shown in the certificate:"), &answers.name, false,
+                              this))
+    return;
+  if (!qb::Dialogs::inputText(
+          caption, tr("Password of the new certificate (at least %1 characters):").arg(qq::kMinimumPasswordLength),
+          &answers.password, true, this))
+    return;
+  if (!qb::Dialogs::inputText(caption, tr("Type the password again:"), &answers.again, true, this)) return;
+  const qq::CertificateOutcome outcome = qq::CreateCertificate(f, javaFolder(), path, answers);
+  answers.password.fill(QLatin1Char(' '));
+  answers.again.fill(QLatin1Char(' '));
+  if (!outcome.error.isEmpty()) {
+    qb::Dialogs::showError(outcome.error, this);
     return;
   }
-  // keytool's exit code is not trusted: the file tells.
-  if (QFileInfo(path).isFile()) {
-    certificateEdit_->setText(path);
-    addLog(tr("=====[ Certificate created: %1 ]=======").arg(path));
-  } else {
-    addLog(tr("Certificate not created. keytool said:"));
-    for (const QString& line : QString::fromLocal8Bit(outcome.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-      addLog(line.trimmed());
-  }
+  if (outcome.created) certificateEdit_->setText(path);
+  for (const QString& line : outcome.log) addLog(line);
 }

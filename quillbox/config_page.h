@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <pugixml.hpp>
 
+#include "build_process.h"
 #include "pages.h"
 
 class QCheckBox;
@@ -24,12 +25,11 @@ class TConfigPage : public QWidget {
   // The Android SDK folder: the one set on this page, else the one holding
   // the ADB setting in its platform-tools folder.
   QString androidSdkFolder() const;
-  // The build choices config.xml keeps (architecture, "apk" or "aab").
-  QString buildArch() const { return buildArch_; }
-  QString buildTarget() const { return buildTarget_; }
+  // The build choices config.xml keeps.
+  qb::quillbox::BuildChoices buildChoices() const { return buildChoices_; }
   // Remembers the Build APK page's choices; written into an existing
   // settings file at once, and with every save.
-  void keepBuildChoices(const QString& arch, const QString& target);
+  void keepBuildChoices(const qb::quillbox::BuildChoices& choices);
 
   // Reads the settings file into the page; false when there is none.
   bool loadSettings();
@@ -72,6 +72,5 @@ class TConfigPage : public QWidget {
   QPushButton* saveButton_ = nullptr;
   QLineEdit* androidSdkEdit_ = nullptr;
   QPushButton* androidSdkButton_ = nullptr;
-  QString buildArch_ = QStringLiteral("armv8");
-  QString buildTarget_ = QStringLiteral("apk");
+  qb::quillbox::BuildChoices buildChoices_;
 };

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QRegularExpression>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -221,8 +220,7 @@ bool TDescriptorPage::fillFromDocument() {
     return true;
   }
   // A version the list lacks joins it: the descriptor keeps its namespace.
-  if (!selectEntry(sdkBox_, d.sdkVersion) &&
-      QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)*$")).match(d.sdkVersion).hasMatch()) {
+  if (!selectEntry(sdkBox_, d.sdkVersion) && qq::IsDottedVersion(d.sdkVersion)) {
     QStringList versions;
     for (int i = 0; i < sdkBox_->count(); ++i) versions << sdkBox_->itemText(i);
     sdkBox_->clear();
@@ -362,10 +360,7 @@ qq::DescriptorValues TDescriptorPage::values() const {
 
 void TDescriptorPage::generateDescriptor() {
   qq::DescriptorValues v = values();
-  QStringList missing = qq::CheckDescriptorFields(v);
-  static const QRegularExpression number(QStringLiteral("^\\d{1,3}$"));
-  if (!v.targetSdk.isEmpty() && !number.match(v.targetSdk).hasMatch())
-    missing << tr("*Target Android API level must be a number such as %1").arg(qq::kPlayTargetLevel);
+  const QStringList missing = qq::DescriptorInputProblems(v);
   if (!missing.isEmpty()) {
     QString text = tr("Please fill the required fields\r");
     for (const QString& line : missing) text += line + QStringLiteral("\r\n");
@@ -383,32 +378,16 @@ void TDescriptorPage::generateDescriptor() {
   if (!save.execute(this)) return;
   const QString path = save.fileName;
   QString folderEntry;
-  if (!iconFiles_.isEmpty()) {
-    // adt takes the icons from below the descriptor's folder.
-    const QDir root = QFileInfo(path).absoluteDir();
-    for (const auto& [size, file] : iconFiles_) {
-      const QString relative = root.relativeFilePath(file);
-      if (relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) {
-        qb::Dialogs::showMessage(tr("The icons saved in %1 are outside the descriptor's folder %2.\rThe AIR "
-                                    "packager takes only files below it. Either save the icons again\r(Icons page, "
-                                    "\"Save icons...\") into a folder inside %2,\ror save the descriptor into %1 "
-                                    "or a folder above it; then generate again.")
-                                     .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()),
-                                          QDir::toNativeSeparators(root.path())),
-                                 this);
-        return;
-      }
-      v.icons << qMakePair(size, relative);
-      folderEntry = relative.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
-      if (folderEntry == relative) folderEntry.clear();
-    }
+  QString error;
+  if (!qq::CheckIconsBelowDescriptor(qb::HostFlavour(), path, iconFiles_, &v.icons, &folderEntry, &error)) {
+    qb::Dialogs::showMessage(error, this);
+    return;
   }
 
   // The accepted editor text replaces the descriptor's own Android block.
   QString edited;
   const bool useEditor = manifestBox_ && manifestBox_->ManifestAccepted;
   if (useEditor) edited = manifestBox_->text();
-  QString error;
   if (!document_.build(v, useEditor ? &edited : nullptr, &error)) {
     qb::Dialogs::showError(tr("The application descriptor was not written.\r%1").arg(error), this);
     return;

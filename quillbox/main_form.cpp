@@ -111,7 +111,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
   const bool settingsRead = configPage_->loadSettings();
   if (!settingsRead) requireConfiguration();
   if (!configPage_->checkTools()) requireConfiguration();
-  buildApkPage_->setBuildChoices(configPage_->buildArch(), configPage_->buildTarget());
+  buildApkPage_->setBuildChoices(configPage_->buildChoices());
   qApp->installEventFilter(this);
 }
 

@@ -27,7 +27,6 @@ class TMainForm : public QWidget {
   // The manifest editor lives beside the main window for the whole run;
   // main() creates it after the main window and attaches it here.
   void attachManifestBox(TManifestBox* box);
-  TManifestBox* manifestBox() const { return manifestBox_; }
 
   // The file dialogs the pages share.
   TFileDialogs& fileDialogs() { return dialogs_; }

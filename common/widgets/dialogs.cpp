@@ -228,7 +228,6 @@ bool Dialogs::inputText(const QString& caption, const QString& prompt, QString* 
 }
 
 void Dialogs::setTestMode(bool on) { state().on = on; }
-bool Dialogs::testMode() { return state().on; }
 void Dialogs::setNextAnswer(QMessageBox::StandardButton button) { state().answers.enqueue(button); }
 void Dialogs::setNextFileName(const QString& fileName) { state().fileNames.enqueue(fileName); }
 void Dialogs::setNextColor(const QColor& color) { state().colors.enqueue(color); }

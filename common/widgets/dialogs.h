@@ -116,7 +116,6 @@ class Dialogs {
 
   // --- test hooks ---
   static void setTestMode(bool on);
-  static bool testMode();
   static void setNextAnswer(QMessageBox::StandardButton button);
   // An empty name cancels the dialog.
   static void setNextFileName(const QString& fileName);

@@ -352,24 +352,6 @@ bool StartCmdConsole(const std::wstring& parameters, const std::wstring& working
   return true;
 }
 
-// ---------------------------------------------------------------------------
-// Shell open
-
-bool ShellOpen(const std::wstring& pathOrUrl, std::wstring* error) {
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  // No error boxes of the shell's own: the caller reports.
-  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-  info.lpVerb = L"open";
-  info.lpFile = pathOrUrl.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&info)) {
-    SetError(error, pathOrUrl, GetLastError());
-    return false;
-  }
-  return true;
-}
-
 bool ReadConsoleSecret(const std::wstring& prompt, std::wstring* secret) {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;

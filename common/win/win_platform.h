@@ -94,12 +94,6 @@ bool StartCmdConsole(const std::wstring& parameters, const std::wstring& working
 std::wstring MakeEnvironmentBlock(const std::vector<std::wstring>& base, const EnvironmentAdditions& additions);
 
 // ---------------------------------------------------------------------------
-// The shell's "open" action (ShellExecuteW) for a document, folder, web
-// address or program, with its default handler, shown normally; not waited
-// for. Expects COM initialised on the calling thread (Qt's GUI thread is).
-bool ShellOpen(const std::wstring& pathOrUrl, std::wstring* error = nullptr);
-
-// ---------------------------------------------------------------------------
 // Console.
 
 // Asks for a secret on the console: `prompt` on standard error, echo off

@@ -95,8 +95,7 @@ class BuildRun {
     certificate_ = option("certificate");
     if (certificate_.isEmpty()) certificate_ = CertificatePath(f, UserFilesFolder(QStringLiteral("Quillbox")));
     certificate_ = QFileInfo(certificate_).absoluteFilePath();
-    settingsArch_ = read.arch.value_or(ConfigValues().arch);
-    settingsTarget_ = read.target.value_or(ConfigValues().target);
+    settingsChoices_ = SettingsBuildChoices(read);
     return true;
   }
 
@@ -113,7 +112,7 @@ class BuildRun {
 
   // The descriptor and its main file, as the page checks them.
   bool readDescriptor() {
-    if (ExtensionOf(descriptorPath_) != QLatin1String(".xml"))
+    if (!IsDescriptorPath(descriptorPath_))
       return stop(BadInput, {tr("The application descriptor must be an .xml file: %1").arg(native(descriptorPath_))});
     if (!QFileInfo(descriptorPath_).isFile())
       return stop(BadInput, {tr("Can't create APK. Application descriptor XML wasn't found") + QStringLiteral(": ") +
@@ -142,9 +141,9 @@ class BuildRun {
     } else if (OutputFitsPackage(output_path_, PackageKind::Bundle)) {
       choices.kind = PackageKind::Bundle;
     } else if (!OutputFitsPackage(output_path_, PackageKind::Apk)) {
-      choices.kind = PackageKindFromName(settingsTarget_);
+      choices.kind = settingsChoices_.kind;
     }
-    choices.arch = given_.contains(QStringLiteral("arch")) ? option("arch") : settingsArch_;
+    choices.arch = given_.contains(QStringLiteral("arch")) ? option("arch") : settingsChoices_.arch;
     QString error;
     if (!CheckBuildChoices(sdk_, choices, &error))
       return stop(choices.kind == PackageKind::Bundle ? MissingTool : BadInput, {error});
@@ -284,7 +283,8 @@ class BuildRun {
   QStringList fromSettings_;
   GivenOptions given_;
   QString descriptorPath_, root_;
-  QString airSdk_, java_, androidSdk_, certificate_, settingsArch_, settingsTarget_;
+  QString airSdk_, java_, androidSdk_, certificate_;
+  BuildChoices settingsChoices_;
   QString output_path_, password_;
   DescriptorBuildFacts facts_;
   AirSdkInfo sdk_;

@@ -23,8 +23,7 @@ QString versionAfter(const QString& ns, const QString& marker) {
   const int at = ns.lastIndexOf(marker, -1, Qt::CaseInsensitive);
   if (at < 0) return {};
   const QString v = ns.mid(at + marker.size()).trimmed();
-  static const QRegularExpression dotted(QStringLiteral("^\\d+(\\.\\d+)*$"));
-  return dotted.match(v).hasMatch() ? v : QString();
+  return IsDottedVersion(v) ? v : QString();
 }
 }  // namespace
 

@@ -64,6 +64,7 @@ BuildProcess ChooseBuildProcess(const AirSdkInfo& sdk, const DescriptorBuildFact
     return p;
   }
   p.arch = choices.arch;
+  p.archChoosable = true;
   p.gradle = gradleNamespace && !descriptor.buildLegacyApk;
   if (p.gradle)
     p.hint = tr("Descriptor namespace %1 (%2 or newer): adt builds the APK with the Android build tools and "
@@ -108,6 +109,38 @@ void ApplyBuildProcess(const BuildProcess& process, const QString& androidSdk, B
 
 bool OutputFitsPackage(const QString& output, PackageKind kind) {
   return ExtensionOf(output) == PackageExtension(kind);
+}
+
+QString OutputForPackage(const QString& output, PackageKind kind) {
+  const QString other = PackageExtension(kind == PackageKind::Apk ? PackageKind::Bundle : PackageKind::Apk);
+  if (ExtensionOf(output) != other) return output;
+  return output.left(output.size() - other.size()) + PackageExtension(kind);
+}
+
+bool IsDescriptorPath(const QString& path) { return ExtensionOf(path) == QLatin1String(".xml"); }
+
+bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
+                      PackageKind kind) {
+  return IsDescriptorPath(descriptorPath) && OutputFitsPackage(output, kind) && !mainFile.isEmpty();
+}
+
+bool CheckPackageFolderChoice(Flavour f, const QString& folder, QString* entry, QString* error) {
+  QString path = folder;
+  // A backslash separates folders on Windows only; elsewhere it is part of
+  // the name.
+  const bool backslashSeparates = f == Flavour::Windows;
+  while (path.size() > 1 &&
+         (path.endsWith(QLatin1Char('/')) || (backslashSeparates && path.endsWith(QLatin1Char('\\')))))
+    path.chop(1);
+  const QString name = NamePart(path, f);
+  // A root folder has no name to list: the packager would get an empty
+  // entry.
+  QString refusal = CheckPackageFolder(name);
+  const bool drive = backslashSeparates && path.size() == 2 && path.at(1) == QLatin1Char(':');
+  if (name.isEmpty() || drive || QDir(folder).isRoot()) refusal = QLatin1String(kUnsafeFolderName);
+  if (!refusal.isEmpty()) return qb::Fail(error, refusal);
+  if (entry) *entry = name;
+  return true;
 }
 
 QStringList BuildPackageList(Flavour f, const QStringList& added, const QStringList& iconFiles) {

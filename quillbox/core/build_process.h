@@ -39,6 +39,7 @@ DescriptorBuildFacts ReadDescriptorBuildFile(const QString& path);
 struct BuildChoices {
   PackageKind kind = PackageKind::Apk;
   QString arch = Architectures().first();
+  bool operator==(const BuildChoices&) const = default;
 };
 
 // What adt is asked to do.
@@ -48,6 +49,7 @@ struct BuildProcess {
   bool gradle = false;        // Android build tools and Gradle: -platformsdk, Android SDK and JDK checked
   QString target;             // -target
   QString arch;               // -arch; empty: none
+  bool archChoosable = false; // the architecture choice goes to adt (-arch): an APK from AIR 33 on
   QString descriptorArchitectures;  // the descriptor's buildArchitectures, which adt prefers to -arch
   QString hint;               // which process, and what it needs
   QString archNote;           // beside the Architecture box: why it is off, or what wins over it
@@ -67,6 +69,19 @@ void ApplyBuildProcess(const BuildProcess& process, const QString& androidSdk, B
 // an App Bundle; the extension compared exactly).
 bool OutputFitsPackage(const QString& output, PackageKind kind);
 
+// The output after the package kind changed to `kind`: the other kind's
+// extension becomes this kind's ("game.aab" -> "game.apk"); any other name
+// stays as it is.
+QString OutputForPackage(const QString& output, PackageKind kind);
+
+// The descriptor is named as an .xml file (the extension compared exactly).
+bool IsDescriptorPath(const QString& path);
+
+// The Build APK page has what a build starts from: a descriptor .xml, an
+// output that fits the package and a main file.
+bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
+                      PackageKind kind);
+
 // The package list of a build: the entries the user added, sorted without
 // duplicates (SortPackageList), then every icon file the descriptor names
 // that no entry holds (PackageEntries).
@@ -79,6 +94,12 @@ QStringList BuildPackageList(Flavour flavour, const QStringList& added, const QS
 // lies outside the root folder.
 bool CheckPackagePath(const QString& path, const QString& rootFolder, const QString& descriptorPath,
                       const QString& mainFile, QString* entry, QString* error);
+
+// A folder picked for the package list, as its entry: its name, without
+// the separators that may end the path ('\\' only on Windows). False with
+// the page's refusal for a name with a blank or a special character, and
+// for a root folder ("/", "C:\\"), which has no name to list.
+bool CheckPackageFolderChoice(Flavour flavour, const QString& folder, QString* entry, QString* error);
 
 // What a Gradle build needs before it runs: the Android SDK's platform and
 // build tools, and a JDK 17 (`javaMajor` as JavaMajorVersion found it).

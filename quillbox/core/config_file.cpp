@@ -23,7 +23,7 @@ void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values) {
   xml::AddComment(setup, QStringLiteral("This is your certifacte password encoded for security."));
   xml::AddElement(setup, "deploy", QString::fromLatin1(xml::BoolText(values.deploy)));
   if (!values.androidSdkFolder.isEmpty()) xml::AddElement(setup, "AndroidSdkFolder", values.androidSdkFolder);
-  SetBuildChoices(doc, values.arch, values.target);
+  SetBuildChoices(doc, values.buildChoices);
 }
 
 namespace {
@@ -39,14 +39,14 @@ void setOrRemove(pugi::xml_node setup, const char* name, const QString& value, c
 }
 }  // namespace
 
-void SetBuildChoices(pugi::xml_document& doc, const QString& arch, const QString& target) {
+void SetBuildChoices(pugi::xml_document& doc, const BuildChoices& choices) {
   pugi::xml_node root = doc.document_element();
   if (!root) root = doc.append_child("quillbox");
   pugi::xml_node setup = root.child("setup");
   if (!setup) setup = root.append_child("setup");
-  const ConfigValues defaults;
-  setOrRemove(setup, "apkarch", arch, defaults.arch);
-  setOrRemove(setup, "apktarget", target, defaults.target);
+  const BuildChoices defaults;
+  setOrRemove(setup, "apkarch", choices.arch, defaults.arch);
+  setOrRemove(setup, "apktarget", PackageTargetName(choices.kind), PackageTargetName(defaults.kind));
 }
 
 ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
@@ -65,6 +65,13 @@ ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
   if (auto n = setup.child("apktarget"); n && (xml::Text(n) == QLatin1String("apk") || xml::Text(n) == QLatin1String("aab")))
     read.target = xml::Text(n);
   return read;
+}
+
+BuildChoices SettingsBuildChoices(const ConfigRead& read) {
+  BuildChoices choices;
+  if (read.arch) choices.arch = *read.arch;
+  if (read.target) choices.kind = PackageKindFromName(*read.target);
+  return choices;
 }
 
 QString ConfigReadPath() { return qb::SettingsReadPath(QStringLiteral("Quillbox"), QLatin1String(kConfigFileName)); }

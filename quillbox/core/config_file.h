@@ -4,6 +4,8 @@
 #include <optional>
 #include <pugixml.hpp>
 
+#include "build_process.h"
+
 // Quillbox's settings file config.xml: the tool paths and the shell menu
 // option. The certificate password is never part of it.
 namespace qb::quillbox {
@@ -16,8 +18,7 @@ struct ConfigValues {
   // Written after the settings above, each only when it differs from its
   // default, so a file of the default choices keeps its fifteen lines.
   QString androidSdkFolder;                 // Android SDK for App Bundles; default empty
-  QString arch = QStringLiteral("armv8");  // adt's -arch
-  QString target = QStringLiteral("apk");  // "apk" or "aab"
+  BuildChoices buildChoices;  // adt's -arch ("armv8"), the package ("apk" or "aab")
 };
 
 // What a settings file holds; a missing element leaves its field alone.
@@ -46,10 +47,13 @@ void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values);
 
 // Sets the build choices in a loaded settings document, in place (an
 // element at its default is removed); the rest stays as it was.
-void SetBuildChoices(pugi::xml_document& doc, const QString& arch, const QString& target);
+void SetBuildChoices(pugi::xml_document& doc, const BuildChoices& choices);
 
 // Reads the elements below <setup>, whatever the root is called; the root
 // is renamed "quillbox".
 ConfigRead ReadConfigDoc(pugi::xml_document& doc);
+
+// The build choices a settings file keeps, the defaults where it has none.
+BuildChoices SettingsBuildChoices(const ConfigRead& read);
 
 }  // namespace qb::quillbox

@@ -1,6 +1,9 @@
 #include "descriptor.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 #include <vector>
@@ -417,6 +420,52 @@ bool SetTargetSdk(pugi::xml_node androidBlock, const QString& level, QString* er
 
 QStringList CheckDescriptorFields(const DescriptorValues& values) {
   return CheckRequiredFields(values.id, values.filename, values.versionNumber, values.content);
+}
+
+bool IsDottedVersion(const QString& text) {
+  static const QRegularExpression dotted(QStringLiteral("^\\d+(\\.\\d+)*$"));
+  return dotted.match(text).hasMatch();
+}
+
+bool CheckTargetSdkField(const QString& level, QString* error) {
+  static const QRegularExpression number(QStringLiteral("^\\d{1,3}$"));
+  if (level.isEmpty() || number.match(level).hasMatch()) return true;
+  return qb::Fail(error, QCoreApplication::translate("TDescriptorPage",
+                                                     "*Target Android API level must be a number such as %1")
+                             .arg(kPlayTargetLevel));
+}
+
+QStringList DescriptorInputProblems(const DescriptorValues& values) {
+  QStringList problems = CheckDescriptorFields(values);
+  QString error;
+  if (!CheckTargetSdkField(values.targetSdk, &error)) problems << error;
+  return problems;
+}
+
+bool CheckIconsBelowDescriptor(Flavour flavour, const QString& descriptorPath,
+                               const QList<QPair<int, QString>>& iconFiles, QList<QPair<int, QString>>* icons,
+                               QString* folderEntry, QString* error) {
+  const QDir root = QFileInfo(descriptorPath).absoluteDir();
+  QList<QPair<int, QString>> below;
+  QString entry;
+  for (const auto& [size, file] : iconFiles) {
+    const QString relative = root.relativeFilePath(file);
+    if (relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+      return qb::Fail(error, QCoreApplication::translate(
+                                 "TDescriptorPage",
+                                 "The icons saved in %1 are outside the descriptor's folder %2.\rThe AIR "
+                                 "packager takes only files below it. Either save the icons again\r(Icons page, "
+                                 "\"Save icons...\") into a folder inside %2,\ror save the descriptor into %1 "
+                                 "or a folder above it; then generate again.")
+                                 .arg(NativePath(flavour, QFileInfo(file).absolutePath()),
+                                      NativePath(flavour, root.path())));
+    below << qMakePair(size, relative);
+    entry = relative.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+    if (entry == relative) entry.clear();
+  }
+  if (icons) *icons << below;
+  if (folderEntry) *folderEntry = entry;
+  return true;
 }
 
 bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* error) {

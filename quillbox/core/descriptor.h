@@ -55,6 +55,28 @@ struct DescriptorValues;
 // The required fields' messages for `values` (CheckRequiredFields).
 QStringList CheckDescriptorFields(const DescriptorValues& values);
 
+// A dotted version of digits: "51.2", "3", "1.0.320"; not "", "3.", "v3".
+bool IsDottedVersion(const QString& text);
+
+// The target API level typed on the page: empty (the AIR SDK's default) or
+// a number of one to three digits; false with the message otherwise.
+bool CheckTargetSdkField(const QString& level, QString* error);
+
+// What Generate refuses, one message a line: the required fields
+// (CheckDescriptorFields), then the target API level (CheckTargetSdkField).
+QStringList DescriptorInputProblems(const DescriptorValues& values);
+
+// The icon files (absolute paths by size) as the descriptor saved at
+// `descriptorPath` names them: adt takes only files below the descriptor's
+// folder, so each goes in as its '/' separated path below it. `folderEntry`
+// gets the first folder of the last icon's path, the package entry that
+// carries the icons (empty when it lies in the descriptor's folder itself).
+// False, with the message that says how to mend it, for an icon outside
+// that folder.
+bool CheckIconsBelowDescriptor(Flavour flavour, const QString& descriptorPath,
+                               const QList<QPair<int, QString>>& iconFiles, QList<QPair<int, QString>>* icons,
+                               QString* folderEntry, QString* error);
+
 // The values of the Application XML page.
 struct DescriptorValues {
   QString sdkVersion = QStringLiteral("3.7");

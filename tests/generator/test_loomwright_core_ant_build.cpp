@@ -121,12 +121,6 @@ class TestLwgAntBuild : public QObject {
     const QString workspace = dir.filePath("work space");
     QVERIFY(QDir().mkpath(workspace));
     const QString p = ProjectFolder(qb::Flavour::Linux, workspace, "LameX");
-    // Leftovers of an earlier build are gone before the SDK tool runs.
-    QVERIFY(QDir().mkpath(p + "/src/org/old"));
-    QVERIFY(QDir().mkpath(p + "/libs"));
-    qb::WriteFileAtomic(p + "/src/org/old/Old.java", "class Old {}");
-    qb::WriteFileAtomic(p + "/libs/old.jar", "old");
-    EmptyBuildFolders(p);
 
     // The SDK tool, run through the program's process seam.
     qb::ProcessSpec create =
@@ -158,8 +152,6 @@ class TestLwgAntBuild : public QObject {
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
     QString error;
     QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
-    QVERIFY(!QFileInfo::exists(p + "/src/org/old/Old.java"));
-    QVERIFY(!QFileInfo::exists(p + "/libs/old.jar"));
 
     AntFilesInput ant;
     ant.kind = WizardKind(kind);

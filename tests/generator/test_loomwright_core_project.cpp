@@ -385,11 +385,6 @@ class TestLwgCore : public QObject {
     QVERIFY(!lines.join('\n').contains("password"));
   }
 
-  void backslashesDoubled() {
-    QCOMPARE(EscapeBackslashes("a\\\\\\b"), QString("a\\\\\\\\\\\\b"));
-    QCOMPARE(EscapeBackslashes("C:\\keys\\app.keystore"), QString("C:\\\\keys\\\\app.keystore"));
-  }
-
   // The passwords go to the console's environment, each only when set,
   // untrimmed.
   void signingEnvironmentHoldsThePasswordsOnlyWhenSet_data() {
@@ -561,7 +556,8 @@ class TestLwgCore : public QObject {
     QVERIFY(QFile::link(outside + "/canary.txt", p + "/libs/c.txt"));  // link to a file outside
     QVERIFY(QFile::link(p + "/nowhere", p + "/libs/broken"));         // dangling link
 
-    EmptyBuildFolders(p);
+    QVERIFY(EmptyFolder(p + "/src"));
+    QVERIFY(EmptyFolder(p + "/libs"));
 
     QVERIFY(QDir(p + "/src").exists());
     QVERIFY(QDir(p + "/libs").exists());
@@ -622,16 +618,16 @@ class TestLwgCore : public QObject {
     const QString p = dir.filePath("P");
     QVERIFY(QDir().mkpath(p));
     QVERIFY(QFile::link(outside, p + "/src"));
-    EmptyBuildFolders(p);
+    QVERIFY(EmptyFolder(p + "/src"));
     QVERIFY(!QFileInfo(p + "/src").isSymLink());
     QVERIFY(!QFileInfo::exists(p + "/src"));
     QCOMPARE(lwg::ReadAll(outside + "/canary.txt"), QByteArray("alive"));
-    EmptyBuildFolders(dir.filePath("missing"));  // nothing to do, no failure
+    QVERIFY(EmptyFolder(dir.filePath("missing")));  // nothing to do, no failure
   }
 
-  // The build empties only {P}/src and {P}/libs of a folder of the
-  // project's own inside the output folder; any other project name or
-  // output folder is refused before anything is deleted.
+  // The build works only in a folder of the project's own inside the
+  // output folder; any other project name or output folder is refused
+  // before anything is touched.
   void buildFoldersOnlyOfTheProjectsOwnFolder_data() {
     QTest::addColumn<QString>("workspace");  // "@" is the temporary output folder
     QTest::addColumn<QString>("project");
@@ -660,26 +656,14 @@ class TestLwgCore : public QObject {
     QFETCH(bool, allowed);
     QTemporaryDir dir;
     workspace.replace("@", dir.path());
-    // The user's own files beside the project, and in the project.
-    for (const char* sub : {"src", "libs", "LameX/src", "Lame.X/libs"}) QVERIFY(QDir(dir.path()).mkpath(sub));
-    QVERIFY(qb::WriteFileAtomic(dir.path() + "/src/user.txt", "mine"));
-    QVERIFY(qb::WriteFileAtomic(dir.path() + "/libs/user.jar", "mine"));
-    QVERIFY(qb::WriteFileAtomic(dir.path() + "/LameX/src/Old.java", "old"));
-    QVERIFY(qb::WriteFileAtomic(dir.path() + "/Lame.X/libs/old.jar", "old"));
     QString error;
     QCOMPARE(CheckProjectFolder(workspace, project, nullptr), allowed);
-    QCOMPARE(EmptyProjectBuildFolders(workspace, project, &error), allowed);
-    QCOMPARE(lwg::ReadAll(dir.path() + "/src/user.txt"), QByteArray("mine"));
-    QCOMPARE(lwg::ReadAll(dir.path() + "/libs/user.jar"), QByteArray("mine"));
+    QCOMPARE(CheckProjectFolder(workspace, project, &error), allowed);
     if (allowed) {
       QVERIFY(error.isEmpty());
-      QVERIFY(QDir(dir.path() + "/" + project + "/src").isEmpty());
-      QVERIFY(QDir(dir.path() + "/" + project + "/libs").isEmpty());
     } else {
       QVERIFY(error.startsWith("The project folder \""));
       QVERIFY(error.contains("Nothing was emptied or built"));
-      QCOMPARE(lwg::ReadAll(dir.path() + "/LameX/src/Old.java"), QByteArray("old"));
-      QCOMPARE(lwg::ReadAll(dir.path() + "/Lame.X/libs/old.jar"), QByteArray("old"));
     }
   }
 

@@ -1,9 +1,11 @@
 // The descriptor rules: file names, SDK options, required fields, building
 // the descriptor and reading it back.
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "air_sdk.h"
 #include "descriptor.h"
 #include "text_file.h"
 #include "xml_doc.h"
@@ -219,6 +221,113 @@ class TestDescriptor : public QObject {
   void missingFields() {
     QFETCH(QStringList, fields);
     QTEST(CheckRequiredFields(fields[0], fields[1], fields[2], fields[3]), "messages");
+  }
+
+  void dottedVersions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("dotted");
+    QTest::newRow("one part") << "3" << true;
+    QTest::newRow("two parts") << "51.2" << true;
+    QTest::newRow("three parts") << "1.0.320" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("trailing dot") << "3." << false;
+    QTest::newRow("leading dot") << ".3" << false;
+    QTest::newRow("two dots") << "3..1" << false;
+    QTest::newRow("letter") << "v3" << false;
+    QTest::newRow("blank") << "3 .1" << false;
+  }
+  void dottedVersions() {
+    QFETCH(QString, text);
+    QTEST(IsDottedVersion(text), "dotted");
+  }
+
+  // Generate: the required fields, then the target API level (empty, or up
+  // to three digits).
+  void inputProblems_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("targetSdk");
+    QTest::addColumn<QStringList>("messages");
+    const QString id = "*Missing unique app ID";
+    const QString level = QStringLiteral("*Target Android API level must be a number such as %1").arg(kPlayTargetLevel);
+    QTest::newRow("all fine, no level") << "a.b" << "" << QStringList{};
+    QTest::newRow("one digit") << "a.b" << "9" << QStringList{};
+    QTest::newRow("three digits") << "a.b" << "100" << QStringList{};
+    QTest::newRow("four digits") << "a.b" << "1000" << QStringList{level};
+    QTest::newRow("a word") << "a.b" << "thirty" << QStringList{level};
+    QTest::newRow("a blank") << "a.b" << " " << QStringList{level};
+    QTest::newRow("minus") << "a.b" << "-35" << QStringList{level};
+    QTest::newRow("a decimal") << "a.b" << "35.0" << QStringList{level};
+    QTest::newRow("after the fields") << "" << "x" << QStringList{id, level};
+  }
+  void inputProblems() {
+    QFETCH(QString, id);
+    QFETCH(QString, targetSdk);
+    DescriptorValues v = sampleValues();
+    v.id = id;
+    v.targetSdk = targetSdk;
+    QTEST(DescriptorInputProblems(v), "messages");
+    QString error;
+    const bool fine = CheckTargetSdkField(targetSdk, &error);
+    QCOMPARE(fine, error.isEmpty());
+  }
+
+  // adt takes the icons from below the descriptor's folder only: they go
+  // in by their path below it, and the first folder of that path is the
+  // package entry that carries them.
+  void iconsBelowDescriptor_data() {
+    QTest::addColumn<QString>("descriptor");  // below the temporary folder "@"
+    QTest::addColumn<QStringList>("files");   // the icons, of sizes 36, 48, ...
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QStringList>("names");   // as the descriptor names them
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("no icons") << "game/app.xml" << QStringList{} << true << QStringList{} << "";
+    QTest::newRow("in a folder below") << "game/app.xml" << QStringList{"game/icons/i36.png", "game/icons/i48.png"}
+                                       << true << QStringList{"icons/i36.png", "icons/i48.png"} << "icons";
+    QTest::newRow("two levels below") << "game/app.xml" << QStringList{"game/res/icons/i36.png"} << true
+                                      << QStringList{"res/icons/i36.png"} << "res";
+    QTest::newRow("beside the descriptor") << "game/app.xml" << QStringList{"game/i36.png"} << true
+                                           << QStringList{"i36.png"} << "";
+    QTest::newRow("the last icon's folder") << "game/app.xml" << QStringList{"game/a/i36.png", "game/b/i48.png"}
+                                            << true << QStringList{"a/i36.png", "b/i48.png"} << "b";
+    QTest::newRow("above the descriptor") << "game/app.xml" << QStringList{"icons/i36.png"} << false
+                                          << QStringList{} << "";
+    QTest::newRow("a sibling folder") << "game/app.xml" << QStringList{"game/icons/i36.png", "other/i48.png"}
+                                      << false << QStringList{} << "";
+    QTest::newRow("a folder named like dots") << "game/app.xml" << QStringList{"game/..icons/i36.png"} << true
+                                              << QStringList{"..icons/i36.png"} << "..icons";
+  }
+  void iconsBelowDescriptor() {
+    QFETCH(QString, descriptor);
+    QFETCH(QStringList, files);
+    QFETCH(bool, fits);
+    QFETCH(QStringList, names);
+    QFETCH(QString, entry);
+    QTemporaryDir dir;
+    QList<QPair<int, QString>> icons;
+    int size = 36;
+    for (const QString& file : files) icons << qMakePair(size++, dir.filePath(file));
+    QList<QPair<int, QString>> named;
+    QString folderEntry = "unchanged";
+    QString error;
+    QCOMPARE(CheckIconsBelowDescriptor(qb::Flavour::Linux, dir.filePath(descriptor), icons, &named, &folderEntry,
+                                       &error),
+             fits);
+    if (!fits) {
+      QVERIFY(named.isEmpty());
+      QCOMPARE(folderEntry, QString("unchanged"));
+      const QString outside = QFileInfo(dir.filePath(files.last())).absolutePath();
+      QVERIFY2(error.startsWith(QStringLiteral("The icons saved in %1 are outside the descriptor's folder %2.\r")
+                                    .arg(outside, QFileInfo(dir.filePath(descriptor)).absolutePath())),
+               qPrintable(error));
+      return;
+    }
+    QVERIFY(error.isEmpty());
+    QCOMPARE(folderEntry, entry);
+    QCOMPARE(named.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      QCOMPARE(named[i].first, int(36 + i));
+      QCOMPARE(named[i].second, names[i]);
+    }
   }
 
   // The whole generated file, byte for byte.

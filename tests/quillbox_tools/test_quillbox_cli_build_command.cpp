@@ -259,6 +259,14 @@ class QuillboxBuildCommand : public QObject {
     const QStringList args = qbtest::RecordedArgs(record());
     QCOMPARE(args.mid(3, 2), (QStringList{"-arch", "x64"}));
     QVERIFY2(args.join(' ').contains("-platformsdk " + androidSdk()), qPrintable(args.join(' ')));
+    // The package kind kept in the settings, for an output that names none.
+    QVERIFY(WriteFileAtomic(ConfigWritePath(),
+                            QString(text).replace("</setup>", "  <apktarget>aab</apktarget>\r\n  </setup>").toUtf8()));
+    const CommandRun bundle = command({"build", root() + "application.xml", "--certificate", certificate(), "--output",
+                                       base() + "out/game"});
+    QVERIFY(QFile::remove(ConfigWritePath()));
+    QCOMPARE(bundle.code, 2);
+    QVERIFY2(bundle.err.join('\n').contains("must end in .aab for an App Bundle."), qPrintable(bundle.all()));
     // A missing tool names the setting it came from.
     QVERIFY(WriteFileAtomic(ConfigWritePath(), QString(text).replace(airSdk(), base() + "gone").toUtf8()));
     const CommandRun missing = command({"build", root() + "application.xml", "--certificate", certificate()});

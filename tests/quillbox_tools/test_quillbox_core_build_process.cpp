@@ -84,7 +84,8 @@ class QuillboxBuildProcess : public QObject {
     QVERIFY(facts.read);
     const BuildProcess process = ChooseBuildProcess(sdk, facts, {PackageKindFromName(kind), "armv8"});
     QCOMPARE(process.gradle, gradle);
-    QCOMPARE(process.modernSdk && process.kind == PackageKind::Apk, archEnabled);
+    QCOMPARE(process.archChoosable, archEnabled);
+    QCOMPARE(!process.arch.isEmpty(), archEnabled);
     // The hint says which process, and what it needs.
     QVERIFY2(process.hint.contains("Gradle") == gradle, qPrintable(process.hint));
     QVERIFY2(gradle ? process.hint.contains("Android SDK and a JDK 17") : process.hint.contains("legacy process"),
@@ -197,6 +198,92 @@ class QuillboxBuildProcess : public QObject {
     QString said;
     QCOMPARE(CheckBuildChoices(sdk, {PackageKindFromName(kind), arch}, &said), error.isEmpty());
     QVERIFY2(error.isEmpty() ? said.isEmpty() : said.startsWith(error), qPrintable(said));
+  }
+
+  // The output's extension follows a change of package kind; any other
+  // name is the user's and stays.
+  void outputFollowsPackageKind_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("apk to aab") << "/out/game.apk" << "aab" << "/out/game.aab";
+    QTest::newRow("aab to apk") << "/out/game.aab" << "apk" << "/out/game.apk";
+    QTest::newRow("already fits") << "/out/game.aab" << "aab" << "/out/game.aab";
+    QTest::newRow("other extension") << "/out/game.zip" << "aab" << "/out/game.zip";
+    QTest::newRow("no extension") << "/out/game" << "apk" << "/out/game";
+    QTest::newRow("only the extension") << "/out/.apk" << "aab" << "/out/.aab";
+    QTest::newRow("letter case differs") << "/out/game.APK" << "aab" << "/out/game.APK";
+    QTest::newRow("dot in a folder") << "/out.apk/game" << "aab" << "/out.apk/game";
+    QTest::newRow("empty") << "" << "aab" << "";
+  }
+  void outputFollowsPackageKind() {
+    QFETCH(QString, output);
+    QFETCH(QString, kind);
+    QTEST(OutputForPackage(output, PackageKindFromName(kind)), "result");
+  }
+
+  // What the Build APK page needs before anything else is looked at.
+  void buildFieldsGiven_data() {
+    QTest::addColumn<QString>("descriptor");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("given");
+    QTest::newRow("apk") << "/g/app.xml" << "/o/game.apk" << "game.swf" << "apk" << true;
+    QTest::newRow("aab") << "/g/app.xml" << "/o/game.aab" << "game.swf" << "aab" << true;
+    QTest::newRow("aab output for an apk") << "/g/app.xml" << "/o/game.aab" << "game.swf" << "apk" << false;
+    QTest::newRow("apk output for an aab") << "/g/app.xml" << "/o/game.apk" << "game.swf" << "aab" << false;
+    QTest::newRow("no output") << "/g/app.xml" << "" << "game.swf" << "apk" << false;
+    QTest::newRow("no main file") << "/g/app.xml" << "/o/game.apk" << "" << "apk" << false;
+    QTest::newRow("no descriptor") << "" << "/o/game.apk" << "game.swf" << "apk" << false;
+    QTest::newRow("descriptor not xml") << "/g/app.txt" << "/o/game.apk" << "game.swf" << "apk" << false;
+    QTest::newRow("descriptor XML in capitals") << "/g/app.XML" << "/o/game.apk" << "game.swf" << "apk" << false;
+    QTest::newRow("xml only in the folder") << "/g.xml/app" << "/o/game.apk" << "game.swf" << "apk" << false;
+  }
+  void buildFieldsGiven() {
+    QFETCH(QString, descriptor);
+    QFETCH(QString, output);
+    QFETCH(QString, mainFile);
+    QFETCH(QString, kind);
+    QFETCH(bool, given);
+    QCOMPARE(BuildFieldsGiven(descriptor, output, mainFile, PackageKindFromName(kind)), given);
+    if (!output.isEmpty() && !mainFile.isEmpty() && OutputFitsPackage(output, PackageKindFromName(kind)))
+      QCOMPARE(IsDescriptorPath(descriptor), given);
+  }
+
+  // A folder picked for the package list goes in by its name.
+  void packageFolderChoice_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("entry");  // "": refused
+    const int linux = int(Flavour::Linux), windows = int(Flavour::Windows);
+    QTest::newRow("a folder") << linux << "/home/me/game/icons" << "icons";
+    QTest::newRow("trailing slash") << linux << "/home/me/game/icons/" << "icons";
+    QTest::newRow("two trailing slashes") << linux << "/home/me/game/icons//" << "icons";
+    QTest::newRow("backslash is a letter on Linux") << linux << "/home/me/game/icons\\" << "icons\\";
+    QTest::newRow("Windows folder") << windows << "C:\\game\\icons" << "icons";
+    QTest::newRow("Windows trailing backslash") << windows << "C:\\game\\icons\\" << "icons";
+    QTest::newRow("Windows mixed separators") << windows << "C:/game\\icons/\\" << "icons";
+    QTest::newRow("a blank") << linux << "/home/me/game/my icons" << "";
+    QTest::newRow("the root") << linux << "/" << "";
+    QTest::newRow("the root twice") << linux << "//" << "";
+    QTest::newRow("a drive") << windows << "C:\\" << "";
+    QTest::newRow("a drive, forward slash") << windows << "D:/" << "";
+    QTest::newRow("empty") << linux << "" << "";
+  }
+  void packageFolderChoice() {
+    QFETCH(int, flavour);
+    QFETCH(QString, folder);
+    QFETCH(QString, entry);
+    QString got = "unchanged", error;
+    QCOMPARE(CheckPackageFolderChoice(Flavour(flavour), folder, &got, &error), !entry.isEmpty());
+    if (entry.isEmpty()) {
+      QCOMPARE(got, QString("unchanged"));
+      QCOMPARE(error, QString::fromLatin1(kUnsafeFolderName));
+    } else {
+      QCOMPARE(got, entry);
+      QVERIFY(error.isEmpty());
+    }
   }
 
   void packagePaths_data() {

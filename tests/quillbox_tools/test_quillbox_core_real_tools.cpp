@@ -5,6 +5,7 @@
 
 #include "build_script.h"
 #include "certificate.h"
+#include "certificate_flow.h"
 #include "icon_maker.h"
 #include "image_resample.h"
 #include "process.h"
@@ -45,6 +46,8 @@ class QuillboxToolsReal : public QObject {
  private slots:
   void linuxScriptRunsPackagerWithExactArguments();
   void certificateOpensWithItsPassword();
+  void certificateFlow_data();
+  void certificateFlow();
   void shellMenuFreedesktop();
   void iconSources();
   void roundAndPad();
@@ -145,6 +148,99 @@ void QuillboxToolsReal::certificateOpensWithItsPassword() {
   list.environment["PW"] = "wrong-password";
   runText(list, &code);
   QVERIFY(code != 0);
+}
+
+// The Configuration page's "Create certificate" from start to end: never
+// over an existing file, only with the Java folder's keytool, the two
+// passwords equal and usable, and judged by the file keytool leaves.
+void QuillboxToolsReal::certificateFlow_data() {
+  QTest::addColumn<QString>("java");  // "jdk": the real keytool; "none"; "silent": exits 0, no file; "broken": cannot start
+  QTest::addColumn<bool>("existing");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("again");
+  QTest::addColumn<bool>("created");
+  QTest::addColumn<QStringList>("log");  // "@": the certificate's path, "~": the Java folder
+  QTest::addColumn<QString>("error");
+  const QString pw = "correct horse";
+  QTest::newRow("made") << "jdk" << false << "Jane Doe" << pw << pw << true
+                        << QStringList{"=====[ Certificate created: @ ]======="} << "";
+  QTest::newRow("one exists") << "jdk" << true << "Jane Doe" << pw << pw << false
+                              << QStringList{"Certificate not created: one already exists at @. Move it away first to "
+                                             "make a new one."}
+                              << "";
+  QTest::newRow("no keytool") << "none" << false << "Jane Doe" << pw << pw << false
+                              << QStringList{"Certificate not created: keytool was not found in the Java runtime path "
+                                             "(~)."}
+                              << "";
+  QTest::newRow("passwords differ") << "jdk" << false << "Jane Doe" << pw << "correct hors" << false
+                                    << QStringList{"Certificate not created: the two passwords differ."} << "";
+  QTest::newRow("passwords differ in case") << "jdk" << false << "Jane Doe" << pw << "Correct horse" << false
+                                            << QStringList{"Certificate not created: the two passwords differ."} << "";
+  QTest::newRow("password too short") << "jdk" << false << "Jane Doe" << "12345" << "12345" << false
+                                      << QStringList{"Certificate not created: the password must have at least 6 "
+                                                     "characters."}
+                                      << "";
+  QTest::newRow("blank name") << "jdk" << false << " " << pw << pw << false
+                              << QStringList{"Certificate not created: a name is required."} << "";
+  QTest::newRow("keytool leaves no file") << "silent" << false << "Jane Doe" << pw << pw << false
+                                          << QStringList{"Certificate not created. keytool said:",
+                                                         "keytool error: no room", "bye"}
+                                          << "";
+  QTest::newRow("keytool cannot start") << "broken" << false << "Jane Doe" << pw << pw << false << QStringList{}
+                                        << "Cannot start \"~keytool\": ";
+}
+
+void QuillboxToolsReal::certificateFlow() {
+  QFETCH(QString, java);
+  QFETCH(bool, existing);
+  QFETCH(QString, name);
+  QFETCH(QString, password);
+  QFETCH(QString, again);
+  QFETCH(bool, created);
+  QFETCH(QStringList, log);
+  QFETCH(QString, error);
+  QTemporaryDir tmp;
+  QString javaFolder = tmp.path() + "/java/";
+  QVERIFY(QDir().mkpath(javaFolder));
+  if (java == "jdk") {
+    QB_REQUIRE(!keytool().isEmpty(), "keytool");
+    javaFolder = QFileInfo(keytool()).absolutePath() + "/";
+  } else if (java == "silent" || java == "broken") {
+    QVERIFY(WriteFileAtomic(javaFolder + "keytool", "#!/bin/sh\necho 'keytool error: no room '\necho\necho bye\nexit 0\n"));
+    if (java == "silent")
+      QVERIFY(QFile::setPermissions(javaFolder + "keytool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  const QString cert = tmp.path() + "/Certificate/certificate.p12";
+  if (existing) {
+    QVERIFY(QDir().mkpath(tmp.path() + "/Certificate"));
+    QVERIFY(WriteFileAtomic(cert, "the user's own key"));
+  }
+  auto runner = std::make_shared<qbtest::RecordingRunner>();
+  SetProcessRunner(runner);
+  const auto restore = qScopeGuard([] { SetProcessRunner(nullptr); });
+
+  QString refusal;
+  const bool canBeMade = CheckCertificateCanBeMade(Flavour::Linux, cert, javaFolder, &refusal);
+  const CertificateOutcome outcome = CreateCertificate(Flavour::Linux, javaFolder, cert, {name, password, again});
+  for (QString& line : log) line.replace("@", cert).replace("~", javaFolder);
+  error.replace("~", javaFolder);
+  QCOMPARE(outcome.log, log);
+  QVERIFY2(error.isEmpty() ? outcome.error.isEmpty() : outcome.error.startsWith(error), qPrintable(outcome.error));
+  QCOMPARE(outcome.created, created);
+  QCOMPARE(QFileInfo::exists(cert), created || existing);
+  if (existing) QCOMPARE(qbtest::ReadAll(cert), QByteArray("the user's own key"));
+  // keytool runs only when everything holds, with the password in its
+  // environment only.
+  const bool ran = java == "silent" || java == "broken" || created;
+  QCOMPARE(runner->runs.size(), ran ? 1 : 0);
+  if (ran) {
+    QVERIFY(!runner->runs[0].arguments.join(' ').contains(password));
+    QVERIFY(runner->runs[0].environment.values().contains(password));
+  }
+  QCOMPARE(canBeMade, !existing && java != "none");
+  QCOMPARE(canBeMade, refusal.isEmpty());
+  if (!canBeMade) QCOMPARE(QStringList{refusal}, log);
 }
 
 void QuillboxToolsReal::shellMenuFreedesktop() {

@@ -103,6 +103,8 @@ class QuillboxToolsCore : public QObject {
  private slots:
   void configFileLines_data();
   void configFileLines();
+  void settingsBuildChoices_data();
+  void settingsBuildChoices();
   void configReadRules();
   void buildChoicesInSettings();
   void javaCandidates();
@@ -193,8 +195,7 @@ void QuillboxToolsCore::configFileLines() {
 void QuillboxToolsCore::buildChoicesInSettings() {
   ConfigValues values;
   values.airPath = "/air";
-  values.arch = "all";
-  values.target = "aab";
+  values.buildChoices = {PackageKind::Bundle, "all"};
   values.androidSdkFolder = "/opt/android sdk";
   pugi::xml_document doc;
   BuildConfigDoc(doc, values);
@@ -208,7 +209,7 @@ void QuillboxToolsCore::buildChoicesInSettings() {
   QCOMPARE(read.androidSdkFolder.value_or("?"), QStringLiteral("/opt/android sdk"));
 
   // Back to the defaults: the elements go, the rest stays.
-  SetBuildChoices(doc, "armv8", "apk");
+  SetBuildChoices(doc, {PackageKind::Apk, "armv8"});
   QVERIFY(!xml::Serialize(doc).contains("apkarch"));
   QVERIFY(!xml::Serialize(doc).contains("apktarget"));
   QVERIFY(xml::Serialize(doc).contains("<AndroidSdkFolder>"));
@@ -217,6 +218,37 @@ void QuillboxToolsCore::buildChoicesInSettings() {
   QVERIFY(xml::LoadBytes(odd, "<quillbox><setup><apkarch>mips</apkarch><apktarget>ipa</apktarget></setup></quillbox>"));
   read = ReadConfigDoc(odd);
   QVERIFY(!read.arch && !read.target);
+}
+
+// The choices a settings file gives the Build APK page and Quillbox build:
+// each one it holds, the default for each it lacks or does not know.
+void QuillboxToolsCore::settingsBuildChoices_data() {
+  QTest::addColumn<QString>("setup");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("arch");
+  QTest::newRow("none") << "" << "apk" << "armv8";
+  QTest::newRow("both") << "<apkarch>x64</apkarch><apktarget>aab</apktarget>" << "aab" << "x64";
+  QTest::newRow("architecture only") << "<apkarch>all</apkarch>" << "apk" << "all";
+  QTest::newRow("package only") << "<apktarget>aab</apktarget>" << "aab" << "armv8";
+  QTest::newRow("unknown values") << "<apkarch>mips</apkarch><apktarget>ipa</apktarget>" << "apk" << "armv8";
+  QTest::newRow("letter case") << "<apkarch>X86</apkarch><apktarget>AAB</apktarget>" << "apk" << "armv8";
+}
+
+void QuillboxToolsCore::settingsBuildChoices() {
+  QFETCH(QString, setup);
+  QFETCH(QString, kind);
+  QFETCH(QString, arch);
+  pugi::xml_document doc;
+  QVERIFY(xml::LoadBytes(doc, ("<quillbox><setup>" + setup + "</setup></quillbox>").toUtf8()));
+  const BuildChoices choices = SettingsBuildChoices(ReadConfigDoc(doc));
+  QCOMPARE(PackageTargetName(choices.kind), kind);
+  QCOMPARE(choices.arch, arch);
+  // Kept again, a file of the defaults holds neither element.
+  SetBuildChoices(doc, choices);
+  const QByteArray bytes = xml::Serialize(doc);
+  QCOMPARE(bytes.contains("apkarch"), arch != "armv8");
+  QCOMPARE(bytes.contains("apktarget"), kind != "apk");
+  QCOMPARE(SettingsBuildChoices(ReadConfigDoc(doc)), choices);
 }
 
 void QuillboxToolsCore::configReadRules() {

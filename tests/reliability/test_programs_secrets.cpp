@@ -317,8 +317,8 @@ class TestRelSecrets : public QObject {
     const QString storedStore = QString::fromUtf8(android.child("StorePass").text().get());
     const QString storedKey = QString::fromUtf8(android.child("KeyPass").text().get());
     QVERIFY2(!storedStore.isEmpty() && !storedKey.isEmpty(), "the passwords were not remembered");
-    QCOMPARE(lw::UnprotectPassword(storedStore), kStorePass);
-    QCOMPARE(lw::UnprotectPassword(storedKey), kKeyPass);
+    QCOMPARE(lw::ReadStoredPassword(storedStore).text, kStorePass);
+    QCOMPARE(lw::ReadStoredPassword(storedKey).text, kKeyPass);
 
     // Files: the test's tree and the user's folders.
     QStringList leaks;

@@ -455,21 +455,6 @@ void TestProgramStartFailure() {
   Check(ProgramStartFailure(folder) == ERROR_ACCESS_DENIED, "a folder: access denied");
 }
 
-void TestShellOpen() {
-  Section("shell open");
-  const std::wstring folder = TestFolder(L"qb open & (y) ^ dir");
-  const std::wstring marker = folder + L"\\opened.txt";
-  DeleteFileW(marker.c_str());
-  WriteText(folder + L"\\open me.bat", "@echo off\r\ncd /d \"%~dp0\"\r\ncd > opened.tmp\r\nren opened.tmp opened.txt\r\nexit\r\n");
-  std::wstring error;
-  Check(ShellOpen(folder + L"\\open me.bat", &error), "open started: " + U8(error));
-  Check(WaitForFile(marker, 30), "opened document ran");
-  Check(ReadText(marker) == U8(folder) + "\r\n", "ran in its folder: [" + ReadText(marker) + "]");
-
-  error.clear();
-  Check(!ShellOpen(folder + L"\\no such file.txt", &error) && !error.empty(), "missing file reported");
-}
-
 // ---------------------------------------------------------------------------
 // Modes used by the Linux-side tests
 
@@ -690,7 +675,6 @@ int wmain(int argc, wchar_t** argv) {
   TestConsole();
   TestCodePages();
   TestProgramStartFailure();
-  TestShellOpen();
   TestConsoleSecret();
   std::printf("%d failure(s)\n", g_failures);
   return g_failures == 0 ? 0 : 1;

@@ -143,7 +143,7 @@ class TestLwwCore : public QObject {
     const auto stored = ProtectPassword(password);
     QVERIFY(stored.has_value());
     QVERIFY(!LenientBase64(*stored).contains(password.toUtf8()));
-    QCOMPARE(UnprotectPassword(*stored), password);
+    QCOMPARE(ReadStoredPassword(*stored).text, password);
     // The key is the user's own: owner-only rights, outside the program.
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(SecretKeyPath()).constData(), &st), 0);
@@ -151,7 +151,7 @@ class TestLwwCore : public QObject {
     QVERIFY(SecretKeyPath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 
     // Plain Base64 (written without protection), with stray characters.
-    QCOMPARE(UnprotectPassword(QStringLiteral("c2Vj\r\ncmV0*MTIz")), QStringLiteral("secret123"));
+    QCOMPARE(ReadStoredPassword(QStringLiteral("c2Vj\r\ncmV0*MTIz")).text, QStringLiteral("secret123"));
 
     QVERIFY(!ReadStoredPassword(*stored).locked);
     QVERIFY(!ReadStoredPassword(QStringLiteral("c2VjcmV0MTIz")).locked);
@@ -164,9 +164,9 @@ class TestLwwCore : public QObject {
     QVERIFY(lost.locked);
     QVERIFY(lost.text.isEmpty());
     QVERIFY2(lost.reason.contains(SecretKeyPath()) && lost.reason.contains("not in"), qPrintable(lost.reason));
-    QCOMPARE(UnprotectPassword(*stored), QString());
+    QCOMPARE(ReadStoredPassword(*stored).text, QString());
     const auto again = ProtectPassword(QStringLiteral("new"));
-    QCOMPARE(UnprotectPassword(*again), QStringLiteral("new"));
+    QCOMPARE(ReadStoredPassword(*again).text, QStringLiteral("new"));
     // Protected with another key (another user or computer).
     lost = ReadStoredPassword(*stored);
     QVERIFY(lost.locked && lost.text.isEmpty());
@@ -179,7 +179,7 @@ class TestLwwCore : public QObject {
     QVERIFY(ReadStoredPassword(*again).locked);
     const auto third = ProtectPassword(QStringLiteral("third"));
     QVERIFY(third.has_value());
-    QCOMPARE(UnprotectPassword(*third), QStringLiteral("third"));
+    QCOMPARE(ReadStoredPassword(*third).text, QStringLiteral("third"));
   }
 
   void storedValuesAreToldApart_data() {

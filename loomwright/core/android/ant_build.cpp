@@ -50,12 +50,6 @@ QString propertiesValue(const QString& text) {
 
 }  // namespace
 
-QString EscapeBackslashes(const QString& text) {
-  QString out = text;
-  out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  return out;
-}
-
 QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,
                                const QString& storeFile, const QString& keyAlias) {
   const QString outFile = (flavour == qb::Flavour::Windows ? QStringLiteral("APK-Final\\\\") : QStringLiteral("APK-Final/")) +

@@ -15,9 +15,6 @@
 // the build script, the SDK's create-project command and the console.
 namespace lw {
 
-// Every backslash doubled.
-QString EscapeBackslashes(const QString& text);
-
 // The lines of {P}/ant.properties, each value in the properties file
 // syntax (so a backslash, a line break or a letter outside ASCII reaches Ant
 // as typed). The passwords are not among them: Ant reads them from the

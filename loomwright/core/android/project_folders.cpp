@@ -49,11 +49,6 @@ bool EmptyFolder(const QString& folder, QString* error) {
   return false;
 }
 
-bool EmptyBuildFolders(const QString& projectFolder, QString* error) {
-  return EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("src")), error) &&
-         EmptyFolder(QDir(projectFolder).filePath(QStringLiteral("libs")), error);
-}
-
 bool CheckProjectFolder(const QString& workspace, const QString& project, QString* error) {
   bool nameOk = !project.isEmpty() && project != QLatin1String(".") && project != QLatin1String("..") &&
                 !project.front().isSpace() && !project.back().isSpace();
@@ -70,10 +65,6 @@ bool CheckProjectFolder(const QString& workspace, const QString& project, QStrin
                              "Nothing was emptied or built: check the project name and the output path.")
                              .arg(QDir::toNativeSeparators(workspace + QLatin1Char('/') + project),
                                   QDir::toNativeSeparators(workspace)));
-}
-
-bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, QString* error) {
-  return CheckProjectFolder(workspace, project, error) && EmptyBuildFolders(QDir(workspace).filePath(project), error);
 }
 
 }  // namespace lw

@@ -12,10 +12,6 @@ namespace lw {
 // that cannot be deleted; false then. A missing folder is nothing to do.
 bool EmptyFolder(const QString& folder);
 
-// Empties {P}/src, then {P}/libs, as a build starts; false with the
-// message that names the folder that could not be emptied.
-bool EmptyBuildFolders(const QString& projectFolder, QString* error = nullptr);
-
 // EmptyFolder, with the message that names `folder` when it fails.
 bool EmptyFolder(const QString& folder, QString* error);
 
@@ -25,11 +21,5 @@ bool EmptyFolder(const QString& folder, QString* error);
 // or "..", or holds a path separator, a drive colon or a control character
 // would put {P} on the output folder itself or outside it.
 bool CheckProjectFolder(const QString& workspace, const QString& project, QString* error);
-
-// The build's emptying of {P}/src and {P}/libs, with {P} the folder
-// `project` inside `workspace`: refused (false, `error` set, nothing
-// touched) unless CheckProjectFolder passes; false with the
-// message when a folder cannot be emptied.
-bool EmptyProjectBuildFolders(const QString& workspace, const QString& project, QString* error);
 
 }  // namespace lw

@@ -91,6 +91,5 @@ StoredPassword ReadStoredPassword(const QString& stored) {
   return Plain(data);
 }
 
-QString UnprotectPassword(const QString& stored) { return ReadStoredPassword(stored).text; }
 
 }  // namespace lw

@@ -33,9 +33,6 @@ struct StoredPassword {
 // Reads a stored value (see above).
 StoredPassword ReadStoredPassword(const QString& stored);
 
-// The password of a stored value; empty for a locked one.
-QString UnprotectPassword(const QString& stored);
-
 // Base64 decoding that skips every character outside the alphabet.
 QByteArray LenientBase64(const QString& text);
 
