@@ -189,7 +189,7 @@ void QuillboxToolsCore::configFileLines() {
   QCOMPARE(*read.deploy, deploy);
 }
 
-// The build choices: written after the Part's lines only when they differ
+// The build choices: written after the settings file's usual lines only when they differ
 // from the defaults, read only when they are known values, and set in place
 // in a loaded file.
 void QuillboxToolsCore::buildChoicesInSettings() {
