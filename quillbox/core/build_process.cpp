@@ -171,13 +171,8 @@ QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFol
 }
 
 QStringList PackagerArguments(const BuildScriptInput& in) {
-  QStringList args{QStringLiteral("-package"), QStringLiteral("-target"), in.target};
-  if (!in.arch.isEmpty()) args << QStringLiteral("-arch") << in.arch;
-  args << QStringLiteral("-storetype") << QStringLiteral("pkcs12") << QStringLiteral("-keystore") << in.certificate;
-  if (in.withPassword) args << QStringLiteral("-storepass") << QString();
-  args << in.apkFile << in.descriptorName;
-  if (!in.platformSdk.isEmpty()) args << QStringLiteral("-platformsdk") << in.platformSdk;
-  args << in.mainFile << in.packageEntries;
+  QStringList args;
+  for (const PackagerWord& word : PackagerWords(in)) args << word.text;
   return args;
 }
 

@@ -169,29 +169,53 @@ QString ScriptWord(Flavour f, const QString& text) {
   return isPlain(text) ? text : BatQuoted(text);
 }
 
+QList<PackagerWord> PackagerWords(const BuildScriptInput& in) {
+  using K = PackagerWord::Kind;
+  QList<PackagerWord> words{{K::Option, QStringLiteral("-package")}, {K::Option, QStringLiteral("-target")},
+                            {K::Option, in.target}};
+  if (!in.arch.isEmpty()) words << PackagerWord{K::Option, QStringLiteral("-arch")} << PackagerWord{K::Option, in.arch};
+  words << PackagerWord{K::Option, QStringLiteral("-storetype")} << PackagerWord{K::Option, QStringLiteral("pkcs12")}
+        << PackagerWord{K::Option, QStringLiteral("-keystore")} << PackagerWord{K::Path, in.certificate};
+  if (in.withPassword)
+    words << PackagerWord{K::Option, QStringLiteral("-storepass")} << PackagerWord{K::Password, QString()};
+  words << PackagerWord{K::Path, in.apkFile} << PackagerWord{K::Name, in.descriptorName};
+  if (!in.platformSdk.isEmpty())
+    words << PackagerWord{K::Option, QStringLiteral("-platformsdk")} << PackagerWord{K::Path, in.platformSdk};
+  words << PackagerWord{K::Name, in.mainFile};
+  for (const QString& entry : in.packageEntries) words << PackagerWord{K::Entry, entry};
+  return words;
+}
+
 QString PackagerCommand(Flavour f, const BuildScriptInput& in) {
   const bool w = f == Flavour::Windows;
+  const QString var = QLatin1String(kPasswordVariable);
   auto quoted = [&](const QString& s) { return w ? BatQuoted(s) : ShQuoted(s); };
-  QString head = quoted(AdtPath(f, in.airSdk)) + QLatin1Char(' ');
-  head += QStringLiteral("-package -target ") + in.target;
-  if (!in.arch.isEmpty()) head += QStringLiteral(" -arch ") + in.arch;
-  head += QStringLiteral(" -storetype pkcs12 -keystore ");
-  head += quoted(in.certificate);
-  QString tail = QLatin1Char(' ') + quoted(in.apkFile);
-  tail += QLatin1Char(' ') + ScriptWord(f, in.descriptorName);
-  if (!in.platformSdk.isEmpty()) tail += QStringLiteral(" -platformsdk ") + quoted(in.platformSdk);
-  tail += QLatin1Char(' ') + ScriptWord(f, in.mainFile);
-  for (const QString& entry : in.packageEntries) tail += QLatin1Char(' ') + ScriptWord(f, entry) + QLatin1Char(' ');
-  if (!in.withPassword) return head + tail;
+  const QList<PackagerWord> words = PackagerWords(in);
+  auto line = [&](bool withPassword) {
+    QString text = quoted(AdtPath(f, in.airSdk));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      const PackagerWord& word = words[i];
+      const bool passwordOption = i + 1 < words.size() && words[i + 1].kind == PackagerWord::Kind::Password;
+      if (!withPassword && (passwordOption || word.kind == PackagerWord::Kind::Password)) continue;
+      text += QLatin1Char(' ');
+      switch (word.kind) {
+        case PackagerWord::Kind::Option: text += word.text; break;
+        case PackagerWord::Kind::Path: text += quoted(word.text); break;
+        case PackagerWord::Kind::Name: text += ScriptWord(f, word.text); break;
+        case PackagerWord::Kind::Entry: text += ScriptWord(f, word.text) + QLatin1Char(' '); break;
+        case PackagerWord::Kind::Password:
+          text += w ? QStringLiteral("\"%") + var + QStringLiteral("%\"") : QStringLiteral("\"$") + var + QLatin1Char('"');
+          break;
+      }
+    }
+    return text;
+  };
+  if (!in.withPassword) return line(false);
   // The password comes from the console's environment. The script run again
   // by hand, without it, leaves -storepass out, so the packager asks.
-  const QString var = QLatin1String(kPasswordVariable);
-  if (w)
-    return QStringLiteral("if defined ") + var + QStringLiteral(" (") + head + QStringLiteral(" -storepass \"%") + var +
-           QStringLiteral("%\"") + tail + QStringLiteral(") else ") + head + tail;
-  return QStringLiteral("if [ -n \"${") + var + QStringLiteral(":-}\" ]; then ") + head +
-         QStringLiteral(" -storepass \"$") + var + QStringLiteral("\"") + tail + QStringLiteral("; else ") + head + tail +
-         QStringLiteral("; fi");
+  if (w) return QStringLiteral("if defined ") + var + QStringLiteral(" (") + line(true) + QStringLiteral(") else ") + line(false);
+  return QStringLiteral("if [ -n \"${") + var + QStringLiteral(":-}\" ]; then ") + line(true) + QStringLiteral("; else ") +
+         line(false) + QStringLiteral("; fi");
 }
 
 QString ConsolePassword(Flavour f, const QString& password) {

@@ -101,6 +101,19 @@ QStringList BuildScriptLines(Flavour flavour, const BuildScriptInput& input);
 // the console (see BatchFileBytes) and selects it itself.
 QByteArray BuildScriptBytes(Flavour flavour, const QStringList& lines,
                             unsigned consoleCodePage = qb::ConsoleCodePage());
+// One word of adt's packaging arguments, with what it is: a script writes an
+// option as it stands, quotes a path, writes a name of the root folder as a
+// word of its own (ScriptWord) and takes the password from the console's
+// environment.
+struct PackagerWord {
+  enum class Kind { Option, Path, Name, Entry, Password } kind;
+  QString text;  // empty for the password
+};
+// adt's packaging arguments after its path, in adt's order: the one home of
+// that order, for the script's line and for adt run as a child. With
+// `withPassword`, "-storepass" and its password word after the keystore.
+QList<PackagerWord> PackagerWords(const BuildScriptInput& input);
+
 // Line 13: the packager command: adt -package -target T [-arch A]
 // -storetype pkcs12 -keystore C [-storepass P] output descriptor
 // [-platformsdk S] main entries. With a password it runs the packager with
