@@ -206,16 +206,19 @@ class QuillboxAirSdk : public QObject {
   void bundleSdkChecks() {
     QTemporaryDir tmp;
     const QString sdk = tmp.path() + "/Android Sdk";
-    QVERIFY(CheckBundleSdk("", {}, {}).value(0).contains("sdkmanager \"platform-tools\" \"platforms;android-35\""));
+    QVERIFY(CheckBundleSdk("", {}, {}).value(0).contains("sdkmanager \"platform-tools\" \"platforms;android-36\""));
     QVERIFY(qbtest::MakeBundleAndroidSdk(sdk, 0, ""));
     QStringList problems = CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk));
     QCOMPARE(problems.size(), 2);
-    QVERIFY(problems[0].contains("sdkmanager \"platforms;android-35\""));
-    QVERIFY(problems[1].contains("sdkmanager \"build-tools;35.0.0\""));
+    QVERIFY(problems[0].contains("sdkmanager \"platforms;android-36\""));
+    QVERIFY(problems[1].contains("sdkmanager \"build-tools;36.0.0\""));
     QVERIFY(qbtest::MakeBundleAndroidSdk(sdk, 34, "34.0.0"));
-    QVERIFY(QDir().mkpath(sdk + "/platforms/android-35"));
-    QVERIFY(QDir().mkpath(sdk + "/platforms/android-9"));
-    QVERIFY(QDir().mkpath(sdk + "/platforms/sources"));
+    for (const char* platform : {"android-35", "android-9", "android-34-ext12", "sources"}) {
+      QVERIFY(QDir().mkpath(sdk + "/platforms/" + platform));
+      QFile jar(sdk + "/platforms/" + platform + "/android.jar");
+      QVERIFY(jar.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkpath(sdk + "/platforms/android-40"));  // no android.jar: no platform
     QCOMPARE(PlatformLevels(sdk), (QList<int>{9, 34, 35}));
     QCOMPARE(CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk)), QStringList());
   }

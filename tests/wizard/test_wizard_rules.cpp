@@ -343,8 +343,8 @@ class TestLwwCore : public QObject {
     QVERIFY(QDir().mkpath(platforms + "/android-23"));
     QFile jarFolder(platforms + "/android-23/android.jar");  // a folder of that name is no image
     QVERIFY(QDir().mkpath(jarFolder.fileName()));
-    QCOMPARE(SortTargets(ListPlatformTargets(platforms)), (QStringList{"android-17", "android-8"}));
-    QCOMPARE(ListPlatformTargets(dir.filePath("none")), QStringList());
+    QCOMPARE(SortTargets(qb::ListPlatformTargets(platforms)), (QStringList{"android-17", "android-8"}));
+    QCOMPARE(qb::ListPlatformTargets(dir.filePath("none")), QStringList());
   }
 
   void outputLinesSplitAnyEnding() {
