@@ -278,7 +278,7 @@ void TConfigPage::createCertificate() {
     return;
   QString password;
   if (!qb::Dialogs::inputText(
-          caption, tr("Password of the new certificate (at least %1 characters):").arg(qq::kMinimumPasswordLength),
+          caption, tr("Password of the new certificate (at least %1 characters):").arg(qb::kMinimumKeytoolPassword),
           &password, true, this))
     return;
   QString again;

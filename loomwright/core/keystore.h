@@ -30,13 +30,8 @@ struct KeyRequest {
 // other users could read them and where blanks or quotes would break the
 // arguments.
 
-// One value of a distinguished name with the characters the name syntax
-// gives a meaning to escaped by a backslash: , + " \ < > ; = anywhere, a
-// leading # and leading or trailing blanks.
-QString EscapeDnValue(const QString& value);
-
 // cn=..[, o=..][, ou=..][, l=..][, st=..], c=..; an optional part only when
-// its value is not blank.
+// its value is not blank; each value escaped (qb::EscapeDnValue).
 QString DistinguishedName(const KeyRequest& request);
 
 // keytool -genkeypair with an argument list; both passwords in the child's

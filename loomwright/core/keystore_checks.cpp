@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "keystore.h"
+#include "keytool.h"
 #include "regular_file.h"
 #include "text_file.h"
 #include "toolchain.h"
@@ -50,7 +51,7 @@ QString KeystoreTypeOf(const QString& storeFile) {
 
 QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
                             const QString& confirmation) {
-  if (newStore && password.size() < 6)
+  if (newStore && password.size() < qb::kMinimumKeytoolPassword)
     return QCoreApplication::translate("Keystore", "Your password is too short.\rIt must be at least 6 symbols");
   if (!IsKeystoreFileName(storeFile))
     return QCoreApplication::translate("Keystore",
