@@ -146,7 +146,7 @@ void TChromeBox::saveManifest() {
   fields.offline = offlineCheck_->isChecked();
   // Every problem of the fields, one message after another; the fields keep
   // what was typed, for mending.
-  const QStringList problems = lw::web::CheckChromeFields(fields);
+  const QStringList problems = lw::web::ChromeFieldProblems(fields);
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
   const QString iconProblem = lw::web::CheckChromeIcons(icons_);

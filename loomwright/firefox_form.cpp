@@ -180,7 +180,7 @@ lw::web::FirefoxManifestFields TFirefoxBox::fields() const {
 }
 
 bool TFirefoxBox::checkFields() {
-  const auto problems = lw::web::CheckFirefoxFields(fields());
+  const auto problems = lw::web::FirefoxFieldProblems(fields());
   for (const auto& p : problems) {
     qb::Dialogs::showMessage(p.message, this);
     if (p.permissionsPage) tabs_->setCurrentWidget(permissionsTab_);

@@ -183,7 +183,7 @@ bool TProjectPage::checkProject() {
   target_ = target;
   lw::ProjectFields fields;
   fillProjectFields(fields);
-  const QList<lw::ProjectFieldProblem> problems = lw::CheckProjectFields(fields, kind);
+  const QList<lw::ProjectFieldProblem> problems = lw::ProjectFieldProblems(fields, kind);
   const auto problemOf = [&problems](lw::ProjectField field) {
     for (const lw::ProjectFieldProblem& problem : problems)
       if (problem.field == field) return problem.message;

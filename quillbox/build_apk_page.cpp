@@ -350,7 +350,7 @@ void TBuildApkPage::buildApk() {
                    1, 2, 10, 61);
     return;
   }
-  const QStringList problems = qq::CheckBuildInputs(descriptorEdit_->text(), mainFileEdit_->text());
+  const QStringList problems = qq::BuildInputProblems(descriptorEdit_->text(), mainFileEdit_->text());
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
   // adt refuses a namespace newer than its SDK: say which SDK it needs.

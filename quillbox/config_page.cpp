@@ -174,7 +174,7 @@ bool TConfigPage::checkTools() {
 
 void TConfigPage::saveSettings() {
   const qb::Flavour f = qb::HostFlavour();
-  const QStringList refusal = qq::CheckSettings(f, airSdk(), javaFolder(), certificate());
+  const QStringList refusal = qq::SettingsProblems(f, airSdk(), javaFolder(), certificate());
   if (!refusal.isEmpty()) {
     for (const QString& line : refusal) addLog(line);
     return;

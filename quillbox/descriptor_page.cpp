@@ -362,7 +362,7 @@ qq::DescriptorValues TDescriptorPage::values() const {
 
 void TDescriptorPage::generateDescriptor() {
   qq::DescriptorValues v = values();
-  QStringList missing = qq::CheckDescriptorFields(v);
+  QStringList missing = qq::DescriptorFieldProblems(v);
   static const QRegularExpression number(QStringLiteral("^\\d{1,3}$"));
   if (!v.targetSdk.isEmpty() && !number.match(v.targetSdk).hasMatch())
     missing << tr("*Target Android API level must be a number such as %1").arg(qq::kPlayTargetLevel);

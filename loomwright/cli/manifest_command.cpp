@@ -219,7 +219,7 @@ web::FirefoxManifestFields FirefoxFields(const Given& given, QStringList* proble
   f.orientation = int(orientations.indexOf(orientation));
   if (f.orientation < 0)
     *problems << QStringLiteral("Unknown orientation \"%1\": both, landscape or portrait.").arg(orientation);
-  for (const web::FieldProblem& problem : web::CheckFirefoxFields(f)) *problems << problem.message;
+  for (const web::FieldProblem& problem : web::FirefoxFieldProblems(f)) *problems << problem.message;
   return f;
 }
 
@@ -244,7 +244,7 @@ web::AmazonManifestFields AmazonFields(const Given& given, QStringList* problems
   f.geolocation = Has(given, "geolocation");
   f.purchases = Has(given, "purchases");
   f.authentication = Has(given, "authentication");
-  *problems << web::CheckAmazonFields(f);
+  *problems << web::AmazonFieldProblems(f);
   // The window's key field takes no more than this; a longer key is a
   // mistake in what was pasted, not something to cut short silently.
   if (f.verificationKey.size() > web::kAmazonKeyLength)
@@ -323,7 +323,7 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
     written << web::FirefoxIconFileNames() << QStringLiteral("manifest.webapp");
   } else if (name == QLatin1String("chrome")) {
     const auto fields = ChromeFields(given);
-    problems << web::CheckChromeFields(fields);
+    problems << web::ChromeFieldProblems(fields);
     const auto icons =
         ReadIcons(given, web::CheckChromeIconPicture, web::MakeChromeIcons, web::CheckChromeIcons, &problems);
     write = [=](QString* error) { return web::WriteChromeApp(fields, icons, folder, error); };

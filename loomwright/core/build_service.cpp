@@ -329,7 +329,7 @@ BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& c
     check.missingTool = failed;
   }
   // Every field rule, for every front end.
-  for (const ProjectFieldProblem& problem : CheckProjectFields(request.fields, request.kind))
+  for (const ProjectFieldProblem& problem : ProjectFieldProblems(request.fields, request.kind))
     check.problems.append({BuildProblemClass::BadInput, problem.message});
   // keytool runs only for a request that has nothing else against it.
   if (scope.key) {

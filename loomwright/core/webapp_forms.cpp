@@ -82,7 +82,7 @@ bool StartsWithScheme(const QString& text) {
 
 }  // namespace
 
-QStringList CheckChromeFields(const ChromeManifestFields& fields) {
+QStringList ChromeFieldProblems(const ChromeManifestFields& fields) {
   QStringList problems;
   if (IsBlank(fields.name)) problems << QStringLiteral("The app name is empty.");
   if (!fields.localFile &&

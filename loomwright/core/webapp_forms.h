@@ -46,7 +46,7 @@ QStringList FirefoxIconFileNames();
 // completes it, is not an http(s) address with a host, a local file that is
 // no path inside the app, a support address that is given but no such
 // address. Empty when it may be written.
-QStringList CheckChromeFields(const ChromeManifestFields& fields);
+QStringList ChromeFieldProblems(const ChromeManifestFields& fields);
 
 // True when the Amazon manifest asks for at least one permission.
 bool AmazonPermissionsWanted(const AmazonManifestFields& fields);

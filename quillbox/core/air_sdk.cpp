@@ -148,7 +148,7 @@ QString AndroidSdkFolderToKeep(Flavour f, const QString& field, const QString& a
   return field;
 }
 
-QStringList CheckBundleSdk(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools) {
+QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools) {
   const QString platform = SdkManagerPlatform();
   const QString tools = SdkManagerBuildTools();
   if (androidSdk.trimmed().isEmpty())

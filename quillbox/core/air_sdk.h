@@ -77,7 +77,7 @@ QString AndroidSdkFolderToKeep(Flavour flavour, const QString& field, const QStr
 // What an App Bundle build needs of the Android SDK (its PlatformLevels and
 // BuildToolsVersions, android_sdk.h): the problems, each naming what to
 // install; empty when all is there.
-QStringList CheckBundleSdk(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools);
+QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools);
 
 // `java -version`, run from the Java setting.
 ProcessSpec JavaVersionCommand(Flavour flavour, const QString& javaFolder);

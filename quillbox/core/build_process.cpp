@@ -132,7 +132,7 @@ bool CheckPackagePath(const QString& path, const QString& rootFolder, const QStr
 }
 
 QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor) {
-  QStringList problems = CheckBundleSdk(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk));
+  QStringList problems = BundleSdkProblems(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk));
   if (const QString java = CheckBundleJava(javaFolder, javaMajor); !java.isEmpty()) problems << java;
   return problems;
 }

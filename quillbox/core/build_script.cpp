@@ -11,7 +11,7 @@
 
 namespace qb::quillbox {
 
-QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile) {
+QStringList BuildInputProblems(const QString& descriptorPath, const QString& mainFile) {
   QStringList problems;
   if (!QFileInfo(descriptorPath).isFile())
     problems << QCoreApplication::translate("BuildScript", "Can't create APK. Application descriptor XML wasn't found");

@@ -51,7 +51,7 @@ QStringList PackageEntries(Flavour flavour, const QStringList& listed, const QSt
 // What stops a build before its script is written: the descriptor file
 // must exist, and the main file beside it. The messages, in that order;
 // empty when both exist.
-QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile);
+QStringList BuildInputProblems(const QString& descriptorPath, const QString& mainFile);
 
 // Whether the password field holds a password (neither empty nor exactly
 // one blank).

@@ -206,9 +206,9 @@ class QuillboxAirSdk : public QObject {
   void bundleSdkChecks() {
     QTemporaryDir tmp;
     const QString sdk = tmp.path() + "/Android Sdk";
-    QVERIFY(CheckBundleSdk("", {}, {}).value(0).contains("sdkmanager \"platform-tools\" \"platforms;android-36\""));
+    QVERIFY(BundleSdkProblems("", {}, {}).value(0).contains("sdkmanager \"platform-tools\" \"platforms;android-36\""));
     QVERIFY(qbtest::MakeBundleAndroidSdk(sdk, 0, ""));
-    QStringList problems = CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk));
+    QStringList problems = BundleSdkProblems(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk));
     QCOMPARE(problems.size(), 2);
     QVERIFY(problems[0].contains("sdkmanager \"platforms;android-36\""));
     QVERIFY(problems[1].contains("sdkmanager \"build-tools;36.0.0\""));
@@ -220,7 +220,7 @@ class QuillboxAirSdk : public QObject {
     }
     QVERIFY(QDir().mkpath(sdk + "/platforms/android-40"));  // no android.jar: no platform
     QCOMPARE(PlatformLevels(sdk), (QList<int>{9, 34, 35}));
-    QCOMPARE(CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk)), QStringList());
+    QCOMPARE(BundleSdkProblems(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk)), QStringList());
   }
 
   // The packager line for each target, architecture and SDK age, in both

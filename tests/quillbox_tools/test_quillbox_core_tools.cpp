@@ -313,7 +313,7 @@ void QuillboxToolsCore::saveChecks() {
   QFETCH(QString, cert);
   QFETCH(QStringList, lines);
   const QStringList present = {"C:\\AIR\\bin\\adt.bat", "C:\\J\\java.exe"};
-  QCOMPARE(CheckSettings(Flavour::Windows, air, java, cert, [&](const QString& p) { return present.contains(p); }),
+  QCOMPARE(SettingsProblems(Flavour::Windows, air, java, cert, [&](const QString& p) { return present.contains(p); }),
            lines);
 }
 
@@ -749,9 +749,9 @@ void QuillboxToolsCore::buildInputs() {
   const QString app = dir.filePath("application.xml");
   if (descriptor) QVERIFY(qb::WriteFileAtomic(app, "<application/>"));
   if (mainFile) QVERIFY(qb::WriteFileAtomic(dir.filePath("Game.swf"), "swf"));
-  QTEST(CheckBuildInputs(app, QStringLiteral("Game.swf")), "problems");
+  QTEST(BuildInputProblems(app, QStringLiteral("Game.swf")), "problems");
   // The main file is looked for beside the descriptor, not in the working folder.
-  if (mainFile && descriptor) QCOMPARE(CheckBuildInputs(app, QStringLiteral("Other.swf")).size(), 1);
+  if (mainFile && descriptor) QCOMPARE(BuildInputProblems(app, QStringLiteral("Other.swf")).size(), 1);
 }
 
 #include "test_quillbox_core_tools.moc"

@@ -132,17 +132,17 @@ void TestWebAppForms::fieldKindsOfEveryWindow() {
     ChromeManifestFields f = SomeChromeApp();
     f.localFile = true;
     f.location = text;
-    problems = CheckChromeFields(f);
+    problems = ChromeFieldProblems(f);
   } else if (field.startsWith("firefox")) {
     FirefoxManifestFields f = SomeFirefoxApp(false);
     (field == "firefox-developer" ? f.developerUrl : f.launchPath) = text;
-    for (const FieldProblem& p : CheckFirefoxFields(f)) problems << p.message;
+    for (const FieldProblem& p : FirefoxFieldProblems(f)) problems << p.message;
   } else {
     AmazonManifestFields f;
     f.verificationKey = "0000000-0000-0000-0000-000000000000";
     f.author = "Jane";
     f.launchPath = text;
-    problems = CheckAmazonFields(f);
+    problems = AmazonFieldProblems(f);
   }
   QCOMPARE(problems.isEmpty(), accepted);
   // A refusal names what was given.
