@@ -288,8 +288,8 @@ void TBuildApkPage::addFile() {
                 .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!open.execute(this)) return;
   const QString name = QFileInfo(open.fileName).fileName();
-  const QString refusal = qq::CheckPackageFile(name, descriptorEdit_->text(), mainFileEdit_->text());
-  if (!refusal.isEmpty()) {
+  QString refusal;
+  if (!qq::CheckPackageFile(name, descriptorEdit_->text(), mainFileEdit_->text(), &refusal)) {
     qb::Dialogs::showMessage(refusal, this);
     return;
   }
@@ -311,8 +311,9 @@ void TBuildApkPage::addFolder() {
   const QString name = qq::NamePart(folder);
   // A root folder ("/", "C:\") has no name to list: the packager would get
   // an empty entry.
-  QString refusal = qq::CheckPackageFolder(name);
+  QString refusal;
   if (name.isEmpty() || QDir(select.fileName).isRoot()) refusal = QLatin1String(qq::kUnsafeFolderName);
+  else qq::CheckPackageFolder(name, &refusal);
   if (!refusal.isEmpty()) {
     qb::Dialogs::showMessage(refusal, this);
     return;

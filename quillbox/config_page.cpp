@@ -287,8 +287,8 @@ void TConfigPage::createCertificate() {
     addLog(tr("Certificate not created: the two passwords differ."));
     return;
   }
-  const QString refusal = qq::CheckCertificateInput(name, password);
-  if (!refusal.isEmpty()) {
+  QString refusal;
+  if (!qq::CheckCertificateInput(name, password, &refusal)) {
     addLog(refusal);
     return;
   }

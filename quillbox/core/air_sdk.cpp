@@ -187,16 +187,16 @@ int JavaMajorVersion(const QByteArray& output) {
   return first == 1 && !m.captured(2).isEmpty() ? m.captured(2).toInt() : first;
 }
 
-QString CheckBundleJava(const QString& javaFolder, int major) {
-  if (major >= kBundleJava) return {};
+bool CheckBundleJava(const QString& javaFolder, int major, QString* error) {
+  if (major >= kBundleJava) return true;
   const QString found = major > 0 ? QCoreApplication::translate("AirSdk", "Java %1").arg(major)
                                   : QCoreApplication::translate("AirSdk", "no Java that tells its version");
-  return QCoreApplication::translate("AirSdk",
+  return Fail(error, QCoreApplication::translate("AirSdk",
                                      "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
                                      "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
                                      "and pick its bin folder on the Configuration page.")
       .arg(kBundleJava)
-      .arg(javaFolder, found);
+      .arg(javaFolder, found));
 }
 
 }  // namespace qb::quillbox

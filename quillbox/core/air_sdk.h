@@ -85,9 +85,9 @@ ProcessSpec JavaVersionCommand(Flavour flavour, const QString& javaFolder);
 // "17.0.9" -> 17); 0 when none is found.
 int JavaMajorVersion(const QByteArray& output);
 inline constexpr int kBundleJava = 17;
-// Why the Java setting cannot build an App Bundle ("" when it can):
-// `major` is JavaMajorVersion of its output, 0 when it did not run.
-QString CheckBundleJava(const QString& javaFolder, int major);
+// Whether the Java setting can build an App Bundle, else why not: `major`
+// is JavaMajorVersion of its output, 0 when it did not run.
+bool CheckBundleJava(const QString& javaFolder, int major, QString* error);
 
 // Google Play's wanted target API level, said in the field's hint.
 inline constexpr int kPlayTargetLevel = 35;

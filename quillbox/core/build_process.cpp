@@ -124,8 +124,8 @@ bool CheckPackagePath(const QString& path, const QString& rootFolder, const QStr
     return Fail(error, tr("\"%1\" is not inside the descriptor's folder %2: adt takes package files from there.")
                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(rootFolder)));
   for (const QString& part : relative.split(QLatin1Char('/'))) {
-    const QString refusal = info.isDir() ? CheckPackageFolder(part) : CheckPackageFile(part, descriptorPath, mainFile);
-    if (!refusal.isEmpty()) return Fail(error, refusal);
+    if (!(info.isDir() ? CheckPackageFolder(part, error) : CheckPackageFile(part, descriptorPath, mainFile, error)))
+      return false;
   }
   if (entry) *entry = relative;
   return true;
@@ -133,7 +133,7 @@ bool CheckPackagePath(const QString& path, const QString& rootFolder, const QStr
 
 QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor) {
   QStringList problems = BundleSdkProblems(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk));
-  if (const QString java = CheckBundleJava(javaFolder, javaMajor); !java.isEmpty()) problems << java;
+  if (QString java; !CheckBundleJava(javaFolder, javaMajor, &java)) problems << java;
   return problems;
 }
 

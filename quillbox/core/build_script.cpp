@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "check.h"
 #include "batch_file.h"
 #include "text_file.h"
 #include "tool_paths.h"
@@ -76,26 +77,26 @@ QStringList PackageEntries(Flavour f, const QStringList& listed, const QStringLi
   return entries;
 }
 
-QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile) {
+bool CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error) {
   if (name == NamePart(descriptorPath))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
-        "required by your app to function:\rlike external music,flash files,game levels.");
+        "required by your app to function:\rlike external music,flash files,game levels."));
   if (name == NamePart(mainFile))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add main Flash\rfile inside the APK! It's done automatically.\rPut "
-        "here games assets required by your app to function:\rlike external music,flash files,game levels.");
+        "here games assets required by your app to function:\rlike external music,flash files,game levels."));
   const QString ext = ExtensionOf(name);
   if (ext == QLatin1String(".p12") || ext == QLatin1String(".pfx"))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add certificate\rfile inside the APK!\rPut here games assets "
-        "required by your app to function:\rlike external music,flash files,game levels.");
-  if (!IsSafeFileName(name)) return QString::fromLatin1(kUnsafeFileName);
-  return {};
+        "required by your app to function:\rlike external music,flash files,game levels."));
+  if (!IsSafeFileName(name)) return Fail(error, QString::fromLatin1(kUnsafeFileName));
+  return true;
 }
 
-QString CheckPackageFolder(const QString& name) {
-  return IsSafeFileName(name) ? QString() : QString::fromLatin1(kUnsafeFolderName);
+bool CheckPackageFolder(const QString& name, QString* error) {
+  return IsSafeFileName(name) || Fail(error, QString::fromLatin1(kUnsafeFolderName));
 }
 
 bool HasPassword(const QString& text) { return !text.isEmpty() && text != QLatin1String(" "); }

@@ -24,11 +24,11 @@ bool IsSafeFileName(const QString& name);
 // (ignoring letter case) is dropped, so the first spelling added stays.
 QStringList SortPackageList(const QStringList& entries);
 
-// Why a picked file may not join the package list ("" = accepted).
+// Whether a picked file may join the package list, else why not.
 // `descriptorPath` is the descriptor (its name part is compared),
 // `mainFile` the main content file.
-QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile);
-QString CheckPackageFolder(const QString& name);
+bool CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error);
+bool CheckPackageFolder(const QString& name, QString* error);
 
 inline constexpr const char* kUnsafeFileName =
     "Ooops! Check your file name\rSpaces and special characters not allowed.\rUse only latin letters and numbers "

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "check.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
@@ -38,12 +39,12 @@ bool PasswordRefused(const QByteArray& keytoolOutput) {
   return keytoolOutput.toLower().contains("password was incorrect");
 }
 
-QString CheckCertificateInput(const QString& name, const QString& password) {
-  if (name.trimmed().isEmpty()) return QCoreApplication::translate("Certificate", "Certificate not created: a name is required.");
+bool CheckCertificateInput(const QString& name, const QString& password, QString* error) {
+  if (name.trimmed().isEmpty()) return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: a name is required."));
   if (password.size() < kMinimumKeytoolPassword)
-    return QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")
-        .arg(kMinimumKeytoolPassword);
-  return {};
+    return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")
+        .arg(kMinimumKeytoolPassword));
+  return true;
 }
 
 }  // namespace qb::quillbox

@@ -27,7 +27,7 @@ ProcessSpec CertificateListCommand(Flavour flavour, const QString& javaFolder, c
 // keytool's words (any JDK from 8 on) for a store the password does not open.
 bool PasswordRefused(const QByteArray& keytoolOutput);
 
-// Why the name or password cannot be used ("" when fine).
-QString CheckCertificateInput(const QString& name, const QString& password);
+// Whether the name and password can be used, else why not.
+bool CheckCertificateInput(const QString& name, const QString& password, QString* error);
 
 }  // namespace qb::quillbox

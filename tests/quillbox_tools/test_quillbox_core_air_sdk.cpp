@@ -190,9 +190,12 @@ class QuillboxAirSdk : public QObject {
     QCOMPARE(JavaMajorVersion("java version \"1.8.0_402\"\n"), 8);
     QCOMPARE(JavaMajorVersion("openjdk version \"21\" 2023-09-19\n"), 21);
     QCOMPARE(JavaMajorVersion("command not found"), 0);
-    QCOMPARE(CheckBundleJava("/jdk17/bin/", 17), QString());
-    QVERIFY(CheckBundleJava("/jre8/bin/", 8).contains("Java 8"));
-    QVERIFY(CheckBundleJava("/jre8/bin/", 8).contains("JDK 17"));
+    QString refusal;
+    QVERIFY(CheckBundleJava("/jdk17/bin/", 17, &refusal));
+    QCOMPARE(refusal, QString());
+    QVERIFY(!CheckBundleJava("/jre8/bin/", 8, &refusal));
+    QVERIFY(refusal.contains("Java 8"));
+    QVERIFY(refusal.contains("JDK 17"));
 
     // The Java of this machine, asked through the process seam.
     QB_REQUIRE_TOOL("java");

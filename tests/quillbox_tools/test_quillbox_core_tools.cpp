@@ -597,13 +597,17 @@ void QuillboxToolsCore::packageRefusals_data() {
 void QuillboxToolsCore::packageRefusals() {
   QFETCH(QString, name);
   QFETCH(QString, starts);
-  const QString refusal = CheckPackageFile(name, "/games/g/application.xml", "game.swf");
+  QString refusal;
+  const bool accepted = CheckPackageFile(name, "/games/g/application.xml", "game.swf", &refusal);
+  QCOMPARE(accepted, starts.isEmpty());
   if (starts.isEmpty())
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
   else
     QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-  QCOMPARE(CheckPackageFolder("my icons"), QString::fromLatin1(kUnsafeFolderName));
-  QVERIFY(CheckPackageFolder("icons").isEmpty());
+  QString folderRefusal;
+  QVERIFY(!CheckPackageFolder("my icons", &folderRefusal));
+  QCOMPARE(folderRefusal, QString::fromLatin1(kUnsafeFolderName));
+  QVERIFY(CheckPackageFolder("icons", nullptr));
 }
 
 Q_DECLARE_METATYPE(qb::Flavour)
