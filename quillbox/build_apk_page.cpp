@@ -398,9 +398,9 @@ void TBuildApkPage::writeBuildScript() {
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
   qq::ApplyBuildProcess(buildProcess(), config_.androidSdkFolder(), &in);
 
-  QString refusal = qq::CheckBuildScript(f, in);
-  if (refusal.isEmpty() && in.withPassword) refusal = qq::CheckConsolePassword(f, passwordEdit_->text());
-  if (!refusal.isEmpty()) {
+  QString refusal;
+  if (!qq::CheckBuildScript(f, in, &refusal) ||
+      (in.withPassword && !qq::CheckConsolePassword(f, passwordEdit_->text(), &refusal))) {
     qb::Dialogs::showMessage(refusal, this);
     return;
   }

@@ -130,27 +130,27 @@ bool isPlain(const QString& text) {
 
 }  // namespace
 
-QString CheckBuildScript(Flavour f, const BuildScriptInput& in) {
-  if (f != Flavour::Windows) return {};
+bool CheckBuildScript(Flavour f, const BuildScriptInput& in, QString* error) {
+  if (f != Flavour::Windows) return true;
   const QStringList values = QStringList{in.airSdk,   in.java,       in.certificate, in.apkFile,
                                          in.descriptorName, in.mainFile, in.rootFolder,  in.platformSdk} +
                              in.packageEntries;
   for (const QString& v : values)
-    if (hasLineBreakOrQuote(v)) return unsafeForCmd(v);
+    if (hasLineBreakOrQuote(v)) return Fail(error, unsafeForCmd(v));
   if (in.rootFolder.contains(QLatin1Char('%')))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
                "Can't start the build console: the folder \"%1\" holds a '%' sign,\rwhich the Windows console "
                "would read as a variable. Rename the folder and try again.")
-        .arg(in.rootFolder);
-  return {};
+        .arg(in.rootFolder));
+  return true;
 }
 
-QString CheckConsolePassword(Flavour f, const QString& password) {
+bool CheckConsolePassword(Flavour f, const QString& password, QString* error) {
   if (f == Flavour::Windows && hasLineBreakOrQuote(password))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "
-        "pass on safely.\rLeave the password field empty and type the password in the console.");
-  return {};
+        "pass on safely.\rLeave the password field empty and type the password in the console."));
+  return true;
 }
 
 QString BatQuoted(const QString& text) {

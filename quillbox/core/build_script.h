@@ -75,13 +75,13 @@ struct BuildScriptInput {
 // "MakeAPK.bat" or "MakeAPK.sh".
 QString BuildScriptName(Flavour flavour);
 
-// Why the script cannot be written safely for this flavour ("" = fine):
+// Whether the script can be written safely for this flavour, else why not:
 // on Windows a double quote or a line break in any name, path or entry
 // (cmd cannot quote them), and a '%' in the root folder (the console's
 // command line would expand it).
-QString CheckBuildScript(Flavour flavour, const BuildScriptInput& input);
+bool CheckBuildScript(Flavour flavour, const BuildScriptInput& input, QString* error);
 // Likewise for the password itself (Windows: no double quote, no line break).
-QString CheckConsolePassword(Flavour flavour, const QString& password);
+bool CheckConsolePassword(Flavour flavour, const QString& password, QString* error);
 
 // The Java setting as adt's environment has it: the Java folder first on
 // PATH, so the java that was checked is the one adt runs, and JAVA_HOME its

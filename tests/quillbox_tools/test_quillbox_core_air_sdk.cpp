@@ -10,6 +10,7 @@
 #include "build_script.h"
 #include "device_commands.h"
 #include "process.h"
+#include "refusal_of.h"
 #include "require_tool.h"
 #include "stand_ins.h"
 #include "text_file.h"
@@ -278,7 +279,7 @@ class QuillboxAirSdk : public QObject {
     QTEST(PackagerCommand(Flavour::Linux, l), "linux");
     // A Windows Android SDK folder with a double quote cannot be carried.
     w.platformSdk = "C:\\a\"b";
-    QVERIFY(!CheckBuildScript(Flavour::Windows, w).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, w, message); }).isEmpty());
   }
 
   // MakeAPK.sh run by /bin/sh against the stand-in SDK: what the SDK takes

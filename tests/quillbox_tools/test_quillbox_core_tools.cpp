@@ -4,6 +4,7 @@
 
 #include "build_script.h"
 #include "config_file.h"
+#include "refusal_of.h"
 #include "device_commands.h"
 #include "shell_menu.h"
 #include "text_file.h"
@@ -554,20 +555,20 @@ void QuillboxToolsCore::consolePassword() {
 
 void QuillboxToolsCore::windowsRefusals() {
   BuildScriptInput in = exampleInput();
-  QVERIFY(CheckBuildScript(Flavour::Windows, in).isEmpty());
+  QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).isEmpty());
   for (const QString& bad : {QStringLiteral("a\"b"), QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
     BuildScriptInput e = in;
     e.packageEntries << bad;
-    QVERIFY(CheckBuildScript(Flavour::Windows, e).contains("double quote or a line break"));
-    QVERIFY(CheckBuildScript(Flavour::Linux, e).isEmpty());
+    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, e, message); }).contains("double quote or a line break"));
+    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Linux, e, message); }).isEmpty());
     BuildScriptInput o = in;
     o.apkFile = "D:\\" + bad + ".apk";
-    QVERIFY(!CheckBuildScript(Flavour::Windows, o).isEmpty());
-    QVERIFY(!CheckConsolePassword(Flavour::Windows, bad).isEmpty());
-    QVERIFY(CheckConsolePassword(Flavour::Linux, bad).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, o, message); }).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckConsolePassword(Flavour::Windows, bad, message); }).isEmpty());
+    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckConsolePassword(Flavour::Linux, bad, message); }).isEmpty());
   }
   in.rootFolder = "D:\\100%\\";
-  QVERIFY(CheckBuildScript(Flavour::Windows, in).contains("'%' sign"));
+  QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).contains("'%' sign"));
 }
 
 void QuillboxToolsCore::packageList() {
