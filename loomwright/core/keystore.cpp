@@ -6,6 +6,7 @@
 #include "toolchain.h"
 #include "wizard_variant.h"
 
+#include "check.h"
 #include "desktop.h"
 #include "keytool.h"
 
@@ -40,19 +41,19 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
   return spec;
 }
 
-QString CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
-                       const QString& fullName, const QString& alias) {
-  if (keyPass1 != keyPass2) return QCoreApplication::translate("Keystore", "Passwords doesn't match!");
+bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
+                    const QString& fullName, const QString& alias, QString* error) {
+  if (keyPass1 != keyPass2) return qb::Fail(error, QCoreApplication::translate("Keystore", "Passwords doesn't match!"));
   if (keyPass1.size() < qb::kMinimumKeytoolPassword)
-    return QCoreApplication::translate("Keystore",
+    return qb::Fail(error, QCoreApplication::translate("Keystore",
                                        "Sorry,your password is too short.\rIt must be at least 6 characters long so\r"
-                                       "forget about \"123456\" and \"qwerty\" :)");
+                                       "forget about \"123456\" and \"qwerty\" :)"));
   if (country.size() < 2)
-    return QCoreApplication::translate("Keystore", "Please specify country code!\rThis is required field.");
+    return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify country code!\rThis is required field."));
   if (TrimBlanks(fullName).isEmpty())
-    return QCoreApplication::translate("Keystore", "Your full name is required.\rThis field can't be empty");
-  if (TrimBlanks(alias).isEmpty()) return QCoreApplication::translate("Keystore", "Please specify key name/alias!");
-  return QString();
+    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your full name is required.\rThis field can't be empty"));
+  if (TrimBlanks(alias).isEmpty()) return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify key name/alias!"));
+  return true;
 }
 
 QStringList KeystoreResultLines(bool created) {
