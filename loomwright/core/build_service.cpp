@@ -37,14 +37,12 @@ bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* e
   const QString sdk = QDir::toNativeSeparators(request.sdkFolder);
   if (path == BuildPath::CurrentSdk) {
     if (QFileInfo(qb::JoinPath(request.flavour, platform, QStringLiteral("android.jar"))).isFile()) return true;
-    *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
-                "Install it with: sdkmanager \"platforms;%1\"")
-                 .arg(target, sdk);
-    return false;
+    return qb::Fail(error, tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
+                              "Install it with: %3")
+                               .arg(target, sdk, qb::SdkManagerLine({QStringLiteral("platforms;") + target})));
   }
   if (QFileInfo(platform).isDir()) return true;
-  *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".").arg(target, sdk);
-  return false;
+  return qb::Fail(error, tr("The project's target %1 is not installed in the Android SDK \"%2\".").arg(target, sdk));
 }
 
 // Where the front end takes the keystore, its password and the alias.
