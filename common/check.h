@@ -4,6 +4,13 @@
 
 namespace qb {
 
+// The two shapes of a rule that checks input:
+// - one thing: bool Check<Thing>(..., QString* error), true when it holds,
+//   else false with the message through Fail (the caller may pass no
+//   `error`);
+// - several problems at once: <Thing>Problems(...), returning the list
+//   (empty when all is well).
+//
 // How every Check<Thing>(..., QString* error) fails: the message goes to
 // `error` when the caller asked for it, and the check answers false.
 inline bool Fail(QString* error, const QString& message) {

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!sdk.sdkVersion.isEmpty() && !dotted.match(sdk.sdkVersion).hasMatch()) abort();
   for (qsizetype i = 0; i < sdk.namespaces.size(); ++i) {
     const QString& v = sdk.namespaces[i];
-    if (!dotted.match(v).hasMatch() || CompareVersions(v, QStringLiteral("2.5")) < 0) abort();
-    if (i > 0 && CompareVersions(sdk.namespaces[i - 1], v) >= 0) abort();
+    if (!dotted.match(v).hasMatch() || qb::CompareVersions(v, QStringLiteral("2.5")) < 0) abort();
+    if (i > 0 && qb::CompareVersions(sdk.namespaces[i - 1], v) >= 0) abort();
   }
   const QStringList offered = OfferedAirVersions(sdk);
   if (offered.isEmpty() || !offered.contains(DefaultAirVersion(sdk))) abort();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString newer = QString::number(sdk.namespaces.last().section(QLatin1Char('.'), 0, 0).toULongLong() + 1) +
                           QStringLiteral(".0");
     QString error;
-    if (CompareVersions(newer, sdk.namespaces.last()) > 0 &&
+    if (qb::CompareVersions(newer, sdk.namespaces.last()) > 0 &&
         (CheckNamespaceForSdk(sdk, newer, &error) || !error.contains(QStringLiteral("AIR SDK ") + newer)))
       abort();
   }

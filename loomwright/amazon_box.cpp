@@ -81,7 +81,7 @@ lw::web::AmazonManifestFields TAmazonBox::fields() const {
 }
 
 bool TAmazonBox::checkFields() {
-  const QStringList problems = lw::web::CheckAmazonFields(fields());
+  const QStringList problems = lw::web::AmazonFieldProblems(fields());
   for (const QString& message : problems) qb::Dialogs::showMessage(message, this);
   return problems.isEmpty();
 }

@@ -125,8 +125,8 @@ void TChromeBox::pickIcon() {
   // The preview shows the pick even when it is refused; the icons stay.
   iconPreview_->setPixmap(
       QPixmap::fromImage(picture.scaled(iconPreview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-  const QString problem = lw::web::CheckChromeIconPicture(picture.size());
-  if (!problem.isEmpty()) {
+  QString problem;
+  if (!lw::web::CheckChromeIconPicture(picture.size(), &problem)) {
     qb::Dialogs::showMessage(problem, this);
     return;
   }
@@ -146,11 +146,11 @@ void TChromeBox::saveManifest() {
   fields.offline = offlineCheck_->isChecked();
   // Every problem of the fields, one message after another; the fields keep
   // what was typed, for mending.
-  const QStringList problems = lw::web::CheckChromeFields(fields);
+  const QStringList problems = lw::web::ChromeFieldProblems(fields);
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
-  const QString iconProblem = lw::web::CheckChromeIcons(icons_);
-  if (!iconProblem.isEmpty()) {
+  QString iconProblem;
+  if (!lw::web::CheckChromeIcons(icons_, &iconProblem)) {
     qb::Dialogs::showMessage(iconProblem, this);
     return;
   }

@@ -136,8 +136,8 @@ void TFirefoxBox::pickIcon() {
   QImage picture;
   if (!choosePicture(&picture)) return;
   showPreview(picture);
-  const QString problem = lw::web::CheckFirefoxIconPicture(picture.size());
-  if (!problem.isEmpty()) {
+  QString problem;
+  if (!lw::web::CheckFirefoxIconPicture(picture.size(), &problem)) {
     // The preview goes back to the default picture; the icons stay.
     qb::Dialogs::showMessage(problem, this);
     showPreview(qb::LoadPicture(lw::web::DefaultIconPicturePath()));
@@ -150,8 +150,8 @@ void TFirefoxBox::saveManifest() {
   QString folder;
   if (!chooseFolder(&folder)) return;
   if (!checkFields()) return;
-  const QString iconProblem = lw::web::CheckFirefoxIcons(icons_);
-  if (!iconProblem.isEmpty()) {
+  QString iconProblem;
+  if (!lw::web::CheckFirefoxIcons(icons_, &iconProblem)) {
     qb::Dialogs::showMessage(iconProblem, this);
     return;
   }
@@ -180,7 +180,7 @@ lw::web::FirefoxManifestFields TFirefoxBox::fields() const {
 }
 
 bool TFirefoxBox::checkFields() {
-  const auto problems = lw::web::CheckFirefoxFields(fields());
+  const auto problems = lw::web::FirefoxFieldProblems(fields());
   for (const auto& p : problems) {
     qb::Dialogs::showMessage(p.message, this);
     if (p.permissionsPage) tabs_->setCurrentWidget(permissionsTab_);

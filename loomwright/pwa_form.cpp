@@ -143,8 +143,8 @@ void TPwaBox::showPreview() {
 void TPwaBox::pickIcon() {
   QImage picture;
   if (!choosePicture(&picture)) return;
-  const QString problem = lw::web::CheckPwaIconPicture(picture.size());
-  if (!problem.isEmpty()) {
+  QString problem;
+  if (!lw::web::CheckPwaIconPicture(picture.size(), &problem)) {
     qb::Dialogs::showMessage(problem, this);
     return;
   }

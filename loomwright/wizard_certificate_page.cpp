@@ -57,9 +57,10 @@ TCertificatePage::TCertificatePage(TWizardSession&, QWidget* parent) : QWidget(p
 }
 
 bool TCertificatePage::checkFields() {
-  const QString error =
-      lw::CheckKeyFields(password_->text(), confirmation_->text(), country_->text(), fullName_->text(), alias_->text());
-  if (error.isEmpty()) return true;
+  QString error;
+  if (lw::CheckKeyFields(password_->text(), confirmation_->text(), country_->text(), fullName_->text(), alias_->text(),
+                         &error))
+    return true;
   Dialogs::showMessage(error, this);
   return false;
 }

@@ -53,9 +53,9 @@ TKeystorePage::TKeystorePage(TWizardSession& session, QWidget* parent) : QWidget
 }
 
 bool TKeystorePage::checkChoice() {
-  const QString problem =
-      lw::CheckKeystoreChoice(newStore(), storeFile_->text(), password_->text(), confirmation_->text());
-  if (problem.isEmpty()) return true;
+  QString problem;
+  if (lw::CheckKeystoreChoice(newStore(), storeFile_->text(), password_->text(), confirmation_->text(), &problem))
+    return true;
   Dialogs::showMessage(problem, this);
   return false;
 }

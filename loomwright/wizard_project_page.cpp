@@ -183,7 +183,7 @@ bool TProjectPage::checkProject() {
   target_ = target;
   lw::ProjectFields fields;
   fillProjectFields(fields);
-  const QList<lw::ProjectFieldProblem> problems = lw::CheckProjectFields(fields, kind);
+  const QList<lw::ProjectFieldProblem> problems = lw::ProjectFieldProblems(fields, kind);
   const auto problemOf = [&problems](lw::ProjectField field) {
     for (const lw::ProjectFieldProblem& problem : problems)
       if (problem.field == field) return problem.message;
@@ -346,7 +346,7 @@ void TProjectPage::fillTargetList() {
   // chosen while it is installed; otherwise the newest one is.
   const QString chosen = targets_->currentText();
   const QStringList targets =
-      lw::SortTargets(lw::ListPlatformTargets(session_.sdkFolder() + lw::ToolFileNames(session_.flavour).platforms));
+      lw::SortTargets(qb::ListPlatformTargets(session_.sdkFolder() + lw::ToolFileNames(session_.flavour).platforms));
   targets_->clear();
   targets_->addItems(targets);
   const int kept = chosen.isEmpty() ? -1 : targets_->findText(chosen);
@@ -388,7 +388,7 @@ void TProjectPage::manageTargets() {
   if (lw::FindCurrentBuildTools(session_.flavour, sdk).found()) {
     Dialogs::showMessage(tr("Install Android platforms with the SDK's command-line tools, for example:\r%1\r"
                             "then press \"Reload\".")
-                             .arg(lw::SdkManagerInstallLine()),
+                             .arg(qb::SdkManagerInstallLine()),
                          this);
     return;
   }

@@ -285,8 +285,8 @@ void TBuildApkPage::addFile() {
                 .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!open.execute(this)) return;
   const QString name = QFileInfo(open.fileName).fileName();
-  const QString refusal = qq::CheckPackageFile(name, descriptorEdit_->text(), mainFileEdit_->text());
-  if (!refusal.isEmpty()) {
+  QString refusal;
+  if (!qq::CheckPackageFile(name, descriptorEdit_->text(), mainFileEdit_->text(), &refusal)) {
     qb::Dialogs::showMessage(refusal, this);
     return;
   }
@@ -334,7 +334,7 @@ void TBuildApkPage::buildApk() {
                    1, 2, 10, 61);
     return;
   }
-  const QStringList problems = qq::CheckBuildInputs(descriptorEdit_->text(), mainFileEdit_->text());
+  const QStringList problems = qq::BuildInputProblems(descriptorEdit_->text(), mainFileEdit_->text());
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
   // adt refuses a namespace newer than its SDK: say which SDK it needs.
@@ -381,9 +381,9 @@ void TBuildApkPage::writeBuildScript() {
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
   qq::ApplyBuildProcess(buildProcess(), config_.androidSdkFolder(), &in);
 
-  QString refusal = qq::CheckBuildScript(f, in);
-  if (refusal.isEmpty() && in.withPassword) refusal = qq::CheckConsolePassword(f, passwordEdit_->text());
-  if (!refusal.isEmpty()) {
+  QString refusal;
+  if (!qq::CheckBuildScript(f, in, &refusal) ||
+      (in.withPassword && !qq::CheckConsolePassword(f, passwordEdit_->text(), &refusal))) {
     qb::Dialogs::showMessage(refusal, this);
     return;
   }

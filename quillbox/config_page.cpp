@@ -171,7 +171,7 @@ bool TConfigPage::checkTools() {
 
 void TConfigPage::saveSettings() {
   const qb::Flavour f = qb::HostFlavour();
-  const QStringList refusal = qq::CheckSettings(f, airSdk(), javaFolder(), certificate());
+  const QStringList refusal = qq::SettingsProblems(f, airSdk(), javaFolder(), certificate());
   if (!refusal.isEmpty()) {
     for (const QString& line : refusal) addLog(line);
     return;
@@ -269,7 +269,7 @@ void TConfigPage::createCertificate() {
                               this))
     return;
   if (!qb::Dialogs::inputText(
-          caption, tr("Password of the new certificate (at least %1 characters):").arg(qq::kMinimumPasswordLength),
+          caption, tr("Password of the new certificate (at least %1 characters):").arg(qb::kMinimumKeytoolPassword),
           &answers.password, true, this))
     return;
   if (!qb::Dialogs::inputText(caption, tr("Type the password again:"), &answers.again, true, this)) return;

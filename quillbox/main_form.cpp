@@ -209,7 +209,7 @@ void TMainForm::connectPages() {
     descriptorPage_->setAirVersions(qb::quillbox::OfferedAirVersions(sdk), qb::quillbox::DefaultAirVersion(sdk));
   });
   connect(configPage_, &TConfigPage::androidSdkChanged, this,
-          [this](const QString& folder) { descriptorPage_->setTargetLevels(qb::quillbox::PlatformLevels(folder)); });
+          [this](const QString& folder) { descriptorPage_->setTargetLevels(qb::PlatformLevels(folder)); });
   connect(iconsPage_, &TIconsPage::iconsSaved, descriptorPage_, &TDescriptorPage::setIconFiles);
 }
 

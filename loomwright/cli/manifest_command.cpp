@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "check.h"
 #include "command.h"
 #include "image_resample.h"
 #include "platform.h"
@@ -127,24 +128,26 @@ bool Has(const Given& given, const char* name) { return given.contains(QLatin1St
 
 // The folder written into must exist already, as a folder picked in the
 // windows does; a mistyped path is not made into a new folder.
-QString CheckOutFolder(const Given& given) {
-  if (!Has(given, "out")) return QStringLiteral("The folder to write into is missing: give it with --out <folder>.");
+bool CheckOutFolder(const Given& given, QString* error) {
+  if (!Has(given, "out"))
+    return qb::Fail(error, QStringLiteral("The folder to write into is missing: give it with --out <folder>."));
   const QString out = Text(given, "out");
   const QFileInfo folder(out);
   if (folder.exists() && !folder.isDir())
-    return QStringLiteral("\"%1\" is a file; --out needs an existing folder.").arg(QDir::toNativeSeparators(out));
+    return qb::Fail(error,
+                    QStringLiteral("\"%1\" is a file; --out needs an existing folder.").arg(QDir::toNativeSeparators(out)));
   if (!folder.isDir())
-    return QStringLiteral("The folder \"%1\" does not exist; --out needs an existing folder.")
-        .arg(QDir::toNativeSeparators(out));
-  return QString();
+    return qb::Fail(error, QStringLiteral("The folder \"%1\" does not exist; --out needs an existing folder.")
+        .arg(QDir::toNativeSeparators(out)));
+  return true;
 }
 
 // The icons, made from --icon or, without it, from the windows' default
 // picture. A picked picture is checked as the windows check it; a missing
 // default picture leaves the list empty, and `checkIcons` then refuses.
-QVector<QImage> ReadIcons(const Given& given, QString (*checkPicture)(const QSize&),
-                          QVector<QImage> (*makeIcons)(const QImage&), QString (*checkIcons)(const QVector<QImage>&),
-                          QStringList* problems) {
+QVector<QImage> ReadIcons(const Given& given, bool (*checkPicture)(const QSize&, QString*),
+                          QVector<QImage> (*makeIcons)(const QImage&),
+                          bool (*checkIcons)(const QVector<QImage>&, QString*), QStringList* problems) {
   if (Has(given, "icon")) {
     QString error;
     const QImage picture = qb::LoadPicture(Text(given, "icon"), &error);
@@ -152,16 +155,15 @@ QVector<QImage> ReadIcons(const Given& given, QString (*checkPicture)(const QSiz
       *problems << error;
       return {};
     }
-    const QString problem = checkPicture(picture.size());
-    if (!problem.isEmpty()) {
+    if (QString problem; !checkPicture(picture.size(), &problem)) {
       *problems << problem;
       return {};
     }
     return makeIcons(picture);
   }
   QVector<QImage> icons = makeIcons(qb::LoadPicture(web::DefaultIconPicturePath()));
-  const QString problem = checkIcons(icons);
-  if (!problem.isEmpty()) *problems << problem << QStringLiteral("Give the icon picture with --icon <picture>.");
+  if (QString problem; !checkIcons(icons, &problem))
+    *problems << problem << QStringLiteral("Give the icon picture with --icon <picture>.");
   return icons;
 }
 
@@ -194,8 +196,7 @@ QImage ReadPwaPicture(const Given& given, QStringList* problems) {
     if (!picked) *problems << QStringLiteral("Give the icon picture with --icon <picture>.");
     return picture;
   }
-  const QString problem = web::CheckPwaIconPicture(picture.size());
-  if (!problem.isEmpty()) *problems << problem;
+  if (QString problem; !web::CheckPwaIconPicture(picture.size(), &problem)) *problems << problem;
   return picture;
 }
 
@@ -219,7 +220,7 @@ web::FirefoxManifestFields FirefoxFields(const Given& given, QStringList* proble
   f.orientation = int(orientations.indexOf(orientation));
   if (f.orientation < 0)
     *problems << QStringLiteral("Unknown orientation \"%1\": both, landscape or portrait.").arg(orientation);
-  for (const web::FieldProblem& problem : web::CheckFirefoxFields(f)) *problems << problem.message;
+  for (const web::FieldProblem& problem : web::FirefoxFieldProblems(f)) *problems << problem.message;
   return f;
 }
 
@@ -244,7 +245,7 @@ web::AmazonManifestFields AmazonFields(const Given& given, QStringList* problems
   f.geolocation = Has(given, "geolocation");
   f.purchases = Has(given, "purchases");
   f.authentication = Has(given, "authentication");
-  *problems << web::CheckAmazonFields(f);
+  *problems << web::AmazonFieldProblems(f);
   // The window's key field takes no more than this; a longer key is a
   // mistake in what was pasted, not something to cut short silently.
   if (f.verificationKey.size() > web::kAmazonKeyLength)
@@ -306,8 +307,7 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
 
   QStringList problems;
   const Given given = ReadOptions(kind->options, QLatin1String(kind->name), arguments.mid(1), nullptr, &problems);
-  const QString outProblem = CheckOutFolder(given);
-  if (!outProblem.isEmpty()) problems << outProblem;
+  if (QString outProblem; !CheckOutFolder(given, &outProblem)) problems << outProblem;
   const QString folder = Text(given, "out");
   const QString name = QLatin1String(kind->name);
 
@@ -323,7 +323,7 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
     written << web::FirefoxIconFileNames() << QStringLiteral("manifest.webapp");
   } else if (name == QLatin1String("chrome")) {
     const auto fields = ChromeFields(given);
-    problems << web::CheckChromeFields(fields);
+    problems << web::ChromeFieldProblems(fields);
     const auto icons =
         ReadIcons(given, web::CheckChromeIconPicture, web::MakeChromeIcons, web::CheckChromeIcons, &problems);
     write = [=](QString* error) { return web::WriteChromeApp(fields, icons, folder, error); };

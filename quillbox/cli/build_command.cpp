@@ -125,7 +125,7 @@ class BuildRun {
     if (facts_.mainFile.isEmpty())
       return stop(BadInput, {tr("The descriptor names no main content file (initialWindow/content).")});
     if (!IsSafeFileName(facts_.mainFile)) return stop(BadInput, {QString::fromLatin1(kUnsafeFileName)});
-    const QStringList problems = CheckBuildInputs(descriptorPath_, facts_.mainFile);
+    const QStringList problems = BuildInputProblems(descriptorPath_, facts_.mainFile);
     return problems.isEmpty() || stop(BadInput, problems);
   }
 

@@ -27,16 +27,6 @@ QString versionAfter(const QString& ns, const QString& marker) {
 }
 }  // namespace
 
-int CompareVersions(const QString& a, const QString& b) {
-  const QStringList pa = a.split(QLatin1Char('.')), pb = b.split(QLatin1Char('.'));
-  for (qsizetype i = 0; i < std::max(pa.size(), pb.size()); ++i) {
-    const qulonglong x = i < pa.size() ? pa[i].toULongLong() : 0;
-    const qulonglong y = i < pb.size() ? pb[i].toULongLong() : 0;
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
-}
-
 QStringList WithVersion(const QStringList& ascending, const QString& version) {
   QStringList out = ascending;
   if (out.contains(version)) return out;
@@ -157,34 +147,9 @@ QString AndroidSdkFolderToKeep(Flavour f, const QString& field, const QString& a
   return field;
 }
 
-QList<int> PlatformLevels(const QString& androidSdk) {
-  QList<int> levels;
-  if (androidSdk.isEmpty()) return levels;
-  static const QRegularExpression name(QStringLiteral("^android-(\\d+)$"));
-  for (const QString& entry : QDir(androidSdk + QStringLiteral("/platforms")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QRegularExpressionMatch m = name.match(entry);
-    if (m.hasMatch()) levels << m.captured(1).toInt();
-  }
-  std::sort(levels.begin(), levels.end());
-  return levels;
-}
-
-QStringList BuildToolsVersions(const QString& androidSdk) {
-  if (androidSdk.isEmpty()) return {};
-  QStringList versions = QDir(androidSdk + QStringLiteral("/build-tools")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return CompareVersions(a, b) < 0; });
-  return versions;
-}
-
-QString SdkManagerLine(const QStringList& packages) {
-  QString line = QStringLiteral("sdkmanager");
-  for (const QString& p : packages) line += QStringLiteral(" \"") + p + QLatin1Char('"');
-  return line;
-}
-
-QStringList CheckBundleSdk(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools) {
-  const QString platform = QStringLiteral("platforms;android-%1").arg(kPlayTargetLevel);
-  const QString tools = QStringLiteral("build-tools;%1.0.0").arg(kPlayTargetLevel);
+QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools) {
+  const QString platform = SdkManagerPlatform();
+  const QString tools = SdkManagerBuildTools();
   if (androidSdk.trimmed().isEmpty())
     return {QCoreApplication::translate(
                 "AirSdk",
@@ -221,16 +186,16 @@ int JavaMajorVersion(const QByteArray& output) {
   return first == 1 && !m.captured(2).isEmpty() ? m.captured(2).toInt() : first;
 }
 
-QString CheckBundleJava(const QString& javaFolder, int major) {
-  if (major >= kBundleJava) return {};
+bool CheckBundleJava(const QString& javaFolder, int major, QString* error) {
+  if (major >= kBundleJava) return true;
   const QString found = major > 0 ? QCoreApplication::translate("AirSdk", "Java %1").arg(major)
                                   : QCoreApplication::translate("AirSdk", "no Java that tells its version");
-  return QCoreApplication::translate("AirSdk",
+  return Fail(error, QCoreApplication::translate("AirSdk",
                                      "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
                                      "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
                                      "and pick its bin folder on the Configuration page.")
       .arg(kBundleJava)
-      .arg(javaFolder, found);
+      .arg(javaFolder, found));
 }
 
 }  // namespace qb::quillbox

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "android_sdk.h"
 #include "platform.h"
 #include "process.h"
 
@@ -13,9 +14,6 @@
 // takes, and what an App Bundle build needs of the Android SDK and the JDK.
 namespace qb::quillbox {
 
-// Compares dotted version numbers part by part as numbers ("4.0" < "33.1" <
-// "51.2"; "3.10" > "3.9"); a missing part counts as 0. Negative, 0, positive.
-int CompareVersions(const QString& a, const QString& b);
 // Inserts `version` into an ascending list at its place; no duplicate.
 QStringList WithVersion(const QStringList& ascending, const QString& version);
 
@@ -76,16 +74,10 @@ QString AndroidSdkFieldAfterAdbChange(Flavour flavour, const QString& field, con
 // What config.xml keeps of the field: empty when the field is unset or is
 // the default, so the default keeps following the ADB setting.
 QString AndroidSdkFolderToKeep(Flavour flavour, const QString& field, const QString& adbPath);
-// API levels of <sdk>/platforms/android-N, ascending; folder names of
-// <sdk>/build-tools.
-QList<int> PlatformLevels(const QString& androidSdk);
-QStringList BuildToolsVersions(const QString& androidSdk);
-
-// The sdkmanager line that installs what is missing.
-QString SdkManagerLine(const QStringList& packages);
-// What an App Bundle build needs of the Android SDK: the problems, each
-// naming what to install; empty when all is there.
-QStringList CheckBundleSdk(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools);
+// What an App Bundle build needs of the Android SDK (its PlatformLevels and
+// BuildToolsVersions, android_sdk.h): the problems, each naming what to
+// install; empty when all is there.
+QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools);
 
 // `java -version`, run from the Java setting.
 ProcessSpec JavaVersionCommand(Flavour flavour, const QString& javaFolder);
@@ -93,9 +85,9 @@ ProcessSpec JavaVersionCommand(Flavour flavour, const QString& javaFolder);
 // "17.0.9" -> 17); 0 when none is found.
 int JavaMajorVersion(const QByteArray& output);
 inline constexpr int kBundleJava = 17;
-// Why the Java setting cannot build an App Bundle ("" when it can):
-// `major` is JavaMajorVersion of its output, 0 when it did not run.
-QString CheckBundleJava(const QString& javaFolder, int major);
+// Whether the Java setting can build an App Bundle, else why not: `major`
+// is JavaMajorVersion of its output, 0 when it did not run.
+bool CheckBundleJava(const QString& javaFolder, int major, QString* error);
 
 // Google Play's wanted target API level, said in the field's hint.
 inline constexpr int kPlayTargetLevel = 35;

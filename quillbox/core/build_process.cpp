@@ -135,7 +135,8 @@ bool CheckPackageFolderChoice(Flavour f, const QString& folder, QString* entry, 
   const QString name = NamePart(path, f);
   // A root folder has no name to list: the packager would get an empty
   // entry.
-  QString refusal = CheckPackageFolder(name);
+  QString refusal;
+  CheckPackageFolder(name, &refusal);
   const bool drive = backslashSeparates && path.size() == 2 && path.at(1) == QLatin1Char(':');
   if (name.isEmpty() || drive || QDir(folder).isRoot()) refusal = QLatin1String(kUnsafeFolderName);
   if (!refusal.isEmpty()) return qb::Fail(error, refusal);
@@ -157,16 +158,16 @@ bool CheckPackagePath(const QString& path, const QString& rootFolder, const QStr
     return Fail(error, tr("\"%1\" is not inside the descriptor's folder %2: adt takes package files from there.")
                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(rootFolder)));
   for (const QString& part : relative.split(QLatin1Char('/'))) {
-    const QString refusal = info.isDir() ? CheckPackageFolder(part) : CheckPackageFile(part, descriptorPath, mainFile);
-    if (!refusal.isEmpty()) return Fail(error, refusal);
+    if (!(info.isDir() ? CheckPackageFolder(part, error) : CheckPackageFile(part, descriptorPath, mainFile, error)))
+      return false;
   }
   if (entry) *entry = relative;
   return true;
 }
 
 QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor) {
-  QStringList problems = CheckBundleSdk(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk));
-  if (const QString java = CheckBundleJava(javaFolder, javaMajor); !java.isEmpty()) problems << java;
+  QStringList problems = BundleSdkProblems(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk));
+  if (QString java; !CheckBundleJava(javaFolder, javaMajor, &java)) problems << java;
   return problems;
 }
 

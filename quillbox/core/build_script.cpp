@@ -5,13 +5,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "check.h"
 #include "batch_file.h"
 #include "text_file.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
 
-QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile) {
+QStringList BuildInputProblems(const QString& descriptorPath, const QString& mainFile) {
   QStringList problems;
   if (!QFileInfo(descriptorPath).isFile())
     problems << QCoreApplication::translate("BuildScript", "Can't create APK. Application descriptor XML wasn't found");
@@ -76,26 +77,26 @@ QStringList PackageEntries(Flavour f, const QStringList& listed, const QStringLi
   return entries;
 }
 
-QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile) {
+bool CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error) {
   if (name == NamePart(descriptorPath))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
-        "required by your app to function:\rlike external music,flash files,game levels.");
+        "required by your app to function:\rlike external music,flash files,game levels."));
   if (name == NamePart(mainFile))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add main Flash\rfile inside the APK! It's done automatically.\rPut "
-        "here games assets required by your app to function:\rlike external music,flash files,game levels.");
+        "here games assets required by your app to function:\rlike external music,flash files,game levels."));
   const QString ext = ExtensionOf(name);
   if (ext == QLatin1String(".p12") || ext == QLatin1String(".pfx"))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add certificate\rfile inside the APK!\rPut here games assets "
-        "required by your app to function:\rlike external music,flash files,game levels.");
-  if (!IsSafeFileName(name)) return QString::fromLatin1(kUnsafeFileName);
-  return {};
+        "required by your app to function:\rlike external music,flash files,game levels."));
+  if (!IsSafeFileName(name)) return Fail(error, QString::fromLatin1(kUnsafeFileName));
+  return true;
 }
 
-QString CheckPackageFolder(const QString& name) {
-  return IsSafeFileName(name) ? QString() : QString::fromLatin1(kUnsafeFolderName);
+bool CheckPackageFolder(const QString& name, QString* error) {
+  return IsSafeFileName(name) || Fail(error, QString::fromLatin1(kUnsafeFolderName));
 }
 
 bool HasPassword(const QString& text) { return !text.isEmpty() && text != QLatin1String(" "); }
@@ -129,27 +130,27 @@ bool isPlain(const QString& text) {
 
 }  // namespace
 
-QString CheckBuildScript(Flavour f, const BuildScriptInput& in) {
-  if (f != Flavour::Windows) return {};
+bool CheckBuildScript(Flavour f, const BuildScriptInput& in, QString* error) {
+  if (f != Flavour::Windows) return true;
   const QStringList values = QStringList{in.airSdk,   in.java,       in.certificate, in.apkFile,
                                          in.descriptorName, in.mainFile, in.rootFolder,  in.platformSdk} +
                              in.packageEntries;
   for (const QString& v : values)
-    if (hasLineBreakOrQuote(v)) return unsafeForCmd(v);
+    if (hasLineBreakOrQuote(v)) return Fail(error, unsafeForCmd(v));
   if (in.rootFolder.contains(QLatin1Char('%')))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
                "Can't start the build console: the folder \"%1\" holds a '%' sign,\rwhich the Windows console "
                "would read as a variable. Rename the folder and try again.")
-        .arg(in.rootFolder);
-  return {};
+        .arg(in.rootFolder));
+  return true;
 }
 
-QString CheckConsolePassword(Flavour f, const QString& password) {
+bool CheckConsolePassword(Flavour f, const QString& password, QString* error) {
   if (f == Flavour::Windows && hasLineBreakOrQuote(password))
-    return QCoreApplication::translate("BuildScript", 
+    return Fail(error, QCoreApplication::translate("BuildScript", 
         "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "
-        "pass on safely.\rLeave the password field empty and type the password in the console.");
-  return {};
+        "pass on safely.\rLeave the password field empty and type the password in the console."));
+  return true;
 }
 
 QString BatQuoted(const QString& text) {

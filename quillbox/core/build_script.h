@@ -24,11 +24,11 @@ bool IsSafeFileName(const QString& name);
 // (ignoring letter case) is dropped, so the first spelling added stays.
 QStringList SortPackageList(const QStringList& entries);
 
-// Why a picked file may not join the package list ("" = accepted).
+// Whether a picked file may join the package list, else why not.
 // `descriptorPath` is the descriptor (its name part is compared),
 // `mainFile` the main content file.
-QString CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile);
-QString CheckPackageFolder(const QString& name);
+bool CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error);
+bool CheckPackageFolder(const QString& name, QString* error);
 
 inline constexpr const char* kUnsafeFileName =
     "Ooops! Check your file name\rSpaces and special characters not allowed.\rUse only latin letters and numbers "
@@ -51,7 +51,7 @@ QStringList PackageEntries(Flavour flavour, const QStringList& listed, const QSt
 // What stops a build before its script is written: the descriptor file
 // must exist, and the main file beside it. The messages, in that order;
 // empty when both exist.
-QStringList CheckBuildInputs(const QString& descriptorPath, const QString& mainFile);
+QStringList BuildInputProblems(const QString& descriptorPath, const QString& mainFile);
 
 // Whether the password field holds a password (neither empty nor exactly
 // one blank).
@@ -75,13 +75,13 @@ struct BuildScriptInput {
 // "MakeAPK.bat" or "MakeAPK.sh".
 QString BuildScriptName(Flavour flavour);
 
-// Why the script cannot be written safely for this flavour ("" = fine):
+// Whether the script can be written safely for this flavour, else why not:
 // on Windows a double quote or a line break in any name, path or entry
 // (cmd cannot quote them), and a '%' in the root folder (the console's
 // command line would expand it).
-QString CheckBuildScript(Flavour flavour, const BuildScriptInput& input);
+bool CheckBuildScript(Flavour flavour, const BuildScriptInput& input, QString* error);
 // Likewise for the password itself (Windows: no double quote, no line break).
-QString CheckConsolePassword(Flavour flavour, const QString& password);
+bool CheckConsolePassword(Flavour flavour, const QString& password, QString* error);
 
 // The Java setting as adt's environment has it: the Java folder first on
 // PATH, so the java that was checked is the one adt runs, and JAVA_HOME its

@@ -2,40 +2,24 @@
 
 #include <QCoreApplication>
 
+#include "check.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
 
-QString DistinguishedNameValue(const QString& name) {
-  QString out;
-  for (int i = 0; i < name.size(); ++i) {
-    const QChar c = name[i];
-    const bool special = QStringLiteral(",+\"\\<>;=").contains(c) || (i == 0 && (c == QLatin1Char('#') || c == QLatin1Char(' '))) ||
-                         (i == name.size() - 1 && c == QLatin1Char(' '));
-    if (special) out += QLatin1Char('\\');
-    out += c;
-  }
-  return out;
-}
-
 ProcessSpec CreateCertificateCommand(Flavour f, const QString& javaFolder, const QString& certificatePath,
                                      const QString& name, const QString& password) {
   const QString var = QLatin1String(kKeytoolPasswordVariable);
-  ProcessSpec spec;
-  spec.program = KeytoolPath(f, javaFolder);
-  spec.arguments = {QStringLiteral("-genkeypair"),
-                    QStringLiteral("-alias"), QLatin1String(kCertificateAlias),
-                    QStringLiteral("-keyalg"), QStringLiteral("RSA"),
-                    QStringLiteral("-keysize"), QStringLiteral("2048"),
-                    QStringLiteral("-validity"), QStringLiteral("10000"),
-                    QStringLiteral("-dname"), QStringLiteral("CN=") + DistinguishedNameValue(name),
-                    QStringLiteral("-storetype"), QStringLiteral("pkcs12"),
-                    QStringLiteral("-keystore"), certificatePath,
-                    QStringLiteral("-storepass:env"), var,
-                    QStringLiteral("-keypass:env"), var,
-                    QStringLiteral("-noprompt")};
-  spec.environment.insert(var, password);
-  return spec;
+  return GenKeyPairSpec({.keytool = KeytoolPath(f, javaFolder),
+                         .alias = QLatin1String(kCertificateAlias),
+                         .distinguishedName = QStringLiteral("CN=") + EscapeDnValue(name),
+                         .validityDays = 10000,
+                         .storeType = QStringLiteral("pkcs12"),
+                         .storeFile = certificatePath,
+                         .storePassVariable = var,
+                         .keyPassVariable = var,
+                         .storePassword = password,
+                         .keyPassword = password});
 }
 
 ProcessSpec CertificateListCommand(Flavour f, const QString& javaFolder, const QString& certificatePath,
@@ -55,12 +39,12 @@ bool PasswordRefused(const QByteArray& keytoolOutput) {
   return keytoolOutput.toLower().contains("password was incorrect");
 }
 
-QString CheckCertificateInput(const QString& name, const QString& password) {
-  if (name.trimmed().isEmpty()) return QCoreApplication::translate("Certificate", "Certificate not created: a name is required.");
-  if (password.size() < kMinimumPasswordLength)
-    return QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")
-        .arg(kMinimumPasswordLength);
-  return {};
+bool CheckCertificateInput(const QString& name, const QString& password, QString* error) {
+  if (name.trimmed().isEmpty()) return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: a name is required."));
+  if (password.size() < kMinimumKeytoolPassword)
+    return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")
+        .arg(kMinimumKeytoolPassword));
+  return true;
 }
 
 }  // namespace qb::quillbox

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "keytool.h"
 #include "platform.h"
 #include "process.h"
 
@@ -13,10 +14,6 @@ namespace qb::quillbox {
 
 inline constexpr const char* kKeytoolPasswordVariable = "QUILLBOX_CERT_PASSWORD";
 inline constexpr const char* kCertificateAlias = "quillbox";
-inline constexpr int kMinimumPasswordLength = 6;  // keytool's own minimum
-
-// `name` escaped for an X.500 distinguished name value.
-QString DistinguishedNameValue(const QString& name);
 
 // keytool -genkeypair for a new PKCS12 store at `certificatePath`.
 ProcessSpec CreateCertificateCommand(Flavour flavour, const QString& javaFolder, const QString& certificatePath,
@@ -30,7 +27,7 @@ ProcessSpec CertificateListCommand(Flavour flavour, const QString& javaFolder, c
 // keytool's words (any JDK from 8 on) for a store the password does not open.
 bool PasswordRefused(const QByteArray& keytoolOutput);
 
-// Why the name or password cannot be used ("" when fine).
-QString CheckCertificateInput(const QString& name, const QString& password);
+// Whether the name and password can be used, else why not.
+bool CheckCertificateInput(const QString& name, const QString& password, QString* error);
 
 }  // namespace qb::quillbox

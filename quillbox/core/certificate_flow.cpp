@@ -37,8 +37,7 @@ CertificateOutcome CreateCertificate(Flavour f, const QString& javaFolder, const
     outcome.log << tr("Certificate not created: the two passwords differ.");
     return outcome;
   }
-  refusal = CheckCertificateInput(answers.name, answers.password);
-  if (!refusal.isEmpty()) {
+  if (!CheckCertificateInput(answers.name, answers.password, &refusal)) {
     outcome.log << refusal;
     return outcome;
   }

@@ -55,8 +55,8 @@ bool WritesAspectRatio(const QString& airVersion) { return CompareVersions(airVe
 
 bool IsVersionKey(QChar c) { return c == QChar(8) || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
-QStringList CheckRequiredFields(const QString& id, const QString& filename, const QString& version,
-                                 const QString& content) {
+QStringList RequiredFieldProblems(const QString& id, const QString& filename, const QString& version,
+                                  const QString& content) {
   auto missing = [](const QString& s) { return s.isEmpty() || s == QLatin1String(" "); };
   QStringList lines;
   if (missing(id)) lines << QCoreApplication::translate("Descriptor", "*Missing unique app ID");
@@ -418,8 +418,8 @@ bool SetTargetSdk(pugi::xml_node androidBlock, const QString& level, QString* er
   return true;
 }
 
-QStringList CheckDescriptorFields(const DescriptorValues& values) {
-  return CheckRequiredFields(values.id, values.filename, values.versionNumber, values.content);
+QStringList DescriptorFieldProblems(const DescriptorValues& values) {
+  return RequiredFieldProblems(values.id, values.filename, values.versionNumber, values.content);
 }
 
 bool IsDottedVersion(const QString& text) {
@@ -436,7 +436,7 @@ bool CheckTargetSdkField(const QString& level, QString* error) {
 }
 
 QStringList DescriptorInputProblems(const DescriptorValues& values) {
-  QStringList problems = CheckDescriptorFields(values);
+  QStringList problems = DescriptorFieldProblems(values);
   QString error;
   if (!CheckTargetSdkField(values.targetSdk, &error)) problems << error;
   return problems;

@@ -48,12 +48,12 @@ bool IsVersionKey(QChar c);
 
 // The required fields' messages, in order, for the ones that are empty or a
 // single blank. Empty when all are present.
-QStringList CheckRequiredFields(const QString& id, const QString& filename, const QString& version,
-                                 const QString& content);
+QStringList RequiredFieldProblems(const QString& id, const QString& filename, const QString& version,
+                                  const QString& content);
 
 struct DescriptorValues;
-// The required fields' messages for `values` (CheckRequiredFields).
-QStringList CheckDescriptorFields(const DescriptorValues& values);
+// The required fields' messages for `values` (RequiredFieldProblems).
+QStringList DescriptorFieldProblems(const DescriptorValues& values);
 
 // A dotted version of digits: "51.2", "3", "1.0.320"; not "", "3.", "v3".
 bool IsDottedVersion(const QString& text);

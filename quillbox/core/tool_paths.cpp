@@ -96,8 +96,8 @@ ToolCheck CheckTools(Flavour f, const QString& airSdk, const QString& javaFolder
   return check;
 }
 
-QStringList CheckSettings(Flavour f, const QString& airSdk, const QString& javaFolder,
-                              const QString& certificate, const FileExists& exists) {
+QStringList SettingsProblems(Flavour f, const QString& airSdk, const QString& javaFolder,
+                             const QString& certificate, const FileExists& exists) {
   if (!exists(AdtPath(f, airSdk))) return {QCoreApplication::translate("ToolPaths", "AIR ADT tool was not found. Check the path")};
   if (!exists(JavaExePath(f, javaFolder)))
     return {win(f) ? QCoreApplication::translate("ToolPaths", "Java.exe was not found. I duno what do.")

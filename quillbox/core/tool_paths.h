@@ -47,8 +47,8 @@ ToolCheck CheckTools(Flavour flavour, const QString& airSdk, const QString& java
 
 // Checks of "Save Configuration": the log lines of a refused save, or an
 // empty list when the settings may be written.
-QStringList CheckSettings(Flavour flavour, const QString& airSdk, const QString& javaFolder,
-                              const QString& certificate, const FileExists& exists = RealFileExists);
+QStringList SettingsProblems(Flavour flavour, const QString& airSdk, const QString& javaFolder,
+                             const QString& certificate, const FileExists& exists = RealFileExists);
 
 // Text from the last dot of the name on (dot included), "" when there is none.
 QString ExtensionOf(const QString& path, Flavour flavour = HostFlavour());

@@ -13,6 +13,7 @@
 #include "process.h"
 #include "recording_runner.h"
 #include "stand_ins.h"
+#include "refusal_of.h"
 
 using namespace lw;
 using qb::Flavour;
@@ -231,7 +232,8 @@ class TestBuildRun : public QObject {
     QFETCH(QString, pass);
     QFETCH(QString, confirm);
     QFETCH(QString, message);
-    QCOMPARE(CheckKeystoreChoice(newStore, file, pass, confirm), message);
+    QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckKeystoreChoice(newStore, file, pass, confirm, error); }),
+             message);
   }
 
   // A store counts as created when it is new, or when keytool changed one

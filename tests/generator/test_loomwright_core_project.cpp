@@ -185,7 +185,7 @@ class TestLwgCore : public QObject {
                                             {ProjectField::AppName, "appname|"},     {ProjectField::VersionCode, "code|"},
                                             {ProjectField::VersionName, "name|"}};
     QStringList found;
-    for (const ProjectFieldProblem& p : CheckProjectFields(f, kindle ? WizardKind::Kindle : WizardKind::Android))
+    for (const ProjectFieldProblem& p : ProjectFieldProblems(f, kindle ? WizardKind::Kindle : WizardKind::Android))
       found << names.value(p.field) + p.message;
     QCOMPARE(found.size(), problems.size());
     for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));

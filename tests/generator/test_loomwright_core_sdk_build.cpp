@@ -139,9 +139,9 @@ class TestSdkBuild : public QObject {
   void versionsOrder() {
     QFETCH(QString, older);
     QFETCH(QString, newer);
-    QVERIFY(CompareToolVersions(older, newer) < 0);
-    QVERIFY(CompareToolVersions(newer, older) > 0);
-    QCOMPARE(CompareToolVersions(newer, newer), 0);
+    QVERIFY(qb::CompareVersions(older, newer) < 0);
+    QVERIFY(qb::CompareVersions(newer, older) > 0);
+    QCOMPARE(qb::CompareVersions(newer, newer), 0);
   }
 
   // The newest version that holds everything; a newer one that lacks a
@@ -242,7 +242,7 @@ class TestSdkBuild : public QObject {
       QVERIFY2(problem.startsWith(message), qPrintable(problem));
     }
     if (missing.contains("build-tools") || missing.contains("platform"))
-      QVERIFY2(problem.contains(SdkManagerInstallLine()), qPrintable(problem));
+      QVERIFY2(problem.contains(qb::SdkManagerInstallLine()), qPrintable(problem));
   }
 
   // An SDK folder that is not set, or that has neither the build tools of
@@ -276,7 +276,7 @@ class TestSdkBuild : public QObject {
     QVERIFY2(problem.startsWith(message), qPrintable(problem));
     if (set) QVERIFY2(problem.contains("\"" + sdk + "\""), qPrintable(problem));
     for (const QString& need : {QString("build-tools/<version>"), QString("lib/d8.jar"), QString("lib/apksigner.jar"),
-                                QString("tools/android"), SdkManagerInstallLine(), QString(kOldestBuildTools)})
+                                QString("tools/android"), qb::SdkManagerInstallLine(), QString(kOldestBuildTools)})
       QVERIFY2(problem.contains(need), qPrintable(need + " in " + problem));
     // What the build's check says for such a folder, for either wizard.
     ToolLocations where{sdk, dir.path() + "/jdk", QString(), QString()};

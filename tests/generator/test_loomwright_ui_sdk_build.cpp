@@ -189,7 +189,7 @@ class TestWizardSdkBuild : public QObject {
     Dialogs::clearAsked();
     Find<QAbstractButton>(&box, "ManageAPIS")->click();
     QCOMPARE(Dialogs::asked().size(), 1);
-    QVERIFY2(Dialogs::lastAsked().text.contains(lw::SdkManagerInstallLine()), qPrintable(Dialogs::lastAsked().text));
+    QVERIFY2(Dialogs::lastAsked().text.contains(qb::SdkManagerInstallLine()), qPrintable(Dialogs::lastAsked().text));
     QVERIFY(runner_->detached.isEmpty());
   }
 
@@ -505,7 +505,7 @@ class TestWizardSdkBuild : public QObject {
     QCOMPARE(Dialogs::asked().size(), 1);
     const QString message = Dialogs::lastAsked().text;
     QVERIFY2(message.contains("Can't find the Android build tools") && message.contains("zipalign") &&
-                 message.contains(lw::SdkManagerInstallLine()),
+                 message.contains(qb::SdkManagerInstallLine()),
              qPrintable(message));
     // No build tool ran (keytool opened the store before).
     for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));

@@ -220,7 +220,7 @@ class TestDescriptor : public QObject {
   }
   void missingFields() {
     QFETCH(QStringList, fields);
-    QTEST(CheckRequiredFields(fields[0], fields[1], fields[2], fields[3]), "messages");
+    QTEST(RequiredFieldProblems(fields[0], fields[1], fields[2], fields[3]), "messages");
   }
 
   void dottedVersions_data() {

@@ -10,6 +10,7 @@
 #include "build_script.h"
 #include "device_commands.h"
 #include "process.h"
+#include "refusal_of.h"
 #include "require_tool.h"
 #include "stand_ins.h"
 #include "text_file.h"
@@ -190,9 +191,12 @@ class QuillboxAirSdk : public QObject {
     QCOMPARE(JavaMajorVersion("java version \"1.8.0_402\"\n"), 8);
     QCOMPARE(JavaMajorVersion("openjdk version \"21\" 2023-09-19\n"), 21);
     QCOMPARE(JavaMajorVersion("command not found"), 0);
-    QCOMPARE(CheckBundleJava("/jdk17/bin/", 17), QString());
-    QVERIFY(CheckBundleJava("/jre8/bin/", 8).contains("Java 8"));
-    QVERIFY(CheckBundleJava("/jre8/bin/", 8).contains("JDK 17"));
+    QString refusal;
+    QVERIFY(CheckBundleJava("/jdk17/bin/", 17, &refusal));
+    QCOMPARE(refusal, QString());
+    QVERIFY(!CheckBundleJava("/jre8/bin/", 8, &refusal));
+    QVERIFY(refusal.contains("Java 8"));
+    QVERIFY(refusal.contains("JDK 17"));
 
     // The Java of this machine, asked through the process seam.
     QB_REQUIRE_TOOL("java");
@@ -206,18 +210,21 @@ class QuillboxAirSdk : public QObject {
   void bundleSdkChecks() {
     QTemporaryDir tmp;
     const QString sdk = tmp.path() + "/Android Sdk";
-    QVERIFY(CheckBundleSdk("", {}, {}).value(0).contains("sdkmanager \"platform-tools\" \"platforms;android-35\""));
+    QVERIFY(BundleSdkProblems("", {}, {}).value(0).contains("sdkmanager \"platform-tools\" \"platforms;android-36\""));
     QVERIFY(qbtest::MakeBundleAndroidSdk(sdk, 0, ""));
-    QStringList problems = CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk));
+    QStringList problems = BundleSdkProblems(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk));
     QCOMPARE(problems.size(), 2);
-    QVERIFY(problems[0].contains("sdkmanager \"platforms;android-35\""));
-    QVERIFY(problems[1].contains("sdkmanager \"build-tools;35.0.0\""));
+    QVERIFY(problems[0].contains("sdkmanager \"platforms;android-36\""));
+    QVERIFY(problems[1].contains("sdkmanager \"build-tools;36.0.0\""));
     QVERIFY(qbtest::MakeBundleAndroidSdk(sdk, 34, "34.0.0"));
-    QVERIFY(QDir().mkpath(sdk + "/platforms/android-35"));
-    QVERIFY(QDir().mkpath(sdk + "/platforms/android-9"));
-    QVERIFY(QDir().mkpath(sdk + "/platforms/sources"));
+    for (const char* platform : {"android-35", "android-9", "android-34-ext12", "sources"}) {
+      QVERIFY(QDir().mkpath(sdk + "/platforms/" + platform));
+      QFile jar(sdk + "/platforms/" + platform + "/android.jar");
+      QVERIFY(jar.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkpath(sdk + "/platforms/android-40"));  // no android.jar: no platform
     QCOMPARE(PlatformLevels(sdk), (QList<int>{9, 34, 35}));
-    QCOMPARE(CheckBundleSdk(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk)), QStringList());
+    QCOMPARE(BundleSdkProblems(sdk, PlatformLevels(sdk), BuildToolsVersions(sdk)), QStringList());
   }
 
   // The packager line for each target, architecture and SDK age, in both
@@ -272,7 +279,7 @@ class QuillboxAirSdk : public QObject {
     QTEST(PackagerCommand(Flavour::Linux, l), "linux");
     // A Windows Android SDK folder with a double quote cannot be carried.
     w.platformSdk = "C:\\a\"b";
-    QVERIFY(!CheckBuildScript(Flavour::Windows, w).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, w, message); }).isEmpty());
   }
 
   // MakeAPK.sh run by /bin/sh against the stand-in SDK: what the SDK takes

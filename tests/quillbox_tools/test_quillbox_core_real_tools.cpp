@@ -130,9 +130,13 @@ void QuillboxToolsReal::certificateOpensWithItsPassword() {
   QDir().mkpath(tmp.path() + "/Certificate");
   const QString name = "Doe, John \"JD\" + Co";
   const QString password = "s3cret pass;$(x)";
-  QVERIFY(CheckCertificateInput(name, password).isEmpty());
-  QVERIFY(!CheckCertificateInput(" ", password).isEmpty());
-  QVERIFY(!CheckCertificateInput(name, "12345").isEmpty());
+  QVERIFY(CheckCertificateInput(name, password, nullptr));
+  QString refusal;
+  QVERIFY(!CheckCertificateInput(" ", password, &refusal));
+  QVERIFY(!refusal.isEmpty());
+  refusal.clear();
+  QVERIFY(!CheckCertificateInput(name, "12345", &refusal));
+  QVERIFY(!refusal.isEmpty());
 
   const ProcessSpec create = CreateCertificateCommand(Flavour::Linux, javaFolder, cert, name, password);
   QVERIFY(!create.arguments.contains(password));

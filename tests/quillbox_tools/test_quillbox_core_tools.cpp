@@ -4,6 +4,7 @@
 
 #include "build_script.h"
 #include "config_file.h"
+#include "refusal_of.h"
 #include "device_commands.h"
 #include "shell_menu.h"
 #include "text_file.h"
@@ -345,7 +346,7 @@ void QuillboxToolsCore::saveChecks() {
   QFETCH(QString, cert);
   QFETCH(QStringList, lines);
   const QStringList present = {"C:\\AIR\\bin\\adt.bat", "C:\\J\\java.exe"};
-  QCOMPARE(CheckSettings(Flavour::Windows, air, java, cert, [&](const QString& p) { return present.contains(p); }),
+  QCOMPARE(SettingsProblems(Flavour::Windows, air, java, cert, [&](const QString& p) { return present.contains(p); }),
            lines);
 }
 
@@ -586,20 +587,20 @@ void QuillboxToolsCore::consolePassword() {
 
 void QuillboxToolsCore::windowsRefusals() {
   BuildScriptInput in = exampleInput();
-  QVERIFY(CheckBuildScript(Flavour::Windows, in).isEmpty());
+  QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).isEmpty());
   for (const QString& bad : {QStringLiteral("a\"b"), QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
     BuildScriptInput e = in;
     e.packageEntries << bad;
-    QVERIFY(CheckBuildScript(Flavour::Windows, e).contains("double quote or a line break"));
-    QVERIFY(CheckBuildScript(Flavour::Linux, e).isEmpty());
+    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, e, message); }).contains("double quote or a line break"));
+    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Linux, e, message); }).isEmpty());
     BuildScriptInput o = in;
     o.apkFile = "D:\\" + bad + ".apk";
-    QVERIFY(!CheckBuildScript(Flavour::Windows, o).isEmpty());
-    QVERIFY(!CheckConsolePassword(Flavour::Windows, bad).isEmpty());
-    QVERIFY(CheckConsolePassword(Flavour::Linux, bad).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, o, message); }).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckConsolePassword(Flavour::Windows, bad, message); }).isEmpty());
+    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckConsolePassword(Flavour::Linux, bad, message); }).isEmpty());
   }
   in.rootFolder = "D:\\100%\\";
-  QVERIFY(CheckBuildScript(Flavour::Windows, in).contains("'%' sign"));
+  QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).contains("'%' sign"));
 }
 
 void QuillboxToolsCore::packageList() {
@@ -629,13 +630,17 @@ void QuillboxToolsCore::packageRefusals_data() {
 void QuillboxToolsCore::packageRefusals() {
   QFETCH(QString, name);
   QFETCH(QString, starts);
-  const QString refusal = CheckPackageFile(name, "/games/g/application.xml", "game.swf");
+  QString refusal;
+  const bool accepted = CheckPackageFile(name, "/games/g/application.xml", "game.swf", &refusal);
+  QCOMPARE(accepted, starts.isEmpty());
   if (starts.isEmpty())
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
   else
     QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-  QCOMPARE(CheckPackageFolder("my icons"), QString::fromLatin1(kUnsafeFolderName));
-  QVERIFY(CheckPackageFolder("icons").isEmpty());
+  QString folderRefusal;
+  QVERIFY(!CheckPackageFolder("my icons", &folderRefusal));
+  QCOMPARE(folderRefusal, QString::fromLatin1(kUnsafeFolderName));
+  QVERIFY(CheckPackageFolder("icons", nullptr));
 }
 
 Q_DECLARE_METATYPE(qb::Flavour)
@@ -781,9 +786,9 @@ void QuillboxToolsCore::buildInputs() {
   const QString app = dir.filePath("application.xml");
   if (descriptor) QVERIFY(qb::WriteFileAtomic(app, "<application/>"));
   if (mainFile) QVERIFY(qb::WriteFileAtomic(dir.filePath("Game.swf"), "swf"));
-  QTEST(CheckBuildInputs(app, QStringLiteral("Game.swf")), "problems");
+  QTEST(BuildInputProblems(app, QStringLiteral("Game.swf")), "problems");
   // The main file is looked for beside the descriptor, not in the working folder.
-  if (mainFile && descriptor) QCOMPARE(CheckBuildInputs(app, QStringLiteral("Other.swf")).size(), 1);
+  if (mainFile && descriptor) QCOMPARE(BuildInputProblems(app, QStringLiteral("Other.swf")).size(), 1);
 }
 
 #include "test_quillbox_core_tools.moc"

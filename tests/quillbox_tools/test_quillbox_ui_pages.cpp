@@ -585,8 +585,8 @@ class QuillboxPages : public QObject {
     ui->BuildAPK->click();
     QStringList said = messages();
     QCOMPARE(said.size(), 3);
-    QVERIFY2(said[0].contains("sdkmanager \"platforms;android-35\""), qPrintable(said[0]));
-    QVERIFY2(said[1].contains("sdkmanager \"build-tools;35.0.0\""), qPrintable(said[1]));
+    QVERIFY2(said[0].contains("sdkmanager \"platforms;android-36\""), qPrintable(said[0]));
+    QVERIFY2(said[1].contains("sdkmanager \"build-tools;36.0.0\""), qPrintable(said[1]));
     QVERIFY2(said[2].contains("JDK 17"), qPrintable(said[2]));
     QCOMPARE(runner->runs.last().program, qq::JavaExePath(f, javaFolder()));
     QCOMPARE(runner->runs.last().arguments, QStringList{"-version"});

@@ -19,6 +19,7 @@
 #include "temp_program_folder.h"
 #include "text_file.h"
 #include "xml_doc.h"
+#include "refusal_of.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ class TestRegularFiles : public QObject {
       return lw::ReadProjectFile(p).problems.join('\n');
     }) << project_;
     QTest::newRow("keystore") << Reader([](const QString& p) {
-      return lw::CheckKeystoreChoice(false, p, "secret1", QString());
+      return qbtest::RefusalOf([&](QString* error) { return lw::CheckKeystoreChoice(false, p, "secret1", QString(), error); });
     }) << path("pipe.keystore");
     QTest::newRow("build command, project file") << Reader([](const QString& p) {
       int code = 0;

@@ -34,7 +34,12 @@ QMap<QString, QString> RecordedJava(const QString& record) {
 
 bool MakeBundleAndroidSdk(const QString& folder, int level, const QString& buildTools) {
   bool ok = true;
-  if (level > 0) ok &= QDir().mkpath(folder + QStringLiteral("/platforms/android-%1").arg(level));
+  if (level > 0) {
+    const QString platform = folder + QStringLiteral("/platforms/android-%1").arg(level);
+    ok &= QDir().mkpath(platform);
+    QFile jar(platform + QStringLiteral("/android.jar"));
+    ok &= jar.open(QIODevice::WriteOnly) && jar.write("PK") == 2;
+  }
   if (!buildTools.isEmpty()) ok &= QDir().mkpath(folder + QStringLiteral("/build-tools/") + buildTools);
   MakeExecutable(folder + QStringLiteral("/platform-tools/adb"), "#!/bin/sh\necho stand-in adb\n");
   return ok && QDir(folder).exists();

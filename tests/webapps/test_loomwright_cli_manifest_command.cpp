@@ -71,7 +71,7 @@ QStringList Lines(const QStringList& messages) {
 
 QStringList FirefoxMessages(const FirefoxManifestFields& f) {
   QStringList messages;
-  for (const FieldProblem& p : CheckFirefoxFields(f)) messages << p.message;
+  for (const FieldProblem& p : FirefoxFieldProblems(f)) messages << p.message;
   return messages;
 }
 
@@ -310,11 +310,11 @@ void TestManifestCommand::badInputWritesNothing_data() {
       << QStringList{"Unknown option --colour for chrome.", "Unexpected argument \"extra\".",
                      "Option --offline takes no value.", "Option --name is given more than once.",
                      "Option --icon needs a value <picture>."} +
-             Lines(CheckChromeFields({"a", "", "", false, "", false}))
+             Lines(ChromeFieldProblems({"a", "", "", false, "", false}))
       << false;
   QTest::newRow("an option is not a value")
       << QStringList{"amazon", "--out", "OUT", "--author", "Jane", "--key", "--launch-path", "x"}
-      << QStringList{"Option --key needs a value <key>."} + Lines(CheckAmazonFields({"", "x", "Jane"}))
+      << QStringList{"Option --key needs a value <key>."} + Lines(AmazonFieldProblems({"", "x", "Jane"}))
       << false;
   QTest::newRow("an option for another kind") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
                                                              "--icon", picture("blue.png")}
@@ -360,9 +360,9 @@ void TestManifestCommand::badInputWritesNothing_data() {
   QTest::newRow("chrome fields")
       << QStringList{"chrome", "--out", "OUT", "--name", " ", "--location", "javascript:alert(1)", "--support-url",
                      "javascript:alert(2)"}
-      << Lines(CheckChromeFields({" ", "", "javascript:alert(2)", false, "javascript:alert(1)", false})) << false;
+      << Lines(ChromeFieldProblems({" ", "", "javascript:alert(2)", false, "javascript:alert(1)", false})) << false;
   QTest::newRow("chrome, no location") << QStringList{"chrome", "--out", "OUT", "--name", "Run"}
-                                       << Lines(CheckChromeFields({"Run", "", "", false, "", false})) << false;
+                                       << Lines(ChromeFieldProblems({"Run", "", "", false, "", false})) << false;
   {
     FirefoxManifestFields f = SomeFirefoxApp();
     f.launchPath = "../../../etc/passwd";
@@ -370,7 +370,7 @@ void TestManifestCommand::badInputWritesNothing_data() {
         << kFirefoxArgs + QStringList{"--launch-path", f.launchPath} << Lines(FirefoxMessages(f)) << false;
   }
   QTest::newRow("amazon fields") << QStringList{"amazon", "--out", "OUT", "--key", " ", "--author="}
-                                 << Lines(CheckAmazonFields({" ", "index.html", ""})) << false;
+                                 << Lines(AmazonFieldProblems({" ", "index.html", ""})) << false;
   QTest::newRow("amazon key too long")
       << QStringList{"amazon", "--out", "OUT", "--key", QString(kAmazonKeyLength + 1, 'k'), "--author", "A"}
       << QStringList{"The verification key has more than 36 characters."} << false;

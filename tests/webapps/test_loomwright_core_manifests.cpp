@@ -248,7 +248,7 @@ void TestWebAppManifests::firefoxChecks() {
       "You didn't provided a reason why your app needs a geolocation\rPlease fill some details.",
       "You didn't provided a reason why your app needs a storage\rPlease fill some details.",
   };
-  const auto problems = CheckFirefoxFields(f);
+  const auto problems = FirefoxFieldProblems(f);
   QCOMPARE(problems.size(), expected.size());
   bool page = false;
   for (int i = 0; i < expected.size(); ++i) {
@@ -285,7 +285,7 @@ void TestWebAppManifests::launchPathStaysInsideTheApp() {
   // The dialog's and the command's check: one message, only for this field.
   FirefoxManifestFields f = ValidFirefox();
   f.launchPath = path;
-  const auto problems = CheckFirefoxFields(f);
+  const auto problems = FirefoxFieldProblems(f);
   QCOMPARE(problems.size(), inside ? 0 : 1);
   if (!inside) {
     QVERIFY(problems[0].message.startsWith(QStringLiteral("The launch path \"") + path + QStringLiteral("\" leads outside")));
@@ -406,7 +406,7 @@ void TestWebAppManifests::chromeChecks() {
                   "like https://www.example.com/help/"}};
   QStringList expected;
   for (const QString& p : problems) expected << messages[p];
-  QCOMPARE(CheckChromeFields(f), expected);
+  QCOMPARE(ChromeFieldProblems(f), expected);
 }
 
 void TestWebAppManifests::amazonGolden_data() {
@@ -453,11 +453,11 @@ void TestWebAppManifests::amazonGolden() {
 }
 
 void TestWebAppManifests::amazonChecks() {
-  QVERIFY(CheckAmazonFields(ValidAmazon()).isEmpty());
+  QVERIFY(AmazonFieldProblems(ValidAmazon()).isEmpty());
   AmazonManifestFields a;
   a.verificationKey = QStringLiteral("  ");
   a.launchPath = QStringLiteral("\t");
-  QCOMPARE(CheckAmazonFields(a),
+  QCOMPARE(AmazonFieldProblems(a),
            QStringList({"You didn't provided verification key from Amazon Developer portal.\rPlease generate it and "
                         "paste it.",
                         "Provide a creator name.\rI bet you have one.",

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "fifo_guard.h"
+#include "refusal_of.h"
 #include "stand_ins.h"
 #include "text_file.h"
 #include "webapp_forms.h"
@@ -138,8 +139,8 @@ void TestPwa::warnings() {
   QCOMPARE(PwaWarnings(f, QSize(512, 512)), QStringList({PwaBrowserDisplayNote()}));
   QVERIFY(PwaBrowserDisplayNote().contains("do not offer to install"));
   // Not square is refused, any square is taken.
-  QVERIFY(!CheckPwaIconPicture(QSize(200, 100)).isEmpty());
-  QVERIFY(CheckPwaIconPicture(QSize(64, 64)).isEmpty());
+  QVERIFY(!qbtest::RefusalOf([&](QString* error) { return CheckPwaIconPicture(QSize(200, 100), error); }).isEmpty());
+  QVERIFY(qbtest::RefusalOf([&](QString* error) { return CheckPwaIconPicture(QSize(64, 64), error); }).isEmpty());
 }
 
 void TestPwa::manifestIsJsonWithRelativeIcons() {

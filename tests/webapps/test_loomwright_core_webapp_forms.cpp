@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "refusal_of.h"
 #include "stand_ins.h"
 #include "temp_program_folder.h"
 #include "text_file.h"
@@ -97,8 +98,8 @@ void TestWebAppForms::iconPictureChecks() {
   QFETCH(QSize, size);
   QFETCH(QString, chrome);
   QFETCH(QString, firefox);
-  QCOMPARE(CheckChromeIconPicture(size), chrome);
-  QCOMPARE(CheckFirefoxIconPicture(size), firefox);
+  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckChromeIconPicture(size, error); }), chrome);
+  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckFirefoxIconPicture(size, error); }), firefox);
 }
 
 // "An address" (http(s) with a host) and "a path inside the app": one rule
@@ -132,17 +133,17 @@ void TestWebAppForms::fieldKindsOfEveryWindow() {
     ChromeManifestFields f = SomeChromeApp();
     f.localFile = true;
     f.location = text;
-    problems = CheckChromeFields(f);
+    problems = ChromeFieldProblems(f);
   } else if (field.startsWith("firefox")) {
     FirefoxManifestFields f = SomeFirefoxApp(false);
     (field == "firefox-developer" ? f.developerUrl : f.launchPath) = text;
-    for (const FieldProblem& p : CheckFirefoxFields(f)) problems << p.message;
+    for (const FieldProblem& p : FirefoxFieldProblems(f)) problems << p.message;
   } else {
     AmazonManifestFields f;
     f.verificationKey = "0000000-0000-0000-0000-000000000000";
     f.author = "Jane";
     f.launchPath = text;
-    problems = CheckAmazonFields(f);
+    problems = AmazonFieldProblems(f);
   }
   QCOMPARE(problems.isEmpty(), accepted);
   // A refusal names what was given.
@@ -166,8 +167,8 @@ void TestWebAppForms::iconCountChecks() {
   QFETCH(bool, accepted);
   QFETCH(bool, firefoxAccepted);
   const QVector<QImage> icons(count, Picture(16, 16));
-  QCOMPARE(CheckChromeIcons(icons), accepted ? QString() : ChromeNoIconMessage());
-  QCOMPARE(CheckFirefoxIcons(icons), firefoxAccepted ? QString() : FirefoxNoIconMessage());
+  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckChromeIcons(icons, error); }), accepted ? QString() : ChromeNoIconMessage());
+  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckFirefoxIcons(icons, error); }), firefoxAccepted ? QString() : FirefoxNoIconMessage());
 }
 
 void TestWebAppForms::iconsFollowTheirFileNames() {

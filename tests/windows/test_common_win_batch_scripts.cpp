@@ -19,6 +19,7 @@
 
 #include "ant_build.h"
 #include "build_script.h"
+#include "refusal_of.h"
 #include "text_file.h"
 #include "require_tool.h"
 
@@ -250,8 +251,8 @@ class WinBatchScripts : public QObject {
     in.mainFile = mainFile;
     in.packageEntries = qb::quillbox::SortPackageList(entries);
     in.rootFolder = caseWin + QLatin1Char('\\') + root + QLatin1Char('\\');
-    QCOMPARE(qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in), QString());
-    QCOMPARE(qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password), QString());
+    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }), QString());
+    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password, message); }), QString());
 
     makeStandIn(unix(in.airSdk) + QStringLiteral("/bin"), QStringLiteral("adt.bat"));
     QVERIFY(QDir().mkpath(unix(in.java)));
@@ -348,8 +349,8 @@ class WinBatchScripts : public QObject {
     in.target = target;
     in.arch = arch;
     if (!platformSdk.isEmpty()) in.platformSdk = caseWin + QLatin1Char('\\') + platformSdk;
-    QCOMPARE(qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in), QString());
-    QCOMPARE(qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password), QString());
+    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }), QString());
+    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password, message); }), QString());
 
     // The SDK: airsdk.xml of its age, bin\adt.bat handing its arguments to adtcheck.exe.
     const QString bin = unix(in.airSdk) + QStringLiteral("/bin");
@@ -521,14 +522,14 @@ class WinBatchScripts : public QObject {
     in.descriptorName = "application.xml";
     in.mainFile = "game.swf";
     in.rootFolder = "C:\\game\\";
-    QCOMPARE(qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in), QString());
+    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }), QString());
     qb::quillbox::BuildScriptInput quoted = in;
     quoted.packageEntries = {"a\"b"};
-    QVERIFY(!qb::quillbox::CheckBuildScript(qb::Flavour::Windows, quoted).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, quoted, message); }).isEmpty());
     qb::quillbox::BuildScriptInput percent = in;
     percent.rootFolder = "C:\\100%PATH%\\";
-    QVERIFY(!qb::quillbox::CheckBuildScript(qb::Flavour::Windows, percent).isEmpty());
-    QVERIFY(!qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, "pa\"ss").isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, percent, message); }).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, "pa\"ss", message); }).isEmpty());
   }
 };
 

@@ -14,6 +14,7 @@
 #include "secret_store.h"
 #include "toolchain.h"
 #include "xml_doc.h"
+#include "refusal_of.h"
 
 using namespace lw;
 using qb::Flavour;
@@ -343,8 +344,8 @@ class TestLwwCore : public QObject {
     QVERIFY(QDir().mkpath(platforms + "/android-23"));
     QFile jarFolder(platforms + "/android-23/android.jar");  // a folder of that name is no image
     QVERIFY(QDir().mkpath(jarFolder.fileName()));
-    QCOMPARE(SortTargets(ListPlatformTargets(platforms)), (QStringList{"android-17", "android-8"}));
-    QCOMPARE(ListPlatformTargets(dir.filePath("none")), QStringList());
+    QCOMPARE(SortTargets(qb::ListPlatformTargets(platforms)), (QStringList{"android-17", "android-8"}));
+    QCOMPARE(qb::ListPlatformTargets(dir.filePath("none")), QStringList());
   }
 
   void outputLinesSplitAnyEnding() {
@@ -492,7 +493,8 @@ class TestLwwCore : public QObject {
   void keyFieldChecksInOrder() {
     QFETCH(QStringList, fields);
     QFETCH(QString, startOfMessage);
-    const QString message = CheckKeyFields(fields[0], fields[1], fields[2], fields[3], fields[4]);
+    const QString message = qbtest::RefusalOf(
+        [&](QString* error) { return CheckKeyFields(fields[0], fields[1], fields[2], fields[3], fields[4], error); });
     QVERIFY2(startOfMessage.isEmpty() ? message.isEmpty() : message.startsWith(startOfMessage), qPrintable(message));
   }
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "check.h"
 #include "process.h"
 
 namespace lw {
@@ -22,11 +23,9 @@ bool TemplateArchiveReady(TPakArchive& pak, const QString& archive, WizardKind k
     }
   }
   if (why.isEmpty()) return true;
-  if (error)
-    *error = QCoreApplication::translate(
-                 "BuildRun", "The template archive \"%1\" can't be used: %2\rPlease reinstall the application and try again.")
-                 .arg(QDir::toNativeSeparators(archive), why);
-  return false;
+  return qb::Fail(error, QCoreApplication::translate("BuildRun", "The template archive \"%1\" can't be used: %2\rPlease "
+                                                               "reinstall the application and try again.")
+                             .arg(QDir::toNativeSeparators(archive), why));
 }
 
 QString BuildProjectFolder(const BuildRequest& request) {

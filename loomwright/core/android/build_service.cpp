@@ -37,14 +37,12 @@ bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* e
   const QString sdk = QDir::toNativeSeparators(request.sdkFolder);
   if (path == BuildPath::CurrentSdk) {
     if (QFileInfo(qb::JoinPath(request.flavour, platform, QStringLiteral("android.jar"))).isFile()) return true;
-    *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
-                "Install it with: sdkmanager \"platforms;%1\"")
-                 .arg(target, sdk);
-    return false;
+    return qb::Fail(error, tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
+                              "Install it with: %3")
+                               .arg(target, sdk, qb::SdkManagerLine({QStringLiteral("platforms;") + target})));
   }
   if (QFileInfo(platform).isDir()) return true;
-  *error = tr("The project's target %1 is not installed in the Android SDK \"%2\".").arg(target, sdk);
-  return false;
+  return qb::Fail(error, tr("The project's target %1 is not installed in the Android SDK \"%2\".").arg(target, sdk));
 }
 
 // Where the front end takes the keystore, its password and the alias.
@@ -329,7 +327,7 @@ BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& c
     check.missingTool = failed;
   }
   // Every field rule, for every front end.
-  for (const ProjectFieldProblem& problem : CheckProjectFields(request.fields, request.kind))
+  for (const ProjectFieldProblem& problem : ProjectFieldProblems(request.fields, request.kind))
     check.problems.append({BuildProblemClass::BadInput, problem.message});
   // keytool runs only for a request that has nothing else against it.
   if (scope.key) {

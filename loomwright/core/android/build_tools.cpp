@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
+#include "android_sdk.h"
 #include "check.h"
 
 namespace lw {
@@ -13,22 +13,6 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("SdkBuild", text); }
 
 bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
-
-// Version folders as numbers: "34.0.0-rc2" gives {34, 0, 0} and a suffix.
-struct ToolVersion {
-  QList<int> parts;
-  bool preRelease = false;
-};
-
-ToolVersion parseVersion(const QString& text) {
-  static const QRegularExpression head(QStringLiteral("^(\\d+(?:\\.\\d+)*)(.*)$"));
-  ToolVersion v;
-  const QRegularExpressionMatch m = head.match(text);
-  if (!m.hasMatch()) return v;
-  for (const QString& part : m.captured(1).split(QLatin1Char('.'))) v.parts << part.toInt();
-  v.preRelease = !m.captured(2).isEmpty();
-  return v;
-}
 
 }  // namespace
 
@@ -45,25 +29,13 @@ BuildToolsNames BuildToolsFileNames(qb::Flavour flavour) {
   return n;
 }
 
-int CompareToolVersions(const QString& a, const QString& b) {
-  const ToolVersion va = parseVersion(a);
-  const ToolVersion vb = parseVersion(b);
-  for (int i = 0; i < std::max(va.parts.size(), vb.parts.size()); ++i) {
-    const int x = i < va.parts.size() ? va.parts.at(i) : 0;
-    const int y = i < vb.parts.size() ? vb.parts.at(i) : 0;
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (va.preRelease != vb.preRelease) return va.preRelease ? -1 : 1;
-  return QString::compare(a, b);
-}
-
 CurrentBuildTools FindCurrentBuildTools(qb::Flavour flavour, const QString& sdk) {
   if (sdk.isEmpty()) return {};
   const BuildToolsNames n = BuildToolsFileNames(flavour);
   const QString buildTools = sdk + ToolFileNames(flavour).buildTools;
   QStringList versions = ListSubfolders(buildTools);
   std::sort(versions.begin(), versions.end(),
-            [](const QString& a, const QString& b) { return CompareToolVersions(a, b) > 0; });
+            [](const QString& a, const QString& b) { return qb::CompareVersions(a, b) > 0; });
   for (const QString& version : versions) {
     CurrentBuildTools t;
     t.folder = buildTools + qb::Separator(flavour) + version;
@@ -93,10 +65,6 @@ BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk, const Current
   return QFileInfo(sdk + ToolFileNames(flavour).buildTools).isDir() ? BuildPath::CurrentSdk : BuildPath::Ant;
 }
 
-QString SdkManagerInstallLine() {
-  return QStringLiteral("sdkmanager \"build-tools;36.0.0\" \"platforms;android-36\"");
-}
-
 QString SdkLayoutsText(qb::Flavour flavour) {
   const ToolNames tools = ToolFileNames(flavour);
   const BuildToolsNames n = BuildToolsFileNames(flavour);
@@ -104,7 +72,7 @@ QString SdkLayoutsText(qb::Flavour flavour) {
             "and newer hold them) and a platform; install them with the SDK's command-line tools:\r%9\r"
             "An older SDK needs %10, and Apache Ant to build.")
       .arg(tools.buildTools.mid(1), qb::Separator(flavour), n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar,
-           QLatin1String(kOldestBuildTools), SdkManagerInstallLine())
+           QLatin1String(kOldestBuildTools), qb::SdkManagerInstallLine())
       .arg(tools.android.mid(1));
 }
 
@@ -133,13 +101,13 @@ bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations&
     return in(ToolBase::Sdk) || qb::Fail(error, tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), "
                               "%4, %5 and %6.\rInstall them and a platform with the SDK's command-line tools:\r%7")
                                .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar,
-                                    n.apksignerJar, SdkManagerInstallLine()));
-  if (ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
+                                    n.apksignerJar, qb::SdkManagerInstallLine()));
+  if (qb::ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
     return in(ToolBase::Sdk) || qb::Fail(error, tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's "
                               "command-line tools:\r%2")
                                .arg(qb::JoinPath(flavour, tools.platforms.mid(1),
                                                  QStringLiteral("android-<N>/android.jar")),
-                                    SdkManagerInstallLine()));
+                                    qb::SdkManagerInstallLine()));
   // The JDK and the WebView library as the Ant build checks them, then java.
   const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
   for (const ToolCheck& check : checks) {

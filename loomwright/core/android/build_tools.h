@@ -25,11 +25,6 @@ struct BuildToolsNames {
 };
 BuildToolsNames BuildToolsFileNames(qb::Flavour flavour);
 
-// Orders build-tools version folders ("34.0.0" after "9.0.0", "35.0.0-rc1"
-// before "35.0.0"): negative, zero or positive as a is older, the same or
-// newer than b.
-int CompareToolVersions(const QString& a, const QString& b);
-
 // One build-tools version folder with what the build needs from it.
 struct CurrentBuildTools {
   QString folder;  // <sdk>/build-tools/<version>; empty when no version has everything
@@ -53,8 +48,6 @@ BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk);
 // The same with the SDK's build tools found already (FindCurrentBuildTools).
 BuildPath ChooseBuildPath(qb::Flavour flavour, const QString& sdk, const CurrentBuildTools& found);
 
-// The sdkmanager line that installs what the current-SDK build needs.
-QString SdkManagerInstallLine();
 // The oldest build-tools version that holds everything the current-SDK
 // build runs (d8 came last, with 28.0.1); the README and the help say so.
 inline constexpr char kOldestBuildTools[] = "28.0.1";

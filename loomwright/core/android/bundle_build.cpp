@@ -51,7 +51,7 @@ QString PackageFileName(const QString& project, PackageKind kind) {
 bool CheckBundleTools(qb::Flavour flavour, BuildPath path, const CurrentBuildTools& found, const QString& jdk,
                       QString* error) {
   const QString install = tr("Install build tools of today with the SDK's command-line tools:\r%1")
-                              .arg(SdkManagerInstallLine());
+                              .arg(qb::SdkManagerInstallLine());
   if (path == BuildPath::Ant)
     return qb::Fail(error, tr("An App Bundle needs the build tools of today; this Android SDK builds through Ant, "
                               "which makes APKs only.\r") +

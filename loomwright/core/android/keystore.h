@@ -30,13 +30,8 @@ struct KeyRequest {
 // other users could read them and where blanks or quotes would break the
 // arguments.
 
-// One value of a distinguished name with the characters the name syntax
-// gives a meaning to escaped by a backslash: , + " \ < > ; = anywhere, a
-// leading # and leading or trailing blanks.
-QString EscapeDnValue(const QString& value);
-
 // cn=..[, o=..][, ou=..][, l=..][, st=..], c=..; an optional part only when
-// its value is not blank.
+// its value is not blank; each value escaped (qb::EscapeDnValue).
 QString DistinguishedName(const KeyRequest& request);
 
 // keytool -genkeypair with an argument list; both passwords in the child's
@@ -45,10 +40,10 @@ QString DistinguishedName(const KeyRequest& request);
 // on to the signing fields are exactly the ones that open the key.
 qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRequest& request);
 
-// The checks of the key fields in their order; the message of the first
-// failing one, or an empty text when all pass.
-QString CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
-                       const QString& fullName, const QString& alias);
+// The checks of the key fields in their order: true when all pass, else
+// false with the message of the first failing one.
+bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
+                    const QString& fullName, const QString& alias, QString* error);
 
 // Log lines after the creation attempt.
 QStringList KeystoreResultLines(bool created);
@@ -78,9 +73,10 @@ QString KeystoreTypeOf(const QString& storeFile);
 // The checks of the Keystore page in their order: a new store's password
 // length, the file's extension, a path that is there but no regular file
 // (a named pipe, a device, a folder), a new store's confirmation, an
-// existing store's password. The message of the first failing one, or an empty text.
-QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
-                            const QString& confirmation);
+// existing store's password. True when all pass, else false with the
+// message of the first failing one.
+bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
+                         const QString& confirmation, QString* error);
 
 // Whether keytool takes `storePassword` for a new store `storeFile`: a
 // PKCS12 store (.p12, .pfx) takes only printable ASCII (keytool refuses

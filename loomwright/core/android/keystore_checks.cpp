@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "keystore.h"
+#include "keytool.h"
 #include "regular_file.h"
 #include "text_file.h"
 #include "toolchain.h"
@@ -48,26 +49,26 @@ QString KeystoreTypeOf(const QString& storeFile) {
   return HasExtension(storeFile, {".p12", ".pfx"}) ? QStringLiteral("PKCS12") : QStringLiteral("JKS");
 }
 
-QString CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
-                            const QString& confirmation) {
-  if (newStore && password.size() < 6)
-    return QCoreApplication::translate("Keystore", "Your password is too short.\rIt must be at least 6 symbols");
+bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
+                         const QString& confirmation, QString* error) {
+  if (newStore && password.size() < qb::kMinimumKeytoolPassword)
+    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your password is too short.\rIt must be at least 6 symbols"));
   if (!IsKeystoreFileName(storeFile))
-    return QCoreApplication::translate("Keystore",
+    return qb::Fail(error, QCoreApplication::translate("Keystore",
                                        "Can't continue. Please load or create keystore file.\rAlso make sure your "
-                                       "keystore ends with correct file extension.");
+                                       "keystore ends with correct file extension."));
   // A named pipe or a device under a keystore's name would leave keytool
   // and the signing tools waiting for good.
   if (QFileInfo::exists(storeFile)) {
     if (QString why; !qb::CheckRegularFile(storeFile, &why))
-      return QCoreApplication::translate("Keystore", "Can't use the keystore \"%1\": %2.")
-          .arg(QDir::toNativeSeparators(storeFile), why);
+      return qb::Fail(error, QCoreApplication::translate("Keystore", "Can't use the keystore \"%1\": %2.")
+          .arg(QDir::toNativeSeparators(storeFile), why));
   }
   if (newStore && confirmation != password)
-    return QCoreApplication::translate("Keystore", "Your passwords doesn't match.\rWe can't continue.");
+    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your passwords doesn't match.\rWe can't continue."));
   if (!newStore && TrimBlanks(password).isEmpty())
-    return QCoreApplication::translate("Keystore", "Please provide keystore password!");
-  return QString();
+    return qb::Fail(error, QCoreApplication::translate("Keystore", "Please provide keystore password!"));
+  return true;
 }
 
 bool CheckNewKeystorePassword(const QString& storeFile, const QString& storePassword, QString* error) {

@@ -189,7 +189,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     names.project = p.project;
     names.packageId = p.packageId;
     names.versionName = p.versionName;
-    for (const ProjectFieldProblem& problem : CheckProjectFields(names, p.kind))
+    for (const ProjectFieldProblem& problem : ProjectFieldProblems(names, p.kind))
       if (problem.field == field) problems << problem.message;
   };
   if (filled("Project", &p.project)) rule(ProjectField::Project);

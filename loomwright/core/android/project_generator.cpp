@@ -163,7 +163,7 @@ bool CheckPackageName(const QString& packageId, QString* error) {
   return qb::Fail(error, message);
 }
 
-QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind) {
+QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, WizardKind kind) {
   QList<ProjectFieldProblem> problems;
   if (QString problem; !CheckProjectName(fields.project, &problem))
     problems.append({ProjectField::Project, problem});

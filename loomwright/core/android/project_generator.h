@@ -78,7 +78,7 @@ struct ProjectFieldProblem {
   ProjectField field = ProjectField::Project;
   QString message;
 };
-QList<ProjectFieldProblem> CheckProjectFields(const ProjectFields& fields, WizardKind kind);
+QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, WizardKind kind);
 
 // Escapes a text for an Android string resource: XML markup characters as
 // entities, the resource compiler's quote and escape characters with a

@@ -171,16 +171,6 @@ QStringList ListSubfolders(const QString& folder) {
   return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
 }
 
-QStringList ListPlatformTargets(const QString& platformsFolder) {
-  QStringList targets;
-  for (const QString& name : ListSubfolders(platformsFolder)) {
-    const QFileInfo folder(QDir(platformsFolder).filePath(name));
-    if (name.startsWith(QLatin1Char('.')) || folder.isHidden()) continue;
-    if (QFileInfo(QDir(folder.filePath()).filePath(QStringLiteral("android.jar"))).isFile()) targets << name;
-  }
-  return targets;
-}
-
 QStringList SortTargets(QStringList targets) {
   std::stable_sort(targets.begin(), targets.end(), [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;

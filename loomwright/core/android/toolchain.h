@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "android_sdk.h"
 #include "platform.h"
 #include "process.h"
 
@@ -81,12 +82,6 @@ QString TimeStamp(const QDateTime& when = QDateTime::currentDateTime());
 // Names of the direct subfolders of `folder` ("." and ".." left out);
 // nothing for a missing folder.
 QStringList ListSubfolders(const QString& folder);
-
-// The platform images installed in the SDK's `platforms` folder: the names
-// of its subfolders that hold the platform's android.jar (a folder without
-// it is no platform the SDK tools can build for), leaving out hidden ones
-// (the SDK manager's .temp and the like); nothing for a missing folder.
-QStringList ListPlatformTargets(const QString& platformsFolder);
 
 // API target names sorted as text, letter case ignored
 // (android-10, android-17, android-8).

@@ -10,7 +10,7 @@ QString CurrentSdkToolsText() {
              "install a build-tools version %1 or newer (it holds aapt2 or aapt, zipalign, d8 and apksigner), at "
              "least one SDK platform and the platform tools, and use a JDK 11 or newer; Ant is not needed:\r")
              .arg(QLatin1String(kOldestBuildTools)) +
-         SdkManagerInstallLine() +
+         qb::SdkManagerInstallLine() +
          QStringLiteral(" \"platform-tools\"\r\rWith an older SDK that has tools\\android and is built with Ant:\r");
 }
 

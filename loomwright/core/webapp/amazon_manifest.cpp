@@ -5,7 +5,7 @@
 
 namespace lw::web {
 
-QStringList CheckAmazonFields(const AmazonManifestFields& f) {
+QStringList AmazonFieldProblems(const AmazonManifestFields& f) {
   QStringList problems;
   if (IsBlank(f.verificationKey))
     problems << QStringLiteral(

@@ -19,7 +19,7 @@ struct AmazonManifestFields {
 inline constexpr int kAmazonKeyLength = 36;
 
 // Messages of the failed checks, in the order the dialog shows them.
-QStringList CheckAmazonFields(const AmazonManifestFields& fields);
+QStringList AmazonFieldProblems(const AmazonManifestFields& fields);
 
 // The lines of web-app-manifest.json.
 QStringList AmazonManifestLines(const AmazonManifestFields& fields);

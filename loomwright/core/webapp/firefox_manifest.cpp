@@ -4,7 +4,7 @@
 
 namespace lw::web {
 
-QVector<FieldProblem> CheckFirefoxFields(const FirefoxManifestFields& f) {
+QVector<FieldProblem> FirefoxFieldProblems(const FirefoxManifestFields& f) {
   QVector<FieldProblem> problems;
   if (IsBlank(f.appName)) problems.append({QStringLiteral("You didn't specify application name!")});
   if (IsBlank(f.description)) problems.append({QStringLiteral("Please provide a short app description")});

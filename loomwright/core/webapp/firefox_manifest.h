@@ -33,7 +33,7 @@ struct FieldProblem {
 
 // Every failed check, in the order the dialog shows them; empty when the
 // fields may be written.
-QVector<FieldProblem> CheckFirefoxFields(const FirefoxManifestFields& fields);
+QVector<FieldProblem> FirefoxFieldProblems(const FirefoxManifestFields& fields);
 
 // The lines of manifest.webapp.
 QStringList FirefoxManifestLines(const FirefoxManifestFields& fields);

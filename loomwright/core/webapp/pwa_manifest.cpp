@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "check.h"
 #include "image_resample.h"
 #include "webapp_fields.h"
 #include "webapp_json.h"
@@ -103,10 +104,10 @@ QStringList PwaWarnings(const PwaManifestFields& f, const QSize& picture) {
   return warnings;
 }
 
-QString CheckPwaIconPicture(const QSize& size) {
+bool CheckPwaIconPicture(const QSize& size, QString* error) {
   if (size.width() != size.height() || size.isEmpty())
-    return QStringLiteral("The icon picture must be square (at least 512x512 pixels is advised).");
-  return QString();
+    return qb::Fail(error, QStringLiteral("The icon picture must be square (at least 512x512 pixels is advised)."));
+  return true;
 }
 
 QString PwaBrowserDisplayNote() {

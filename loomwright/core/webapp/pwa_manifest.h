@@ -53,9 +53,9 @@ QStringList PwaProblems(const PwaManifestFields& fields);
 // browsers do not install.
 QStringList PwaWarnings(const PwaManifestFields& fields, const QSize& picture);
 
-// Why a picture of `size` cannot become the icons (not square); empty when
-// it can.
-QString CheckPwaIconPicture(const QSize& size);
+// Whether a picture of `size` can become the icons, else why not (not
+// square).
+bool CheckPwaIconPicture(const QSize& size, QString* error);
 
 // The message for display "browser", which the window shows beside the field.
 QString PwaBrowserDisplayNote();

@@ -10,6 +10,7 @@
 
 #include <iterator>
 
+#include "check.h"
 #include "offline_cache.h"
 #include "program_folder.h"
 #include "regular_file.h"
@@ -24,10 +25,10 @@ namespace {
 // The smallest side a picture may have to become icons.
 constexpr int kSmallestIconPicture = 128;
 
-QString CheckIconPicture(const QSize& size, const QString& notSquare, const QString& tooSmall) {
-  if (size.width() != size.height()) return notSquare;
-  if (size.width() < kSmallestIconPicture) return tooSmall;
-  return QString();
+bool CheckIconPicture(const QSize& size, const QString& notSquare, const QString& tooSmall, QString* error) {
+  if (size.width() != size.height()) return qb::Fail(error, notSquare);
+  if (size.width() < kSmallestIconPicture) return qb::Fail(error, tooSmall);
+  return true;
 }
 
 template <std::size_t N>
@@ -46,20 +47,20 @@ QVector<int> Sizes(const int (&sizes)[N]) {
 
 QString DefaultIconPicturePath() { return qb::DataFile(QStringLiteral("Res/EmptyApp.png")); }
 
-QString CheckChromeIconPicture(const QSize& size) {
-  return CheckIconPicture(size, ChromeSquareMessage(), ChromeTooSmallMessage());
+bool CheckChromeIconPicture(const QSize& size, QString* error) {
+  return CheckIconPicture(size, ChromeSquareMessage(), ChromeTooSmallMessage(), error);
 }
 
-QString CheckFirefoxIconPicture(const QSize& size) {
-  return CheckIconPicture(size, FirefoxSquareMessage(), FirefoxTooSmallMessage());
+bool CheckFirefoxIconPicture(const QSize& size, QString* error) {
+  return CheckIconPicture(size, FirefoxSquareMessage(), FirefoxTooSmallMessage(), error);
 }
 
-QString CheckChromeIcons(const QVector<QImage>& icons) {
-  return icons.size() == qsizetype(std::size(kChromeIconFiles)) ? QString() : ChromeNoIconMessage();
+bool CheckChromeIcons(const QVector<QImage>& icons, QString* error) {
+  return icons.size() == qsizetype(std::size(kChromeIconFiles)) || qb::Fail(error, ChromeNoIconMessage());
 }
 
-QString CheckFirefoxIcons(const QVector<QImage>& icons) {
-  return icons.size() == qsizetype(std::size(kFirefoxIconFiles)) ? QString() : FirefoxNoIconMessage();
+bool CheckFirefoxIcons(const QVector<QImage>& icons, QString* error) {
+  return icons.size() == qsizetype(std::size(kFirefoxIconFiles)) || qb::Fail(error, FirefoxNoIconMessage());
 }
 
 QVector<QImage> MakeChromeIcons(const QImage& picture) { return MakeSquareIcons(picture, Sizes(kChromeIconSizes)); }
@@ -82,7 +83,7 @@ bool StartsWithScheme(const QString& text) {
 
 }  // namespace
 
-QStringList CheckChromeFields(const ChromeManifestFields& fields) {
+QStringList ChromeFieldProblems(const ChromeManifestFields& fields) {
   QStringList problems;
   if (IsBlank(fields.name)) problems << QStringLiteral("The app name is empty.");
   if (!fields.localFile &&

@@ -23,15 +23,15 @@ namespace lw::web {
 // in the program folder.
 QString DefaultIconPicturePath();
 
-// Why a picture of `size` cannot become the app's icons (not square, or
-// under 128 pixels a side); empty when it can. Each app words it its own way.
-QString CheckChromeIconPicture(const QSize& size);
-QString CheckFirefoxIconPicture(const QSize& size);
+// Whether a picture of `size` can become the app's icons, else why not (not
+// square, or under 128 pixels a side). Each app words it its own way.
+bool CheckChromeIconPicture(const QSize& size, QString* error);
+bool CheckFirefoxIconPicture(const QSize& size, QString* error);
 
-// Why the prepared icons cannot be written (not one per file name, so
-// the manifest would name icons that are missing); empty when they can.
-QString CheckChromeIcons(const QVector<QImage>& icons);
-QString CheckFirefoxIcons(const QVector<QImage>& icons);
+// Whether the prepared icons can be written, else why not (not one per file
+// name, so the manifest would name icons that are missing).
+bool CheckChromeIcons(const QVector<QImage>& icons, QString* error);
+bool CheckFirefoxIcons(const QVector<QImage>& icons, QString* error);
 
 // The icons of each app in the order of their file names: made from one
 // square picture (an empty list for a null picture).
@@ -46,7 +46,7 @@ QStringList FirefoxIconFileNames();
 // completes it, is not an http(s) address with a host, a local file that is
 // no path inside the app, a support address that is given but no such
 // address. Empty when it may be written.
-QStringList CheckChromeFields(const ChromeManifestFields& fields);
+QStringList ChromeFieldProblems(const ChromeManifestFields& fields);
 
 // True when the Amazon manifest asks for at least one permission.
 bool AmazonPermissionsWanted(const AmazonManifestFields& fields);
