@@ -9,7 +9,8 @@ namespace qb {
 //   else false with the message through Fail (the caller may pass no
 //   `error`);
 // - several problems at once: <Thing>Problems(...), returning the list
-//   (empty when all is well).
+//   (empty when all is well), or a struct that holds the list with what its
+//   callers tell apart (ToolCheck, BuildCheck).
 //
 // How every Check<Thing>(..., QString* error) fails: the message goes to
 // `error` when the caller asked for it, and the check answers false.

@@ -117,7 +117,7 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
   lw::BuildCheckScope scope;
   scope.tools = false;
   const lw::BuildCheck check =
-      lw::CheckBuildRequest(request, content, *templatePak_, qb::ProgramFile(variant().archiveFile), scope);
+      lw::BuildRequestProblems(request, content, *templatePak_, qb::ProgramFile(variant().archiveFile), scope);
   if (!check.ok) {
     Dialogs::showError(check.problems.first().message, this);
     return;

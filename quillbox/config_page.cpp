@@ -157,7 +157,7 @@ bool TConfigPage::loadSettings() {
 bool TConfigPage::checkTools() {
   const qb::Flavour f = qb::HostFlavour();
   certificateEdit_->setText(qq::CertificatePath(f, qb::UserFilesFolder(QStringLiteral("Quillbox"))));
-  const qq::ToolCheck check = qq::CheckTools(f, airSdk(), javaFolder(), certificate());
+  const qq::ToolCheck check = qq::ToolProblems(f, airSdk(), javaFolder(), certificate());
   if (check.airMissing) {
     airSdkEdit_->clear();
     emit airSdkChanged(QString());

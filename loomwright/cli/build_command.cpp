@@ -167,7 +167,7 @@ class BuildRun {
                                                  QDir(projectFolder).filePath(QStringLiteral("assets")));
     r.fields.contentUrl = content.contentUrl;
 
-    const BuildCheck check = CheckBuildRequest(r, content, pak_, qb::DataFile(variant.archiveFile));
+    const BuildCheck check = BuildRequestProblems(r, content, pak_, qb::DataFile(variant.archiveFile));
     return check.ok || reportLeading(check);
   }
 

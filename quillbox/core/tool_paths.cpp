@@ -76,7 +76,7 @@ QString ToolCheck::boxText() const {
   return text;
 }
 
-ToolCheck CheckTools(Flavour f, const QString& airSdk, const QString& javaFolder, const QString& certificate,
+ToolCheck ToolProblems(Flavour f, const QString& airSdk, const QString& javaFolder, const QString& certificate,
                      const FileExists& exists) {
   ToolCheck check;
   if (!exists(AdtPath(f, airSdk))) {

@@ -42,7 +42,7 @@ struct ToolCheck {
   // The one message box: every line followed by a line break.
   QString boxText() const;
 };
-ToolCheck CheckTools(Flavour flavour, const QString& airSdk, const QString& javaFolder, const QString& certificate,
+ToolCheck ToolProblems(Flavour flavour, const QString& airSdk, const QString& javaFolder, const QString& certificate,
                      const FileExists& exists = RealFileExists);
 
 // Checks of "Save Configuration": the log lines of a refused save, or an

@@ -162,7 +162,7 @@ class TestBuildRun : public QObject {
       QFile::remove(jdk + "/bin/javac");
       r.storeFile = work.path() + "/none.keystore";
     }
-    const BuildCheck check = CheckBuildRequest(r, content, pak, work.path() + "/no archive.pak");
+    const BuildCheck check = BuildRequestProblems(r, content, pak, work.path() + "/no archive.pak");
     QStringList found;
     for (const BuildProblem& p : check.problems)
       found << QString(p.problemClass == BuildProblemClass::MissingTool ? "tool|" : "input|") + p.message;

@@ -304,16 +304,16 @@ void QuillboxToolsCore::startUpChecks() {
   QStringList present = {"C:\\AIR\\bin\\adt.bat", "C:\\J\\java.exe", cert};
   auto exists = [&](const QString& p) { return present.contains(p); };
 
-  ToolCheck ok = CheckTools(Flavour::Windows, "C:\\AIR", "C:\\J\\", cert, exists);
+  ToolCheck ok = ToolProblems(Flavour::Windows, "C:\\AIR", "C:\\J\\", cert, exists);
   QVERIFY(!ok.failed());
 
   // A Java folder without its trailing separator fails.
-  ToolCheck java = CheckTools(Flavour::Windows, "C:\\AIR", "C:\\J", cert, exists);
+  ToolCheck java = ToolProblems(Flavour::Windows, "C:\\AIR", "C:\\J", cert, exists);
   QCOMPARE(java.messages, QStringList{"Java was not found! Check the Java path"});
   QVERIFY(java.javaMissing && !java.airMissing && !java.certificateMissing);
 
   present.clear();
-  ToolCheck all = CheckTools(Flavour::Windows, "", "", cert, exists);
+  ToolCheck all = ToolProblems(Flavour::Windows, "", "", cert, exists);
   QCOMPARE(all.boxText(), QStringLiteral("ADT was not found! Check AIR SDK path\rJava was not found! Check the Java path\r"
                                          "Certificate was not found! Check the certificate path\rThere must be a folder "
                                          "Certificate with \"certificate.p12\" file\r"));

@@ -312,7 +312,7 @@ bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& 
   return checkTools(flavour, kind, where, FindCurrentBuildTools(flavour, where.sdk), error);
 }
 
-BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
+BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
                              const QString& archive, BuildCheckScope scope) {
   BuildCheck check;
   const ToolLocations where = toolLocationsOf(request);

@@ -16,7 +16,7 @@
 
 // The one build of an Android or Kindle project, for every front end: the
 // wizard and "Loomwright build" fill a BuildRequest, check it with
-// CheckBuildRequest and run it with RunBuildRequest; nothing else of theirs
+// BuildRequestProblems and run it with RunBuildRequest; nothing else of theirs
 // reaches the Ant run (build_run.h) or the build of a current SDK
 // (sdk_build.h).
 namespace lw {
@@ -59,7 +59,7 @@ QList<BuildProblem> KeyProblems(const BuildRequest& request);
 // and the key alias, the content address the front end resolved for it
 // (bad input), the template archive `archive`, opened on `pak` (missing
 // tool).
-BuildCheck CheckBuildRequest(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
+BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
                              const QString& archive, BuildCheckScope scope = {});
 
 // How the Ant build ends: in a console of its own that the run starts and

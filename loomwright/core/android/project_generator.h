@@ -67,7 +67,7 @@ bool CheckPackageName(const QString& packageId, QString* error);
 
 // The rules of a project's fields wherever they come from (the wizard's
 // pages, a project file, the build command), the one list the build's check
-// runs (CheckBuildRequest): the project's name is a Java class name, the
+// runs (BuildRequestProblems): the project's name is a Java class name, the
 // package is reverse DNS style and a Java package, the target is not below
 // the lowest of the wizard `kind`, the workspace and the application name
 // are not blank, the version code is from 1 to 2100000000 and the version

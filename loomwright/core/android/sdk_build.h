@@ -94,7 +94,7 @@ struct SdkBuildResult {
 };
 
 // Writes the project (as the Ant build does, without the SDK's project tool)
-// and runs the tools of a request that passed CheckBuildRequest
+// and runs the tools of a request that passed BuildRequestProblems
 // (build_service.h), `tools` as FindCurrentBuildTools found them in its
 // SDK. The package is made in bin/ and replaces the one in APK-Final only
 // once signed and verified; a failing or stopped step leaves APK-Final as it
