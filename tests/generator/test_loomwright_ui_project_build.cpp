@@ -1184,6 +1184,28 @@ class TestProjectBuild : public QObject {
   // entries, the base module turned into an APK by aapt2 and read by aapt,
   // jarsigner's verification, dexdump and protoc. The last lines say what
   // Google Play will see.
+  // --package replaces the project's choice for one build.
+  void packageOptionOverridesTheProject() {
+    QB_REQUIRE_TOOL("aapt2");
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace, false, "android-34", true);
+    QVERIFY(!path.isEmpty());
+    QByteArray text = qbtest::ReadAll(path);
+    QVERIFY(text.contains("<Package>apk</Package>"));
+    text.replace("<Package>apk</Package>", "<Package>aab</Package>");
+    QVERIFY(qb::WriteFileAtomic(path, text));
+    const QString project = workspace + "/LameX";
+    const CommandRun r =
+        command(QStringList{"build", path, "--sdk", sdk_, "--jdk", jdk_, "--package", "apk"}, passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
+    QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.aab"));
+    QVERIFY2(!r.out.join('\n').contains("--proto-format"), qPrintable(r.all()));
+    // The project file keeps its own choice.
+    QVERIFY(qbtest::ReadAll(path).contains("<Package>aab</Package>"));
+  }
+
   void commandLineBuildsTheBundle_data() {
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<QString>("packageElement");  // of the project file; empty: as written ("apk")
