@@ -8,6 +8,7 @@
 
 #include "builder_settings.h"
 #include "config_file.h"
+#include "text_rules.h"
 #include "wizard_variant.h"
 #include "xml_doc.h"
 
@@ -55,8 +56,8 @@ void builderSettings(pugi::xml_document& doc, bool kindle) {
   // Every field reads back as it was; the store password is written when
   // not blank, the key alias and password when saved and not blank, the
   // web view folder for the Kindle only.
-  const bool storePassKept = !lw::TrimBlanks(values.storePass).isEmpty();
-  const bool keyKept = values.savedPass && !lw::TrimBlanks(values.keyPass).isEmpty();
+  const bool storePassKept = !qb::TrimBlanks(values.storePass).isEmpty();
+  const bool keyKept = values.savedPass && !qb::TrimBlanks(values.keyPass).isEmpty();
   const auto kept = [](bool written, const QString& value) {
     return written ? std::optional<QString>(value) : std::optional<QString>();
   };

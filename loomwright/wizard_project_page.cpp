@@ -18,6 +18,7 @@
 #include "process.h"
 #include "project_generator.h"
 #include "sdk_build.h"
+#include "text_rules.h"
 #include "toolchain.h"
 #include "widget_factory.h"
 #include "wizard_key_filter.h"
@@ -29,7 +30,7 @@ namespace {
 // The side of each masked preview of the adaptive icon.
 constexpr int kMaskedPreview = 68;
 // Nothing but blanks and control characters.
-bool Blank(const QString& text) { return lw::TrimBlanks(text, lw::Trimmed::BlanksAndControls).isEmpty(); }
+bool Blank(const QString& text) { return qb::TrimBlanks(text, qb::Trimmed::BlanksAndControls).isEmpty(); }
 }  // namespace
 
 const QList<int>& TProjectPage::LauncherSizes() { return lw::LauncherSizes(); }

@@ -12,8 +12,9 @@
 #include "lwg_fixtures.h"
 #include "process.h"
 #include "recording_runner.h"
-#include "stand_ins.h"
 #include "refusal_of.h"
+#include "stand_ins.h"
+#include "text_rules.h"
 
 using namespace lw;
 using qb::Flavour;
@@ -194,8 +195,8 @@ class TestBuildRun : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, blanks);
     QFETCH(QString, controls);
-    QCOMPARE(TrimBlanks(text), blanks);
-    QCOMPARE(TrimBlanks(text, Trimmed::BlanksAndControls), controls);
+    QCOMPARE(qb::TrimBlanks(text), blanks);
+    QCOMPARE(qb::TrimBlanks(text, qb::Trimmed::BlanksAndControls), controls);
   }
 
   void keystoreChoice_data() {

@@ -13,6 +13,7 @@
 #include "lwg_fixtures.h"
 #include "project_folders.h"
 #include "project_generator.h"
+#include "text_rules.h"
 
 using namespace lw;
 using qb::Flavour;
@@ -352,7 +353,7 @@ class TestLwgCore : public QObject {
       QCOMPARE(c.contentUrl, contentUrl);
       QCOMPARE(c.appUrl, appUrlAfter);
     } else if (status == ContentChoice::MissingLocalFile) {
-      QCOMPARE(c.message, QStringLiteral("Can't find the ") + QuoteText(appUrl) +
+      QCOMPARE(c.message, QStringLiteral("Can't find the ") + qb::QuoteText(appUrl) +
                               " in assets folder.\rCopy all your offline app assets and provide main file to launch "
                               "like index.html or game.swf.");
     } else {

@@ -7,8 +7,9 @@
 
 #include "batch_file.h"
 #include "check.h"
-#include "toolchain.h"
 #include "text_file.h"
+#include "text_rules.h"
+#include "toolchain.h"
 
 namespace lw {
 
@@ -74,7 +75,7 @@ QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QS
   QMap<QString, QString> env;
   if (!IsNoKeyPassword(keyPassword))
     env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
-  if (!TrimBlanks(storePassword, Trimmed::BlanksAndControls).isEmpty())
+  if (!qb::TrimBlanks(storePassword, qb::Trimmed::BlanksAndControls).isEmpty())
     env.insert(QLatin1String(kStorePasswordVariable), AntEnvironmentText(storePassword));
   return env;
 }
@@ -213,7 +214,7 @@ QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, 
                                  const QString& project, const QString& projectFolder, const QString& packageId) {
   return AndroidToolPath(flavour, sdkFolder) + QStringLiteral(" -s create project --target android-") +
          QString::number(apiLevel) + QStringLiteral(" --name ") + project + QStringLiteral(" --path ") +
-         QuoteText(projectFolder) + QStringLiteral(" --activity ") + project + QStringLiteral(" --package ") +
+         qb::QuoteText(projectFolder) + QStringLiteral(" --activity ") + project + QStringLiteral(" --package ") +
          packageId;
 }
 
@@ -244,7 +245,7 @@ ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString
   c.appUrl = appUrl;
   if (localApp && !QFileInfo(assetsFolder + QLatin1Char('/') + appUrl).isFile()) {
     c.status = ContentChoice::MissingLocalFile;
-    c.message = QStringLiteral("Can't find the ") + QuoteText(appUrl) +
+    c.message = QStringLiteral("Can't find the ") + qb::QuoteText(appUrl) +
                 QStringLiteral(" in assets folder.\rCopy all your offline app assets and provide main file to "
                                "launch like index.html or game.swf.");
     return c;

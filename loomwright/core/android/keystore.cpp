@@ -9,13 +9,14 @@
 #include "check.h"
 #include "desktop.h"
 #include "keytool.h"
+#include "text_rules.h"
 
 namespace lw {
 
 QString DistinguishedName(const KeyRequest& r) {
   QString dn = QStringLiteral("cn=") + qb::EscapeDnValue(r.fullName);
   const auto optional = [&dn](const char* key, const QString& value) {
-    if (!TrimBlanks(value).isEmpty()) dn += QStringLiteral(", %1=%2").arg(QLatin1String(key), qb::EscapeDnValue(value));
+    if (!qb::TrimBlanks(value).isEmpty()) dn += QStringLiteral(", %1=%2").arg(QLatin1String(key), qb::EscapeDnValue(value));
   };
   optional("o", r.organisation);
   optional("ou", r.organisationUnit);
@@ -50,9 +51,9 @@ bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QStr
                                        "forget about \"123456\" and \"qwerty\" :)"));
   if (country.size() < 2)
     return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify country code!\rThis is required field."));
-  if (TrimBlanks(fullName).isEmpty())
+  if (qb::TrimBlanks(fullName).isEmpty())
     return qb::Fail(error, QCoreApplication::translate("Keystore", "Your full name is required.\rThis field can't be empty"));
-  if (TrimBlanks(alias).isEmpty()) return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify key name/alias!"));
+  if (qb::TrimBlanks(alias).isEmpty()) return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify key name/alias!"));
   return true;
 }
 

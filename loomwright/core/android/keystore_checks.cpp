@@ -11,6 +11,7 @@
 #include "keytool.h"
 #include "regular_file.h"
 #include "text_file.h"
+#include "text_rules.h"
 #include "toolchain.h"
 #include "wizard_variant.h"
 
@@ -66,7 +67,7 @@ bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString&
   }
   if (newStore && confirmation != password)
     return qb::Fail(error, QCoreApplication::translate("Keystore", "Your passwords doesn't match.\rWe can't continue."));
-  if (!newStore && TrimBlanks(password).isEmpty())
+  if (!newStore && qb::TrimBlanks(password).isEmpty())
     return qb::Fail(error, QCoreApplication::translate("Keystore", "Please provide keystore password!"));
   return true;
 }

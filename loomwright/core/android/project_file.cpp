@@ -8,6 +8,7 @@
 #include "image_resample.h"
 #include "launcher_icons.h"
 #include "text_file.h"
+#include "text_rules.h"
 #include "xml_doc.h"
 
 namespace lw {
@@ -155,7 +156,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
   auto filled = [&](const char* name, QString* into) {
     const std::optional<QString> value = text(name, true);
     if (!value) return false;
-    if (TrimBlanks(*value, Trimmed::BlanksAndControls).isEmpty()) {
+    if (qb::TrimBlanks(*value, qb::Trimmed::BlanksAndControls).isEmpty()) {
       problems << tr("The field \"%1\" of the project file is empty.").arg(QLatin1String(name));
       return false;
     }

@@ -15,6 +15,7 @@
 #include "launcher_icons.h"
 #include "project_file.h"
 #include "text_file.h"
+#include "text_rules.h"
 
 namespace lw {
 namespace {
@@ -175,7 +176,7 @@ QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, Wiz
   else if (QString problem; !CheckPackageName(fields.packageId, &problem))
     problems.append({ProjectField::PackageId, problem});
   if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
-  const auto blank = [](const QString& text) { return TrimBlanks(text, Trimmed::BlanksAndControls).isEmpty(); };
+  const auto blank = [](const QString& text) { return qb::TrimBlanks(text, qb::Trimmed::BlanksAndControls).isEmpty(); };
   if (blank(fields.workspace))
     problems.append({ProjectField::Workspace, QCoreApplication::translate("ProjectGenerator", "No project path not specified!")});
   if (blank(fields.appName))
@@ -321,16 +322,16 @@ bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString
   // allows clear text; only such an address gets the setting.
   if (f.apiLevel >= 28 && f.contentUrl.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
     theme.insert(1, QStringLiteral("android:usesCleartextTraffic=\"true\" "));
-  QString activity = QStringLiteral("         <activity android:name=") + QuoteText(f.project);
+  QString activity = QStringLiteral("         <activity android:name=") + qb::QuoteText(f.project);
   // From API 31 on an activity with an intent filter must say whether
   // other apps may start it; the launcher must.
   if (f.apiLevel >= 31) activity += QStringLiteral(" android:exported=\"true\"");
-  return ReplaceLine(lines, 3, QStringLiteral("      package=") + QuoteText(f.packageId), what, error) &&
+  return ReplaceLine(lines, 3, QStringLiteral("      package=") + qb::QuoteText(f.packageId), what, error) &&
          ReplaceLine(lines, 12, theme, what, error) && ReplaceLine(lines, 13, activity, what, error) &&
-         ReplaceLine(lines, 4, QStringLiteral("      android:versionCode=") + QuoteText(QString::number(f.versionCode)),
+         ReplaceLine(lines, 4, QStringLiteral("      android:versionCode=") + qb::QuoteText(QString::number(f.versionCode)),
                      what, error) &&
          ReplaceLine(lines, 5,
-                     QStringLiteral("      android:versionName=") + QuoteText(XmlAttributeText(f.versionName)) +
+                     QStringLiteral("      android:versionName=") + qb::QuoteText(XmlAttributeText(f.versionName)) +
                          QLatin1Char('>'),
                      what, error) &&
          (FitManifestToApiLevel(f.apiLevel, lines), UseLauncherIconOfLevel(f.apiLevel, lines), true);

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "platform.h"
-#include "text_rules.h"
 
 // The Android / Kindle Fire web-view project that the two wizards generate:
 // the project checks, the line edits made on the templates, and the files
@@ -37,11 +36,6 @@ struct ProjectFields {
 QString ProjectFolder(qb::Flavour flavour, const QString& workspace, const QString& project);
 // {K}: the package with every dot turned into the flavour's separator.
 QString PackagePath(qb::Flavour flavour, const QString& packageId);
-
-// The common text rules the project's rules write and read by.
-using qb::QuoteText;
-using qb::TrimBlanks;
-using qb::Trimmed;
 
 // Lowest target API level each wizard accepts.
 int MinimumApiLevel(WizardKind kind);

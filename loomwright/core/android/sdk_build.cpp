@@ -13,12 +13,13 @@
 #include "build_run.h"
 #include "bundle_build.h"
 #include "bundle_config.h"
+#include "launcher_icons.h"
 #include "process_lines.h"
 #include "project_folders.h"
 #include "project_generator.h"
 #include "signing_secrets.h"
 #include "store_icon.h"
-#include "launcher_icons.h"
+#include "text_rules.h"
 #include "zip_step.h"
 
 namespace lw {
@@ -169,7 +170,7 @@ QString ShownCommandLine(const qb::ProcessSpec& spec) {
   QStringList words;
   for (const QString& word : QStringList{spec.program} + spec.arguments) {
     const bool plain = !word.isEmpty() && !word.contains(QRegularExpression(QStringLiteral("[\\s\"']")));
-    words << (plain ? word : QuoteText(word));
+    words << (plain ? word : qb::QuoteText(word));
   }
   return words.join(QLatin1Char(' '));
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "program_folder.h"
+#include "text_rules.h"
 #include "wizard_variant.h"
 #include "xml_doc.h"
 
@@ -83,12 +84,12 @@ void WriteBuilderSettings(pugi::xml_document& doc, const BuilderSettings& v, boo
   AddElement(section, "Keystore", v.keystore);
   AddElement(section, "SavedPass", QString::fromLatin1(qb::xml::BoolText(v.savedPass)));
   if (kindle) AddElement(section, "API", v.webView);
-  if (!TrimBlanks(v.storePass).isEmpty()) {
+  if (!qb::TrimBlanks(v.storePass).isEmpty()) {
     if (const auto stored = protect(v.storePass)) AddElement(section, "StorePass", *stored);
   }
   AddElement(section, "DefaultStore", QString::fromLatin1(qb::xml::BoolText(v.defaultStore)));
   AddElement(section, "Workspace", v.workspace);
-  if (v.savedPass && !TrimBlanks(v.keyPass).isEmpty()) {
+  if (v.savedPass && !qb::TrimBlanks(v.keyPass).isEmpty()) {
     if (const auto stored = protect(v.keyPass)) {
       AddElement(section, "KeyAlias", v.keyAlias);
       AddElement(section, "KeyPass", *stored);
