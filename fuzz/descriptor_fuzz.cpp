@@ -19,19 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The page's values after the load: an SDK version the list lacks leaves
   // the default selected.
-  DescriptorValues values;
-  if (AirVersions().contains(parsed.sdkVersion)) values.sdkVersion = parsed.sdkVersion;
-  values.id = parsed.id.value_or(QString());
-  values.filename = parsed.filename.value_or(QString());
-  values.name = parsed.name.value_or(QString());
-  values.versionNumber = parsed.versionNumber;
-  values.description = parsed.description;
-  values.copyright = parsed.copyright;
-  values.content = parsed.content;
-  values.aspectRatio = parsed.aspectRatio.value_or(QStringLiteral("any"));
-  values.renderMode = parsed.renderMode.value_or(QStringLiteral("auto"));
-  values.autoOrients = parsed.autoOrients;
-  values.fullScreen = parsed.fullScreen;
+  DescriptorValues values = DescriptorValuesOf(parsed);
+  if (!AirVersions().contains(parsed.sdkVersion)) values.sdkVersion = DescriptorValues().sdkVersion;
 
   const pugi::xml_node android = root.child("android");
   pugi::xml_document out;

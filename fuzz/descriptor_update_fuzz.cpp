@@ -11,27 +11,6 @@
 
 using namespace qb::quillbox;
 
-namespace {
-
-DescriptorValues valuesOf(const ParsedDescriptor& d) {
-  DescriptorValues v;
-  v.sdkVersion = d.sdkVersion;
-  v.id = d.id.value_or(QString());
-  v.filename = d.filename.value_or(QString());
-  v.name = d.name.value_or(QString());
-  v.versionNumber = d.versionNumber;
-  v.description = d.description;
-  v.copyright = d.copyright;
-  v.content = d.content;
-  v.aspectRatio = d.aspectRatio.value_or(QStringLiteral("any"));
-  v.renderMode = d.renderMode.value_or(QStringLiteral("auto"));
-  v.autoOrients = d.autoOrients;
-  v.fullScreen = d.fullScreen;
-  return v;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   pugi::xml_document doc;
@@ -40,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parsed.isDescriptor || parsed.booleansRead != 2) return 0;
   const qb::xml::Layout layout = qb::xml::DetectLayout(bytes);
   const QByteArray before = qb::xml::Serialize(doc, layout);
-  const DescriptorValues filled = valuesOf(parsed);
+  const DescriptorValues filled = DescriptorValuesOf(parsed);
 
   // Unchanged: the same bytes.
   pugi::xml_document same;

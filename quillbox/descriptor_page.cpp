@@ -250,8 +250,9 @@ bool TDescriptorPage::fillFromDocument() {
   copyrightEdit_->setText(d.copyright);
   contentEdit_->setText(d.content);
   emit mainFileChanged(d.content);
-  selectEntry(ratioBox_, d.aspectRatio.value_or(QStringLiteral("any")));
-  selectEntry(renderBox_, d.renderMode.value_or(QStringLiteral("auto")));
+  const qq::DescriptorValues loaded = qq::DescriptorValuesOf(d);
+  selectEntry(ratioBox_, loaded.aspectRatio);
+  selectEntry(renderBox_, loaded.renderMode);
   if (d.booleansRead >= 1) autoOrientsCheck_->setChecked(d.autoOrients);
   if (d.booleansRead >= 2) fullScreenCheck_->setChecked(d.fullScreen);
   if (!d.booleanError.isEmpty()) {

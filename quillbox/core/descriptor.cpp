@@ -491,6 +491,23 @@ QString NotABooleanMessage(const QString& text) {
   return QCoreApplication::translate("Descriptor", "\"%1\" is not a valid boolean.").arg(text);
 }
 
+DescriptorValues DescriptorValuesOf(const ParsedDescriptor& d) {
+  DescriptorValues v;
+  v.sdkVersion = d.sdkVersion;
+  v.id = d.id.value_or(QString());
+  v.filename = d.filename.value_or(QString());
+  v.name = d.name.value_or(QString());
+  v.versionNumber = d.versionNumber;
+  v.description = d.description;
+  v.copyright = d.copyright;
+  v.content = d.content;
+  v.aspectRatio = d.aspectRatio.value_or(QStringLiteral("any"));
+  v.renderMode = d.renderMode.value_or(QStringLiteral("auto"));
+  v.autoOrients = d.autoOrients;
+  v.fullScreen = d.fullScreen;
+  return v;
+}
+
 ParsedDescriptor ReadDescriptor(const pugi::xml_node& root) {
   ParsedDescriptor d;
   if (QString::fromUtf8(root.name()) != QLatin1String("application") || !root.attribute("xmlns")) return d;

@@ -160,6 +160,9 @@ struct ParsedDescriptor {
   QString booleanError;
 };
 ParsedDescriptor ReadDescriptor(const pugi::xml_node& root);
+// The page's values of a parsed descriptor: a missing id, filename or name
+// empty, a missing aspect ratio "any", a missing render mode "auto".
+DescriptorValues DescriptorValuesOf(const ParsedDescriptor& parsed);
 
 // "\"%s\" is not a valid boolean."
 QString NotABooleanMessage(const QString& text);

@@ -43,23 +43,7 @@ DescriptorValues values() {
 }
 
 // The page's values after it was filled from `doc`.
-DescriptorValues filledFrom(const DescriptorDocument& doc) {
-  const qb::quillbox::ParsedDescriptor d = doc.read();
-  DescriptorValues v;
-  v.sdkVersion = d.sdkVersion;
-  v.id = d.id.value_or(QString());
-  v.filename = d.filename.value_or(QString());
-  v.name = d.name.value_or(QString());
-  v.versionNumber = d.versionNumber;
-  v.description = d.description;
-  v.copyright = d.copyright;
-  v.content = d.content;
-  v.aspectRatio = d.aspectRatio.value_or(QStringLiteral("any"));
-  v.renderMode = d.renderMode.value_or(QStringLiteral("auto"));
-  v.autoOrients = d.autoOrients;
-  v.fullScreen = d.fullScreen;
-  return v;
-}
+DescriptorValues filledFrom(const DescriptorDocument& doc) { return qb::quillbox::DescriptorValuesOf(doc.read()); }
 
 // The lines of `after` that differ from `before` (same number of lines
 // expected), as "before => after".
