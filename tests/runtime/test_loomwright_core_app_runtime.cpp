@@ -108,6 +108,7 @@ class TestAppRuntime : public QObject {
     Write(assets_ + "/app.webmanifest", "{}");
     Write(assets_ + "/UPPER.PNG", "png");
     Write(assets_ + "/x.unknownext", "x");
+    Write(assets_ + "/back\\slash.txt", "a name the platform would not have");
     Write(assets_ + "/sounds/theme.ogg", Pattern(600, 5));
     // Beside the assets: what an escape would reach.
     Write(root_.filePath("app/secret.txt"), "SECRET");
@@ -209,6 +210,8 @@ class TestAppRuntime : public QObject {
     QTest::newRow("encoded slash") << kAssets + "..%2fsecret.txt" << "" << 404 << plain << u << "" << nf;
     QTest::newRow("encoded slash in a name") << kAssets + "levels%2Findex.html" << "" << 404 << plain << u << "" << nf;
     QTest::newRow("backslash") << kAssets + "..\\secret.txt" << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("backslash in a name") << kAssets + "back\\slash.txt" << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("encoded backslash in a name") << kAssets + "back%5Cslash.txt" << "" << 404 << plain << u << "" << nf;
     QTest::newRow("encoded backslash") << kAssets + "..%5csecret.txt" << "" << 404 << plain << u << "" << nf;
     QTest::newRow("NUL") << kAssets + "index.html%00.png" << "" << 404 << plain << u << "" << nf;
     QTest::newRow("dot segment") << kAssets + "./index.html" << "" << 404 << plain << u << "" << nf;

@@ -22,7 +22,8 @@ import java.util.Map;
 // back as it is (status, reason, headers, the body's own bytes). The type
 // gets the encoding as its charset, as the web view does.
 // Arguments: the assets folder, "range" or "no-range" (the second drops every
-// Range header, as a server without Range answers would see none), then the
+// Range header and every Accept-Ranges answer, as from a server that answers
+// each request with the whole file), then the
 // names of assets stored compressed. Prints "port <n>" once it listens.
 public final class Bridge {
     public static void main(String[] args) throws IOException {
@@ -69,6 +70,7 @@ public final class Bridge {
         }
         byte[] body = r.getData() == null ? new byte[0] : Probe.readAll(r.getData());
         for (Map.Entry<String, String> e : r.getResponseHeaders().entrySet()) {
+            if (!ranges && e.getKey().equalsIgnoreCase("Accept-Ranges")) continue;
             if (!e.getKey().equalsIgnoreCase("Content-Length")) exchange.getResponseHeaders().set(e.getKey(), e.getValue());
         }
         String length = r.getResponseHeaders().get("Content-Length");
