@@ -17,6 +17,7 @@
 #include "desktop.h"
 #include "keystore.h"
 #include "kindle_libs.h"
+#include "options_menu.h"
 #include "play_rules.h"
 #include "process_lines.h"
 #include "project_folders.h"
@@ -383,6 +384,7 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
       say(events, tr("Kept your file %1: the build did not write it.").arg(QDir::toNativeSeparators(file)));
     // What the app will do on a phone, by the rules the generator follows.
     for (const QString& line : AppBehaviourLines(request.kind, request.fields)) say(events, line);
+    say(events, MenuOpeningLine(request.fields));
   };
   runBuild(request, pak, options, told, &outcome);
   QString recordError;
