@@ -55,12 +55,14 @@ TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   contentOrigin_ = MakeCombo(this, "ContentOrigin",
                              {tr("https://appassets.androidplatform.net (fetch, modules, WebAssembly)"),
                               tr("file:///android_asset/ (as earlier versions)")});
+  contentOrigin_->setCurrentIndex(0);
   originNote_ = MakeLabel(this, QString(), "ContentOriginNote");
   originNote_->setWordWrap(true);
   externalLinks_ = MakeCheck(this, "ExternalLinks", tr("Open other sites in the browser"));
   externalLinks_->setChecked(true);
   game_ = MakeCheck(this, "GameApp", tr("This is a game"));
   orientation_ = MakeCombo(this, "OrientationBox", {tr("Any orientation"), tr("Portrait"), tr("Landscape")});
+  orientation_->setCurrentIndex(0);
   auto* phone = new QGridLayout;
   phone->addWidget(MakeLabel(this, tr("Local content from:")), 0, 0);
   phone->addWidget(contentOrigin_, 0, 1, 1, 2);
