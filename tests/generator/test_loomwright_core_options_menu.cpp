@@ -177,15 +177,19 @@ class TestOptionsMenu : public QObject {
     QCOMPARE(all.contains("setOnApplyWindowInsetsListener(new MenuButtonInsets());"), level >= 30);
   }
 
-  // A source without the anchors is refused with its name.
-  void templateWithoutAnchorsIsRefused() {
-    QStringList lines{"public class A extends Activity{", "}"};
+  // A source without the button's anchors is refused with its name; one
+  // that never turns the title off keeps its action bar as it is.
+  void templateWithoutAnchors() {
+    const QStringList source{"public class A extends Activity{", "}"};
+    QStringList lines = source;
     QString error;
-    QVERIFY(!AddMenuOpening(WizardKind::Android, Fields(36, false, false), &lines, "A.java", &error));
-    QVERIFY2(error.contains("\"A.java\"") && error.contains("FEATURE_NO_TITLE"), qPrintable(error));
     QVERIFY(!AddMenuOpening(WizardKind::Android, Fields(36, true, false), &lines, "A.java", &error));
-    QVERIFY2(error.contains("setContentView"), qPrintable(error));
-    QVERIFY(AddMenuOpening(WizardKind::Android, Fields(10, false, false), &lines, "A.java", &error));
+    QVERIFY2(error.contains("\"A.java\"") && error.contains("setContentView"), qPrintable(error));
+    lines = source;
+    QVERIFY(AddMenuOpening(WizardKind::Android, Fields(36, false, false), &lines, "A.java", &error));
+    QCOMPARE(lines, source);
+    QVERIFY(AddMenuOpening(WizardKind::Android, Fields(10, true, false), &lines, "A.java", &error));
+    QCOMPARE(lines, source);
   }
 
   void initTestCase() {

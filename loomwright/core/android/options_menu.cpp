@@ -130,8 +130,9 @@ bool AddMenuOpening(WizardKind kind, const ProjectFields& f, QStringList* lines,
     // action bar below the status bar and lays the content out below the
     // action bar; the content's padding then takes only what is left of
     // the insets (the navigation bar, the keyboard).
+    // A source that does not turn the title off keeps it anyway.
     const qsizetype at = FindLine(*lines, kNoTitle);
-    if (at < 0) return Missing(what, kNoTitle, error);
+    if (at < 0) return true;
     (*lines)[at] = Indent(lines->at(at)) + QStringLiteral("// The action bar shows the app's name and the options menu.");
     return true;
   }

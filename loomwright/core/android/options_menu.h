@@ -42,10 +42,10 @@ QString MenuOpeningLine(const ProjectFields& fields);
 
 // Edits the activity source for MenuOpeningFor: with the action bar, the
 // window keeps its title (the template's requestWindowFeature line becomes
-// a comment, so the numbered lines stay where they are); with the corner
-// button, its call after setContentView and its classes before the class's
-// closing brace. False (and `error` naming `what`) when the source lacks
-// such a line.
+// a comment, so the numbered lines stay where they are; a source without
+// that line keeps its title anyway); with the corner button, its call
+// after setContentView and its classes before the class's closing brace.
+// False (and `error` naming `what`) when the source lacks one of those.
 bool AddMenuOpening(WizardKind kind, const ProjectFields& fields, QStringList* lines, const QString& what,
                     QString* error);
 

@@ -2,7 +2,7 @@ package android;
 
 public final class R {
     public static final class drawable {
-        public static final int ic_menu_more = 0x01080050;
+        public static final int ic_menu_more = 0x01080045;
     }
 
     public static final class id {
