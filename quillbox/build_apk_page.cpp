@@ -377,6 +377,12 @@ void TBuildApkPage::writeBuildScript() {
     qb::Dialogs::showError(error, this);
     return;
   }
+  // An icon adt cannot be given stops here, not at adt's error 303.
+  if (const QStringList left = qq::IconPackageProblems(f, icons, qq::FolderPart(descriptorEdit_->text()));
+      !left.isEmpty()) {
+    qb::Dialogs::showMessage(left.join(QLatin1Char('\r')), this);
+    return;
+  }
   in.packageEntries = qq::BuildPackageList(f, listed, icons);
   in.rootFolder = qq::FolderPart(descriptorEdit_->text());
   qq::ApplyBuildProcess(buildProcess(), config_.androidSdkFolder(), &in);

@@ -132,13 +132,14 @@ void TConfigPage::chooseAndroidSdk() {
 void TConfigPage::addLog(const QString& line) { log_->appendPlainText(line); }
 
 bool TConfigPage::loadSettings() {
-  const QString path = qq::ConfigReadPath();
-  if (!QFileInfo(path).isFile()) return false;
-  QString error;
-  if (!qb::xml::LoadFile(settings_, path, &error)) {
-    // An unreadable file counts as none: the user saves a new one.
-    qb::Dialogs::showError(error, this);
-    return false;
+  QString problem;
+  switch (qq::LoadConfigFile(qq::ConfigReadPath(), settings_, &problem)) {
+    case qq::SettingsLoad::Missing: return false;
+    case qq::SettingsLoad::Unreadable:
+      // An unreadable file counts as none: the user saves a new one.
+      qb::Dialogs::showError(problem, this);
+      return false;
+    case qq::SettingsLoad::Read: break;
   }
   const qq::ConfigRead read = qq::ReadConfigDoc(settings_);
   if (read.androidSdk) adbEdit_->setText(*read.androidSdk);

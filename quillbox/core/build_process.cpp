@@ -158,16 +158,17 @@ bool CheckPackagePath(const QString& path, const QString& rootFolder, const QStr
     return Fail(error, tr("\"%1\" is not inside the descriptor's folder %2: adt takes package files from there.")
                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(rootFolder)));
   for (const QString& part : relative.split(QLatin1Char('/'))) {
-    if (!(info.isDir() ? CheckPackageFolder(part, error) : CheckPackageFile(part, descriptorPath, mainFile, error)))
-      return false;
+    if (!CheckPackageNamePart(part, info.isDir(), descriptorPath, mainFile, error)) return false;
   }
+  if (!CheckNotAnOption(relative, error)) return false;
   if (entry) *entry = relative;
   return true;
 }
 
-QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor) {
-  QStringList problems = BundleSdkProblems(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk));
-  if (QString java; !CheckBundleJava(javaFolder, javaMajor, &java)) problems << java;
+QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor, Front front) {
+  QStringList problems =
+      BundleSdkProblems(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk), front);
+  if (QString java; !CheckBundleJava(javaFolder, javaMajor, &java, front)) problems << java;
   return problems;
 }
 

@@ -103,7 +103,8 @@ bool CheckPackageFolderChoice(Flavour flavour, const QString& folder, QString* e
 
 // What a Gradle build needs before it runs: the Android SDK's platform and
 // build tools, and a JDK 17 (`javaMajor` as JavaMajorVersion found it).
-QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor);
+QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor,
+                               Front front = Front::Window);
 
 // adt's arguments after its path, in the script's order; with a password
 // "-storepass" is followed by an empty placeholder at PasswordSlot.

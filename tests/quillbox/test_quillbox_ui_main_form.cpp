@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "air_sdk.h"
 #include "build_script.h"
 #include "code_form.h"
 #include "dialogs.h"
@@ -585,7 +586,15 @@ class TestMainForm : public QObject {
     QCOMPARE(ui->AirBox->currentText(), QStringLiteral("5.0"));
     QCOMPARE(ui->AirBox->count(), 15);
     QCOMPARE(ui->AirBox->itemText(14), QStringLiteral("5.0"));
-    QVERIFY(qb::Notice::live().isEmpty());
+    // The tools' AIR SDK has no airsdk.xml, as SDKs before 33 ship: it knows
+    // the namespaces up to 4.0, and 5.0 is named as too new for it.
+    const QList<NoticeParams> notices = liveNotices();
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().title, qb::quillbox::NamespaceNoticeTitle());
+    QVERIFY2(notices.first().text.contains("namespace 5.0 needs AIR SDK 5.0 or newer;\rthe AIR SDK set on the "
+                                           "Configuration page is one without airsdk.xml (before 33) and knows "
+                                           "namespaces up to 4.0."),
+             qPrintable(notices.first().text));
     generate(prog("out5.xml"));
     QByteArray out;
     QVERIFY(qb::ReadFile(prog("out5.xml"), &out));

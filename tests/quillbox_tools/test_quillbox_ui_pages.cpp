@@ -390,6 +390,7 @@ class QuillboxPages : public QObject {
                  {"/elsewhere/game.swf", "What are you doing? You don't need to add main Flash\rfile"},
                  {root + "key.pfx", "What are you doing? You don't need to add certificate"},
                  {root + "my level.swf", qq::kUnsafeFileName},
+                 {root + "-dash.png", "\"-dash.png\" begins with \"-\": adt would read it as an option."},
                  {root + "b.swf", ""},
                  {"/elsewhere/a.swf", ""},
                  {root + "key.P12", ""}};
@@ -411,6 +412,9 @@ class QuillboxPages : public QObject {
     Dialogs::setNextFileName(root + "my icons");
     ui->AddFolder->click();
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
+    Dialogs::setNextFileName(root + "-levels");
+    ui->AddFolder->click();
+    QVERIFY(Dialogs::lastAsked().text.startsWith("\"-levels\" begins with \"-\""));
     // The root folder has no name to list.
     for (const QString& rootFolder : {QStringLiteral("/"), QStringLiteral("//")}) {
       Dialogs::clearAsked();
@@ -481,7 +485,7 @@ class QuillboxPages : public QObject {
     QByteArray script;
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
     QVERIFY(!script.contains("s3cret"));
-    QVERIFY(script.contains("'game.swf' 'icons'  'levels' ; fi\n"));
+    QVERIFY(script.contains("'game.swf' 'icons'  'levels' ; fi; unset quillbox_storepass\n"));
     QCOMPARE(runner->detached.size(), 1);
     const qb::ProcessSpec console = runner->detached.first();
     QCOMPARE(console.program, bin + "/x-terminal-emulator");
@@ -747,6 +751,7 @@ class QuillboxPages : public QObject {
     ui->FileBox->clear();
     ui->FileBox->addItems({"levels"});
     ui->APKFile->setText(dir->path() + "/game.apk");
+    ui->PassEdit->setText("s3cret pass");
     qbtest::InstalledDesktop desktop;
     Dialogs::clearAsked();
     ui->BuildAPK->click();
@@ -754,6 +759,7 @@ class QuillboxPages : public QObject {
     QCOMPARE(ui->FileBox->count(), 1);
     const QString record = dir->path() + "/adt";
     QMap<QString, QString> env = desktop->consoles.last().environment;
+    QCOMPARE(env.value(qq::kPasswordVariable), QStringLiteral("s3cret pass"));
     env.insert("QB_ADT_RECORD", record);
     const qb::ProcessOutcome run = qb::Processes().run({"/bin/sh", {root + "MakeAPK.sh"}, root, env});
     QVERIFY2(run.output.contains("stand-in packaged"), run.output.constData());
@@ -761,6 +767,44 @@ class QuillboxPages : public QObject {
     QCOMPARE(args.mid(args.indexOf("game.swf")),
              (QStringList{"game.swf", "levels", "icon36.png", "icon48.png", "icon72.png", "icon96.png", "icon144.png",
                           "icon192.png", "icon512.png"}));
+    // The password reaches adt as its -storepass only: neither adt nor a
+    // process it starts holds it in a variable.
+    QCOMPARE(args.value(args.indexOf("-storepass") + 1), QStringLiteral("s3cret pass"));
+    for (const QString& file : {record + ".env", record + ".child-env"}) {
+      const QByteArray seen = qbtest::ReadAll(file);
+      QVERIFY2(seen.contains("PATH=") && !seen.contains(qq::kPasswordVariable) && !seen.contains("s3cret pass"),
+               qPrintable(file + "\n" + seen));
+    }
+
+    // Icons adt would not be given stop the build before the console, each
+    // named with the way out.
+    QByteArray text;
+    QVERIFY(qb::ReadFile(root + "application.xml", &text));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml", QByteArray(text)
+                                                              .replace(">icon36.png<", ">../outside.png<")
+                                                              .replace(">icon48.png<", ">./-dash.png<")));
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+    const QString refusal = messages().join('|');
+    QVERIFY2(refusal.contains("The icon \"../outside.png\" of the descriptor's <icon> block is not inside the "
+                              "descriptor's folder " + root) &&
+                 refusal.contains("Move the picture into " + root) &&
+                 refusal.contains("The icon \"-dash.png\" of the descriptor's <icon> block begins with \"-\""),
+             qPrintable(refusal));
+  }
+
+  // A Java setting written without its separator holds at start-up.
+  void javaSettingWithoutSeparator() {
+    allTools();
+    writeConfig(false);
+    QByteArray text;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &text));
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.replace(javaFolder().toUtf8(), javaFolder().chopped(1).toUtf8())));
+    make();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(ui->Java->text(), javaFolder());
+    QVERIFY(!ui->MainBar->isHidden());
   }
 
   // A descriptor loaded and generated again in the window keeps its layout:
@@ -842,6 +886,15 @@ class QuillboxPages : public QObject {
     ui->BuildAPK->click();
     QVERIFY(tooNew().isEmpty());
     QCOMPARE(desktop->consoles.size(), 1);
+
+    // An SDK without airsdk.xml, as those before 33 ship, knows 2.5 to 4.0:
+    // 51.2 is too new for it, and the build stops before the console.
+    QVERIFY(QFile::remove(sdk() + "/airsdk.xml"));
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+    QCOMPARE(tooNew().size(), 1);
+    QVERIFY2(tooNew().first().contains("is one without airsdk.xml (before 33) and knows namespaces up to 4.0"),
+             qPrintable(tooNew().first()));
   }
 
   // A descriptor in a namespace the list lacks keeps it; the icon set the
@@ -903,15 +956,20 @@ class QuillboxPages : public QObject {
     const QString refusal = messages().value(0);
     QVERIFY(refusal.contains("outside the descriptor's folder"));
     QVERIFY(!QFileInfo::exists(root + "again.xml"));
-    // The message names both ways out, and the second one works.
+    // The message names the way out that keeps the main content file below
+    // the descriptor (a descriptor saved above the icons would name a main
+    // file that is not below it), and that way works.
     QVERIFY2(refusal.contains("\"Save icons...\") into a folder inside " + QDir(root).path()), qPrintable(refusal));
-    QVERIFY2(refusal.contains("or save the descriptor into " + dir->path() + " or a folder above it"), qPrintable(refusal));
+    QVERIFY2(!refusal.contains("save the descriptor into"), qPrintable(refusal));
     Dialogs::clearAsked();
-    Dialogs::setNextFileName(dir->path() + "/above.xml");
+    QVERIFY(QDir().mkpath(root + "pictures"));
+    Dialogs::setNextFileName(root + "pictures");
+    ui->SaveIcons->click();
+    Dialogs::setNextFileName(root + "again.xml");
     ui->GenXML->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
-    QVERIFY(qb::ReadFile(dir->path() + "/above.xml", &generated));
-    QVERIFY2(generated.contains("<image36x36>icon36.png</image36x36>"), generated.constData());
+    QVERIFY(qb::ReadFile(root + "again.xml", &generated));
+    QVERIFY2(generated.contains("<image36x36>pictures/icon36.png</image36x36>"), generated.constData());
   }
 
   void installAndPreview() {
