@@ -20,6 +20,7 @@
 #include "dialogs.h"
 #include "main_form.h"
 #include "notice.h"
+#include "package_facts.h"
 #include "pad_form.h"
 #include "process.h"
 #include "require_tool.h"
@@ -645,6 +646,32 @@ class QuillboxPages : public QObject {
   // line has neither -target aab nor -arch nor -platformsdk, even when the
   // settings kept an App Bundle. Today's SDK brings the choice back; a
   // descriptor's buildArchitectures is shown beside the Architecture box.
+  // An AIR SDK older than the first release that writes Google Play's
+  // target of the day is named in a notice when it is picked; today's is not.
+  void sdkOlderThanPlaysTarget() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    auto playNotices = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == qq::PlayTargetNoticeTitle()) texts << n->text();
+      return texts;
+    };
+    Dialogs::setNextFileName(sdk());
+    ui->OpenAIRSDK->click();
+    QVERIFY(playNotices().isEmpty());
+    const QString old = dir->path() + "/air 4";
+    QVERIFY(qbtest::MakeAirSdk(old, qbtest::AirSdkAge::Old));
+    Dialogs::setNextFileName(old);
+    ui->OpenAIRSDK->click();
+    QCOMPARE(playNotices().size(), 1);
+    QVERIFY2(playNotices().first().startsWith("AIR SDK 4.0 is older than 51.2.2.1, the first release that writes "
+                                              "target android-35"),
+             qPrintable(playNotices().first()));
+  }
+
   void oldSdkOffersApkOnly() {
     allTools();
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Old));
