@@ -354,6 +354,8 @@ class QuillboxBuildCommand : public QObject {
     QVERIFY2(r.err.join('\n').contains("App Bundles need AIR SDK 33 or newer; this one is 4.0."), qPrintable(r.all()));
     r = command(QStringList{"build", root() + "application.xml"} + tools());
     QVERIFY2(r.code == 0, qPrintable(r.all()));
+    // No --arch given: nothing is said of one.
+    QVERIFY2(!r.all().contains("Architecture needs AIR SDK 33"), qPrintable(r.all()));
     QCOMPARE(qbtest::RecordedArgs(record()).mid(0, 4), (QStringList{"-package", "-target", "apk", "-storetype"}));
   }
 
@@ -476,9 +478,8 @@ class QuillboxBuildCommand : public QObject {
     QVERIFY2(built.code == 0, qPrintable(built.all()));
     QVERIFY2(built.err.value(0).startsWith("Warning: " + said), qPrintable(built.all()));
     QVERIFY2(missing.code == 3, qPrintable(missing.all()));
-    QVERIFY2(missing.err.contains("No AIR SDK is set: give --air-sdk, or set it on the Configuration page.") &&
-                 missing.err.join('\n').contains(said),
-             qPrintable(missing.all()));
+    const qsizetype at = missing.err.indexOf("No AIR SDK is set: give --air-sdk, or set it on the Configuration page.");
+    QVERIFY2(at > 0 && missing.err.mid(at).join('\n').contains(said), qPrintable(missing.all()));
   }
 
   // The program itself: without a command it would open the window, so a
