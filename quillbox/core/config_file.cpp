@@ -22,7 +22,8 @@ SettingsLoad LoadConfigFile(const QString& path, pugi::xml_document& doc, QStrin
   QString error;
   if (!xml::LoadFile(doc, path, &error)) {
     if (problem)
-      *problem = QCoreApplication::translate("ConfigFile", "The settings file %1 can't be read: %2").arg(shown, error);
+      // The reader's message names the file.
+      *problem = QCoreApplication::translate("ConfigFile", "The settings file can't be read: %1").arg(error);
     return SettingsLoad::Unreadable;
   }
   return SettingsLoad::Read;

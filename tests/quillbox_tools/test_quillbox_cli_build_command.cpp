@@ -470,7 +470,7 @@ class QuillboxBuildCommand : public QObject {
       QVERIFY(WriteFileAtomic(path, "<quillbox><setup><AIRPath>"));
     QCOMPARE(ConfigReadPath(), path);
     const QString said = folder ? "The settings file " + path + " is a folder, not a file."
-                                : "The settings file " + path + " can't be read: ";
+                                : "The settings file can't be read: \"" + path + "\": ";
     const CommandRun built = command(QStringList{"build", root() + "application.xml"} + tools());
     const CommandRun missing =
         command(QStringList{"build", root() + "application.xml", "--certificate", certificate()});

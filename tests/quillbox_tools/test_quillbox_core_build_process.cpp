@@ -427,7 +427,8 @@ class QuillboxBuildProcess : public QObject {
     QCOMPARE(problem, "The settings file " + tmp.filePath("config.xml") + " is a folder, not a file.");
     QVERIFY(WriteFileAtomic(tmp.filePath("bad.xml"), "<quillbox><setup>"));
     QCOMPARE(LoadConfigFile(tmp.filePath("bad.xml"), doc, &problem), SettingsLoad::Unreadable);
-    QVERIFY2(problem.startsWith("The settings file " + tmp.filePath("bad.xml") + " can't be read: "), qPrintable(problem));
+    QVERIFY2(problem.startsWith("The settings file can't be read: \"" + tmp.filePath("bad.xml") + "\": "),
+             qPrintable(problem));
     QVERIFY(WriteFileAtomic(tmp.filePath("good.xml"), "<quillbox><setup><Java>/jdk/bin</Java></setup></quillbox>"));
     QCOMPARE(LoadConfigFile(tmp.filePath("good.xml"), doc, &problem), SettingsLoad::Read);
     QCOMPARE(ReadConfigDoc(doc).java.value_or("none"), QStringLiteral("/jdk/bin/"));
