@@ -15,6 +15,7 @@
 
 #include "air_sdk.h"
 #include "air_sdk_stand_in.h"
+#include "bundle_fixture.h"
 #include "build_script.h"
 #include "device_commands.h"
 #include "dialogs.h"
@@ -1093,36 +1094,45 @@ class QuillboxPages : public QObject {
   }
 
   // Installing an App Bundle asks first whether the installed app is to be
-  // removed (adt refuses a bundle whose app is on the device); both runs of
-  // adt get the Java setting first on PATH and its JDK as JAVA_HOME, ahead
-  // of an older java on the program's own PATH.
+  // removed (adt refuses a bundle whose app is on the device). The app is
+  // the bundle's own, as its manifest names it, not the one of the
+  // descriptor the program has open; both runs of adt get the Java setting
+  // first on PATH and its JDK as JAVA_HOME, ahead of an older java on the
+  // program's own PATH.
   void bundleReinstall() {
+    QB_REQUIRE_TOOL("aapt2");
+    QB_REQUIRE(!qbtest::FrameworkResources().isEmpty(), "the Android framework resources (android-framework-res)");
     allTools();
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
     writeConfig(false);
     make();
     const QString root = dir->path() + "/game/";
     QVERIFY(QDir().mkpath(root) && QDir().mkpath(dir->path() + "/out"));
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
-                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
-                                "  <id>com.example.Game</id>\n</application>\n"));
-    ui->AppXML->setText(root + "application.xml");
-    const QString bundle = dir->path() + "/out/game.aab";
-    QVERIFY(qb::WriteFileAtomic(bundle, "stand-in aab package\nid=com.example.Game\n"));
+    QVERIFY(qb::WriteFileAtomic(root + "crlf.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\r\n"
+                                "  <id>com.example.crlf</id>\r\n</application>\r\n"));
+    ui->AppXML->setText(root + "crlf.xml");
+    ui->XML->setText(root + "crlf.xml");
+    const QString bundle = dir->path() + "/out/Spiel \u00FC.aab";
+    QString why;
+    const QByteArray manifest = qbtest::ProtoManifest(qbtest::BundleManifestXml("com.example.spiel"), &why);
+    QVERIFY2(!manifest.isEmpty(), qPrintable(why));
+    QVERIFY(qbtest::MakeBundle(bundle, manifest, "com.example.spiel"));
     ui->APK->setText(bundle);
     tool(dir->path() + "/old/bin/java", "#!/bin/sh\n");
     const QByteArray ownPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir->path() + "/old/bin:") + ownPath);
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", ownPath); });
 
-    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.Game"};
+    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.spiel"};
     const QStringList install = {"-installApp", "-platform", "android", "-package", bundle};
     Dialogs::setNextAnswer(QMessageBox::Yes);
     ui->InstallAPK->click();
     const DialogRequest asked = Dialogs::lastAsked();
     QCOMPARE(asked.kind, DialogRequest::Kind::Question);
     QCOMPARE(asked.caption, QLatin1String(qq::kReinstallCaption));
-    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.Game"));
+    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.spiel", "Spiel \u00FC.aab"));
+    QVERIFY(asked.text.startsWith("Remove the installed app com.example.spiel (the app of Spiel \u00FC.aab) "));
     QCOMPARE(runner->runs.size(), 2);
     QCOMPARE(runner->runs[0].arguments, uninstall);
     QCOMPARE(runner->runs[1].arguments, install);
@@ -1136,9 +1146,9 @@ class QuillboxPages : public QObject {
     QCOMPARE(qbtest::RecordedJava(sdk() + "/adt").value("JAVA_HOME"), dir->path() + "/java");
     // Both outputs: the app was not there yet, then the install.
     QStringList memo = memoLines(ui->ADBMemo);
-    QVERIFY2(memo.contains("error: com.example.Game is not installed") && memo.contains("stand-in installed"),
+    QVERIFY2(memo.contains("error: com.example.spiel is not installed") && memo.contains("stand-in installed"),
              qPrintable(memo.join('|')));
-    QVERIFY(memo.indexOf("error: com.example.Game is not installed") < memo.indexOf("stand-in installed"));
+    QVERIFY(memo.indexOf("error: com.example.spiel is not installed") < memo.indexOf("stand-in installed"));
 
     // Kept: adt refuses the bundle, and says so.
     Dialogs::setNextAnswer(QMessageBox::No);
@@ -1155,17 +1165,25 @@ class QuillboxPages : public QObject {
     ui->InstallAPK->click();
     QCOMPARE(runner->runs.size(), 5);
     memo = memoLines(ui->ADBMemo);
-    QVERIFY2(memo.contains("stand-in uninstalled com.example.Game") && memo.contains("stand-in installed"),
+    QVERIFY2(memo.contains("stand-in uninstalled com.example.spiel") && memo.contains("stand-in installed"),
              qPrintable(memo.join('|')));
     QVERIFY(!memo.join('\n').contains("error:"));
 
-    // Without a descriptor that names the app there is nothing to ask.
-    ui->AppXML->setText(dir->path() + "/none.xml");
+    // A bundle whose id cannot be read: nothing is removed, the user is
+    // told why, and the bundle is installed alone.
+    const QString unreadable = dir->path() + "/out/broken.aab";
+    QVERIFY(qbtest::MakeBundle(unreadable, QByteArray("\x0A\x7F", 2)));
+    ui->APK->setText(unreadable);
     Dialogs::clearAsked();
     ui->InstallAPK->click();
-    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Message);
+    QCOMPARE(Dialogs::lastAsked().text,
+             QString::fromLatin1(qq::kBundleIdUnread)
+                 .arg("broken.aab", "it is not a manifest in aapt2's protocol-buffer format"));
     QCOMPARE(runner->runs.size(), 6);
-    QCOMPARE(runner->runs.last().arguments, install);
+    QCOMPARE(runner->runs.last().arguments,
+             (QStringList{"-installApp", "-platform", "android", "-package", unreadable}));
   }
 
   void icons() {
