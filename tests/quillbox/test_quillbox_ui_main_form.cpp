@@ -486,6 +486,8 @@ class TestMainForm : public QObject {
   void loadDescriptor() {
     make();
     copyData("epic_game.xml", "epic.xml");
+    // An entry of the descriptor's folder stays in the list.
+    QVERIFY(qb::WriteFileAtomic(prog("level1.swf"), "FWS"));
     ui->FileBox->addItem(QStringLiteral("level1.swf"));
     load(prog("epic.xml"));
     const DialogRequest open = Dialogs::asked().first();
