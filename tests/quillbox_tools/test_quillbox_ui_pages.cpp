@@ -15,6 +15,7 @@
 
 #include "air_sdk.h"
 #include "air_sdk_stand_in.h"
+#include "build_process.h"
 #include "bundle_fixture.h"
 #include "build_script.h"
 #include "device_commands.h"
@@ -822,15 +823,34 @@ class QuillboxPages : public QObject {
     QVERIFY2(tooNew().first().startsWith("The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;\rthe AIR SDK "
                                          "set on the Configuration page is 51.2"),
              qPrintable(tooNew().first()));
+    const QString loaded = tooNew().first();
+    // Loaded again: still one notice.
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->LoadXML->click();
+    QCOMPARE(tooNew(), QStringList{loaded});
     qDeleteAll(qb::Notice::live());
 
     ui->AppXML->setText(root + "application.xml");
     ui->APKFile->setText(dir->path() + "/game.apk");
     qbtest::InstalledDesktop desktop;
-    ui->BuildAPK->click();
-    QCOMPARE(tooNew().size(), 1);
+    // Each Build says on the console that it stopped and why, and shows the
+    // one notice, however often it is pressed.
+    const QString stopped = qq::BuildStoppedLine(loaded);
+    QVERIFY(stopped.startsWith("Build stopped: The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer; the AIR"));
+    for (int press = 0; press < 3; ++press) {
+      QTest::ignoreMessage(QtInfoMsg, qPrintable(stopped));
+      ui->BuildAPK->click();
+      QCOMPARE(tooNew(), QStringList{loaded});
+    }
     QVERIFY(desktop->consoles.isEmpty());
     QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+    // Another SDK: what the notice said no longer holds.
+    const QString other = dir->path() + "/other sdk";
+    QVERIFY(qbtest::MakeAirSdk(other, qbtest::AirSdkAge::Today));
+    Dialogs::setNextFileName(other);
+    ui->OpenAIRSDK->click();
+    QCOMPARE(ui->AirSDK->text(), other);
+    QVERIFY(tooNew().isEmpty());
 
     // A namespace the SDK knows loads and builds without the notice.
     qDeleteAll(qb::Notice::live());
@@ -843,6 +863,131 @@ class QuillboxPages : public QObject {
     ui->BuildAPK->click();
     QVERIFY(tooNew().isEmpty());
     QCOMPARE(desktop->consoles.size(), 1);
+  }
+
+  // The main content picked on either page keeps its path below the
+  // descriptor's folder.
+  void mainContentBelowTheDescriptor() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/top/";
+    QVERIFY(QDir().mkpath(root + "levels") && QDir().mkpath(dir->path() + "/elsewhere"));
+    ui->AppXML->setText(root + "app-top.xml");
+    Dialogs::setNextFileName(root + "levels/other.swf");
+    ui->OpenContentBtn->click();
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("levels/other.swf"));
+    Dialogs::setNextFileName(root + "levels/first.swf");
+    ui->OpenContent->click();
+    QCOMPARE(ui->ContentField->text(), QStringLiteral("levels/first.swf"));
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("levels/first.swf"));
+    // Outside the folder: the name alone, as the build expects it beside
+    // the descriptor.
+    Dialogs::setNextFileName(dir->path() + "/elsewhere/game.swf");
+    ui->OpenContentBtn->click();
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("game.swf"));
+  }
+
+  // The package list belongs to the descriptor's folder: opening one in
+  // another folder drops the entries that folder lacks, and says which.
+  void packageListFollowsTheDescriptor() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString a = dir->path() + "/a/", b = dir->path() + "/b/";
+    for (const QString& folder : {a + "icons", a + "pics", b + "icons"}) QVERIFY(QDir().mkpath(folder));
+    for (const QString& root : {a, b})
+      QVERIFY(qb::WriteFileAtomic(root + "app.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
+    Dialogs::setNextFileName(a + "app.xml");
+    ui->BGRAButton1->click();
+    for (const QString& folder : {a + "pics", a + "icons"}) {
+      Dialogs::setNextFileName(folder);
+      ui->AddFolder->click();
+    }
+    auto listed = [&] {
+      QStringList files;
+      for (int i = 0; i < ui->FileBox->count(); ++i) files << ui->FileBox->item(i)->text();
+      return files;
+    };
+    QCOMPARE(listed(), (QStringList{"icons", "pics"}));
+    qDeleteAll(qb::Notice::live());
+    Dialogs::setNextFileName(b + "app.xml");
+    ui->BGRAButton1->click();
+    auto said = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == QLatin1String("Additional files")) texts << n->text();
+      return texts;
+    };
+    QCOMPARE(listed(), QStringList{"icons"});
+    QCOMPARE(said(), QStringList{"Not found in the folder of app.xml, so left out of the package list:\rpics"});
+    // Back in the first folder nothing is missing: nothing is said.
+    qDeleteAll(qb::Notice::live());
+    Dialogs::setNextFileName(a + "app.xml");
+    ui->BGRAButton1->click();
+    QCOMPARE(listed(), QStringList{"icons"});
+    QVERIFY(said().isEmpty());
+  }
+
+  // An output folder that cannot be written stops the build before adt
+  // (/proc refuses a new file even to root).
+  void readOnlyOutputFolder() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    ui->AppXML->setText(root + "application.xml");
+    ui->MainFile->setText("game.swf");
+    ui->APKFile->setText("/proc/game.apk");
+    qbtest::InstalledDesktop desktop;
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QCOMPARE(messages(), QStringList{"The output's folder /proc cannot be written: adt could not save the package "
+                                     "there. Choose another folder for it."});
+    QVERIFY(desktop->consoles.isEmpty());
+    QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+  }
+
+  // Dialogs whose field is empty open in the descriptor's folder, else the
+  // program's, never where the last dialog was; the Java dialog in the
+  // Java setting's folder when the start-up check emptied the field.
+  void dialogsStartWithoutTheirField() {
+    allTools();
+    const QString jdk = dir->path() + "/jdk 17/bin/";
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "  </setup>\r\n</settings>\r\n")
+                             .arg(adb(), sdk(), jdk);
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
+    make();
+    QVERIFY(ui->Java->text().isEmpty());
+    auto startFolder = [](QAbstractButton* button, const QString& elsewhere) {
+      Dialogs::setNextFileName(elsewhere);  // the dialog before it went elsewhere
+      Dialogs::clearAsked();
+      button->click();
+      return Dialogs::lastAsked().initialDir;
+    };
+    const QString away = dir->path() + "/away/x.xml";
+    QCOMPARE(startFolder(ui->OpenADB1, away), jdk);
+    QCOMPARE(startFolder(ui->LoadXML, away), qb::ProgramFolder());
+    QCOMPARE(startFolder(ui->OpenAppXML, away), qb::ProgramFolder());
+    ui->XML->clear();
+    const QString root = dir->path() + "/game/";
+    ui->AppXML->setText(root + "application.xml");
+    QCOMPARE(startFolder(ui->OpenAppXML, away), root);
+    ui->XML->clear();
+    QCOMPARE(startFolder(ui->LoadXML, away), dir->path() + "/game");
   }
 
   // A descriptor in a namespace the list lacks keeps it; the icon set the
