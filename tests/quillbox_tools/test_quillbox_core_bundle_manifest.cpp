@@ -117,6 +117,14 @@ class QuillboxBundleManifest : public QObject {
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("text, not a manifest") << QByteArray("<manifest package=\"com.example.game\"/>") << "";
     QTest::newRow("a key of eleven varint bytes") << QByteArray(11, char(0xFF)) << "";
+    // The element's length in eleven bytes, one more than a varint may take.
+    const QByteArray inner = field(3, "manifest") + package;
+    QTest::newRow("an eleven-byte varint")
+        << QByteArray("\x0A") + char(inner.size() | 0x80) + QByteArray(9, char(0x80)) + QByteArray(1, '\0') + inner
+        << "";
+    QTest::newRow("a ten-byte varint") << QByteArray("\x0A") + char(inner.size() | 0x80) + QByteArray(8, char(0x80)) +
+                                              QByteArray(1, '\0') + inner
+                                       << "com.example.game";
     QTest::newRow("a key cut inside its varint") << QByteArray(1, char(0x8A)) << "";
     QTest::newRow("a length past the end") << QByteArray("\x0A\x05" "ab", 4) << "";
     QTest::newRow("a length of 2^63") << QByteArray("\x0A") + varint(quint64(1) << 63) + "ab" << "";
