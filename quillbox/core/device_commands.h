@@ -28,9 +28,6 @@ ProcessSpec BundleInstallCommand(Flavour flavour, const QString& airSdk, const Q
 // installs the bundle again.
 ProcessSpec BundleUninstallCommand(Flavour flavour, const QString& airSdk, const QString& androidSdk,
                                    const QString& appId);
-// The application id (<id>, trimmed) of the descriptor file; empty when the
-// file cannot be read as a descriptor or has no id.
-QString DescriptorAppId(const QString& descriptorPath);
 // adt is a batch file on Windows, and cmd reads its command line before adt
 // does: a '%', '!', '^', '&', '|', '<', '>', '"' or a control character in a
 // path could change what runs. False, with the message that names the path,
