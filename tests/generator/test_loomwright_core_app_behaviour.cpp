@@ -301,7 +301,6 @@ class TestAppBehaviour : public QObject {
              ServesLocalContent(k, f));
 
     const QString out = compile(k, p, level);
-    if (qEnvironmentVariableIsSet("DUMP_TO")) QFile::copy(sources + "LameX.java", qEnvironmentVariable("DUMP_TO") + "/" + QTest::currentDataTag() + ".java");
     QVERIFY2(out.isEmpty(), qPrintable(out));
     QVERIFY(QFileInfo::exists(p + "/classes/com/lame/app/LameX.class"));
   }
