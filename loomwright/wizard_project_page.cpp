@@ -111,11 +111,9 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   grid->addWidget(openProject_, 2, 1, Qt::AlignRight);
   grid->addWidget(next_, 2, 2);
 
-  auto* packageFilter = new TCharFilter(&TCharFilter::PackageIdChar, packageId_);
-  packageFilter->onRefused([this](QChar c) { explainRefusedLetter(c, TypedField::PackageId); });
-  packageId_->installEventFilter(packageFilter);
+  packageId_->installEventFilter(new TCharFilter(&TCharFilter::PackageIdChar, packageId_));
   auto* nameFilter = new TCharFilter(&TCharFilter::ProjectNameChar, project_);
-  nameFilter->onRefused([this](QChar c) { explainRefusedLetter(c, TypedField::Project); });
+  nameFilter->onRefused([this](QChar c) { explainRefusedLetter(c); });
   project_->installEventFilter(nameFilter);
   connect(pickWorkspace, &QPushButton::clicked, this, &TProjectPage::chooseOutputFolder);
   connect(reload, &QPushButton::clicked, this, &TProjectPage::reloadTargets);
@@ -226,19 +224,11 @@ void TProjectPage::confirmProjectFolder() {
   ownFolder_ = folder;
 }
 
-void TProjectPage::explainRefusedLetter(QChar c, TypedField field) {
+void TProjectPage::explainRefusedLetter(QChar c) {
   // Other characters are refused as the user would expect; a letter of the
-  // user's own language is not, so its absence is explained (once a field).
-  bool& explained = field == TypedField::PackageId ? packageLetterExplained_ : letterExplained_;
-  if (explained || !c.isLetter() || c.unicode() < 128) return;
-  explained = true;
-  if (field == TypedField::PackageId) {
-    session_.log(tr("Letters outside ASCII such as \"%1\" can't be typed into the package name: it is the app's "
-                    "Java package and its identity in the stores (it can never change once published), which take "
-                    "only the ASCII letters A-Z and a-z, digits, \"_\" and \".\".")
-                     .arg(c));
-    return;
-  }
+  // user's own language is not, so its absence is explained (once).
+  if (letterExplained_ || !c.isLetter() || c.unicode() < 128) return;
+  letterExplained_ = true;
   session_.log(tr("Letters outside ASCII such as \"%1\" can't be typed into the project name: it names the app's "
                   "Java class and its files, which take only the ASCII letters A-Z and a-z, digits, \"_\" and \".\".")
                    .arg(c));

@@ -86,10 +86,9 @@ class TProjectPage : public QWidget {
   // The question before building into a folder that holds what is not
   // this project's; No leaves the project name ready to be changed.
   void confirmProjectFolder();
-  // Says in the log, once a field, why a letter typed into the project
-  // name or the package was left out.
-  enum class TypedField { Project, PackageId };
-  void explainRefusedLetter(QChar c, TypedField field);
+  // Says in the log, once, why a letter typed into the project name was
+  // left out (the package keeps it, and its check says why it can't be).
+  void explainRefusedLetter(QChar c);
   // The adaptive icon as launchers cut it, round and squircle.
   void showAdaptivePreview();
 
@@ -117,7 +116,6 @@ class TProjectPage : public QWidget {
   QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
   bool letterExplained_ = false;
-  bool packageLetterExplained_ = false;
   int apiLevel_ = 0;
   QString target_;  // the target apiLevel_ was read from
 };

@@ -228,6 +228,26 @@ class TestProjectFile : public QObject {
     QTest::newRow("icon no picture") << "<Icon/>" << "<Icon>Lame.lwproj</Icon>" << "can't be used";
     QTest::newRow("icon background no colour") << "<Icon/>" << "<Icon/><IconBackground>blue</IconBackground>"
                                                << "The icon background \"blue\" is no colour";
+    // A repeated field is refused by its name, whichever it is.
+    QTest::newRow("package twice") << "<PackageId>com.lame.app</PackageId>"
+                                   << "<PackageId>com.lame.app</PackageId><PackageId>com.other.app</PackageId>"
+                                   << "The field \"PackageId\" is in the project file 2 times";
+    QTest::newRow("application name thrice") << "<AppName>Lame</AppName>"
+                                             << "<AppName>Lame</AppName><AppName>B</AppName><AppName>C</AppName>"
+                                             << "The field \"AppName\" is in the project file 3 times";
+    QTest::newRow("optional field twice") << "<Icon/>" << "<Icon/><IconBackground>#ffffff</IconBackground>"
+                                                          "<IconBackground>#000000</IconBackground>"
+                                          << "The field \"IconBackground\" is in the project file 2 times";
+    // Names that become file and folder names must fit the file system.
+    QTest::newRow("package of 100000 letters") << "com.lame.app" << "com." + QString(100000, 'a')
+                                               << "of the package name is 100000 letters long";
+    QTest::newRow("package part of 256 letters") << "com.lame.app" << "com." + QString(256, 'a') + ".app"
+                                                 << "of the package name is 256 letters long";
+    QTest::newRow("package too deep") << "com.lame.app" << "com." + (QString(250, 'a') + '.').repeated(17) + "app"
+                                      << "longer than the 4095 letters";
+    QTest::newRow("project name of 224 letters") << "<Project>Lame</Project>"
+                                                 << "<Project>" + QString(224, 'L') + "</Project>"
+                                                 << "is 224 letters long";
   }
   void brokenFilesAreRefused() {
     QFETCH(QString, find);

@@ -676,6 +676,16 @@ class TestProjectBuild : public QObject {
     QTest::newRow("package with a letter outside ASCII, the reason")
         << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
         << QString::fromUtf8("\"\u00e4\" is a letter outside ASCII.");
+    // Refused before any tool: a project named like a class its activity
+    // uses, a field given twice, a package no file system holds.
+    QTest::newRow("project named like a class the activity uses")
+        << QStringList{"build", "{named Bundle}"} + tools << true << 2
+        << "The project name \"Bundle\" can't be used: it is also the Java class name of the activity, and the "
+           "activity uses \"Bundle\" (android.os.Bundle).";
+    QTest::newRow("package given twice") << QStringList{"build", "{project}", "--package-twice"} + tools << true << 2
+                                         << "The field \"PackageId\" is in the project file 2 times";
+    QTest::newRow("package of 100000 letters") << QStringList{"build", "{project}", "--long-package"} + tools << true
+                                               << 2 << "of the package name is 100000 letters long";
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
@@ -741,6 +751,21 @@ class TestProjectBuild : public QObject {
         QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
       }
       else if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
+      else if (a == "{named Bundle}") {
+        QVERIFY(QDir().mkpath(work.path() + "/d/Bundle"));
+        resolved << work.path() + "/d/Bundle/Bundle.lwproj";
+        QVERIFY(qb::WriteFileAtomic(resolved.last(), QString::fromUtf8(qbtest::ReadAll(writeProject(work.path() + "/d")))
+                                                         .replace("<Project>LameX<", "<Project>Bundle<")
+                                                         .toUtf8()));
+      }
+      else if (a == "--package-twice" || a == "--long-package") {
+        QString text = QString::fromUtf8(qbtest::ReadAll(project));
+        QVERIFY(qb::WriteFileAtomic(
+            project, text.replace("<PackageId>com.lame.app<", a == "--long-package"
+                                                                  ? "<PackageId>com." + QString(100000, 'a') + "<"
+                                                                  : "<PackageId>com.lame.app</PackageId><PackageId>com.lame.b<")
+                         .toUtf8()));
+      }
       else if (a == "--non-ascii-package") {
         QString text = QString::fromUtf8(qbtest::ReadAll(project));
         QVERIFY(qb::WriteFileAtomic(

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 #include "check.h"
 #include "image_resample.h"
@@ -143,6 +144,16 @@ ProjectFileRead ReadProjectFile(const QString& path) {
                     .arg(kProjectFileVersion);
     return read;
   }
+
+  // A field given twice would leave the reader choosing one: refused.
+  QMap<QString, int> counts;
+  for (const pugi::xml_node& node : root.children())
+    if (node.type() == pugi::node_element) ++counts[QString::fromUtf8(node.name())];
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > 1)
+      problems << tr("The field \"%1\" is in the project file %2 times; a field may be there once.")
+                      .arg(it.key())
+                      .arg(it.value());
 
   ProjectFile p;
   auto text = [&](const char* name, bool required) -> std::optional<QString> {

@@ -81,7 +81,7 @@ struct ProjectFileRead {
 };
 
 // Reads and checks a project file: a file that cannot be read, is no
-// project file, comes from a newer Loomwright, lacks a field, holds a value
+// project file, comes from a newer Loomwright, lacks a field or holds one twice, holds a value
 // of the wrong type or one the window would refuse, or does not sit in the
 // folder named like its project gives problems and no project.
 ProjectFileRead ReadProjectFile(const QString& path);
