@@ -16,6 +16,7 @@
 #include "program_folder.h"
 #include "project_file.h"
 #include "signing_secrets.h"
+#include "text_rules.h"
 #include "wizard_variant.h"
 
 namespace lw::cli {
@@ -269,7 +270,7 @@ class BuildRun {
       return output_.fail(outcome.failure == BuildFailure::WrongPassword ? BadInput : ToolFailed,
                           messagesOf(outcome.error));
     for (const QString& note : outcome.notes) output_.line(note);
-    output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
+    output_.line(tr("Signed package: %1").arg(qb::PrintablePath(outcome.package)));
     return Success;
   }
 

@@ -573,6 +573,9 @@ class TestProjectBuild : public QObject {
     QTest::newRow("PKCS12 keystore") << false << QStringList{"pkcs12"} << false << "versionCode='7' versionName='2.1'";
     QTest::newRow("icon background") << false << QStringList{"--icon-background", "#AaBb0C"} << false
                                      << "versionCode='7' versionName='2.1'";
+    // A line break in the workspace's name does not split the last line.
+    QTest::newRow("line break in the workspace") << false << QStringList{"newline"} << false
+                                                 << "versionCode='7' versionName='2.1'";
   }
   void commandLineBuildsTheProject() {
     QFETCH(bool, kindle);
@@ -580,7 +583,8 @@ class TestProjectBuild : public QObject {
     QFETCH(bool, typed);
     QFETCH(QString, version);
     QTemporaryDir work;
-    const QString workspace = work.path() + "/out" + kHostile;
+    const bool newline = extra.removeAll("newline") > 0;
+    const QString workspace = work.path() + "/out" + kHostile + (newline ? "\nnext" : "");
     const QString path = writeProject(workspace, kindle, "android-34", true);
     QVERIFY(!path.isEmpty());
     const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
@@ -616,7 +620,7 @@ class TestProjectBuild : public QObject {
     QVERIFY(!r.all().contains(asciiPassword));
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
-    QCOMPARE(r.out.last(), "Signed package: " + apk);
+    QCOMPARE(r.out.last(), "Signed package: " + QString(apk).replace("\n", "\\n"));
     QCOMPARE(r.all().count("igned package: "), 1);  // named once
     for (int step = 1; step <= 5; ++step) QVERIFY2(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)), "");
     QVERIFY(r.out.contains("stand-in d8 wrote classes.dex"));  // the tools' own output
@@ -697,6 +701,15 @@ class TestProjectBuild : public QObject {
                                                           "another.";
     QTest::newRow("no JDK") << QStringList{"build", "{project}", "--sdk", sdk_, "--jdk", "{empty}"} << true << 3
                             << "Can't find the /bin/javac in";
+    // The command line names the location it looked in and its option.
+    QTest::newRow("no JDK, the folder and option named")
+        << QStringList{"build", "{project}", "--sdk", sdk_, "--jdk", "{empty}"} << true << 3
+        << "Can't find the /bin/javac in\nJava JDK folder. Make sure it's not JRE folder.\nThe JDK folder looked in: "
+           "\"{empty}\" (--jdk gives another).";
+    QTest::newRow("kindle, the WebView folder and option named")
+        << QStringList{"build", "{kindle}", "--webview", "{empty}"} + tools << true << 3
+        << "Can't find the /awv_interface.jar in\nAmazon WebView API folder.\nThe Amazon WebView folder looked in: "
+           "\"{empty}\" (--webview gives another).";
     QTest::newRow("target not installed") << QStringList{"build", "{project30}"} + tools << true << 3
                                           << "target android-30 is not installed";
     QTest::newRow("kindle without webview") << QStringList{"build", "{kindle}"} + tools << true << 3
@@ -777,6 +790,7 @@ class TestProjectBuild : public QObject {
     const CommandRun r = command(resolved, env);
     QFile::remove(d8Fail_);
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
+    message.replace("{empty}", work.path() + "/empty");
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
