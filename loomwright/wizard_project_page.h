@@ -60,6 +60,10 @@ class TProjectPage : public QWidget {
   // The colour behind the adaptive icon, "#rrggbb"; empty: the picture's
   // edge colour.
   QString iconBackground() const { return iconBackground_; }
+  // The themed icon's picture the user picked (or a project brought); null:
+  // the monochrome layer is made from the icon.
+  QImage monochromeIcon() const { return monochrome_; }
+  void setMonochromeIcon(const QImage& picture);
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;
@@ -77,6 +81,7 @@ class TProjectPage : public QWidget {
  private slots:
   void chooseIcon();
   void chooseIconBackground();
+  void chooseMonochrome();
   void useEdgeColour();
   void chooseOutputFolder();
   void reloadTargets();
@@ -101,6 +106,8 @@ class TProjectPage : public QWidget {
   QLabel* roundPreview_ = nullptr;
   QLabel* squirclePreview_ = nullptr;
   QPushButton* edgeColour_ = nullptr;
+  QLabel* monochromePreview_ = nullptr;
+  QPushButton* monochromeFromIcon_ = nullptr;
   qb::ColorDialog pickBackground_;
   QComboBox* targets_ = nullptr;
   QPushButton* sample_ = nullptr;
@@ -113,6 +120,7 @@ class TProjectPage : public QWidget {
   QList<QImage> launcherIcons_;  // 192, 144, 96, 72, 48, 36 pixels square
   QImage launcherPicture_;
   QString iconBackground_;
+  QImage monochrome_;
   QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
   bool letterExplained_ = false;

@@ -37,6 +37,8 @@ const QVector<Option>& BuildOptions() {
       {"package", Takes::Value, "apk|aab", "an APK, or an App Bundle for Google Play (else the project's)"},
       {"icon-background", Takes::Value, "<#rrggbb>",
        "the colour behind the adaptive launcher icon (else the project's, else the picture's edge colour)"},
+      {"monochrome-icon", Takes::Value, "<file>",
+       "the themed icon's picture (else the project's, else made from the icon)"},
   };
   return options;
 }
@@ -117,6 +119,15 @@ class BuildRun {
     if (given_.contains(QStringLiteral("icon-background"))) {
       project_.iconBackground = option("icon-background");
       if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;
+    }
+    if (given_.contains(QStringLiteral("monochrome-icon"))) {
+      const QString path = AbsolutePathFrom(QDir::currentPath(), option("monochrome-icon"));
+      QString why;
+      read_.monochromeIcon = qb::LoadPicture(path, &why);
+      if (read_.monochromeIcon.isNull())
+        problems << tr("The monochrome icon \"%1\" can't be used: %2").arg(qb::PrintablePath(path), why);
+      else if (QString problem; !CheckMonochromePicture(read_.monochromeIcon, path, &problem))
+        problems << problem;
     }
     return problems.isEmpty() || stop(BadInput, problems);
   }
@@ -242,6 +253,7 @@ class BuildRun {
     }
     request_.launcherIcons = MakeLauncherIcons(icon);
     request_.iconPicture = icon;
+    request_.monochromePicture = read_.monochromeIcon;
     output_.line(tr("Building %1 %2 (version code %3) for %4")
                     .arg(project_.appName, project_.versionName)
                     .arg(project_.versionCode)

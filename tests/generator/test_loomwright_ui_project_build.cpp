@@ -284,6 +284,18 @@ class TestProjectBuild : public QObject {
     Find<QAbstractButton>(built.get(), "IconBackground")->click();
     QVERIFY(masked(built.get(), "AdaptivePrevRound") != edgeRound);
     QVERIFY(Find<QAbstractButton>(built.get(), "IconBackgroundEdge")->isEnabled());
+    // A monochrome icon of its own, next to the icon.
+    QImage mono(160, 160, QImage::Format_ARGB32);
+    mono.fill(Qt::transparent);
+    for (int y = 30; y < 130; ++y)
+      for (int x = 70; x < 90; ++x) mono.setPixel(x, y, qRgba(255, 255, 255, 255));
+    QVERIFY(mono.save(work.path() + "/mono.png"));
+    const QImage fromIcon = masked(built.get(), "MonochromePrev");
+    QVERIFY(!Find<QAbstractButton>(built.get(), "MonochromeFromIcon")->isEnabled());
+    Dialogs::setNextFileName(work.path() + "/mono.png");
+    Find<QAbstractButton>(built.get(), "SelectMonochromeBtn")->click();
+    QVERIFY(masked(built.get(), "MonochromePrev") != fromIcon);
+    QVERIFY(Find<QAbstractButton>(built.get(), "MonochromeFromIcon")->isEnabled());
     Dialogs::clearAsked();
     Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
@@ -295,6 +307,10 @@ class TestProjectBuild : public QObject {
     QVERIFY2(!written.contains(kStorePassword.toUtf8()) && !written.contains(kKeyPassword.toUtf8()), written);
     QVERIFY2(written.contains("<IconBackground>#123456</IconBackground>"), written);
     QVERIFY(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains("#123456"));
+    QVERIFY2(written.contains("<MonochromeIcon>launcher-monochrome.png</MonochromeIcon>"), written);
+    QCOMPARE(QImage(workspace + "/LameX/" + lw::kProjectMonochromeFile).convertToFormat(QImage::Format_ARGB32), mono);
+    QCOMPARE(QImage(workspace + "/LameX/res/mipmap-xxxhdpi/ic_launcher_monochrome.png").convertToFormat(QImage::Format_ARGB32),
+             lw::OwnMonochrome(mono, 432).convertToFormat(QImage::Format_ARGB32));
 
     std::unique_ptr<TWizardBox> fresh;
     if (kindle)
@@ -313,8 +329,12 @@ class TestProjectBuild : public QObject {
     QCOMPARE(FieldValues(fresh.get()), FieldValues(built.get()));
     QCOMPARE(fresh->launcherIcons().size(), 6);
     for (int i = 0; i < 6; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
-    for (const char* preview : {"AdaptivePrevRound", "AdaptivePrevSquircle"})
+    for (const char* preview : {"AdaptivePrevRound", "AdaptivePrevSquircle", "MonochromePrev"})
       QCOMPARE(masked(fresh.get(), preview), masked(built.get(), preview));
+    // Back to the monochrome layer made from the icon.
+    Find<QAbstractButton>(fresh.get(), "MonochromeFromIcon")->click();
+    QVERIFY(masked(fresh.get(), "MonochromePrev") != masked(built.get(), "MonochromePrev"));
+    QVERIFY(!Find<QAbstractButton>(fresh.get(), "MonochromeFromIcon")->isEnabled());
     // Back to the picture's edge colour.
     Find<QAbstractButton>(fresh.get(), "IconBackgroundEdge")->click();
     QCOMPARE(masked(fresh.get(), "AdaptivePrevRound"), edgeRound);
@@ -576,6 +596,8 @@ class TestProjectBuild : public QObject {
     // A line break in the workspace's name does not split the last line.
     QTest::newRow("line break in the workspace") << false << QStringList{"newline"} << false
                                                  << "versionCode='7' versionName='2.1'";
+    QTest::newRow("monochrome icon") << false << QStringList{"--monochrome-icon", "{mono}"} << false
+                                     << "versionCode='7' versionName='2.1'";
   }
   void commandLineBuildsTheProject() {
     QFETCH(bool, kindle);
@@ -616,6 +638,14 @@ class TestProjectBuild : public QObject {
       env.insert("LOOMWRIGHT_STOREPASS", asciiPassword);
       env.remove("LOOMWRIGHT_KEYPASS");
     }
+    QImage mono(150, 150, QImage::Format_ARGB32);
+    mono.fill(Qt::transparent);
+    for (int y = 20; y < 60; ++y)
+      for (int x = 20; x < 130; ++x) mono.setPixel(x, y, qRgba(0, 0, 0, 200));
+    if (const qsizetype at = extra.indexOf("{mono}"); at >= 0) {
+      QVERIFY(mono.save(work.path() + "/mono.png"));
+      extra[at] = work.path() + "/mono.png";
+    }
     const CommandRun r = command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
     QVERIFY(!r.all().contains(asciiPassword));
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
@@ -636,6 +666,12 @@ class TestProjectBuild : public QObject {
     QVERIFY2(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains(background.toUtf8()),
              qPrintable(background));
     QCOMPARE(QImage(workspace + "/LameX/APK-Final/LameX-play-512.png").size(), QSize(512, 512));
+    // The monochrome layer: the option's picture, else made from the icon.
+    const QImage monochromeLayer(workspace + "/LameX/res/mipmap-xxxhdpi/ic_launcher_monochrome.png");
+    QCOMPARE(monochromeLayer.convertToFormat(QImage::Format_ARGB32),
+             (extra.contains("--monochrome-icon") ? lw::OwnMonochrome(mono, 432)
+                                                  : lw::AdaptiveMonochrome(QImage(icon_), QColor(background), 432))
+                 .convertToFormat(QImage::Format_ARGB32));
     // The command line does not change the project.
     lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(read.project);
@@ -690,6 +726,8 @@ class TestProjectBuild : public QObject {
                                          << "The field \"PackageId\" is in the project file 2 times";
     QTest::newRow("package of 100000 letters") << QStringList{"build", "{project}", "--long-package"} + tools << true
                                                << 2 << "of the package name is 100000 letters long";
+    QTest::newRow("monochrome icon missing") << QStringList{"build", "{project}", "--monochrome-icon", "/nowhere/m.png"} + tools
+                                             << true << 2 << "The monochrome icon \"/nowhere/m.png\" can't be used";
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";

@@ -54,6 +54,7 @@ QByteArray ProjectFileContent(const ProjectFile& p) {
   AddElement(root, "PackageId", p.packageId);
   AddElement(root, "Icon", p.icon);
   if (!p.iconBackground.isEmpty()) AddElement(root, "IconBackground", p.iconBackground);
+  if (!p.monochromeIcon.isEmpty()) AddElement(root, "MonochromeIcon", p.monochromeIcon);
   AddElement(root, "Target", p.target);
   AddElement(root, "LocalContent", QLatin1String(BoolText(p.localContent)));
   AddElement(root, "AppURL", p.appUrl);
@@ -213,6 +214,7 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     if (QString problem; !p.iconBackground.isEmpty() && !CheckIconBackground(p.iconBackground, &problem))
       problems << problem;
   }
+  if (const std::optional<QString> monochrome = text("MonochromeIcon", false)) p.monochromeIcon = monochrome->trimmed();
   if (filled("Target", &p.target)) {
     int level = 0;
     if (!ApiLevelFromTarget(p.target, &level))
@@ -261,6 +263,15 @@ ProjectFileRead ReadProjectFile(const QString& path) {
     if (read.icon.isNull())
       problems << tr("The project's icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(read.iconPath), why);
     else if (QString problem; !CheckLauncherPicture(read.icon, read.iconPath, &problem))
+      problems << problem;
+  }
+  if (!p.monochromeIcon.isEmpty()) {
+    const QString monochromePath = QDir::cleanPath(folder.absoluteFilePath(p.monochromeIcon));
+    QString why;
+    read.monochromeIcon = qb::LoadPicture(monochromePath, &why);
+    if (read.monochromeIcon.isNull())
+      problems << tr("The project's monochrome icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(monochromePath), why);
+    else if (QString problem; !CheckMonochromePicture(read.monochromeIcon, monochromePath, &problem))
       problems << problem;
   }
   // Like the icon, a relative keystore is the project's own (a project kept

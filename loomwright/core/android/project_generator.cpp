@@ -452,7 +452,8 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   }
   if (UsesAdaptiveIcon(f.apiLevel)) {
     const QImage picture = input.iconPicture.isNull() ? input.launcherIcons.first() : input.iconPicture;
-    if (!WriteAdaptiveIcon(p, picture, IconBackgroundOf(input.iconBackground, picture), error)) return false;
+    if (!WriteAdaptiveIcon(p, picture, IconBackgroundOf(input.iconBackground, picture), input.monochromePicture, error))
+      return false;
   }
   return true;
 }

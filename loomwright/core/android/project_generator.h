@@ -126,6 +126,7 @@ struct GeneratorInput {
   QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
   QImage iconPicture;           // the icons' picture (null: the largest launcher icon)
   QString iconBackground;       // "#rrggbb" of the adaptive icon; empty: the picture's edge colour
+  QImage monochromePicture;     // the user's monochrome icon (null: made from the picture)
 };
 
 // Generates the project's own files into input.projectFolder. Stops at the
