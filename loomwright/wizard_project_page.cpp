@@ -83,7 +83,7 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   background->setToolTip(tr("The colour behind the launcher icon of Android 8 and newer"));
   edgeColour_ = MakeButton(this, "IconBackgroundEdge", tr("Edge colour"));
   edgeColour_->setToolTip(tr("Behind the icon, the colour of the picture's edge"));
-  // The themed icon of Android 13 and newer: made from the icon, or a
+  // The themed icon of Android 13 and later: made from the icon, or a
   // picture of its own.
   monochromePreview_ = Named(new QLabel(this), "MonochromePrev");
   monochromePreview_->setFixedSize(kMaskedPreview, kMaskedPreview);
