@@ -292,13 +292,8 @@ void TProjectPage::setMonochromeIcon(const QImage& picture) {
 
 void TProjectPage::chooseMonochrome() {
   if (!session_.openPic.execute(this)) return;
-  QString error;
-  const QImage picture = qb::LoadPicture(session_.openPic.fileName, &error);
-  if (picture.isNull()) {
-    Dialogs::showError(error, this);
-    return;
-  }
-  if (QString problem; !lw::CheckMonochromePicture(picture, session_.openPic.fileName, &problem)) {
+  QImage picture;
+  if (QString problem; !lw::LoadMonochromePicture(session_.openPic.fileName, &picture, &problem)) {
     Dialogs::showMessage(problem, this);
     return;
   }

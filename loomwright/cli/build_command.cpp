@@ -121,12 +121,8 @@ class BuildRun {
       if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;
     }
     if (given_.contains(QStringLiteral("monochrome-icon"))) {
-      const QString path = AbsolutePathFrom(QDir::currentPath(), option("monochrome-icon"));
-      QString why;
-      read_.monochromeIcon = qb::LoadPicture(path, &why);
-      if (read_.monochromeIcon.isNull())
-        problems << tr("The monochrome icon \"%1\" can't be used: %2").arg(qb::PrintablePath(path), why);
-      else if (QString problem; !CheckMonochromePicture(read_.monochromeIcon, path, &problem))
+      if (QString problem; !LoadMonochromePicture(AbsolutePathFrom(QDir::currentPath(), option("monochrome-icon")),
+                                                  &read_.monochromeIcon, &problem))
         problems << problem;
     }
     return problems.isEmpty() || stop(BadInput, problems);

@@ -236,7 +236,7 @@ class TestProjectFile : public QObject {
     QTest::newRow("icon background no colour") << "<Icon/>" << "<Icon/><IconBackground>blue</IconBackground>"
                                                << "The icon background \"blue\" is no colour";
     QTest::newRow("missing monochrome icon") << "<Icon/>" << "<Icon/><MonochromeIcon>gone.png</MonochromeIcon>"
-                                             << "The project's monochrome icon \"{folder}/gone.png\" can't be used";
+                                             << "The monochrome icon \"{folder}/gone.png\" can't be used";
     QTest::newRow("monochrome icon not square") << "<Icon/>" << "<Icon/><MonochromeIcon>wide.png</MonochromeIcon>"
                                                 << "The monochrome icon \"{folder}/wide.png\" can't be used: "
                                                    "Application icon must be square image.";

@@ -92,9 +92,11 @@ QImage OwnMonochrome(const QImage& picture, int size) {
   return layer;
 }
 
-bool CheckMonochromePicture(const QImage& picture, const QString& path, QString* error) {
+bool LoadMonochromePicture(const QString& path, QImage* picture, QString* error) {
   QString why;
-  if (CheckLauncherPicture(picture, path, &why)) return true;
+  *picture = qb::LoadPicture(path, &why);
+  if (!picture->isNull() && CheckLauncherPicture(*picture, path, &why)) return true;
+  *picture = QImage();
   return qb::Fail(error, tr("The monochrome icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(path), why));
 }
 

@@ -80,8 +80,9 @@ QStringList LauncherValuesLines(const QColor& background);
 // the picture (AdaptiveMonochrome).
 bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, const QColor& background,
                        const QImage& monochrome, QString* error);
-// Whether a picture (read from `path`) can be the monochrome icon: square
-// and at least 144 pixels, as the icon. False with the reason otherwise.
-bool CheckMonochromePicture(const QImage& picture, const QString& path, QString* error);
+// Reads the monochrome icon's picture from `path`: it must be a picture,
+// square and at least 144 pixels, as the icon. False, `picture` null, with
+// the reason otherwise.
+bool LoadMonochromePicture(const QString& path, QImage* picture, QString* error);
 
 }  // namespace lw

@@ -266,12 +266,8 @@ ProjectFileRead ReadProjectFile(const QString& path) {
       problems << problem;
   }
   if (!p.monochromeIcon.isEmpty()) {
-    const QString monochromePath = QDir::cleanPath(folder.absoluteFilePath(p.monochromeIcon));
-    QString why;
-    read.monochromeIcon = qb::LoadPicture(monochromePath, &why);
-    if (read.monochromeIcon.isNull())
-      problems << tr("The project's monochrome icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(monochromePath), why);
-    else if (QString problem; !CheckMonochromePicture(read.monochromeIcon, monochromePath, &problem))
+    if (QString problem; !LoadMonochromePicture(QDir::cleanPath(folder.absoluteFilePath(p.monochromeIcon)),
+                                                &read.monochromeIcon, &problem))
       problems << problem;
   }
   // Like the icon, a relative keystore is the project's own (a project kept
