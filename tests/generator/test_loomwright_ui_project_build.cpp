@@ -998,12 +998,16 @@ class TestProjectBuild : public QObject {
     QTest::addColumn<int>("code");
     QTest::newRow("d8 fails") << "--d8-fails" << int(lw::cli::ToolFailed);
     QTest::newRow("wrong key password") << "--wrong-key" << int(lw::cli::BadInput);
+    // A line break in the workspace's name does not split the last line.
+    QTest::newRow("d8 fails, a line break in the workspace") << "--d8-fails\n" << int(lw::cli::ToolFailed);
   }
   void failedBuildKeepsThePackage() {
     QFETCH(QString, failure);
     QFETCH(int, code);
     QTemporaryDir work;
-    const QString workspace = work.path() + "/out" + kHostile;
+    const bool newline = failure.endsWith('\n');
+    if (newline) failure.chop(1);
+    const QString workspace = work.path() + "/out" + kHostile + (newline ? "\nnext" : "");
     const QString path = writeProject(workspace);
     const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
     CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
@@ -1019,7 +1023,7 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.code == code, qPrintable(r.all()));
     QVERIFY(qbtest::ReadAll(apk) == earlier);
     QCOMPARE(r.err.last(), "The package in APK-Final is the earlier one, of " +
-                               date.toString("yyyy-MM-dd HH:mm:ss") + ": " + apk);
+                               date.toString("yyyy-MM-dd HH:mm:ss") + ": " + QString(apk).replace("\n", "\\n"));
   }
 
   // Two builds of one project at once, as two programs: one builds the

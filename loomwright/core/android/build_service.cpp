@@ -77,6 +77,8 @@ QString toolLocationLine(ToolBase base, const ToolLocations& where) {
   }
   const QString location = ToolBaseText(base, where);
   if (location.isEmpty()) return tr("%1 is not set: give it with %2.").arg(what, option);
+  if (base == ToolBase::AntFile)
+    return tr("%1 tried: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
   return tr("%1 looked in: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
 }
 
