@@ -292,6 +292,16 @@ class TestProjectBuild : public QObject {
     QVERIFY(mono.save(work.path() + "/mono.png"));
     const QImage fromIcon = masked(built.get(), "MonochromePrev");
     QVERIFY(!Find<QAbstractButton>(built.get(), "MonochromeFromIcon")->isEnabled());
+    // A picture the icon's rules refuse is refused, and changes nothing.
+    QVERIFY(mono.copy(0, 0, 160, 100).save(work.path() + "/wide.png"));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(work.path() + "/wide.png");
+    Find<QAbstractButton>(built.get(), "SelectMonochromeBtn")->click();
+    QVERIFY2(Dialogs::lastAsked().text.startsWith("The monochrome icon \"" + work.path() + "/wide.png\" can't be used: "
+                                                  "Application icon must be square image."),
+             qPrintable(Dialogs::lastAsked().text));
+    QCOMPARE(masked(built.get(), "MonochromePrev"), fromIcon);
+    QVERIFY(!Find<QAbstractButton>(built.get(), "MonochromeFromIcon")->isEnabled());
     Dialogs::setNextFileName(work.path() + "/mono.png");
     Find<QAbstractButton>(built.get(), "SelectMonochromeBtn")->click();
     QVERIFY(masked(built.get(), "MonochromePrev") != fromIcon);
