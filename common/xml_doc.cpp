@@ -535,6 +535,9 @@ class Splice {
     for (auto n : doc.children())
       if (n.type() == pugi::node_pcdata) return std::nullopt;
     if (same(doc, source_)) return bytes_;
+    // A declaration that the parser ended at a later "?>" cannot stand
+    // alone.
+    if (hasDeclaration && QByteArrayView(text_).sliced(0, end(was)).last(2) != "?>") return std::nullopt;
     if (!content(doc, source_, 0, text_.size(), 0) || failed_) return std::nullopt;
     return out_;
   }
