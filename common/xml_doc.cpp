@@ -959,11 +959,11 @@ QByteArray SerializeKeeping(const pugi::xml_document& doc, const QByteArray& ori
 }
 
 bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error) {
-  return WriteFileAtomic(path, Serialize(doc), error);
+  return WriteFileAtomic(path, Serialize(doc), error, Links::Follow);
 }
 
 bool SaveFile(const pugi::xml_document& doc, const QString& path, const Layout& layout, QString* error) {
-  return WriteFileAtomic(path, Serialize(doc, layout), error);
+  return WriteFileAtomic(path, Serialize(doc, layout), error, Links::Follow);
 }
 
 QString ElementToText(const pugi::xml_node& element) {

@@ -70,7 +70,8 @@ QByteArray Serialize(const pugi::xml_document& doc, const Layout& layout = Layou
 std::optional<QByteArray> WriteOver(const pugi::xml_document& doc, const QByteArray& original, const Layout& layout);
 QByteArray SerializeKeeping(const pugi::xml_document& doc, const QByteArray& original, const Layout& layout);
 
-// Serialize + atomic replace of `path`.
+// Serialize + atomic replace of `path`: the settings files, written
+// through a link the user made to them.
 bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
 bool SaveFile(const pugi::xml_document& doc, const QString& path, const Layout& layout, QString* error);
 
