@@ -144,6 +144,7 @@ bool TConfigPage::loadSettings() {
   if (read.androidSdk) adbEdit_->setText(*read.androidSdk);
   if (read.airPath) airSdkEdit_->setText(*read.airPath);
   if (read.java) javaEdit_->setText(*read.java);
+  javaSetting_ = read.java.value_or(QString());
   if (read.deploy) shellMenuCheck_->setChecked(*read.deploy);
   if (read.androidSdkFolder) androidSdkEdit_->setText(*read.androidSdkFolder);
   // A folder of its own holds; without one the field shows the default.
@@ -220,7 +221,7 @@ void TConfigPage::chooseJava() {
   open.prepare({.title = tr("Select a Java executable"),
                 .filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*"),
                 .fileName = win ? QStringLiteral("java.exe") : QStringLiteral("java"),
-                .initialDir = javaFolder()});
+                .initialDir = qq::DialogStartFolder({javaFolder(), javaSetting_}, qb::ProgramFolder())});
   if (!open.execute(this)) return;
   javaEdit_->setText(qq::FolderPart(qb::NativePath(qb::HostFlavour(), open.fileName)));
   addLog(QLatin1String(qq::kJavaFoundLine));

@@ -204,6 +204,8 @@ void TMainForm::connectPages() {
   connect(buildApkPage_, &TBuildApkPage::buildChoicesUsed, configPage_, &TConfigPage::keepBuildChoices);
   connect(configPage_, &TConfigPage::airSdkChanged, buildApkPage_, &TBuildApkPage::refreshBuildProcess);
   connect(configPage_, &TConfigPage::airSdkChanged, this, [this](const QString& folder) {
+    // What a notice said of the last SDK's namespaces no longer holds.
+    qb::CloseNotices(qb::quillbox::NamespaceNoticeTitle());
     const qb::quillbox::AirSdkInfo sdk = qb::quillbox::ReadAirSdk(qb::HostFlavour(), folder);
     descriptorPage_->setAirSdk(sdk);
     descriptorPage_->setAirVersions(qb::quillbox::OfferedAirVersions(sdk), qb::quillbox::DefaultAirVersion(sdk));

@@ -160,6 +160,7 @@ class BuildRun {
                                       process_.kind == PackageKind::Bundle ? tr("an App Bundle") : tr("an APK"))});
     if (!QFileInfo(FolderPart(output_path_)).isDir())
       return stop(BadInput, {tr("The output's folder %1 does not exist.").arg(native(FolderPart(output_path_)))});
+    if (QString error; !CheckOutputFolder(output_path_, &error)) return stop(BadInput, {error});
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "check.h"
 #include "descriptor.h"
@@ -118,6 +119,40 @@ QString OutputForPackage(const QString& output, PackageKind kind) {
 }
 
 bool IsDescriptorPath(const QString& path) { return ExtensionOf(path) == QLatin1String(".xml"); }
+
+QString ContentPathFor(const QString& pickedFile, const QString& descriptorPath) {
+  const QFileInfo picked(pickedFile);
+  if (descriptorPath.isEmpty()) return picked.fileName();
+  const QString relative = QDir(QFileInfo(descriptorPath).absolutePath()).relativeFilePath(picked.absoluteFilePath());
+  if (relative.isEmpty() || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+    return picked.fileName();
+  return relative;
+}
+
+PackageListSplit SplitPackageList(const QStringList& entries, const QString& rootFolder) {
+  PackageListSplit split;
+  const QDir root(rootFolder);
+  for (const QString& entry : entries)
+    (!rootFolder.isEmpty() && QFileInfo::exists(root.filePath(entry)) ? split.kept : split.dropped) << entry;
+  return split;
+}
+
+QString BuildStoppedLine(const QString& why) {
+  QString line = why.trimmed();
+  line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return tr("Build stopped: %1").arg(line);
+}
+
+bool CheckOutputFolder(const QString& output, QString* error) {
+  const QString folder = QFileInfo(output).absolutePath();
+  if (!QFileInfo(folder).isDir()) return true;
+  QTemporaryFile probe(folder + QStringLiteral("/.quillbox-write-test-XXXXXX"));
+  if (!probe.open())
+    return Fail(error, tr("The output's folder %1 cannot be written: adt could not save the package there. Choose "
+                          "another folder for it.")
+                           .arg(QDir::toNativeSeparators(folder)));
+  return true;
+}
 
 bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
                       PackageKind kind) {

@@ -446,6 +446,16 @@ bool SetTargetSdk(pugi::xml_node androidBlock, const QString& level, QString* er
   return true;
 }
 
+bool CheckManifestAdditions(const pugi::xml_node& androidBlock, QString* error) {
+  const pugi::xml_node text = manifestText(androidBlock);
+  ParsedManifest m;
+  if (!text || parseManifest(m, QByteArray(text.value()))) return true;
+  return Fail(error, QCoreApplication::translate("Descriptor",
+                                                 "The manifest additions of the Android block could not be read: "
+                                                 "they are not well-formed XML (%1).")
+                         .arg(m.error));
+}
+
 QStringList DescriptorFieldProblems(const DescriptorValues& values) {
   return RequiredFieldProblems(values.id, values.filename, values.versionNumber, values.content);
 }

@@ -206,6 +206,7 @@ class QuillboxBuildCommand : public QObject {
     QTest::newRow("unknown package") << QStringList{"--package", "ipa"} << kPassword << 2 << "--package takes apk or aab" << false;
     QTest::newRow("unknown arch") << QStringList{"--arch", "mips"} << kPassword << 2 << "Unknown architecture \"mips\"" << false;
     QTest::newRow("output of the other kind") << QStringList{"--package", "aab", "--output", "g.apk"} << kPassword << 2 << "must end in .aab" << false;
+    QTest::newRow("output folder not writable") << QStringList{"--output", "/proc/g.apk"} << kPassword << 2 << "The output's folder /proc cannot be written" << false;
     QTest::newRow("a file outside") << QStringList{"--add", "keys"} << kPassword << 2 << "is not inside the descriptor's folder" << false;
     QTest::newRow("the main file added") << QStringList{"--add", "my game $x/game.swf"} << kPassword << 2 << "main Flash" << false;
     QTest::newRow("unknown option") << QStringList{"--storepass", "x"} << kPassword << 2 << "Unknown option --storepass" << false;

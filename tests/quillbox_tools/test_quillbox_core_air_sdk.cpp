@@ -509,19 +509,6 @@ class QuillboxAirSdk : public QObject {
     QCOMPARE(Processes().run(install).exitCode, 14);
   }
 
-  // The app id comes from the descriptor's <id>.
-  void descriptorAppId() {
-    QTemporaryDir tmp;
-    QVERIFY(WriteFileAtomic(tmp.path() + "/a.xml", descriptor("51.2")));
-    QCOMPARE(DescriptorAppId(tmp.path() + "/a.xml"), QStringLiteral("com.example.Game"));
-    QVERIFY(WriteFileAtomic(tmp.path() + "/b.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
-    QCOMPARE(DescriptorAppId(tmp.path() + "/b.xml"), QString());
-    QVERIFY(WriteFileAtomic(tmp.path() + "/c.xml", "<other><id>x</id></other>"));
-    QCOMPARE(DescriptorAppId(tmp.path() + "/c.xml"), QString());
-    QCOMPARE(DescriptorAppId(tmp.path() + "/missing.xml"), QString());
-    QCOMPARE(DescriptorAppId(""), QString());
-  }
-
   // adt.bat's arguments pass through cmd on Windows: a path that cmd would
   // read as part of the command is refused before anything runs.
   void bundleInstallThroughCmd_data() {

@@ -327,6 +327,72 @@ class QuillboxBuildProcess : public QObject {
              (QStringList{"b.swf", "Icons", "icons/icon36.png", "icon48.png"}));
     QCOMPARE(BuildPackageList(Flavour::Windows, {"b.swf", "Icons"}, icons), (QStringList{"b.swf", "Icons", "icon48.png"}));
   }
+
+  // The main content picked for a descriptor: a path below its folder is
+  // kept ('/' separated), a file elsewhere gives its name alone.
+  void contentPaths_data() {
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("descriptor");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("beside the descriptor") << "game/game.swf" << "game/app.xml" << "game.swf";
+    QTest::newRow("a subfolder") << "game dir/other.swf" << "app-top.xml" << "game dir/other.swf";
+    QTest::newRow("two folders down") << "a/b/c/d.swf" << "a/app.xml" << "b/c/d.swf";
+    QTest::newRow("a folder beside") << "other/x.swf" << "game/app.xml" << "x.swf";
+    QTest::newRow("a folder of a longer name") << "gamex/x.swf" << "game/app.xml" << "x.swf";
+    QTest::newRow("above the descriptor") << "x.swf" << "game/app.xml" << "x.swf";
+    QTest::newRow("no descriptor") << "game/levels/one.swf" << "" << "one.swf";
+  }
+  void contentPaths() {
+    QFETCH(QString, picked);
+    QFETCH(QString, descriptor);
+    QTemporaryDir tmp;
+    QTEST(ContentPathFor(tmp.filePath(picked), descriptor.isEmpty() ? QString() : tmp.filePath(descriptor)), "content");
+  }
+
+  // The package list against another descriptor's folder: what is not
+  // below it is dropped, in the list's order.
+  void packageListSplit() {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/new/";
+    QVERIFY(QDir().mkpath(root + "icons") && QDir().mkpath(tmp.path() + "/old/pics"));
+    QVERIFY(WriteFileAtomic(root + "levels.dat", "1"));
+    const QStringList entries{"icons", "levels.dat", "pics", "Icons", "icons/none.png"};
+    const PackageListSplit split = SplitPackageList(entries, root);
+    QCOMPARE(split.kept, (QStringList{"icons", "levels.dat"}));
+    QCOMPARE(split.dropped, (QStringList{"pics", "Icons", "icons/none.png"}));
+    QCOMPARE(SplitPackageList(entries, tmp.path() + "/old/").kept, QStringList{"pics"});
+    QCOMPARE(SplitPackageList(entries, QString()).dropped, entries);
+  }
+
+  // A folder that cannot be written is found before adt: /proc refuses a
+  // new file even to root.
+  void outputFolder_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a writable folder") << "@/out/game.apk" << "";
+    QTest::newRow("a folder that does not exist") << "@/none/game.apk" << "";
+    QTest::newRow("a folder that cannot be written")
+        << "/proc/game.apk"
+        << "The output's folder /proc cannot be written: adt could not save the package there. Choose another "
+           "folder for it.";
+  }
+  void outputFolder() {
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QTemporaryDir tmp;
+    QVERIFY(QDir().mkpath(tmp.path() + "/out"));
+    output.replace("@", tmp.path());
+    QString said;
+    QCOMPARE(CheckOutputFolder(output, &said), error.isEmpty());
+    QCOMPARE(said, error);
+    // Nothing is left behind.
+    QCOMPARE(QDir(tmp.path() + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  }
+
+  void buildStoppedLine() {
+    QCOMPARE(BuildStoppedLine("Needs AIR SDK 52.0;\rthis one is 51.2.\r\nInstall it. "),
+             QStringLiteral("Build stopped: Needs AIR SDK 52.0; this one is 51.2. Install it."));
+  }
 };
 
 QTEST_GUILESS_MAIN(QuillboxBuildProcess)

@@ -15,6 +15,8 @@
 
 #include "air_sdk.h"
 #include "air_sdk_stand_in.h"
+#include "build_process.h"
+#include "bundle_fixture.h"
 #include "build_script.h"
 #include "device_commands.h"
 #include "dialogs.h"
@@ -821,15 +823,34 @@ class QuillboxPages : public QObject {
     QVERIFY2(tooNew().first().startsWith("The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;\rthe AIR SDK "
                                          "set on the Configuration page is 51.2"),
              qPrintable(tooNew().first()));
+    const QString loaded = tooNew().first();
+    // Loaded again: still one notice.
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->LoadXML->click();
+    QCOMPARE(tooNew(), QStringList{loaded});
     qDeleteAll(qb::Notice::live());
 
     ui->AppXML->setText(root + "application.xml");
     ui->APKFile->setText(dir->path() + "/game.apk");
     qbtest::InstalledDesktop desktop;
-    ui->BuildAPK->click();
-    QCOMPARE(tooNew().size(), 1);
+    // Each Build says on the console that it stopped and why, and shows the
+    // one notice, however often it is pressed.
+    const QString stopped = qq::BuildStoppedLine(loaded);
+    QVERIFY(stopped.startsWith("Build stopped: The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer; the AIR"));
+    for (int press = 0; press < 3; ++press) {
+      QTest::ignoreMessage(QtInfoMsg, qPrintable(stopped));
+      ui->BuildAPK->click();
+      QCOMPARE(tooNew(), QStringList{loaded});
+    }
     QVERIFY(desktop->consoles.isEmpty());
     QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+    // Another SDK: what the notice said no longer holds.
+    const QString other = dir->path() + "/other sdk";
+    QVERIFY(qbtest::MakeAirSdk(other, qbtest::AirSdkAge::Today));
+    Dialogs::setNextFileName(other);
+    ui->OpenAIRSDK->click();
+    QCOMPARE(ui->AirSDK->text(), other);
+    QVERIFY(tooNew().isEmpty());
 
     // A namespace the SDK knows loads and builds without the notice.
     qDeleteAll(qb::Notice::live());
@@ -842,6 +863,131 @@ class QuillboxPages : public QObject {
     ui->BuildAPK->click();
     QVERIFY(tooNew().isEmpty());
     QCOMPARE(desktop->consoles.size(), 1);
+  }
+
+  // The main content picked on either page keeps its path below the
+  // descriptor's folder.
+  void mainContentBelowTheDescriptor() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/top/";
+    QVERIFY(QDir().mkpath(root + "levels") && QDir().mkpath(dir->path() + "/elsewhere"));
+    ui->AppXML->setText(root + "app-top.xml");
+    Dialogs::setNextFileName(root + "levels/other.swf");
+    ui->OpenContentBtn->click();
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("levels/other.swf"));
+    Dialogs::setNextFileName(root + "levels/first.swf");
+    ui->OpenContent->click();
+    QCOMPARE(ui->ContentField->text(), QStringLiteral("levels/first.swf"));
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("levels/first.swf"));
+    // Outside the folder: the name alone, as the build expects it beside
+    // the descriptor.
+    Dialogs::setNextFileName(dir->path() + "/elsewhere/game.swf");
+    ui->OpenContentBtn->click();
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("game.swf"));
+  }
+
+  // The package list belongs to the descriptor's folder: opening one in
+  // another folder drops the entries that folder lacks, and says which.
+  void packageListFollowsTheDescriptor() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString a = dir->path() + "/a/", b = dir->path() + "/b/";
+    for (const QString& folder : {a + "icons", a + "pics", b + "icons"}) QVERIFY(QDir().mkpath(folder));
+    for (const QString& root : {a, b})
+      QVERIFY(qb::WriteFileAtomic(root + "app.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
+    Dialogs::setNextFileName(a + "app.xml");
+    ui->BGRAButton1->click();
+    for (const QString& folder : {a + "pics", a + "icons"}) {
+      Dialogs::setNextFileName(folder);
+      ui->AddFolder->click();
+    }
+    auto listed = [&] {
+      QStringList files;
+      for (int i = 0; i < ui->FileBox->count(); ++i) files << ui->FileBox->item(i)->text();
+      return files;
+    };
+    QCOMPARE(listed(), (QStringList{"icons", "pics"}));
+    qDeleteAll(qb::Notice::live());
+    Dialogs::setNextFileName(b + "app.xml");
+    ui->BGRAButton1->click();
+    auto said = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == QLatin1String("Additional files")) texts << n->text();
+      return texts;
+    };
+    QCOMPARE(listed(), QStringList{"icons"});
+    QCOMPARE(said(), QStringList{"Not found in the folder of app.xml, so left out of the package list:\rpics"});
+    // Back in the first folder nothing is missing: nothing is said.
+    qDeleteAll(qb::Notice::live());
+    Dialogs::setNextFileName(a + "app.xml");
+    ui->BGRAButton1->click();
+    QCOMPARE(listed(), QStringList{"icons"});
+    QVERIFY(said().isEmpty());
+  }
+
+  // An output folder that cannot be written stops the build before adt
+  // (/proc refuses a new file even to root).
+  void readOnlyOutputFolder() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    ui->AppXML->setText(root + "application.xml");
+    ui->MainFile->setText("game.swf");
+    ui->APKFile->setText("/proc/game.apk");
+    qbtest::InstalledDesktop desktop;
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QCOMPARE(messages(), QStringList{"The output's folder /proc cannot be written: adt could not save the package "
+                                     "there. Choose another folder for it."});
+    QVERIFY(desktop->consoles.isEmpty());
+    QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+  }
+
+  // Dialogs whose field is empty open in the descriptor's folder, else the
+  // program's, never where the last dialog was; the Java dialog in the
+  // Java setting's folder when the start-up check emptied the field.
+  void dialogsStartWithoutTheirField() {
+    allTools();
+    const QString jdk = dir->path() + "/jdk 17/bin/";
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "  </setup>\r\n</settings>\r\n")
+                             .arg(adb(), sdk(), jdk);
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
+    make();
+    QVERIFY(ui->Java->text().isEmpty());
+    auto startFolder = [](QAbstractButton* button, const QString& elsewhere) {
+      Dialogs::setNextFileName(elsewhere);  // the dialog before it went elsewhere
+      Dialogs::clearAsked();
+      button->click();
+      return Dialogs::lastAsked().initialDir;
+    };
+    const QString away = dir->path() + "/away/x.xml";
+    QCOMPARE(startFolder(ui->OpenADB1, away), jdk);
+    QCOMPARE(startFolder(ui->LoadXML, away), qb::ProgramFolder());
+    QCOMPARE(startFolder(ui->OpenAppXML, away), qb::ProgramFolder());
+    ui->XML->clear();
+    const QString root = dir->path() + "/game/";
+    ui->AppXML->setText(root + "application.xml");
+    QCOMPARE(startFolder(ui->OpenAppXML, away), root);
+    ui->XML->clear();
+    QCOMPARE(startFolder(ui->LoadXML, away), dir->path() + "/game");
   }
 
   // A descriptor in a namespace the list lacks keeps it; the icon set the
@@ -1093,36 +1239,45 @@ class QuillboxPages : public QObject {
   }
 
   // Installing an App Bundle asks first whether the installed app is to be
-  // removed (adt refuses a bundle whose app is on the device); both runs of
-  // adt get the Java setting first on PATH and its JDK as JAVA_HOME, ahead
-  // of an older java on the program's own PATH.
+  // removed (adt refuses a bundle whose app is on the device). The app is
+  // the bundle's own, as its manifest names it, not the one of the
+  // descriptor the program has open; both runs of adt get the Java setting
+  // first on PATH and its JDK as JAVA_HOME, ahead of an older java on the
+  // program's own PATH.
   void bundleReinstall() {
+    QB_REQUIRE_TOOL("aapt2");
+    QB_REQUIRE(!qbtest::FrameworkResources().isEmpty(), "the Android framework resources (android-framework-res)");
     allTools();
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
     writeConfig(false);
     make();
     const QString root = dir->path() + "/game/";
     QVERIFY(QDir().mkpath(root) && QDir().mkpath(dir->path() + "/out"));
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
-                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
-                                "  <id>com.example.Game</id>\n</application>\n"));
-    ui->AppXML->setText(root + "application.xml");
-    const QString bundle = dir->path() + "/out/game.aab";
-    QVERIFY(qb::WriteFileAtomic(bundle, "stand-in aab package\nid=com.example.Game\n"));
+    QVERIFY(qb::WriteFileAtomic(root + "crlf.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\r\n"
+                                "  <id>com.example.crlf</id>\r\n</application>\r\n"));
+    ui->AppXML->setText(root + "crlf.xml");
+    ui->XML->setText(root + "crlf.xml");
+    const QString bundle = dir->path() + "/out/Spiel \u00FC.aab";
+    QString why;
+    const QByteArray manifest = qbtest::ProtoManifest(qbtest::BundleManifestXml("com.example.spiel"), &why);
+    QVERIFY2(!manifest.isEmpty(), qPrintable(why));
+    QVERIFY(qbtest::MakeBundle(bundle, manifest, "com.example.spiel"));
     ui->APK->setText(bundle);
     tool(dir->path() + "/old/bin/java", "#!/bin/sh\n");
     const QByteArray ownPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir->path() + "/old/bin:") + ownPath);
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", ownPath); });
 
-    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.Game"};
+    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.spiel"};
     const QStringList install = {"-installApp", "-platform", "android", "-package", bundle};
     Dialogs::setNextAnswer(QMessageBox::Yes);
     ui->InstallAPK->click();
     const DialogRequest asked = Dialogs::lastAsked();
     QCOMPARE(asked.kind, DialogRequest::Kind::Question);
     QCOMPARE(asked.caption, QLatin1String(qq::kReinstallCaption));
-    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.Game"));
+    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.spiel", "Spiel \u00FC.aab"));
+    QVERIFY(asked.text.startsWith("Remove the installed app com.example.spiel (the app of Spiel \u00FC.aab) "));
     QCOMPARE(runner->runs.size(), 2);
     QCOMPARE(runner->runs[0].arguments, uninstall);
     QCOMPARE(runner->runs[1].arguments, install);
@@ -1136,9 +1291,9 @@ class QuillboxPages : public QObject {
     QCOMPARE(qbtest::RecordedJava(sdk() + "/adt").value("JAVA_HOME"), dir->path() + "/java");
     // Both outputs: the app was not there yet, then the install.
     QStringList memo = memoLines(ui->ADBMemo);
-    QVERIFY2(memo.contains("error: com.example.Game is not installed") && memo.contains("stand-in installed"),
+    QVERIFY2(memo.contains("error: com.example.spiel is not installed") && memo.contains("stand-in installed"),
              qPrintable(memo.join('|')));
-    QVERIFY(memo.indexOf("error: com.example.Game is not installed") < memo.indexOf("stand-in installed"));
+    QVERIFY(memo.indexOf("error: com.example.spiel is not installed") < memo.indexOf("stand-in installed"));
 
     // Kept: adt refuses the bundle, and says so.
     Dialogs::setNextAnswer(QMessageBox::No);
@@ -1155,17 +1310,25 @@ class QuillboxPages : public QObject {
     ui->InstallAPK->click();
     QCOMPARE(runner->runs.size(), 5);
     memo = memoLines(ui->ADBMemo);
-    QVERIFY2(memo.contains("stand-in uninstalled com.example.Game") && memo.contains("stand-in installed"),
+    QVERIFY2(memo.contains("stand-in uninstalled com.example.spiel") && memo.contains("stand-in installed"),
              qPrintable(memo.join('|')));
     QVERIFY(!memo.join('\n').contains("error:"));
 
-    // Without a descriptor that names the app there is nothing to ask.
-    ui->AppXML->setText(dir->path() + "/none.xml");
+    // A bundle whose id cannot be read: nothing is removed, the user is
+    // told why, and the bundle is installed alone.
+    const QString unreadable = dir->path() + "/out/broken.aab";
+    QVERIFY(qbtest::MakeBundle(unreadable, QByteArray("\x0A\x7F", 2)));
+    ui->APK->setText(unreadable);
     Dialogs::clearAsked();
     ui->InstallAPK->click();
-    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Message);
+    QCOMPARE(Dialogs::lastAsked().text,
+             QString::fromLatin1(qq::kBundleIdUnread)
+                 .arg("broken.aab", "it is not a manifest in aapt2's protocol-buffer format"));
     QCOMPARE(runner->runs.size(), 6);
-    QCOMPARE(runner->runs.last().arguments, install);
+    QCOMPARE(runner->runs.last().arguments,
+             (QStringList{"-installApp", "-platform", "android", "-package", unreadable}));
   }
 
   void icons() {
