@@ -356,6 +356,8 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
     check.problems += KeyProblems(key);
   }
   if (content.status != ContentChoice::Ok) check.problems.append({BuildProblemClass::BadInput, content.message});
+  for (const QString& link : ProjectLinkProblems(BuildProjectFolder(request), filesWrittenBy(request)))
+    check.problems.append({BuildProblemClass::BadInput, link});
   if (!TemplateArchiveReady(pak, archive, request.kind, &error))
     check.problems.append({BuildProblemClass::MissingTool, error});
   check.ok = check.problems.isEmpty();
@@ -386,6 +388,11 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   const QString package = qb::JoinPath(request.flavour, outcome.projectFolder,
                                        QStringLiteral("APK-Final/") +
                                            PackageFileName(request.fields.project, request.package));
+  // Nothing is written through a link (planted since the check, too).
+  if (const QStringList links = ProjectLinkProblems(outcome.projectFolder, filesWrittenBy(request)); !links.isEmpty()) {
+    outcome.error = links.join(QLatin1Char('\r'));
+    return outcome;
+  }
   // The files of the earlier build go; the user's stay, and the log names them.
   const EarlierBuildFiles earlier = ClearEarlierBuildFiles(outcome.projectFolder);
   const QStringList written = filesWrittenBy(request);
