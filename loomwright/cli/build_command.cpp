@@ -17,6 +17,7 @@
 #include "program_folder.h"
 #include "project_file.h"
 #include "signing_secrets.h"
+#include "text_rules.h"
 #include "wizard_variant.h"
 
 namespace lw::cli {
@@ -44,6 +45,8 @@ const QVector<Option>& BuildOptions() {
       {"game", Takes::Flag, "", "a game: the screen kept on, sound without a first tap, the game category"},
       {"no-game", Takes::Flag, "", "not a game (else the project's choice)"},
       {"orientation", Takes::Value, "any|portrait|landscape", "the screen orientation (else the project's)"},
+      {"monochrome-icon", Takes::Value, "<file>",
+       "the themed icon's picture (else the project's, else made from the icon)"},
   };
   return options;
 }
@@ -138,6 +141,11 @@ class BuildRun {
     if (given_.contains(QStringLiteral("icon-background"))) {
       project_.iconBackground = option("icon-background");
       if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;
+    }
+    if (given_.contains(QStringLiteral("monochrome-icon"))) {
+      if (QString problem; !LoadMonochromePicture(AbsolutePathFrom(QDir::currentPath(), option("monochrome-icon")),
+                                                  &read_.monochromeIcon, &problem))
+        problems << problem;
     }
     return problems.isEmpty() || stop(BadInput, problems);
   }
@@ -263,6 +271,7 @@ class BuildRun {
     }
     request_.launcherIcons = MakeLauncherIcons(icon);
     request_.iconPicture = icon;
+    request_.monochromePicture = read_.monochromeIcon;
     output_.line(tr("Building %1 %2 (version code %3) for %4")
                     .arg(project_.appName, project_.versionName)
                     .arg(project_.versionCode)
@@ -291,7 +300,7 @@ class BuildRun {
       return output_.fail(outcome.failure == BuildFailure::WrongPassword ? BadInput : ToolFailed,
                           messagesOf(outcome.error));
     for (const QString& note : outcome.notes) output_.line(note);
-    output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
+    output_.line(tr("Signed package: %1").arg(qb::PrintablePath(outcome.package)));
     return Success;
   }
 

@@ -26,6 +26,7 @@
 #include "sdk_build.h"
 #include "signing_secrets.h"
 #include "store_icon.h"
+#include "text_rules.h"
 
 namespace lw {
 namespace {
@@ -65,6 +66,23 @@ QString aliasAdvice(BuildFrontEnd frontEnd) {
   return frontEnd == BuildFrontEnd::CommandLine
              ? tr("give --alias with the alias of one of its keys.")
              : tr("set \"Key Alias:\" on the last page to the alias of one of its keys.");
+}
+
+// The command line's words for the location a missing tool was looked for
+// in: the folder (or file) and the option that gives another.
+QString toolLocationLine(ToolBase base, const ToolLocations& where) {
+  QString what, option;
+  switch (base) {
+    case ToolBase::Sdk: what = tr("The Android SDK folder"), option = QStringLiteral("--sdk"); break;
+    case ToolBase::Jdk: what = tr("The JDK folder"), option = QStringLiteral("--jdk"); break;
+    case ToolBase::WebView: what = tr("The Amazon WebView folder"), option = QStringLiteral("--webview"); break;
+    case ToolBase::AntFile: what = tr("Ant's launcher"), option = QStringLiteral("--ant"); break;
+  }
+  const QString location = ToolBaseText(base, where);
+  if (location.isEmpty()) return tr("%1 is not set: give it with %2.").arg(what, option);
+  if (base == ToolBase::AntFile)
+    return tr("%1 tried: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
+  return tr("%1 looked in: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
 }
 
 }  // namespace
@@ -329,6 +347,8 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
   ToolBase failed = ToolBase::Sdk;  // the target platform is the SDK's
   if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
                       !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
+    // The window's words, and on the command line where it looked.
+    if (request.frontEnd == BuildFrontEnd::CommandLine) error += QLatin1Char('\r') + toolLocationLine(failed, where);
     check.problems.append({BuildProblemClass::MissingTool, error});
     check.missingTool = failed;
   }
@@ -342,6 +362,8 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
     check.problems += KeyProblems(key);
   }
   if (content.status != ContentChoice::Ok) check.problems.append({BuildProblemClass::BadInput, content.message});
+  for (const QString& link : ProjectLinkProblems(BuildProjectFolder(request), filesWrittenBy(request)))
+    check.problems.append({BuildProblemClass::BadInput, link});
   if (!TemplateArchiveReady(pak, archive, request.kind, &error))
     check.problems.append({BuildProblemClass::MissingTool, error});
   check.ok = check.problems.isEmpty();
@@ -372,6 +394,11 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   const QString package = qb::JoinPath(request.flavour, outcome.projectFolder,
                                        QStringLiteral("APK-Final/") +
                                            PackageFileName(request.fields.project, request.package));
+  // Nothing is written through a link (planted since the check, too).
+  if (const QStringList links = ProjectLinkProblems(outcome.projectFolder, filesWrittenBy(request)); !links.isEmpty()) {
+    outcome.error = links.join(QLatin1Char('\r'));
+    return outcome;
+  }
   // The files of the earlier build go; the user's stay, and the log names them.
   const EarlierBuildFiles earlier = ClearEarlierBuildFiles(outcome.projectFolder);
   const QStringList written = filesWrittenBy(request);

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include "check.h"
+#include "text_file.h"
 
 namespace lw {
 namespace {
@@ -49,6 +51,57 @@ bool EmptyFolder(const QString& folder, QString* error) {
   return false;
 }
 
+QStringList ProjectLinkProblems(const QString& projectFolder, const QStringList& written) {
+  const QDir project(projectFolder);
+  QStringList problems;
+  // What the build (and the SDK's project tool) writes at the top.
+  static const char* const kWritten[] = {"AndroidManifest.xml", ".loomwright.files", "ant.properties", "build.xml",
+                                         "local.properties",    "project.properties", "custom_rules.xml",
+                                         "proguard-project.txt", "build.bat",         "build.sh"};
+  static const char* const kFilled[] = {"res", "gen"};
+  for (const char* name : kWritten)
+    if (QFileInfo(project.filePath(QLatin1String(name))).isSymLink())
+      problems << qb::LinkRefusal(project.filePath(QLatin1String(name)));
+  const auto entries = [](const QString& folder) {
+    QStringList links;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);  // (links to folders are not entered)
+    while (it.hasNext()) {
+      it.next();
+      if (it.fileInfo().isSymLink()) links << it.filePath();
+    }
+    links.sort();
+    return links;
+  };
+  for (const QString& file : written)
+    if (const QString link = qb::LinkBelow(projectFolder, project.filePath(file)); !link.isEmpty())
+      problems << qb::LinkRefusal(link);
+  for (const char* name : kFilled) {
+    const QString folder = project.filePath(QLatin1String(name));
+    if (QFileInfo(folder).isSymLink()) {
+      problems << qb::LinkRefusal(folder);
+      continue;
+    }
+    for (const QString& link : entries(folder)) problems << qb::LinkRefusal(link);
+  }
+  // The packager reads assets/ through links: what lies outside the
+  // project stays out of the package.
+  const QString root = QFileInfo(projectFolder).canonicalFilePath();
+  const QString assets = project.filePath(QStringLiteral("assets"));
+  QStringList links = entries(assets);
+  if (QFileInfo(assets).isSymLink()) links = {assets};
+  for (const QString& link : links) {
+    const QString target = QFileInfo(link).canonicalFilePath();  // empty when it leads nowhere
+    if (target.isEmpty() || target == root || target.startsWith(root + QLatin1Char('/'))) continue;
+    problems << QCoreApplication::translate("ProjectFolders",
+                                            "\"%1\" is a symbolic link to %2, outside the project: what it "
+                                            "holds would go into the package. Copy what the app needs into the "
+                                            "project, or remove the link.")
+                    .arg(QDir::toNativeSeparators(link), QDir::toNativeSeparators(target));
+  }
+  return problems;
+}
+
 bool CheckProjectFolder(const QString& workspace, const QString& project, QString* error) {
   bool nameOk = !project.isEmpty() && project != QLatin1String(".") && project != QLatin1String("..") &&
                 !project.front().isSpace() && !project.back().isSpace();
@@ -65,6 +118,50 @@ bool CheckProjectFolder(const QString& workspace, const QString& project, QStrin
                              "Nothing was emptied or built: check the project name and the output path.")
                              .arg(QDir::toNativeSeparators(workspace + QLatin1Char('/') + project),
                                   QDir::toNativeSeparators(workspace)));
+}
+
+namespace {
+// A long name shown by its start and its length.
+QString shortened(const QString& name) {
+  return name.size() <= 40 ? name : name.left(40) + QStringLiteral("\u2026");
+}
+}  // namespace
+
+bool CheckProjectNameLength(const QString& project, QString* error) {
+  const qsizetype bytes = project.toUtf8().size();
+  if (bytes + kProjectNameRoom <= kFileNameMax) return true;
+  return qb::Fail(error, QCoreApplication::translate("ProjectFolders",
+                                                     "The project name \"%1\" is %2 letters long: it names the "
+                                                     "project folder and files such as its class files, which a file "
+                                                     "system takes only up to %3 letters. Keep it to %4 letters.")
+                             .arg(shortened(project))
+                             .arg(bytes)
+                             .arg(kFileNameMax)
+                             .arg(kFileNameMax - kProjectNameRoom));
+}
+
+bool CheckPackageFolders(const ProjectFields& fields, QString* error) {
+  for (const QString& part : fields.packageId.split(QLatin1Char('.'))) {
+    if (part.toUtf8().size() <= kFileNameMax) continue;
+    return qb::Fail(error, QCoreApplication::translate("ProjectFolders",
+                                                       "The part \"%1\" of the package name is %2 letters long: "
+                                                       "each part becomes a folder of the app's sources, which a file "
+                                                       "system takes only up to %3 letters.")
+                               .arg(shortened(part))
+                               .arg(part.toUtf8().size())
+                               .arg(kFileNameMax));
+  }
+  const QString deepest = fields.workspace + QStringLiteral("/") + fields.project + QStringLiteral("/bin/classes/") +
+                          PackagePath(qb::Flavour::Linux, fields.packageId) + QStringLiteral("/") + fields.project +
+                          QString(kProjectNameRoom, QLatin1Char('x'));
+  if (deepest.toUtf8().size() < kPathMax) return true;
+  return qb::Fail(error, QCoreApplication::translate("ProjectFolders",
+                                                     "The package name \"%1\" is %2 letters long: the folders of its "
+                                                     "parts make paths in the project folder longer than the %3 "
+                                                     "letters a file system takes.")
+                             .arg(shortened(fields.packageId))
+                             .arg(fields.packageId.toUtf8().size())
+                             .arg(kPathMax - 1));
 }
 
 }  // namespace lw
