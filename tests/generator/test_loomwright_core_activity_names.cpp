@@ -79,18 +79,21 @@ bool IsKeyword(const QString& word) {
 // the capitalised names it uses unqualified (constants like SDK_INT left
 // out) and the first part of every qualified name that is no variable
 // (android in android.os.Build). With `topLevelOnly` (a source of the
-// tools), only the classes it defines outside any brace.
-QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
+// tools), only the classes it defines outside any brace. Without
+// `imports` (another class of the app's package), not the names it
+// imports: in its own file an import comes before a class of the package.
+QSet<QString> UsedNames(const QString& source, bool topLevelOnly, bool imports = true) {
   const QList<Token> tokens = Tokens(CodeOf(source));
   QSet<QString> names;
   QSet<QString> variables;  // declared: a type before, = ; , ) after
   for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
     const Token& before = tokens.at(i - 1);
     if (tokens.at(i).identifier && (before.identifier || before.text == ">" || before.text == "]") &&
-        QStringList{"=", ";", ",", ")"}.contains(tokens.at(i + 1).text))
+        QStringList{"=", ";", ",", ")", ":"}.contains(tokens.at(i + 1).text))
       variables.insert(tokens.at(i).text);
   }
-  static const QRegularExpression constant(QStringLiteral("^[A-Z][A-Z0-9]*_[A-Z0-9_]*$"));
+  QSet<QString> imported;  // without `imports`: resolved by the file's own imports
+  static const QRegularExpression constant(QStringLiteral("^[A-Z][A-Z0-9]*_[A-Z0-9_]*$|^[A-Z][A-Z0-9]+$"));
   int depth = 0;
   for (qsizetype i = 0; i < tokens.size(); ++i) {
     const QString& t = tokens.at(i).text;
@@ -101,7 +104,12 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
       // simple name an import brings.
       qsizetype end = i;
       while (end < tokens.size() && tokens.at(end).text != ";") ++end;
-      if (t == "import" && !topLevelOnly && tokens.at(end - 1).identifier) names.insert(tokens.at(end - 1).text);
+      if (t == "import" && !topLevelOnly && tokens.at(end - 1).identifier) {
+        if (imports)
+          names.insert(tokens.at(end - 1).text);
+        else
+          imported.insert(tokens.at(end - 1).text);
+      }
       i = end;
       continue;
     }
@@ -118,7 +126,7 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
         (after == "." && !variables.contains(t)))
       names.insert(t);
   }
-  return names;
+  return names - imported;
 }
 
 QStringList JavaFilesUnder(const QString& folder) {
@@ -204,11 +212,12 @@ class TestActivityNames : public QObject {
     QSet<QString> used;
     const QStringList ours = JavaFilesUnder(p + "/src");
     QVERIFY(!ours.isEmpty());
-    for (const QString& file : ours) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), false);
+    for (const QString& file : ours)
+      used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), false, QFileInfo(file).baseName() == f.project);
     for (const QString& file : JavaFilesUnder(p + "/gen")) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), true);
     used.remove(f.project);
     // The reading finds what the sources are known to hold.
-    QStringList known{"Bundle", "Menu", "R", "String", "Override", "InsideViewClient"};
+    QStringList known{"Bundle", "Menu", "R", "String", "Override", "PageClient"};
     if (kind == int(WizardKind::Android)) known << "WebView" << "android";
     for (const QString& name : known) QVERIFY2(used.contains(name), qPrintable(name));
     if (qEnvironmentVariableIsSet("LWG_SHOW_NAMES")) qInfo() << QStringList(used.begin(), used.end());
@@ -242,7 +251,7 @@ class TestActivityNames : public QObject {
     QTest::addColumn<QString>("project");
     QTest::addColumn<bool>("compiles");
     for (const char* name : {"Bundle", "WebView", "Menu", "R", "SystemBars", "BarsPadding", "String", "Override",
-                             "android", "InsideViewClient"})
+                             "android", "PageClient"})
       QTest::newRow(name) << QString(name) << false;
     QTest::newRow("LameX") << QString("LameX") << true;
     QTest::newRow("r (letter case)") << QString("r") << true;
@@ -272,7 +281,7 @@ class TestActivityNames : public QObject {
     const qbtest::ToolRun r = qbtest::RunTool(
         qbtest::JdkFolder() + "/bin/javac",
         {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath", sdk_ + "/platforms/android-36/android.jar",
-         "-d", p + "/classes", source, p + "/gen/com/lame/app/R.java"});
+         "-d", p + "/classes", source, p + "/src/com/lame/app/LinkRouter.java", p + "/gen/com/lame/app/R.java"});
     QVERIFY2((r.exitCode == 0) == compiles, qPrintable(r.output));
   }
 };
