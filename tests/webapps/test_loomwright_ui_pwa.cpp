@@ -148,7 +148,9 @@ class TestPwaDialog : public QObject {
     // The page without <head> is left alone, and the lines are shown.
     QCOMPARE(FileBytes(out.filePath("index.html")), QByteArray("<html><body>no head</body></html>"));
     QCOMPARE(Messages().size(), 1);
-    const QStringList shown = Messages()[0].split('\r');
+    QStringList shown = Messages()[0].split('\r');
+    QCOMPARE(shown.takeLast(), QStringLiteral("  .webmanifest files as application/manifest+json"));
+    shown.removeLast();
     QCOMPARE(shown.mid(shown.size() - 3),
              QStringList({"index.html has no <head>, so it was left untouched. Add these lines to its <head>:",
                           "<link rel=\"manifest\" href=\"manifest.webmanifest\">",
@@ -158,24 +160,34 @@ class TestPwaDialog : public QObject {
 
   void smallPictureIsScaledWithTheWarning() {
     TPwaBox box;
-    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("small.png"), 64, 64, Qt::blue));
+    // Under 144 pixels browsers do not install the app: refused, the
+    // default picture stays.
+    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("tiny.png"), 48, 48, Qt::blue));
     Click(&box, "SelectIconBtn1");
-    QCOMPARE(box.iconPicture().size(), QSize(64, 64));
+    QCOMPARE(box.iconPicture().size(), QSize(512, 512));
     QCOMPARE(Messages().size(), 1);
-    QVERIFY2(Messages()[0].contains("64x64") && Messages()[0].contains("scaled up"), qPrintable(Messages()[0]));
+    QVERIFY2(Messages()[0].startsWith("The icon picture is 48x48 pixels: browsers install a web app only with an icon "
+                                      "of at least 144x144 pixels."),
+             qPrintable(Messages()[0]));
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("small.png"), 144, 144, Qt::blue));
+    Click(&box, "SelectIconBtn1");
+    QCOMPARE(box.iconPicture().size(), QSize(144, 144));
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(Messages()[0].contains("144x144") && Messages()[0].contains("scaled up"), qPrintable(Messages()[0]));
     // A picture that is not square is refused; the earlier one stays.
     qb::Dialogs::clearAsked();
     qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("wide.png"), 600, 300, Qt::green));
     Click(&box, "SelectIconBtn1");
     QCOMPARE(Messages(), QStringList({"The icon picture must be square (at least 512x512 pixels is advised)."}));
-    QCOMPARE(box.iconPicture().size(), QSize(64, 64));
+    QCOMPARE(box.iconPicture().size(), QSize(144, 144));
     // Writing says it again, with the icons made all the same.
     QTemporaryDir out;
     qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
     qb::Dialogs::clearAsked();
     qb::Dialogs::setNextFileName(out.path());
     Click(&box, "SelectIconBtn2");
-    QVERIFY(Messages().value(0).startsWith("The icon picture is 64x64 pixels"));
+    QVERIFY(Messages().value(0).startsWith("The icon picture is 144x144 pixels"));
     QCOMPARE(QImage(out.filePath("icon-512.png")).size(), QSize(512, 512));
     QCOMPARE(QImage(out.filePath("icon-512.png")).pixelColor(256, 256), QColor(Qt::blue));
   }
