@@ -291,7 +291,8 @@ QStringList ServedTypeLines(const QStringList& files) {
   return lines;
 }
 
-QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, const QString& startUrl) {
+QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, const QString& startUrl,
+                               const QString& scope) {
   QStringList l;
   l << QLatin1String(kWorkerMark) + QStringLiteral(" Generate it again")
     << QStringLiteral("// after changing the app; a changed app gets a new cache and this worker's update.")
@@ -304,7 +305,8 @@ QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, 
     << QStringLiteral("const CACHE = PREFIX + VERSION;")
     << QStringLiteral("// The start page answers the app's folder and its scope.")
     << QStringLiteral("const START = new URL(%1, self.location).href;").arg(JsonString(startUrl))
-    << QStringLiteral("const HOME = new URL(\"./\", self.location).href;") << QString()
+    << QStringLiteral("const HOME = new URL(\"./\", self.location).href;")
+    << QStringLiteral("const SCOPE = new URL(%1, self.location).href;").arg(JsonString(scope)) << QString()
     << QStringLiteral("self.addEventListener(\"install\", (event) => {")
     << QStringLiteral("  event.waitUntil(caches.open(CACHE)")
     << QStringLiteral("    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: \"reload\" }))))")
@@ -320,7 +322,7 @@ QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, 
     << QStringLiteral("  const address = new URL(request.url);")
     << QStringLiteral("  address.search = \"\";")
     << QStringLiteral("  address.hash = \"\";")
-    << QStringLiteral("  if (address.href === HOME || address.href === self.registration.scope) return START;")
+    << QStringLiteral("  if ([HOME, SCOPE, self.registration.scope].includes(address.href)) return START;")
     << QStringLiteral("  return address.pathname.endsWith(\"/\") ? address.href + \"index.html\" : address.href;")
     << QStringLiteral("}") << QString()
     << QStringLiteral("self.addEventListener(\"fetch\", (event) => {")

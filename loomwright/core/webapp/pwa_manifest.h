@@ -113,8 +113,10 @@ QString StartPageFile(const PwaManifestFields& fields);
 // answers from the cache first and from the network for anything else. A
 // page the user opens (a navigation) is found without its query; a folder's
 // address is answered by its index.html, the app's folder and the scope by
-// the start page `startUrl` (relative to sw.js, as the manifest gives it).
-QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, const QString& startUrl);
+// the start page `startUrl` (relative to sw.js, as the manifest gives it,
+// as is `scope`).
+QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, const QString& startUrl,
+                               const QString& scope = QStringLiteral("./"));
 
 // True when `worker` (a sw.js as read) is one that Loomwright wrote: its
 // first line is the comment ServiceWorkerLines begins with.

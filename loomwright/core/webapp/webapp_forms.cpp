@@ -338,7 +338,8 @@ bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const Q
     if (!PwaCacheVersion(result->cached, contents, &version)) return false;
     result->servedTypes = ServedTypeLines(cache.files);
     generated.insert(QStringLiteral("sw.js"), qb::JoinLines(ServiceWorkerLines(result->cached, version,
-                                                                                fields.startPage.trimmed())));
+                                                                                fields.startPage.trimmed(),
+                                                                                PwaScope(fields).trimmed())));
     order << QStringLiteral("sw.js");
   } else {
     result->servedTypes = ServedTypeLines(ListFolderFiles(folder, qb::Flavour::Linux) << manifestName);
