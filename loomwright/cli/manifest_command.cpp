@@ -321,7 +321,12 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
   }
 
   QStringList problems;
-  const Given given = ReadOptions(kind->options, QLatin1String(kind->name), arguments.mid(1), nullptr, &problems);
+  const Given givenOptions =
+      ReadOptions(kind->options, QLatin1String(kind->name), arguments.mid(1), nullptr, &problems);
+  // A folder named ":app" is that folder, not one of Qt's resources.
+  Given given = givenOptions;
+  if (Has(given, "out") && Text(given, "out").startsWith(QLatin1Char(':')))
+    given.insert(QStringLiteral("out"), {QStringLiteral("./") + Text(given, "out")});
   if (QString outProblem; !CheckOutFolder(given, &outProblem)) problems << outProblem;
   const QString folder = Text(given, "out");
   const QString name = QLatin1String(kind->name);

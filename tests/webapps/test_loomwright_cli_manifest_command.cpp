@@ -626,6 +626,15 @@ void TestManifestCommand::pwaKeepsTheUsersWorker() {
   QVERIFY2(r.err.contains("Warning: \".env\" was left out: hidden files are not kept offline (servers refuse many of "
                           "them)."),
            qPrintable(r.err.join('\n')));
+  // A folder whose name begins with ':' is that folder, not a Qt resource.
+  QTemporaryDir parent;
+  QVERIFY(QDir().mkpath(parent.path() + "/:app"));
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(parent.path()));
+  const Result colon = Run({"pwa", "--out", ":app", "--name", "Space Run", "--icon", picture("blue.png")}, QString());
+  QDir::setCurrent(before);
+  QCOMPARE(colon.code, int(lw::cli::Success));
+  QVERIFY(QFileInfo::exists(parent.path() + "/:app/manifest.webmanifest"));
   QVERIFY2(r.out.join('\n').contains(QRegularExpression("The service worker keeps 4 files for offline use, .* bytes\\)\\.")),
            qPrintable(r.out.join('\n')));
 }
