@@ -479,7 +479,7 @@ void TestWebAppManifests::webAddressHosts_data() {
   for (const char* bad : {"https://999999999999", "https://1.2.3.4.5", "http://xn--a", "http://256.1.1.1/",
                           "http://1.2.3.256/", "http://4294967296/", "http://0x100000000/", "http://1.2.3.09/",
                           "http://example.123/", "http://xn--/", "http://a.xn--a.org/", "http://xn--zca-/",
-                          "http://XN--A/", "http://xn--ab-/"})
+                          "http://XN--A/", "http://xn--ab-/", "http://1.2.3.4.0/"})
     QTest::addRow("refused %s", bad) << QString::fromUtf8(bad) << false;
 }
 

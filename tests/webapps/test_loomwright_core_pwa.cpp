@@ -302,6 +302,9 @@ void TestPwa::insertHeadLines_data() {
   QTest::newRow("head in a comment first")
       << QByteArray("<!-- <head> old --><html><head><title>x</title></head>") << int(StartPageEdit::Inserted)
       << "<!-- <head> old --><html><head>\n" + link + "\n" + script + "\n<title>x</title></head>" << QString();
+  QTest::newRow("head after '>' in a comment")
+      << QByteArray("<!-- a > b <head> --><head>\n</head>") << int(StartPageEdit::Inserted)
+      << "<!-- a > b <head> --><head>\n" + link + "\n" + script + "\n</head>" << QString();
   QTest::newRow("'>' in an attribute") << QByteArray("<head lang=\"en\" data-x=\">\">\n</head>")
                                       << int(StartPageEdit::Inserted)
                                       << "<head lang=\"en\" data-x=\">\">\n" + link + "\n" + script + "\n</head>"
@@ -311,11 +314,13 @@ void TestPwa::insertHeadLines_data() {
       << "<head>\n" + link + "\n<!-- " + link + " -->\n" + script + "\n</head>" << QString();
   QTest::newRow("register in a string and a comment")
       << QByteArray("<head>\n<script>var s = \"serviceWorker.register(\"; // serviceWorker.register(\"old.js\")\n"
-                    "/* navigator.serviceWorker.register(\"x.js\") */</script>\n") + link + "\n</head>"
+                    "/* navigator.serviceWorker.register(\"x.js\") */ t = `serviceWorker.register(`;</script>\n") +
+             link + "\n</head>"
       << int(StartPageEdit::Inserted)
       << "<head>\n" + script +
              "\n<script>var s = \"serviceWorker.register(\"; // serviceWorker.register(\"old.js\")\n"
-             "/* navigator.serviceWorker.register(\"x.js\") */</script>\n" + link + "\n</head>"
+             "/* navigator.serviceWorker.register(\"x.js\") */ t = `serviceWorker.register(`;</script>\n" + link +
+             "\n</head>"
       << QString();
   QTest::newRow("register in a script of another type")
       << "<head>\n<script type=\"text/plain\">navigator.serviceWorker.register('sw.js')</script>\n" + link + "\n</head>"
