@@ -492,6 +492,27 @@ void TestPwa::startPageEditedOnceAndOnlyWithAHead() {
   QVERIFY(qb::ReadFile(deep.filePath("game/index.html"), &page));
   QVERIFY(page.contains("href=\"../manifest.webmanifest\""));
 
+  // A worker registered by the page's own script counts: the register line
+  // is not added, and the note names that worker.
+  QTemporaryDir scripted;
+  Write(scripted.filePath("index.html"), "<head><script src=\"js/boot.js?v=1\"></script></head>");
+  Write(scripted.filePath("js/boot.js"), "navigator.serviceWorker.register('my-sw.js', { scope: './' });\n");
+  QVERIFY(WritePwaApp(f, Picture(64), scripted.path(), &result, &error));
+  QCOMPARE(result.startPage, StartPageEdit::Inserted);
+  QCOMPARE(result.otherWorker, QStringLiteral("my-sw.js"));
+  QVERIFY(qb::ReadFile(scripted.filePath("index.html"), &page));
+  QVERIFY(!page.contains("register(\"sw.js\")"));
+  const QString note = PwaStartPageNote(f, result);
+  QVERIFY2(note.startsWith("The manifest line was added after the <head> of index.html.\rindex.html registers the "
+                           "service worker \"my-sw.js\", not this app's sw.js"),
+           qPrintable(note));
+  QCOMPARE(PwaStartPageLinesToAdd(f, result), StartPageHeadLines(f).mid(1));
+  // Registering this worker from a script is enough.
+  Write(scripted.filePath("js/boot.js"), "navigator.serviceWorker.register('sw.js');\n");
+  QVERIFY(WritePwaApp(f, Picture(64), scripted.path(), &result, &error));
+  QCOMPARE(result.startPage, StartPageEdit::AlreadyThere);
+  QCOMPARE(result.otherWorker, QString());
+
   // No <head>: left untouched.
   QTemporaryDir bare;
   Write(bare.filePath("index.html"), "<body>hi</body>");

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace lw::web {
 
@@ -243,10 +244,24 @@ bool RegistersAppWorker(const QString& registered, const QString& startPage) {
   return Normalised(folder + path) == QLatin1String("sw.js");
 }
 
+QString ScriptFile(const QString& source, const QString& startPage) {
+  QString path = source.trimmed();
+  const qsizetype end = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+  if (end >= 0) path.truncate(end);
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+  if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
+      scheme.match(path).hasMatch())
+    return QString();
+  const qsizetype slash = startPage.lastIndexOf(QLatin1Char('/'));
+  const QString folder = slash < 0 ? QString() : startPage.left(slash + 1);
+  return Normalised(folder + QUrl::fromPercentEncoding(path.toUtf8()));
+}
+
 QByteArray InsertHeadLines(const QByteArray& page, const QStringList& lines, const QString& startPage,
-                           StartPageEdit* result, QString* otherWorker) {
+                           StartPageEdit* result, QString* otherWorker, const QStringList& external) {
   otherWorker->clear();
-  const PageScan scan = ScanPage(page);
+  PageScan scan = ScanPage(page);
+  scan.registered << external;
   if (scan.headEnd < 0) {
     *result = StartPageEdit::NoHead;
     return page;

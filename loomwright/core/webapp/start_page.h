@@ -46,8 +46,16 @@ enum class StartPageEdit {
 // line (two workers of one scope would take each other's place at every
 // visit): `otherWorker` names what it registers. `result` says which case it
 // was; the page comes back unchanged unless it is Inserted.
+// `external` are the registrations of the page's own external scripts
+// (ScriptRegistrations of each ScanPage::scriptSources file), which count as
+// the page's.
 QByteArray InsertHeadLines(const QByteArray& page, const QStringList& lines, const QString& startPage,
-                           StartPageEdit* result, QString* otherWorker);
+                           StartPageEdit* result, QString* otherWorker, const QStringList& external = {});
+
+// The file below the app's folder that the script `source` of the page
+// `startPage` names, '/' between folders; empty for one outside the folder
+// or on another site.
+QString ScriptFile(const QString& source, const QString& startPage);
 
 // The messages of the window and the command about the start page; with
 // `otherWorker` set, what the page registers instead.

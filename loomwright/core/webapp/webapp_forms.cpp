@@ -298,8 +298,17 @@ bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const Q
   if (startPageThere && (fields.editStartPage || fields.serviceWorker)) {
     QByteArray page;
     if (!qb::ReadFile(startPath, &page, error)) return false;
+    // The page's own scripts may register a worker too.
+    QStringList external;
+    for (const QString& source : ScanPage(page).scriptSources) {
+      const QString file = ScriptFile(source, startPage);
+      QByteArray script;
+      if (!file.isEmpty() && QFileInfo(pathOf(file)).isFile() && qb::ReadFile(pathOf(file), &script))
+        external << ScriptRegistrations(QString::fromUtf8(script));
+    }
     StartPageEdit edit = StartPageEdit::NotAsked;
-    const QByteArray edited = InsertHeadLines(page, StartPageHeadLines(fields), startPage, &edit, &result->otherWorker);
+    const QByteArray edited =
+        InsertHeadLines(page, StartPageHeadLines(fields), startPage, &edit, &result->otherWorker, external);
     if (!fields.serviceWorker) result->otherWorker.clear();
     if (fields.editStartPage) {
       result->startPage = edit;
