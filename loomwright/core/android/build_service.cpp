@@ -286,7 +286,7 @@ bool checkPackageKind(const BuildRequest& request, const CurrentBuildTools& foun
 // The last lines of a build that made its package: the target level
 // against Play's rule, and for a bundle what Play will see of it.
 QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& options, const BuildOutcome& outcome) {
-  QStringList notes = TargetLevelWarnings(request.fields.apiLevel, options.today);
+  QStringList notes = qb::TargetLevelWarnings(request.fields.apiLevel, options.today);
   if (request.package != PackageKind::Bundle) return notes;
   PlayReadiness r;
   r.packageId = request.fields.packageId;

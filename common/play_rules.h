@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // Google Play's rule for the target level of new apps and updates, by the
-// date it takes effect. Next year's rule is one more row of the table.
-namespace lw {
+// date it takes effect, for both programs. Next year's rule is one more row of the table.
+namespace qb {
 
 struct PlayTargetRule {
   QDate from;  // the first day the rule holds
@@ -31,4 +31,4 @@ QStringList TargetLevelWarnings(int level, const QDate& today);
 // One line of the target against the rule, for the readiness summary.
 QString TargetAgainstPlayRule(int level, const QDate& today);
 
-}  // namespace lw
+}  // namespace qb

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace lw {
+namespace qb {
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("PlayRules", text); }
@@ -54,4 +54,4 @@ QString TargetAgainstPlayRule(int level, const QDate& today) {
       .arg(dateText(rule.from));
 }
 
-}  // namespace lw
+}  // namespace qb
