@@ -227,6 +227,9 @@ void TWizardBox::loadSettings(const QString& path) {
   build_->readSettings(s);
   session_.loading = false;
   for (const QString& line : s.lockedPasswords) Log(line);
+  // A password kept without "Remember password" leaves the file at this
+  // run's end.
+  if (s.holdsUnwantedPassword) session_.settingsChanged = true;
 }
 
 void TWizardBox::saveSettings() {

@@ -68,6 +68,11 @@ class TestLwwCore : public QObject {
                                                    "    <DefaultStore>0</DefaultStore>", "    <Workspace>C:\\work</Workspace>",
                                                    "    <KeyAlias>mykey</KeyAlias>", "    <KeyPass>P[keypass]</KeyPass>",
                                                    "  </Android>", "</Loomwright>"});
+    // "Remember password" unticked: neither password, nor the key's alias.
+    QTest::newRow("android, passwords not remembered")
+        << false << false << QStringLiteral(" secret ")
+        << head + Lines({"    <SavedPass>0</SavedPass>", "    <DefaultStore>0</DefaultStore>",
+                         "    <Workspace>C:\\work</Workspace>", "  </Android>", "</Loomwright>"});
     QTest::newRow("kindle, no key, blank store password")
         << true << false << QStringLiteral("   ")
         << head + Lines({"    <SavedPass>0</SavedPass>", "    <API>C:\\awv</API>", "    <DefaultStore>0</DefaultStore>",
@@ -113,6 +118,39 @@ class TestLwwCore : public QObject {
     QVERIFY(!out.contains("Mine"));
     QVERIFY(!out.contains("KeyAlias"));  // SavedPass unchecked now
     QVERIFY(!out.contains("<API"));
+  }
+
+  // An older file kept the keystore password whatever the choice: it is
+  // read, and flagged so that the next save drops it.
+  void aPasswordKeptWithoutTheChoiceIsFlagged_data() {
+    QTest::addColumn<QByteArray>("inside");
+    QTest::addColumn<bool>("unwanted");
+    QTest::addColumn<bool>("kept");  // the password is in the file after the save
+    QTest::newRow("store password, SavedPass 0")
+        << QByteArray("<SavedPass>0</SavedPass><StorePass>P[s]</StorePass>") << true << false;
+    QTest::newRow("store password, no SavedPass") << QByteArray("<StorePass>P[s]</StorePass>") << true << false;
+    QTest::newRow("key password, SavedPass 0")
+        << QByteArray("<SavedPass>0</SavedPass><KeyAlias>k</KeyAlias><KeyPass>P[s]</KeyPass>") << true << false;
+    QTest::newRow("store password, SavedPass -1")
+        << QByteArray("<SavedPass>-1</SavedPass><StorePass>P[s]</StorePass>") << false << true;
+    QTest::newRow("no password, SavedPass 0")
+        << QByteArray("<SavedPass>0</SavedPass><KeyAlias>k</KeyAlias>") << false << false;
+  }
+  void aPasswordKeptWithoutTheChoiceIsFlagged() {
+    QFETCH(QByteArray, inside);
+    QFETCH(bool, unwanted);
+    QFETCH(bool, kept);
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadBytes(doc, "<Loomwright><Android>" + inside + "</Android></Loomwright>"));
+    const LoadedSettings s = ReadBuilderSettings(doc, false, FakeUnprotect);
+    QCOMPARE(s.holdsUnwantedPassword, unwanted);
+    BuilderSettings v;
+    v.savedPass = s.savedPass.value_or(false);
+    v.storePass = s.storePass.value_or(QString());
+    v.keyAlias = s.keyAlias.value_or(QString());
+    v.keyPass = s.keyPass.value_or(QString());
+    WriteBuilderSettings(doc, v, false, FakeProtect);
+    QCOMPARE(qb::xml::Serialize(doc).contains("P[s]"), kept);
   }
 
   void booleansRead_data() {

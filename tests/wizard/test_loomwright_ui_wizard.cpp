@@ -375,7 +375,7 @@ class TestLwwWindow : public QObject {
     QVERIFY(sealed);
     Touch(in.program() + "Res/Android.xml",
           ("<Loomwright><Android><AndroidSDK>" + in.sdk() + "</AndroidSDK><JDK>" + in.jdk() + "</JDK><Ant>" +
-           in.ant() + "</Ant><Keystore>" + store + "</Keystore><StorePass>" + *sealed +
+           in.ant() + "</Ant><Keystore>" + store + "</Keystore><SavedPass>-1</SavedPass><StorePass>" + *sealed +
            "</StorePass><DefaultStore>-1</DefaultStore></Android></Loomwright>")
               .toUtf8());
     {
@@ -1040,9 +1040,53 @@ class TestLwwWindow : public QObject {
     QVERIFY(!written.contains("Hand"));
     QVERIFY(!written.contains("<API"));
     QVERIFY(!written.contains("KeyAlias"));
-    QVERIFY(!written.contains("c2VjcmV0MQ=="));  // now protected
+    QVERIFY(!written.contains("c2VjcmV0MQ=="));
+    QVERIFY(!written.contains("StorePass"));  // SavedPass 0: not kept at all
     TAndroidBox reloaded;
-    QCOMPARE(qbtest::Find<QLineEdit>(&reloaded, "storepass1")->text(), QStringLiteral("secret1"));
+    QCOMPARE(qbtest::Find<QLineEdit>(&reloaded, "storepass1")->text(), QString());
+  }
+
+  // No password reaches the file unless "Remember password" is ticked, in
+  // either wizard; one kept there without it (an older file) is gone after
+  // the run, though nothing was changed.
+  void passwordsAreSavedOnlyWhenRemembered_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::newRow("android") << false;
+    QTest::newRow("kindle") << true;
+  }
+  void passwordsAreSavedOnlyWhenRemembered() {
+    QFETCH(bool, kindle);
+    Installation in;
+    in.makeProgramFolder();
+    const QString path = in.program() + (kindle ? "Res/Kindle.xml" : "Res/Android.xml");
+    for (const bool remember : {false, true}) {
+      {
+        auto box = MakeBox(kindle);
+        qbtest::Find<QLineEdit>(box.get(), "storepass1")->setText("store secret");
+        qbtest::Find<QCheckBox>(box.get(), "DefStore")->setChecked(true);
+        qbtest::Find<QLineEdit>(box.get(), "KeyAlias")->setText("k");
+        qbtest::Find<QLineEdit>(box.get(), "PassEdit")->setText("key secret");
+        qbtest::Find<QCheckBox>(box.get(), "SavePass")->setChecked(remember);
+        QVERIFY(box->settingsChanged());
+      }
+      QByteArray written;
+      QVERIFY(qb::ReadFile(path, &written));
+      QVERIFY(written.contains(remember ? "<SavedPass>-1</SavedPass>" : "<SavedPass>0</SavedPass>"));
+      QCOMPARE(written.contains("<StorePass>"), remember);
+      QCOMPARE(written.contains("<KeyPass>"), remember);
+      auto box = MakeBox(kindle);
+      QCOMPARE(qbtest::Find<QLineEdit>(box.get(), "storepass1")->text(),
+               remember ? QStringLiteral("store secret") : QString());
+    }
+    const auto sealed = lw::ProtectPassword(QStringLiteral("old secret"));
+    QVERIFY(sealed);
+    Touch(path, "<Loomwright><Android><SavedPass>0</SavedPass><StorePass>" + sealed->toLatin1() +
+                    "</StorePass><DefaultStore>0</DefaultStore></Android></Loomwright>");
+    { auto box = MakeBox(kindle); }
+    QByteArray rewritten;
+    QVERIFY(qb::ReadFile(path, &rewritten));
+    QVERIFY2(!rewritten.contains("StorePass") && !rewritten.contains(sealed->toLatin1()), rewritten.constData());
+    QVERIFY(rewritten.contains("<SavedPass>0</SavedPass>"));
   }
 
   void passwordsThatCannotBeUnlockedAreNotFilledIn() {

@@ -64,6 +64,8 @@ LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const P
     s.keyAlias = *alias;
     s.keyPass = ReadPassword(unprotect, ElementText(section, "KeyPass").value_or(QString()), "KeyPass", &s);
   }
+  const bool holdsPassword = (s.storePass && !s.storePass->isEmpty()) || section.child("KeyPass");
+  s.holdsUnwantedPassword = holdsPassword && !s.savedPass.value_or(false);
   return s;
 }
 
@@ -84,7 +86,8 @@ void WriteBuilderSettings(pugi::xml_document& doc, const BuilderSettings& v, boo
   AddElement(section, "Keystore", v.keystore);
   AddElement(section, "SavedPass", QString::fromLatin1(qb::xml::BoolText(v.savedPass)));
   if (kindle) AddElement(section, "API", v.webView);
-  if (!qb::TrimBlanks(v.storePass).isEmpty()) {
+  // A password is kept only when the user chose to remember it.
+  if (v.savedPass && !qb::TrimBlanks(v.storePass).isEmpty()) {
     if (const auto stored = protect(v.storePass)) AddElement(section, "StorePass", *stored);
   }
   AddElement(section, "DefaultStore", QString::fromLatin1(qb::xml::BoolText(v.defaultStore)));

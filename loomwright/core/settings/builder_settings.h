@@ -14,7 +14,7 @@
 //     ...                   other children of the root stay as loaded
 //     <Android>             always the last child, rebuilt on every save
 //       AndroidSDK, two comments, JDK, Ant, Keystore, SavedPass,
-//       API (Kindle only), StorePass (when not blank), DefaultStore,
+//       API (Kindle only), StorePass (when SavedPass and not blank), DefaultStore,
 //       Workspace, KeyAlias + KeyPass (when SavedPass and key password not blank)
 //
 // Booleans are "-1"/"0"; passwords are protected (secret_store.h).
@@ -43,6 +43,9 @@ struct LoadedSettings {
   // A stored password that is ours but cannot be unlocked leaves its field
   // empty; these log lines say which one and why.
   QStringList lockedPasswords;
+  // The file holds a password although SavedPass is not set (older files
+  // kept the keystore password whatever the choice): the next save drops it.
+  bool holdsUnwantedPassword = false;
 };
 
 using PasswordProtector = std::function<std::optional<QString>(const QString&)>;
