@@ -1152,7 +1152,7 @@ class TestLwwWindow : public QObject {
     QCOMPARE(MemoLines(box), QStringList{"New keystore created sucessfully!"});
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text(), QStringLiteral("my alias"));
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), QStringLiteral("key %pass%"));
-    QVERIFY(qbtest::Find<QCheckBox>(&box, "SavePass")->isChecked());
+    QVERIFY(!qbtest::Find<QCheckBox>(&box, "SavePass")->isChecked());  // the user's choice, untouched
     QVERIFY(box.settingsChanged());
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
 
@@ -1182,6 +1182,70 @@ class TestLwwWindow : public QObject {
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(EACCES)),
              qPrintable(Dialogs::lastAsked().text));
+  }
+
+  // After a keystore is created or loaded, in either wizard, the passwords
+  // reach the settings file only when the user ticked "Remember password";
+  // the wizard never ticks (or unticks) it.
+  void noPasswordIsSavedUnlessTheUserTicksTheBox_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("ticked");
+    for (const bool kindle : {false, true})
+      for (const bool create : {false, true})
+        for (const bool ticked : {false, true})
+          QTest::addRow("%s, %s, %s", kindle ? "kindle" : "android", create ? "created" : "loaded",
+                        ticked ? "ticked" : "not ticked")
+              << kindle << create << ticked;
+  }
+  void noPasswordIsSavedUnlessTheUserTicksTheBox() {
+    QFETCH(bool, kindle);
+    QFETCH(bool, create);
+    QFETCH(bool, ticked);
+    const QString jdk = JdkHome();
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool)");
+    if (!create && store_.isEmpty()) {
+      const QString path = keys_.path() + "/app.keystore";
+      const QString problem = qbtest::MakeSigningKeystore(path);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+      store_ = path;
+    }
+    Installation in;
+    in.makeProgramFolder();
+    qb::SetProcessRunner(nullptr);
+    {
+      auto box = MakeBox(kindle);
+      qbtest::Find<QLineEdit>(box.get(), "JDK")->setText(jdk);
+      qbtest::Find<QCheckBox>(box.get(), "SavePass")->setChecked(ticked);
+      if (create) {
+        qbtest::Find<QRadioButton>(box.get(), "NewStore")->setChecked(true);
+        qbtest::Find<QLineEdit>(box.get(), "storefile")->setText(in.root.path() + "/new.jks");
+        qbtest::Find<QLineEdit>(box.get(), "storepass1")->setText(qbtest::kStorePassword);
+        qbtest::Find<QLineEdit>(box.get(), "storepass2")->setText(qbtest::kStorePassword);
+        box->showPage(WizardPage::Certificate);
+        qbtest::Find<QLineEdit>(box.get(), "kalias")->setText(qbtest::kKeyAlias);
+        qbtest::Find<QLineEdit>(box.get(), "keypass1")->setText(qbtest::kKeyPassword);
+        qbtest::Find<QLineEdit>(box.get(), "keypass2")->setText(qbtest::kKeyPassword);
+        qbtest::Find<QLineEdit>(box.get(), "fullname")->setText("John Smith");
+        qbtest::Find<QLineEdit>(box.get(), "country")->setText("US");
+        qbtest::Find<QAbstractButton>(box.get(), "NextTab3")->click();
+      } else {
+        qbtest::Find<QLineEdit>(box.get(), "storefile")->setText(store_);
+        qbtest::Find<QLineEdit>(box.get(), "storepass1")->setText(qbtest::kStorePassword);
+        qbtest::Find<QLineEdit>(box.get(), "KeyAlias")->setText(qbtest::kKeyAlias);
+        qbtest::Find<QLineEdit>(box.get(), "PassEdit")->setText(qbtest::kKeyPassword);
+        box->showPage(WizardPage::Keystore);
+        qbtest::Find<QAbstractButton>(box.get(), "NextTab2")->click();
+      }
+      QCOMPARE(box->currentPage(), WizardPage::Project);
+      QCOMPARE(qbtest::Find<QCheckBox>(box.get(), "SavePass")->isChecked(), ticked);
+    }
+    QByteArray settings;
+    QVERIFY(qb::ReadFile(in.program() + (kindle ? "Res/Kindle.xml" : "Res/Android.xml"), &settings));
+    QVERIFY(settings.contains("<Keystore>"));
+    QCOMPARE(settings.contains("<StorePass>"), ticked);
+    QCOMPARE(settings.contains("<KeyPass>"), ticked);
+    QCOMPARE(settings.contains("<KeyAlias>"), ticked);
   }
 
   // A new keystore keytool does not make: the Certificate page stays, with
