@@ -153,6 +153,24 @@ class TestLwwCore : public QObject {
     QCOMPARE(qb::xml::Serialize(doc).contains("P[s]"), kept);
   }
 
+  // "Make default" counts only with a store to be the default.
+  void theDefaultStoreNeedsAStore_data() {
+    QTest::addColumn<QString>("keystore");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("a store") << "/k/a.jks" << QByteArray("<DefaultStore>-1</DefaultStore>");
+    QTest::newRow("none") << "" << QByteArray("<DefaultStore>0</DefaultStore>");
+  }
+  void theDefaultStoreNeedsAStore() {
+    QFETCH(QString, keystore);
+    QFETCH(QByteArray, written);
+    BuilderSettings v;
+    v.keystore = keystore;
+    v.defaultStore = true;
+    pugi::xml_document doc;
+    WriteBuilderSettings(doc, v, false, FakeProtect);
+    QVERIFY(qb::xml::Serialize(doc).contains(written));
+  }
+
   void booleansRead_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("value");

@@ -953,7 +953,8 @@ class TestLwwWindow : public QObject {
       SetTools(*box, in);
       Dialogs::setNextFileName(in.webView());
       qbtest::Find<QAbstractButton>(box.get(), "OpenWebJar")->click();  // marks the settings changed
-      qbtest::Find<QLineEdit>(&*box, "storefile")->setText("/k/store.jks");
+      Touch(in.root.path() + "/k/store.jks", "store");  // only a store that is there is the default
+      qbtest::Find<QLineEdit>(&*box, "storefile")->setText(in.root.path() + "/k/store.jks");
       qbtest::Find<QLineEdit>(&*box, "storepass1")->setText(" my store & pass ");
       qbtest::Find<QCheckBox>(&*box, "DefStore")->setChecked(true);
       qbtest::Find<QLineEdit>(&*box, "KeyAlias")->setText("alias");
@@ -1315,10 +1316,20 @@ class TestLwwWindow : public QObject {
         QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains(cause), qPrintable(said.join('\n')));
       }
     }
-    // The settings written at the end remember no store that is not there.
+    // The settings written at the end remember no store that is not there,
+    // nor that one is the default: the next start does not miss it.
     QByteArray settings;
     QVERIFY(qb::ReadFile(in.program() + "Res/Android.xml", &settings));
     QVERIFY2(!settings.contains("new."), settings);
+    QVERIFY2(settings.contains("<DefaultStore>0</DefaultStore>"), settings);
+    in.makeSdk();
+    in.makeJdk();
+    in.makeAnt();
+    TAndroidBox again;
+    SetTools(again, in);
+    again.FormShow();
+    QVERIFY(again.toolsReady());
+    QVERIFY2(!MemoLines(again).join('\n').contains("Can't find saved keystore!"), qPrintable(MemoLines(again).join('\n')));
   }
 
   void messagesAndButtons_data() {

@@ -90,7 +90,8 @@ void WriteBuilderSettings(pugi::xml_document& doc, const BuilderSettings& v, boo
   if (v.savedPass && !qb::TrimBlanks(v.storePass).isEmpty()) {
     if (const auto stored = protect(v.storePass)) AddElement(section, "StorePass", *stored);
   }
-  AddElement(section, "DefaultStore", QString::fromLatin1(qb::xml::BoolText(v.defaultStore)));
+  // No store, no default one: else every start would miss a store never saved.
+  AddElement(section, "DefaultStore", QString::fromLatin1(qb::xml::BoolText(v.defaultStore && !v.keystore.isEmpty())));
   AddElement(section, "Workspace", v.workspace);
   if (v.savedPass && !qb::TrimBlanks(v.keyPass).isEmpty()) {
     if (const auto stored = protect(v.keyPass)) {

@@ -14,7 +14,8 @@
 //     ...                   other children of the root stay as loaded
 //     <Android>             always the last child, rebuilt on every save
 //       AndroidSDK, two comments, JDK, Ant, Keystore, SavedPass,
-//       API (Kindle only), StorePass (when SavedPass and not blank), DefaultStore,
+//       API (Kindle only), StorePass (when SavedPass and not blank),
+//       DefaultStore (never without a Keystore),
 //       Workspace, KeyAlias + KeyPass (when SavedPass and key password not blank)
 //
 // Booleans are "-1"/"0"; passwords are protected (secret_store.h).
