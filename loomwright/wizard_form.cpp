@@ -320,6 +320,7 @@ void TWizardBox::createKeystore() {
   showPage(WizardPage::Project);
   log_->clear();
   for (const QString& line : lw::KeystoreResultLines(true)) Log(line);
+  Log(lw::KeystoreAccessLine(r.storeFile));
 }
 
 void TWizardBox::acceptProject() {

@@ -165,6 +165,33 @@ class TestCommonDesktop : public QObject {
     QVERIFY(!DesktopServices().unprotectSecret(QStringLiteral("QbOtherOwner"), sealed).ok);
   }
 
+  // A child asked to make files for the user alone does so from its start
+  // (no chmod after the fact, which leaves a moment to open the file).
+  void anOwnerOnlyChildMakesPrivateFiles_data() {
+    QTest::addColumn<bool>("ownerOnly");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("owner only") << true << 0600;
+    QTest::newRow("as the umask says") << false << 0644;
+  }
+  void anOwnerOnlyChildMakesPrivateFiles() {
+    QFETCH(bool, ownerOnly);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const mode_t old = ::umask(022);
+    SetProcessRunner(nullptr);
+    ProcessSpec spec;
+    spec.program = QStringLiteral("/bin/sh");
+    spec.arguments = {QStringLiteral("-c"), QStringLiteral(": > \"$1\""), QStringLiteral("sh"), dir.filePath("f")};
+    spec.ownerOnlyFiles = ownerOnly;
+    const ProcessOutcome outcome = Processes().run(spec);
+    ::umask(old);
+    QVERIFY(outcome.started);
+    QCOMPARE(outcome.exitCode, 0);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath("f")).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+  }
+
   void codePagesForBatchFiles() {
     QCOMPARE(ConsoleCodePage(), 65001u);
     QByteArray bytes;

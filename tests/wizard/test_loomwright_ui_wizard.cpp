@@ -2,6 +2,7 @@
 // filters, icons, tool pickers and check, target list, settings file and
 // keystore creation (with the real JDK keytool).
 #include <QApplication>
+#include <sys/stat.h>
 #include <cerrno>
 #include <QFile>
 #include <QFileInfo>
@@ -1149,8 +1150,14 @@ class TestLwwWindow : public QObject {
     QVERIFY(!QFileInfo::exists(qbtest::Find<QLineEdit>(&box, "storefile")->text()));
 
     qbtest::Find<QLineEdit>(&box, "country")->setText("US");
+    const mode_t umask = ::umask(022);
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
-    QCOMPARE(MemoLines(box), QStringList{"New keystore created sucessfully!"});
+    ::umask(umask);
+    QCOMPARE(MemoLines(box),
+             (QStringList{"New keystore created sucessfully!", "Only you can read the keystore (file mode 600)."}));
+    // The upload key is the user's alone, whatever the umask (022 here).
+    QCOMPARE(QFile::permissions(qbtest::Find<QLineEdit>(&box, "storefile")->text()) & 0x0FFF,
+             QFileDevice::ReadUser | QFileDevice::WriteUser);  // group and others: nothing
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text(), QStringLiteral("my alias"));
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), QStringLiteral("key %pass%"));
     QVERIFY(!qbtest::Find<QCheckBox>(&box, "SavePass")->isChecked());  // the user's choice, untouched
@@ -1161,10 +1168,11 @@ class TestLwwWindow : public QObject {
     // and that is not reported as success: keytool's cause follows.
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     const QStringList said = MemoLines(box);
-    QCOMPARE(said.mid(0, 4), (QStringList{"New keystore created sucessfully!", "Can not create keystore!",
+    QCOMPARE(said.mid(0, 5), (QStringList{"New keystore created sucessfully!",
+                                          "Only you can read the keystore (file mode 600).", "Can not create keystore!",
                                           "Make sure your password doesn't contain illegal symbols",
                                           "Also make sure keystore directory is not \"read-only\""}));
-    QCOMPARE(said.size(), 5);
+    QCOMPARE(said.size(), 6);
     QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains("already exists"), qPrintable(said.last()));
 
     // No keytool at all: an error naming it; the log stays as it was.

@@ -97,6 +97,9 @@ KeystoreSnapshot TakeKeystoreSnapshot(const QString& storeFile);
 // True when the store is there now and either was not before or keytool
 // changed it (the new key was added); a refused run leaves it as it was.
 bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before);
+// The log line after keytool made the store (which it does for the user
+// alone, KeytoolSpec): whether others can read it.
+QString KeystoreAccessLine(const QString& storeFile);
 
 // keytool -list of the key `alias` in the store (of the whole store when
 // `alias` is empty); the store password in the child's environment.

@@ -2,6 +2,7 @@
 // check that an existing store opens.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <initializer_list>
@@ -100,6 +101,17 @@ KeystoreSnapshot TakeKeystoreSnapshot(const QString& storeFile) {
 
 bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before) {
   return QFileInfo(storeFile).isFile() && (!before.existed || FileBytes(storeFile) != before.bytes);
+}
+
+QString KeystoreAccessLine(const QString& storeFile) {
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther;
+  if (!(QFile::permissions(storeFile) & others))
+    return QCoreApplication::translate("Keystore", "Only you can read the keystore (file mode 600).");
+  return QCoreApplication::translate("Keystore",
+                                     "Other users of this computer can read the keystore: make it readable by you "
+                                     "alone (chmod 600 \"%1\").")
+      .arg(storeFile);
 }
 
 qb::ProcessSpec KeystoreListSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
