@@ -17,6 +17,11 @@ QByteArray JoinLines(const QStringList& lines, TextEncoding encoding = TextEncod
 // system's reason.
 bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// WriteFileAtomic for a file that holds a secret: the file is mode 600, and
+// so is the copy written before it replaces the old one, from its first
+// byte on. A file made for this and then not written is removed again.
+bool WritePrivateFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
 bool WriteLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                 TextEncoding encoding = TextEncoding::Utf8);
 

@@ -200,7 +200,7 @@ void TWizardBox::closeDown() {
   if (session_.settingsChanged) {
     saveSettings();
     QString error;
-    if (!qb::xml::SaveFile(settingsDoc_, SettingsWritePath(), &error)) Dialogs::showError(error, this);
+    if (!lw::SaveBuilderSettings(settingsDoc_, SettingsWritePath(), &error)) Dialogs::showError(error, this);
   }
   settingsDoc_.reset();
   if (templatePak_) templatePak_->CloseAll();

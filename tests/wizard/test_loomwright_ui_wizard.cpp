@@ -1061,6 +1061,7 @@ class TestLwwWindow : public QObject {
     Installation in;
     in.makeProgramFolder();
     const QString path = in.program() + (kindle ? "Res/Kindle.xml" : "Res/Android.xml");
+    const mode_t umask = ::umask(022);
     for (const bool remember : {false, true}) {
       {
         auto box = MakeBox(kindle);
@@ -1076,6 +1077,10 @@ class TestLwwWindow : public QObject {
       QVERIFY(written.contains(remember ? "<SavedPass>-1</SavedPass>" : "<SavedPass>0</SavedPass>"));
       QCOMPARE(written.contains("<StorePass>"), remember);
       QCOMPARE(written.contains("<KeyPass>"), remember);
+      // A file that holds a password, sealed or not, is the user's alone.
+      QCOMPARE(QFile::permissions(path) & 0x0FFF,
+               QFileDevice::ReadUser | QFileDevice::WriteUser |
+                   (remember ? QFileDevice::Permissions() : QFileDevice::ReadGroup | QFileDevice::ReadOther));
       auto box = MakeBox(kindle);
       QCOMPARE(qbtest::Find<QLineEdit>(box.get(), "storepass1")->text(),
                remember ? QStringLiteral("store secret") : QString());
@@ -1089,6 +1094,7 @@ class TestLwwWindow : public QObject {
     QVERIFY(qb::ReadFile(path, &rewritten));
     QVERIFY2(!rewritten.contains("StorePass") && !rewritten.contains(sealed->toLatin1()), rewritten.constData());
     QVERIFY(rewritten.contains("<SavedPass>0</SavedPass>"));
+    ::umask(umask);
   }
 
   void passwordsThatCannotBeUnlockedAreNotFilledIn() {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "program_folder.h"
+#include "text_file.h"
 #include "text_rules.h"
 #include "wizard_variant.h"
 #include "xml_doc.h"
@@ -107,6 +108,13 @@ QString WizardSettingsReadPath(const WizardVariant& variant) {
 
 QString WizardSettingsWritePath(const WizardVariant& variant) {
   return qb::SettingsWritePath(QStringLiteral("Loomwright"), variant.settingsFile);
+}
+
+bool SaveBuilderSettings(const pugi::xml_document& doc, const QString& path, QString* error) {
+  const pugi::xml_node section = doc.document_element().child("Android");
+  if (section.child("StorePass") || section.child("KeyPass"))
+    return qb::WritePrivateFileAtomic(path, qb::xml::Serialize(doc), error);
+  return qb::xml::SaveFile(doc, path, error);
 }
 
 bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,

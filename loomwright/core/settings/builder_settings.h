@@ -69,6 +69,10 @@ struct WizardVariant;
 QString WizardSettingsReadPath(const WizardVariant& variant);
 QString WizardSettingsWritePath(const WizardVariant& variant);
 
+// Writes `doc` to `path`; a file that holds a protected password is the
+// user's alone (mode 600).
+bool SaveBuilderSettings(const pugi::xml_document& doc, const QString& path, QString* error);
+
 // Loads the settings file `path` into `doc` and reads it (ReadBuilderSettings);
 // false with the reason when the file cannot be loaded.
 bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,
