@@ -989,6 +989,44 @@ class TestProjectBuild : public QObject {
     QVERIFY(!QFileInfo::exists(lock));
   }
 
+  // The passwords given to the program leave its environment as it reads
+  // them: what /proc/<pid>/environ shows of it while its tools run (here
+  // keytool, the first, looks) holds neither.
+  void thePasswordsLeaveTheProgramsEnvironment() {
+    const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace);
+    // The JDK as it is, but for a keytool that first copies what its
+    // parent's environment shows.
+    const QString jdk = work.path() + "/jdk";
+    const QString seen = work.path() + "/parent-environ";
+    QVERIFY(QDir().mkpath(jdk + "/bin"));
+    for (const QFileInfo& entry : QDir(jdk_).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      if (entry.fileName() != "bin") QVERIFY(QFile::link(entry.absoluteFilePath(), jdk + "/" + entry.fileName()));
+    for (const QFileInfo& tool : QDir(jdk_ + "/bin").entryInfoList(QDir::Files))
+      if (tool.fileName() != "keytool") QVERIFY(QFile::link(tool.absoluteFilePath(), jdk + "/bin/" + tool.fileName()));
+    QVERIFY(qb::WriteFileAtomic(jdk + "/bin/keytool", "#!/bin/sh\ntr '\\000' '\\n' < /proc/$PPID/environ >> '" +
+                                                         seen.toUtf8() + "'\nexec '" + jdk_.toUtf8() +
+                                                         "/bin/keytool' \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(jdk + "/bin/keytool", QFile::permissions(jdk + "/bin/keytool") | QFile::ExeOwner));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", work.path() + "/config");
+    env.insert("LOOMWRIGHT_STOREPASS", kStorePassword);
+    env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
+    QProcess build;
+    build.setProcessEnvironment(env);
+    build.setStandardInputFile(QProcess::nullDevice());
+    build.start(program, {"build", path, "--sdk", sdk_, "--jdk", jdk});
+    QVERIFY(build.waitForFinished(300000));
+    const QByteArray said = build.readAllStandardOutput() + build.readAllStandardError();
+    QVERIFY2(build.exitCode() == 0, said);
+    const QByteArray environ = qbtest::ReadAll(seen);
+    QVERIFY2(environ.contains("\nPATH=") || environ.startsWith("PATH="), environ);
+    QVERIFY(!environ.contains(kStorePassword.toUtf8()));
+    QVERIFY(!environ.contains(kKeyPassword.toUtf8()));
+  }
+
   // The wizard refuses too while another build holds the project.
   void wizardRefusesWhileAnotherBuildRuns() {
     QTemporaryDir work;
