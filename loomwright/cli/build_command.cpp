@@ -88,7 +88,13 @@ class BuildRun {
 
   // The project, with this build's version.
   bool readProject() {
-    read_ = ReadProjectFile(projectPath_);
+    // The option overrides the file's Package, also one the file may not hold.
+    std::optional<PackageKind> package;
+    if (given_.contains(QStringLiteral("package"))) {
+      package = ParsePackageKind(option("package"));
+      if (!package) return stop(BadInput, {tr("--package takes apk or aab, not \"%1\".").arg(option("package"))});
+    }
+    read_ = ReadProjectFile(projectPath_, package);
     if (!read_.project)
       return stop(BadInput,
                   QStringList{tr("The project \"%1\" can't be built:").arg(QDir::toNativeSeparators(projectPath_))}
@@ -107,12 +113,6 @@ class BuildRun {
     }
     // Its rule is the build's check, with every other field's.
     if (given_.contains(QStringLiteral("version-name"))) project_.versionName = option("version-name");
-    if (given_.contains(QStringLiteral("package"))) {
-      if (const std::optional<PackageKind> kind = ParsePackageKind(option("package")))
-        project_.package = *kind;
-      else
-        problems << tr("--package takes apk or aab, not \"%1\".").arg(option("package"));
-    }
     if (given_.contains(QStringLiteral("icon-background"))) {
       project_.iconBackground = option("icon-background");
       if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;

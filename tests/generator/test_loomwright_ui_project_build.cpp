@@ -1222,20 +1222,34 @@ class TestProjectBuild : public QObject {
   // entries, the base module turned into an APK by aapt2 and read by aapt,
   // jarsigner's verification, dexdump and protoc. The last lines say what
   // Google Play will see.
-  // --package replaces the project's choice for one build.
+  // --package replaces the project's choice for one build, also a Kindle
+  // project's "aab" that the file may not hold.
+  void packageOptionOverridesTheProject_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::newRow("android") << false;
+    QTest::newRow("kindle") << true;
+  }
   void packageOptionOverridesTheProject() {
+    QFETCH(bool, kindle);
     QB_REQUIRE_TOOL("aapt2");
     QTemporaryDir work;
     const QString workspace = work.path() + "/out";
-    const QString path = writeProject(workspace, false, "android-34", true);
+    const QString path = writeProject(workspace, kindle, "android-34", true);
     QVERIFY(!path.isEmpty());
     QByteArray text = qbtest::ReadAll(path);
     QVERIFY(text.contains("<Package>apk</Package>"));
     text.replace("<Package>apk</Package>", "<Package>aab</Package>");
     QVERIFY(qb::WriteFileAtomic(path, text));
     const QString project = workspace + "/LameX";
-    const CommandRun r =
-        command(QStringList{"build", path, "--sdk", sdk_, "--jdk", jdk_, "--package", "apk"}, passwords());
+    QStringList args{"build", path, "--sdk", sdk_, "--jdk", jdk_};
+    if (kindle) {
+      args << "--webview" << awv_;
+      // Without the option the file is refused, as it says.
+      const CommandRun refused = command(args, passwords());
+      QCOMPARE(refused.code, int(lw::cli::BadInput));
+      QVERIFY2(refused.all().contains("its field \"Package\" must be \"apk\""), qPrintable(refused.all()));
+    }
+    const CommandRun r = command(args + QStringList{"--package", "apk"}, passwords());
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
     QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.aab"));

@@ -113,7 +113,7 @@ std::optional<int> ParseVersionCode(const QString& text) {
   return int(value);
 }
 
-ProjectFileRead ReadProjectFile(const QString& path) {
+ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> package) {
   ProjectFileRead read;
   QStringList& problems = read.problems;
   const QString shown = QDir::toNativeSeparators(path);
@@ -228,15 +228,16 @@ ProjectFileRead ReadProjectFile(const QString& path) {
   if (const std::optional<QString> store = text("Keystore", false)) p.keystore = *store;
   if (const std::optional<QString> alias = text("KeyAlias", false)) p.keyAlias = *alias;
   // Files of earlier versions have no package kind: they build APKs.
-  if (const std::optional<QString> package = text("Package", false)) {
-    if (const std::optional<PackageKind> kind = ParsePackageKind(*package))
+  if (const std::optional<QString> written = text("Package", false)) {
+    if (const std::optional<PackageKind> kind = ParsePackageKind(*written))
       p.package = *kind;
     else
       problems << tr("The field \"Package\" of the project file must be \"apk\" or \"aab\", not \"%1\".")
-                      .arg(*package);
-    if (p.kind == WizardKind::Kindle && p.package == PackageKind::Bundle)
+                      .arg(*written);
+    if (p.kind == WizardKind::Kindle && p.package == PackageKind::Bundle && !package)
       problems << tr("A Kindle Fire project is built as an APK: its field \"Package\" must be \"apk\".");
   }
+  if (package) p.package = *package;
 
   const QFileInfo file(path);
   const QDir folder = file.absoluteDir();

@@ -83,8 +83,10 @@ struct ProjectFileRead {
 // Reads and checks a project file: a file that cannot be read, is no
 // project file, comes from a newer Loomwright, lacks a field, holds a value
 // of the wrong type or one the window would refuse, or does not sit in the
-// folder named like its project gives problems and no project.
-ProjectFileRead ReadProjectFile(const QString& path);
+// folder named like its project gives problems and no project. `package`,
+// when given, is what this build makes instead of the file's Package (the
+// command line's --package): the file's own is then not held against it.
+ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> package = std::nullopt);
 
 // `path` as a full path, a relative one taken from `folder`; an empty path
 // stays empty.
