@@ -1309,6 +1309,9 @@ class TestProjectBuild : public QObject {
     const qbtest::ToolRun verified = qbtest::RunTool("jarsigner", {"-verify", "-verbose", aab});
     QVERIFY2(verified.exitCode == 0 && verified.output.contains("jar verified."), qPrintable(verified.output));
     QVERIFY2(!verified.output.contains("unsigned"), qPrintable(verified.output));
+    // Entries without Unix permissions, as jar writes them: nothing the
+    // signature leaves unprotected.
+    QVERIFY2(!verified.output.contains("POSIX"), qPrintable(verified.output));
 
     // The base module as an APK of protocol-buffer resources, turned into binary ones.
     const QString unpacked = work.path() + "/unpacked";

@@ -35,7 +35,10 @@ bool addEntry(zip_t* zip, const QString& name, zip_source_t* source, QString* wh
     if (source) zip_source_free(source);
     return false;
   }
-  if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0) {
+  // Made on MS-DOS with no attributes, as jar writes entries: Unix
+  // permissions would be a part of the entry that no signature covers.
+  if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0 ||
+      zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_DOS, 0) < 0) {
     *why = zipError(zip);
     return false;
   }
