@@ -270,6 +270,8 @@ class BuildRun {
                           messagesOf(outcome.error));
     for (const QString& note : outcome.notes) output_.line(note);
     output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
+    // After it, on standard error: standard output still ends with the package.
+    for (const QString& line : outcome.closing) output_.warn(line);
     return Success;
   }
 
@@ -308,7 +310,10 @@ QStringList BuildCommand::helpLines() const {
                .arg(QLatin1String(kCommandStorePassVariable))
         << tr("      the key password from %1 (else the keystore password is tried);")
                .arg(QLatin1String(kCommandKeyPassVariable))
-        << tr("      without them each is asked on the terminal, without echo.");
+        << tr("      without them each is asked on the terminal, without echo. Both are")
+        << tr("      checked first, with keytool, before any tool of the build runs.")
+        << tr("      EC and DSA keys sign App Bundles (an APK takes an EC key from level 18).")
+        << tr("      A relative <Keystore> of the project stays relative in the file.");
   return lines;
 }
 

@@ -351,6 +351,13 @@ class TestProjectBuild : public QObject {
     QVERIFY2(log.contains("Google Play readiness:\n  Package name: com.lame.app\n"), qPrintable(log));
     QVERIFY2(log.contains("  App Bundle: " + aab + "\n"), qPrintable(log));
     QVERIFY2(log.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(log));
+    // The log ends with what Play will say of the upload, after the package.
+    const QStringList lines = log.split('\n');
+    QCOMPARE(lines.mid(lines.size() - 2),
+             QStringList({"The signed package: " + aab,
+                          "Google Play will refuse this App Bundle: it targets android-34, and since 2026-08-31 "
+                          "Google Play takes only uploads that target android-36 or higher. Set the target to "
+                          "android-36 or higher and build again."}));
     const QString projectFile = workspace + "/LameX/LameX.lwproj";
     QVERIFY(qbtest::ReadAll(projectFile).contains("<Package>aab</Package>"));
     checkNoPasswordLeft(log, workspace);
@@ -695,10 +702,9 @@ class TestProjectBuild : public QObject {
                               << "The build stopped at step 3 of 5";
     // Without a key password the store's is tried (this key has its own),
     // and nobody is asked: a script that sets one variable does not hang.
-    // A password the keystore refuses is bad input: its cause, and the
-    // variable to set.
+    // A key password the keystore refuses is bad input found before any
+    // tool runs (keytool proves it): its cause, and the variable to set.
     const QString keyRefused = "The password of the key \"lame key\" is wrong:\n"
-                               "Failed to obtain key with alias \"lame key\" from " + keystore_ + ". Wrong password?\n"
                                "Cannot recover key\n\nSet LOOMWRIGHT_KEYPASS to the key's password";
     QTest::newRow("only the keystore password") << QStringList{"build", "{project}", "--no-key-password"} + tools
                                                 << true << 2 << keyRefused;
@@ -755,9 +761,8 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
-    const bool signing = args.contains("--wrong-key") || args.contains("--no-key-password");
-    // Before the build only keytool may run (to open the store).
-    if (code != lw::cli::ToolFailed && !signing)
+    // Before the build only keytool may run (to open the store and the key).
+    if (code != lw::cli::ToolFailed)
       for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
@@ -920,7 +925,6 @@ class TestProjectBuild : public QObject {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("code");
     QTest::newRow("d8 fails") << "--d8-fails" << int(lw::cli::ToolFailed);
-    QTest::newRow("wrong key password") << "--wrong-key" << int(lw::cli::BadInput);
   }
   void failedBuildKeepsThePackage() {
     QFETCH(QString, failure);
@@ -1258,6 +1262,57 @@ class TestProjectBuild : public QObject {
     QVERIFY(qbtest::ReadAll(path).contains("<Package>aab</Package>"));
   }
 
+  // The key decides the signature: EC and DSA keys sign a bundle (jarsigner
+  // verifies it), the summary names the key and flags RSA-1024; an APK from
+  // API level 8 cannot take an EC signature and is refused before any tool.
+  void theKeyDecidesTheSignature_data() {
+    QTest::addColumn<QStringList>("key");  // keytool -genkeypair's key options
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("said");     // the summary's key line, or the refusal
+    QTest::newRow("EC bundle") << QStringList{"-keyalg", "EC", "-groupname", "secp256r1"} << "aab"
+                               << "  Signing key: EC, 256 bits";
+    QTest::newRow("DSA bundle") << QStringList{"-keyalg", "DSA", "-keysize", "2048"} << "aab"
+                                << "  Signing key: DSA, 2048 bits";
+    QTest::newRow("RSA-1024 bundle") << QStringList{"-keyalg", "RSA", "-keysize", "1024"} << "aab"
+                                     << "  Signing key: RSA, 1024 bits: a security risk; make a new upload key of "
+                                        "2048 bits or more.";
+    QTest::newRow("EC APK") << QStringList{"-keyalg", "EC", "-groupname", "secp256r1"} << "apk"
+                            << "The key \"lame key\" is an EC key: Android takes an APK signed with one from API "
+                               "level 18 (Android 4.3) on, and this APK installs from API level 8.\nSign it with an "
+                               "RSA key, or build an App Bundle.";
+  }
+  void theKeyDecidesTheSignature() {
+    QFETCH(QStringList, key);
+    QFETCH(QString, package);
+    QFETCH(QString, said);
+    QB_REQUIRE_TOOL("aapt2");
+    QB_REQUIRE_TOOL("jarsigner");
+    QTemporaryDir work;
+    const QString store = work.path() + "/keys/other.jks";
+    QDir().mkpath(work.path() + "/keys");
+    const qbtest::ToolRun made = qbtest::RunTool(
+        "keytool", QStringList{"-genkeypair"} + key +
+                       QStringList{"-alias", qbtest::kKeyAlias, "-dname", "cn=Lame", "-validity", "10000",
+                                   "-storetype", "JKS", "-keystore", store, "-storepass:env", "S", "-keypass:env", "K"},
+        QString(), {{"S", kStorePassword}, {"K", kKeyPassword}});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+    const QString path = writeProject(work.path() + "/out");
+    runner_->runs.clear();
+    const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--keystore", store, "--package", package},
+                                 passwords());
+    if (package == "apk") {
+      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QVERIFY2(r.err.join('\n').contains(said), qPrintable(r.all()));
+      for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+      return;
+    }
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.out.contains(said), qPrintable(r.all()));
+    const QString aab = work.path() + "/out/LameX/APK-Final/LameX.aab";
+    const qbtest::ToolRun verified = qbtest::RunTool("jarsigner", {"-verify", "-verbose", aab});
+    QVERIFY2(verified.exitCode == 0 && verified.output.contains("jar verified."), qPrintable(verified.output));
+  }
+
   void commandLineBuildsTheBundle_data() {
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<QString>("packageElement");  // of the project file; empty: as written ("apk")
@@ -1365,10 +1420,15 @@ class TestProjectBuild : public QObject {
         "  Version code: 7, version name: 2.1",
         "  Target level: android-34, below Google Play's rule (android-36 or higher since 2026-08-31).",
         "  Signing certificate SHA-256: " + fingerprint,
+        "  Signing key: RSA, 2048 bits",
         "  App Bundle: " + aab,
         "  Store icon (512 x 512): " + storeIcon,
         "Signed package: " + aab};
     QCOMPARE(r.out.mid(r.out.size() - summary.size()), summary);
+    // After the package, last: Play will not take this target.
+    QCOMPARE(r.err.last(), QString("Google Play will refuse this App Bundle: it targets android-34, and since "
+                                   "2026-08-31 Google Play takes only uploads that target android-36 or higher. Set "
+                                   "the target to android-36 or higher and build again."));
     QVERIFY2(out.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(out));
     // The store icon is written with the bundle, as with an APK.
     QCOMPARE(QImage(storeIcon).size(), QSize(512, 512));

@@ -515,6 +515,32 @@ class TestLwwCore : public QObject {
     QCOMPARE(KeytoolCause(output), cause);
   }
 
+  // The key's algorithm and size from keytool -list -v (JDK 17's words), and
+  // what jarsigner signs with for it.
+  void keyFactsAreRead_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("EC") << "Subject Public Key Algorithm: 256-bit EC (secp256r1) key" << "EC" << 256
+                        << "SHA256withECDSA";
+    QTest::newRow("DSA") << "Subject Public Key Algorithm: 2048-bit DSA key" << "DSA" << 2048 << "SHA256withDSA";
+    QTest::newRow("RSA-1024") << "Subject Public Key Algorithm: 1024-bit RSA key (weak)" << "RSA" << 1024
+                              << "SHA256withRSA";
+    QTest::newRow("not listed") << "keytool error: java.lang.Exception: Alias <k> does not exist" << "" << 0
+                                << "SHA256withRSA";
+  }
+  void keyFactsAreRead() {
+    QFETCH(QString, line);
+    QFETCH(QString, algorithm);
+    QFETCH(int, bits);
+    QFETCH(QString, signature);
+    const KeyFacts key = ReadKeyFacts("Alias name: k\nSignature algorithm name: SHA256withRSA\n" + line + "\nVersion: 3\n");
+    QCOMPARE(key.algorithm, algorithm);
+    QCOMPARE(key.bits, bits);
+    QCOMPARE(SignatureAlgorithmFor(key), signature);
+  }
+
   // A new store is made of the type its name says; keytool and apksigner
   // tell an existing store's type themselves.
   void keystoreTypeFollowsTheFileName_data() {

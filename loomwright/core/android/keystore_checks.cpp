@@ -126,6 +126,51 @@ qb::ProcessSpec KeystoreListSpec(qb::Flavour flavour, const QString& jdk, const 
   return spec;
 }
 
+qb::ProcessSpec KeyPasswordProofSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
+                                     const QString& alias, const QString& storePassword, const QString& keyPassword) {
+  const QString discarded = flavour == qb::Flavour::Windows ? QStringLiteral("NUL") : QStringLiteral("/dev/null");
+  qb::ProcessSpec spec;
+  spec.program = jdk + ToolFileNames(flavour).keytool;
+  spec.arguments = {QStringLiteral("-certreq"),       QStringLiteral("-keystore"),       storeFile,
+                    QStringLiteral("-alias"),         alias,                             QStringLiteral("-storepass:env"),
+                    QLatin1String(kStorePassVariable), QStringLiteral("-keypass:env"), QLatin1String(kKeyPassVariable),
+                    QStringLiteral("-file"),          discarded};
+  spec.environment.insert(QLatin1String(kStorePassVariable), storePassword);
+  spec.environment.insert(QLatin1String(kKeyPassVariable), keyPassword);
+  spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
+  return spec;
+}
+
+qb::ProcessSpec KeyFactsSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                             const QString& storePassword) {
+  qb::ProcessSpec spec = KeystoreListSpec(flavour, jdk, storeFile, alias, storePassword);
+  spec.arguments = QStringList{QStringLiteral("-J-Duser.language=en"), QStringLiteral("-J-Duser.country=US"),
+                               QStringLiteral("-v")} +
+                   spec.arguments;
+  return spec;
+}
+
+KeyFacts ReadKeyFacts(const QString& keytoolListing) {
+  static const QRegularExpression line(QStringLiteral("^\\s*Subject Public Key Algorithm:\\s*(\\d+)-bit\\s+(\\w+)"),
+                                       QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = line.match(keytoolListing);
+  if (!m.hasMatch()) return {};
+  return {m.captured(2).toUpper(), m.captured(1).toInt()};
+}
+
+KeyFacts ListKeyFacts(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                      const QString& storePassword) {
+  const qb::ProcessOutcome listed = qb::Processes().run(KeyFactsSpec(flavour, jdk, storeFile, alias, storePassword));
+  if (!listed.started || listed.crashed || listed.exitCode != 0) return {};
+  return ReadKeyFacts(QString::fromLocal8Bit(listed.output));
+}
+
+QString SignatureAlgorithmFor(const KeyFacts& key) {
+  if (key.algorithm == QLatin1String("EC")) return QStringLiteral("SHA256withECDSA");
+  if (key.algorithm == QLatin1String("DSA")) return QStringLiteral("SHA256withDSA");
+  return QStringLiteral("SHA256withRSA");
+}
+
 KeystoreOpening OpenKeystore(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
                              const QString& storePassword) {
   KeystoreOpening opening;
