@@ -784,6 +784,45 @@ class TestProjectBuild : public QObject {
     QTest::newRow("the project's keystore, from its folder") << true << false;
     QTest::newRow("the window's fields, from the working folder") << false << true;
   }
+  // A build from the window keeps a relative <Keystore> relative, and writes
+  // a store picked in or beside the project relative to it, as the icon;
+  // a store elsewhere by its full path.
+  void theWindowKeepsTheKeystoreRelative_data() {
+    QTest::addColumn<QString>("store");    // below the test's folder
+    QTest::addColumn<QString>("written");  // <Keystore> before the build; empty: the full path
+    QTest::addColumn<QString>("expected");  // after it; empty: the full path
+    QTest::newRow("relative, two levels up") << "keys2/other.jks" << "../../keys2/other.jks" << "../../keys2/other.jks";
+    QTest::newRow("picked inside") << "out/LameX/keys/release.jks" << "" << "keys/release.jks";
+    QTest::newRow("picked beside") << "out/keys/release.jks" << "" << "../keys/release.jks";
+    QTest::newRow("picked elsewhere") << "keys2/other.jks" << "" << "";
+  }
+  void theWindowKeepsTheKeystoreRelative() {
+    QFETCH(QString, store);
+    QFETCH(QString, written);
+    QFETCH(QString, expected);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace);
+    const QString file = work.path() + "/" + store;
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(QFile::copy(keystore_, file));
+    if (!written.isEmpty()) {
+      QString text = QString::fromUtf8(qbtest::ReadAll(path));
+      const QString old = text.section("<Keystore>", 1).section("</Keystore>", 0, 0);
+      QVERIFY(qb::WriteFileAtomic(path, text.replace(old, written).toUtf8()));
+    }
+    std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+    Find<QLineEdit>(box.get(), "storefile")->setText(file);
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+    const QString after = QString::fromUtf8(qbtest::ReadAll(path)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
+    QCOMPARE(after, expected.isEmpty() ? file : expected);
+    const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+    QVERIFY(read.project);
+    QCOMPARE(read.keystorePath, QDir::cleanPath(file));
+  }
+
   void relativePathsBuild() {
     QFETCH(bool, projectKeystore);
     QFETCH(bool, window);

@@ -269,6 +269,25 @@ QString AbsolutePathFrom(const QString& folder, const QString& path) {
   return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
 }
 
+QString ProjectKeystorePath(const QString& projectFolder, const QString& storeFile, const QString& written) {
+  if (storeFile.isEmpty()) return QString();
+  const QString store = QDir::cleanPath(storeFile);
+  if (!written.isEmpty() && QDir::isRelativePath(written) &&
+      QDir::cleanPath(AbsolutePathFrom(projectFolder, written)) == store)
+    return written;
+  const QString relative = QDir(projectFolder).relativeFilePath(store);
+  if (QDir::isRelativePath(relative) && !relative.startsWith(QLatin1String("../../")) &&
+      relative != QLatin1String(".."))
+    return relative;
+  return storeFile;
+}
+
+QString WrittenKeystorePath(const QString& path) {
+  pugi::xml_document doc;
+  if (!qb::xml::LoadFile(doc, path, nullptr)) return QString();
+  return qb::xml::Text(doc.document_element().child("Keystore"));
+}
+
 ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace) {
   ProjectFields f;
   f.workspace = workspace;

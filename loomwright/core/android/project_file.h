@@ -92,6 +92,16 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
 // stays empty.
 QString AbsolutePathFrom(const QString& folder, const QString& path);
 
+// The <Keystore> to write for the store `storeFile` (a full path) into the
+// project file of `projectFolder` that held `written`: a relative path that
+// still names the store stays as it is; a store inside the project folder
+// or beside it (in its parent's tree one level up) is written relative to
+// it, as the icon is; any other by its full path.
+QString ProjectKeystorePath(const QString& projectFolder, const QString& storeFile, const QString& written);
+// The <Keystore> text of the project file at `path`; empty when it has none
+// or cannot be read.
+QString WrittenKeystorePath(const QString& path);
+
 // The generator's fields of a project read from its file, in `workspace`
 // (the content address left to the build: ResolveContent).
 ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace);
