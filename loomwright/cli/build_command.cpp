@@ -124,9 +124,12 @@ class BuildRun {
   // (never a stored password: the command line asks for its own).
   bool readSettings() {
     QString error;
+    // Unreadable settings do not stop a build whose options give the tools.
     if (!ReadWizardSettings(project_.kind == WizardKind::Kindle ? KindleWizard() : AndroidWizard(), &settings_,
-                            &error))
-      return stop(BadInput, {tr("The settings can't be read: %1").arg(error)});
+                            &error)) {
+      settings_ = LoadedSettings();
+      output_.warn(tr("Warning: the settings can't be read, so the build goes on without them: %1").arg(error));
+    }
     return true;
   }
 

@@ -784,6 +784,35 @@ class TestProjectBuild : public QObject {
     QTest::newRow("the project's keystore, from its folder") << true << false;
     QTest::newRow("the window's fields, from the working folder") << false << true;
   }
+  // Settings the window cannot read (cut short, a folder in the file's
+  // place) do not stop a build whose options give the tools: a warning
+  // names the file.
+  void unreadableSettingsDoNotStopTheCommandLine_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("cut short") << false;
+    QTest::newRow("a folder") << true;
+  }
+  void unreadableSettingsDoNotStopTheCommandLine() {
+    QFETCH(bool, folder);
+    const QString settings = qb::ProgramFile("Res/Android.xml");
+    if (folder)
+      QVERIFY(QDir().mkpath(settings));
+    else
+      QVERIFY(qb::WriteFileAtomic(settings, "<Loomwright><Android><AndroidSDK>/s"));
+    const auto clean = qScopeGuard([&settings] {
+      QDir(settings).removeRecursively();
+      QFile::remove(settings);
+    });
+    QTemporaryDir work;
+    const QString path = writeProject(work.path() + "/out");
+    const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.err.join('\n').contains("Warning: the settings can't be read, so the build goes on without them: ") &&
+                 r.err.join('\n').contains(QDir::toNativeSeparators(settings)),
+             qPrintable(r.all()));
+    QVERIFY(QFileInfo(work.path() + "/out/LameX/APK-Final/LameX.apk").isFile());
+  }
+
   // A build from the window keeps a relative <Keystore> relative, and writes
   // a store picked in or beside the project relative to it, as the icon;
   // a store elsewhere by its full path.

@@ -114,6 +114,50 @@ class TestLwwWindow : public QObject {
     QCOMPARE(box.windowTitle(), QStringLiteral("Android Packager for HTML5/Websites"));
   }
 
+  // A settings file that cannot be read: the message says what happens
+  // next, and at the window's end the file is kept aside as .broken and a
+  // good one takes its place, with what the fields hold (typed ones too).
+  void unreadableSettingsAreKeptAsideAndWrittenAnew_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("cut short") << false;
+    QTest::newRow("a folder") << true;
+  }
+  void unreadableSettingsAreKeptAsideAndWrittenAnew() {
+    QFETCH(bool, folder);
+    Installation in;
+    in.makeAll();
+    const QString path = in.program() + "Res/Android.xml";
+    const QByteArray cut = "<Loomwright><Android><AndroidSDK>/s";
+    if (folder)
+      QVERIFY(QDir().mkpath(path));
+    else
+      QVERIFY(Touch(path, cut));
+    Touch(path + ".broken", "an earlier one");
+    {
+      TAndroidBox box;
+      QCOMPARE(Dialogs::asked().size(), 1);
+      const QString said = Dialogs::lastAsked().text;
+      QVERIFY2(said.contains("Android.xml") &&
+                   said.endsWith("\rThe window starts without these settings. When it closes, the file is kept aside "
+                                 "as \"Android.xml.broken\" and the settings are written anew."),
+               qPrintable(said));
+      qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(in.sdk());  // typed again
+    }
+    QByteArray earlier, written;
+    QVERIFY(qb::ReadFile(path + ".broken", &earlier));
+    QCOMPARE(earlier, QByteArray("an earlier one"));  // not replaced: the next name is taken
+    if (folder)
+      QVERIFY(QFileInfo(path + ".broken-2").isDir());
+    else
+      QVERIFY(qb::ReadFile(path + ".broken-2", &written) && written == cut);
+    QVERIFY(qb::ReadFile(path, &written));
+    QVERIFY2(written.contains("<AndroidSDK>" + in.sdk().toUtf8() + "</AndroidSDK>"), written.constData());
+    Dialogs::clearAsked();
+    TAndroidBox again;
+    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(qbtest::Find<QLineEdit>(&again, "DroidSDK")->text(), in.sdk());
+  }
+
   void firstOpeningStaysOnTheToolPage() {
     Installation in;
     in.makeProgramFolder();

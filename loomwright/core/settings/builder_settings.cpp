@@ -1,8 +1,10 @@
 #include "builder_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
+#include "check.h"
 #include "program_folder.h"
 #include "text_file.h"
 #include "text_rules.h"
@@ -115,6 +117,26 @@ bool SaveBuilderSettings(const pugi::xml_document& doc, const QString& path, QSt
   if (section.child("StorePass") || section.child("KeyPass"))
     return qb::WritePrivateFileAtomic(path, qb::xml::Serialize(doc), error);
   return qb::xml::SaveFile(doc, path, error);
+}
+
+bool SetBrokenSettingsAside(const QString& path, QString* error) {
+  const QFileInfo file(path);
+  if (!file.exists() && !file.isSymLink()) return true;
+  QString kept = path + QStringLiteral(".broken");
+  for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+    kept = path + QStringLiteral(".broken-%1").arg(n);
+  if (QDir().rename(path, kept)) return true;
+  return qb::Fail(error, QCoreApplication::translate("BuilderSettings",
+                                                     "Can't keep the unreadable settings \"%1\" aside as \"%2\".")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
+}
+
+QString BrokenSettingsNotice(const QString& path, const QString& error) {
+  return error + QLatin1Char('\r') +
+         QCoreApplication::translate("BuilderSettings",
+                                     "The window starts without these settings. When it closes, the file is kept "
+                                     "aside as \"%1.broken\" and the settings are written anew.")
+             .arg(QFileInfo(path).fileName());
 }
 
 bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,

@@ -77,6 +77,14 @@ bool SaveBuilderSettings(const pugi::xml_document& doc, const QString& path, QSt
 // false with the reason when the file cannot be loaded.
 bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,
                          LoadedSettings* settings, QString* error);
+// A settings file that cannot be read (cut short, a folder in its place)
+// is kept aside, under its name and ".broken" (".broken-2" and on when that
+// is taken), before a good one is written at `path`; false with `error`
+// when it cannot be moved (true when it is gone already).
+bool SetBrokenSettingsAside(const QString& path, QString* error);
+// What the window says after the settings file could not be read.
+QString BrokenSettingsNotice(const QString& path, const QString& error);
+
 // The wizard's settings as the build command uses them: nothing when the
 // file is not there, never a stored password.
 bool ReadWizardSettings(const WizardVariant& variant, LoadedSettings* settings, QString* error);
