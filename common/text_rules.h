@@ -11,5 +11,10 @@ enum class Trimmed { Blanks, BlanksAndControls };
 QString TrimBlanks(const QString& text, Trimmed what = Trimmed::Blanks);
 // A double quote, the text with its double quotes doubled, a double quote.
 QString QuoteText(const QString& text);
+// A path as a line of output shows it: native separators, and every control
+// character (line breaks included: C0, DEL, C1, U+2028, U+2029) written as
+// an escape (\n, \r, \t, \xHH, \uHHHH), so a path never splits or
+// rewrites the line it is printed on.
+QString PrintablePath(const QString& path);
 
 }  // namespace qb

@@ -94,6 +94,7 @@ lw::BuildRequest TWizardBox::buildRequest() const {
   r.launcherIcons = project_->launcherIcons();
   r.iconPicture = project_->launcherPicture();
   r.iconBackground = project_->iconBackground();
+  r.monochromePicture = project_->monochromeIcon();
   r.storeFile = keystore_->storeFile();
   r.storePassword = keystore_->storePassword();
   r.keyAlias = build_->keyAlias();

@@ -29,6 +29,9 @@ bool TWizardBox::writeProjectFile(QString* error) const {
     // building after the original moved.
     if (!qb::SavePng(project_->chosenIcon(), QDir(folder).filePath(p.icon), error)) return false;
   }
+  if (!p.monochromeIcon.isEmpty() &&
+      !qb::SavePng(project_->monochromeIcon(), QDir(folder).filePath(p.monochromeIcon), error))
+    return false;
   return lw::WriteProjectFile(path, p, error);
 }
 
@@ -69,6 +72,7 @@ void TWizardBox::openProjectFile(const QString& path) {
   const QImage& icon = read.icon;
   if (icon.isNull()) makePlaceholderIcons();
   const bool targetFound = project_->applyProject(p, qb::NativePath(session_.flavour, read.workspace), icon);
+  project_->setMonochromeIcon(read.monochromeIcon);
   build_->applyProject(p);
   Log(tr("Project opened: %1").arg(QDir::toNativeSeparators(path)));
   if (keystore_->useProjectStore(qb::NativePath(session_.flavour, read.keystorePath))) {

@@ -11,7 +11,10 @@ TCharFilter::TCharFilter(Accepts accepts, QObject* parent) : QObject(parent), ac
 
 bool TCharFilter::PackageIdChar(QChar key) {
   const ushort c = key.unicode();
-  return c == 8 || AsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.';
+  // A letter outside ASCII goes in as typed: the package check refuses the
+  // name and says why. Left out, it would give another name than the one
+  // meant, and a published package name never changes.
+  return c == 8 || AsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.' || key.isLetter();
 }
 
 bool TCharFilter::ProjectNameChar(QChar key) {

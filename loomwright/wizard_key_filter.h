@@ -16,7 +16,7 @@ class TCharFilter : public QObject {
   void onRefused(std::function<void(QChar)> refused) { refused_ = std::move(refused); }
 
   // The fields' character rules.
-  static bool PackageIdChar(QChar c);    // letters, digits, _ - .
+  static bool PackageIdChar(QChar c);    // letters (outside ASCII too: CheckPackageName names them), digits, _ - .
   static bool ProjectNameChar(QChar c);  // letters, digits, _ .
   static bool VersionChar(QChar c);      // digits and .
 

@@ -83,6 +83,16 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   background->setToolTip(tr("The colour behind the launcher icon of Android 8 and newer"));
   edgeColour_ = MakeButton(this, "IconBackgroundEdge", tr("Edge colour"));
   edgeColour_->setToolTip(tr("Behind the icon, the colour of the picture's edge"));
+  // The themed icon of Android 13 and later: made from the icon, or a
+  // picture of its own.
+  monochromePreview_ = Named(new QLabel(this), "MonochromePrev");
+  monochromePreview_->setFixedSize(kMaskedPreview, kMaskedPreview);
+  monochromePreview_->setAlignment(Qt::AlignCenter);
+  monochromePreview_->setToolTip(tr("The themed (monochrome) icon of Android 13 and newer"));
+  auto* pickMonochrome = MakeButton(this, "SelectMonochromeBtn", tr("Monochrome..."));
+  pickMonochrome->setToolTip(tr("A picture of its own for the themed icon: its transparency, or what differs from its edge"));
+  monochromeFromIcon_ = MakeButton(this, "MonochromeFromIcon", tr("From icon"));
+  monochromeFromIcon_->setToolTip(tr("The themed icon made from where the icon differs from its background"));
   back_ = MakeButton(this, "BackTab3", tr("Back"));
   sample_ = MakeButton(this, "Image3", QStringLiteral("\u2605"));
   sample_->setFlat(true);
@@ -101,6 +111,13 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   backgroundRow->addWidget(background);
   backgroundRow->addWidget(edgeColour_);
   iconColumn->addLayout(backgroundRow);
+  auto* monochromeRow = new QHBoxLayout;
+  monochromeRow->addWidget(monochromePreview_);
+  auto* monochromeButtons = new QVBoxLayout;
+  monochromeButtons->addWidget(pickMonochrome);
+  monochromeButtons->addWidget(monochromeFromIcon_);
+  monochromeRow->addLayout(monochromeButtons);
+  iconColumn->addLayout(monochromeRow);
   grid->addLayout(iconColumn, 0, 2);
   grid->setRowStretch(1, 1);
   auto* leftButtons = new QHBoxLayout;
@@ -111,11 +128,9 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   grid->addWidget(openProject_, 2, 1, Qt::AlignRight);
   grid->addWidget(next_, 2, 2);
 
-  auto* packageFilter = new TCharFilter(&TCharFilter::PackageIdChar, packageId_);
-  packageFilter->onRefused([this](QChar c) { explainRefusedLetter(c, TypedField::PackageId); });
-  packageId_->installEventFilter(packageFilter);
+  packageId_->installEventFilter(new TCharFilter(&TCharFilter::PackageIdChar, packageId_));
   auto* nameFilter = new TCharFilter(&TCharFilter::ProjectNameChar, project_);
-  nameFilter->onRefused([this](QChar c) { explainRefusedLetter(c, TypedField::Project); });
+  nameFilter->onRefused([this](QChar c) { explainRefusedLetter(c); });
   project_->installEventFilter(nameFilter);
   connect(pickWorkspace, &QPushButton::clicked, this, &TProjectPage::chooseOutputFolder);
   connect(reload, &QPushButton::clicked, this, &TProjectPage::reloadTargets);
@@ -124,6 +139,9 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   connect(pickIcon, &QPushButton::clicked, this, &TProjectPage::chooseIcon);
   connect(background, &QPushButton::clicked, this, &TProjectPage::chooseIconBackground);
   connect(edgeColour_, &QPushButton::clicked, this, &TProjectPage::useEdgeColour);
+  connect(pickMonochrome, &QPushButton::clicked, this, &TProjectPage::chooseMonochrome);
+  connect(monochromeFromIcon_, &QPushButton::clicked, this, [this] { setMonochromeIcon(QImage()); });
+  monochromeFromIcon_->setEnabled(false);
   edgeColour_->setEnabled(false);
   connect(sample_, &QPushButton::clicked, this, &TProjectPage::sampleValuesWanted);
 }
@@ -226,19 +244,11 @@ void TProjectPage::confirmProjectFolder() {
   ownFolder_ = folder;
 }
 
-void TProjectPage::explainRefusedLetter(QChar c, TypedField field) {
+void TProjectPage::explainRefusedLetter(QChar c) {
   // Other characters are refused as the user would expect; a letter of the
-  // user's own language is not, so its absence is explained (once a field).
-  bool& explained = field == TypedField::PackageId ? packageLetterExplained_ : letterExplained_;
-  if (explained || !c.isLetter() || c.unicode() < 128) return;
-  explained = true;
-  if (field == TypedField::PackageId) {
-    session_.log(tr("Letters outside ASCII such as \"%1\" can't be typed into the package name: it is the app's "
-                    "Java package and its identity in the stores (it can never change once published), which take "
-                    "only the ASCII letters A-Z and a-z, digits, \"_\" and \".\".")
-                     .arg(c));
-    return;
-  }
+  // user's own language is not, so its absence is explained (once).
+  if (letterExplained_ || !c.isLetter() || c.unicode() < 128) return;
+  letterExplained_ = true;
   session_.log(tr("Letters outside ASCII such as \"%1\" can't be typed into the project name: it names the app's "
                   "Java class and its files, which take only the ASCII letters A-Z and a-z, digits, \"_\" and \".\".")
                    .arg(c));
@@ -266,6 +276,28 @@ void TProjectPage::showAdaptivePreview() {
       lw::AdaptivePreview(launcherPicture_, background, lw::IconMask::Circle, kMaskedPreview - 4)));
   squirclePreview_->setPixmap(QPixmap::fromImage(
       lw::AdaptivePreview(launcherPicture_, background, lw::IconMask::Squircle, kMaskedPreview - 4)));
+  // The monochrome layer as a themed launcher tints it, light on dark.
+  const int side = kMaskedPreview - 4, layerSide = side * lw::kAdaptiveLayerDp / lw::kAdaptiveSafeDp;
+  const QImage layer = monochrome_.isNull() ? lw::AdaptiveMonochrome(launcherPicture_, background, layerSide)
+                                            : lw::OwnMonochrome(monochrome_, layerSide);
+  monochromePreview_->setPixmap(QPixmap::fromImage(lw::AdaptivePreview(
+      layer.copy(lw::AdaptiveSafeZone(layerSide)), QColor(0x30, 0x30, 0x38), lw::IconMask::Circle, side)));
+}
+
+void TProjectPage::setMonochromeIcon(const QImage& picture) {
+  monochrome_ = picture;
+  monochromeFromIcon_->setEnabled(!monochrome_.isNull());
+  showAdaptivePreview();
+}
+
+void TProjectPage::chooseMonochrome() {
+  if (!session_.openPic.execute(this)) return;
+  QImage picture;
+  if (QString problem; !lw::LoadMonochromePicture(session_.openPic.fileName, &picture, &problem)) {
+    Dialogs::showMessage(problem, this);
+    return;
+  }
+  setMonochromeIcon(picture);
 }
 
 void TProjectPage::chooseIconBackground() {
@@ -304,6 +336,7 @@ void TProjectPage::fillProjectFile(lw::ProjectFile& p) const {
   p.packageId = packageId_->text();
   p.icon = chosenIcon_.isNull() ? QString() : QLatin1String(lw::kProjectIconFile);
   p.iconBackground = iconBackground_;
+  p.monochromeIcon = monochrome_.isNull() ? QString() : QLatin1String(lw::kProjectMonochromeFile);
   p.target = targets_->currentText();
 }
 

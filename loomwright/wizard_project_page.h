@@ -60,6 +60,10 @@ class TProjectPage : public QWidget {
   // The colour behind the adaptive icon, "#rrggbb"; empty: the picture's
   // edge colour.
   QString iconBackground() const { return iconBackground_; }
+  // The themed icon's picture the user picked (or a project brought); null:
+  // the monochrome layer is made from the icon.
+  QImage monochromeIcon() const { return monochrome_; }
+  void setMonochromeIcon(const QImage& picture);
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;
@@ -77,6 +81,7 @@ class TProjectPage : public QWidget {
  private slots:
   void chooseIcon();
   void chooseIconBackground();
+  void chooseMonochrome();
   void useEdgeColour();
   void chooseOutputFolder();
   void reloadTargets();
@@ -86,10 +91,9 @@ class TProjectPage : public QWidget {
   // The question before building into a folder that holds what is not
   // this project's; No leaves the project name ready to be changed.
   void confirmProjectFolder();
-  // Says in the log, once a field, why a letter typed into the project
-  // name or the package was left out.
-  enum class TypedField { Project, PackageId };
-  void explainRefusedLetter(QChar c, TypedField field);
+  // Says in the log, once, why a letter typed into the project name was
+  // left out (the package keeps it, and its check says why it can't be).
+  void explainRefusedLetter(QChar c);
   // The adaptive icon as launchers cut it, round and squircle.
   void showAdaptivePreview();
 
@@ -102,6 +106,8 @@ class TProjectPage : public QWidget {
   QLabel* roundPreview_ = nullptr;
   QLabel* squirclePreview_ = nullptr;
   QPushButton* edgeColour_ = nullptr;
+  QLabel* monochromePreview_ = nullptr;
+  QPushButton* monochromeFromIcon_ = nullptr;
   qb::ColorDialog pickBackground_;
   QComboBox* targets_ = nullptr;
   QPushButton* sample_ = nullptr;
@@ -114,10 +120,10 @@ class TProjectPage : public QWidget {
   QList<QImage> launcherIcons_;  // 192, 144, 96, 72, 48, 36 pixels square
   QImage launcherPicture_;
   QString iconBackground_;
+  QImage monochrome_;
   QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
   bool letterExplained_ = false;
-  bool packageLetterExplained_ = false;
   int apiLevel_ = 0;
   QString target_;  // the target apiLevel_ was read from
 };

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "build_process.h"
 #include "build_script.h"
 #include "config_page.h"
 #include "descriptor.h"
@@ -149,7 +151,21 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
           [this](const QPoint& at) { packageMenu_->popup(packageList_->viewport()->mapToGlobal(at)); });
 }
 
-void TBuildApkPage::setDescriptorPath(const QString& path) { descriptorEdit_->setText(path); }
+void TBuildApkPage::setDescriptorPath(const QString& path) {
+  descriptorEdit_->setText(path);
+  // The package list belongs to the descriptor's folder: what another
+  // descriptor's folder held leaves it.
+  QStringList listed;
+  for (int i = 0; i < packageList_->count(); ++i) listed << packageList_->item(i)->text();
+  const qq::PackageListSplit split = qq::SplitPackageList(listed, qq::FolderPart(path));
+  if (split.dropped.isEmpty()) return;
+  packageList_->clear();
+  packageList_->addItems(split.kept);
+  qb::ShowNotice(window(), tr("Additional files"),
+                 tr("Not found in the folder of %1, so left out of the package list:\r%2")
+                     .arg(qq::NamePart(path), split.dropped.join(QStringLiteral("\r"))),
+                 0, 2, 10, 61);
+}
 
 void TBuildApkPage::setBuildChoices(const qq::BuildChoices& choices) {
   if (qq::IsArchitecture(choices.arch)) archBox_->setCurrentText(choices.arch);
@@ -249,7 +265,8 @@ void TBuildApkPage::chooseMainFile() {
                 .filter = TFileDialogs::openDFilter(),
                 .initialDir = qq::FolderPart(descriptorEdit_->text())});
   if (!open.execute(this)) return;
-  mainFileEdit_->setText(QFileInfo(open.fileName).fileName());
+  // A file in a folder below the descriptor's keeps its path from there.
+  mainFileEdit_->setText(qq::ContentPathFor(open.fileName, descriptorEdit_->text()));
 }
 
 // ---- package ----
@@ -337,10 +354,17 @@ void TBuildApkPage::buildApk() {
   const QStringList problems = qq::BuildInputProblems(descriptorEdit_->text(), mainFileEdit_->text());
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
-  // adt refuses a namespace newer than its SDK: say which SDK it needs.
+  // adt refuses a namespace newer than its SDK: say which SDK it needs,
+  // in one notice however often Build is pressed.
   QString tooNew;
   if (!qq::CheckDescriptorNamespace(descriptorEdit_->text(), qq::ReadAirSdk(qb::HostFlavour(), config_.airSdk()), &tooNew)) {
+    qb::CloseNotices(qq::NamespaceNoticeTitle());
     qb::ShowNotice(window(), qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
+    qInfo().noquote() << qq::BuildStoppedLine(tooNew);
+    return;
+  }
+  if (QString error; !qq::CheckOutputFolder(apkFileEdit_->text(), &error)) {
+    qb::Dialogs::showMessage(error, this);
     return;
   }
   if (process.gradle && !checkGradleTools()) return;
@@ -375,6 +399,12 @@ void TBuildApkPage::writeBuildScript() {
   QString error;
   if (!qq::DescriptorIconFiles(descriptorEdit_->text(), &icons, &error)) {
     qb::Dialogs::showError(error, this);
+    return;
+  }
+  // An icon adt cannot be given stops here, not at adt's error 303.
+  if (const QStringList left = qq::IconPackageProblems(f, icons, qq::FolderPart(descriptorEdit_->text()));
+      !left.isEmpty()) {
+    qb::Dialogs::showMessage(left.join(QLatin1Char('\r')), this);
     return;
   }
   in.packageEntries = qq::BuildPackageList(f, listed, icons);

@@ -132,18 +132,20 @@ void TConfigPage::chooseAndroidSdk() {
 void TConfigPage::addLog(const QString& line) { log_->appendPlainText(line); }
 
 bool TConfigPage::loadSettings() {
-  const QString path = qq::ConfigReadPath();
-  if (!QFileInfo(path).isFile()) return false;
-  QString error;
-  if (!qb::xml::LoadFile(settings_, path, &error)) {
-    // An unreadable file counts as none: the user saves a new one.
-    qb::Dialogs::showError(error, this);
-    return false;
+  QString problem;
+  switch (qq::LoadConfigFile(qq::ConfigReadPath(), settings_, &problem)) {
+    case qq::SettingsLoad::Missing: return false;
+    case qq::SettingsLoad::Unreadable:
+      // An unreadable file counts as none: the user saves a new one.
+      qb::Dialogs::showError(problem, this);
+      return false;
+    case qq::SettingsLoad::Read: break;
   }
   const qq::ConfigRead read = qq::ReadConfigDoc(settings_);
   if (read.androidSdk) adbEdit_->setText(*read.androidSdk);
   if (read.airPath) airSdkEdit_->setText(*read.airPath);
   if (read.java) javaEdit_->setText(*read.java);
+  javaSetting_ = read.java.value_or(QString());
   if (read.deploy) shellMenuCheck_->setChecked(*read.deploy);
   if (read.androidSdkFolder) androidSdkEdit_->setText(*read.androidSdkFolder);
   // A folder of its own holds; without one the field shows the default.
@@ -220,7 +222,7 @@ void TConfigPage::chooseJava() {
   open.prepare({.title = tr("Select a Java executable"),
                 .filter = win ? tr("Executable Files|*.exe") : tr("Executable Files|*"),
                 .fileName = win ? QStringLiteral("java.exe") : QStringLiteral("java"),
-                .initialDir = javaFolder()});
+                .initialDir = qq::DialogStartFolder({javaFolder(), javaSetting_}, qb::ProgramFolder())});
   if (!open.execute(this)) return;
   javaEdit_->setText(qq::FolderPart(qb::NativePath(qb::HostFlavour(), open.fileName)));
   addLog(QLatin1String(qq::kJavaFoundLine));

@@ -73,4 +73,7 @@ class TConfigPage : public QWidget {
   QLineEdit* androidSdkEdit_ = nullptr;
   QPushButton* androidSdkButton_ = nullptr;
   qb::quillbox::BuildChoices buildChoices_;
+  // The Java folder config.xml names, kept for the Java dialog when the
+  // start-up check empties the field.
+  QString javaSetting_;
 };

@@ -16,8 +16,11 @@
 #include <QVBoxLayout>
 
 #include "air_sdk.h"
+#include "build_process.h"
 #include "code_form.h"
 #include "notice.h"
+#include "program_folder.h"
+#include "tool_paths.h"
 #include "widget_factory.h"
 
 namespace qq = qb::quillbox;
@@ -192,8 +195,9 @@ bool TDescriptorPage::loadFile(const QString& path) {
 }
 
 void TDescriptorPage::loadDescriptor() {
-  dialogs_.OpenFile.prepare(
-      {.title = TFileDialogs::openFileTitle(), .filter = kDescriptorFilter, .initialDir = folderOf(descriptorPath_)});
+  dialogs_.OpenFile.prepare({.title = TFileDialogs::openFileTitle(),
+                             .filter = kDescriptorFilter,
+                             .initialDir = qq::DialogStartFolder({folderOf(descriptorPath_)}, qb::ProgramFolder())});
   if (!dialogs_.OpenFile.execute(this)) return;
   const QString path = dialogs_.OpenFile.fileName;
   if (!loadFile(path)) return;
@@ -228,6 +232,8 @@ bool TDescriptorPage::fillFromDocument() {
     selectEntry(sdkBox_, d.sdkVersion);
   }
   QString tooNew;
+  // One notice of it at a time, the last descriptor's.
+  qb::CloseNotices(qq::NamespaceNoticeTitle());
   if (!qq::CheckNamespaceForSdk(airSdk_, d.sdkVersion, &tooNew)) notice(qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
 
   struct Required {
@@ -277,8 +283,16 @@ bool TDescriptorPage::fillFromDocument() {
     manifestBox_->ReloadManifes->setEnabled(true);
     manifestBox_->setText(androidText());
   }
-  targetSdkBox_->setEditText(hasAndroid ? qq::TargetSdkOf(document_.document().document_element().child("android"))
-                                        : QString());
+  const pugi::xml_node android = document_.document().document_element().child("android");
+  targetSdkBox_->setEditText(hasAndroid ? qq::TargetSdkOf(android) : QString());
+  // Additions that are not XML show no level: say so, not "SDK's default".
+  QString unread;
+  const bool additionsRead = !hasAndroid || qq::CheckManifestAdditions(android, &unread);
+  targetSdkBox_->lineEdit()->setPlaceholderText(additionsRead ? tr("SDK's default") : tr("Not read: see the notice"));
+  if (!additionsRead)
+    notice(tr("Manifest additions"),
+           tr("%1\rThe target API level cannot be shown; correct them in \"Edit Android manifest\".").arg(unread), 1, 2,
+           10, 61);
   // Generation changes only what the user changes from here on.
   document_.setFilledValues(values());
   return true;
@@ -329,7 +343,8 @@ void TDescriptorPage::chooseContentFile() {
                 .filter = TFileDialogs::openDFilter(),
                 .initialDir = folderOf(descriptorPath_)});
   if (!open.execute(this)) return;
-  const QString name = QFileInfo(open.fileName).fileName();
+  // A file in a folder below the descriptor's keeps its path from there.
+  const QString name = qq::ContentPathFor(open.fileName, descriptorPath_);
   if (qq::IsSafeFileName(name)) {
     contentEdit_->setText(name);
     emit mainFileChanged(name);
@@ -393,10 +408,15 @@ void TDescriptorPage::generateDescriptor() {
     qb::Dialogs::showError(tr("The application descriptor was not written.\r%1").arg(error), this);
     return;
   }
-  if (!document_.save(path, &error)) {
+  bool unchanged = false;
+  if (!qq::SaveDescriptorIfChanged(document_, path, &unchanged, &error)) {
     qb::Dialogs::showError(error, this);
     return;
   }
+  notice(tr("Application descriptor"),
+         unchanged ? tr("%1 is unchanged: it already holds these values.").arg(QDir::toNativeSeparators(path))
+                   : tr("%1 was written.").arg(QDir::toNativeSeparators(path)),
+         0, 2, 10, 5);
   emit descriptorPathChanged(path);
   if (!folderEntry.isEmpty()) emit packageEntryFound(folderEntry);
   emit descriptorGenerated(path);

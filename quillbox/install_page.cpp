@@ -13,9 +13,12 @@
 #include <optional>
 
 #include "config_page.h"
+#include "build_process.h"
 #include "build_script.h"
+#include "bundle_manifest.h"
 #include "device_commands.h"
 #include "process.h"
+#include "program_folder.h"
 #include "tool_paths.h"
 #include "widget_factory.h"
 
@@ -89,7 +92,8 @@ void TInstallPage::chooseDescriptor() {
   open.prepare({.title = tr("Open app descriptor"),
                 .filter = QStringLiteral("XML Descriptor (*.xml)|*.xml"),
                 .defaultExt = QStringLiteral(".xml"),
-                .initialDir = qq::FolderPart(descriptorEdit_->text())});
+                .initialDir = qq::DialogStartFolder(
+                    {qq::FolderPart(descriptorEdit_->text()), qq::FolderPart(appDescriptor_)}, qb::ProgramFolder())});
   if (open.execute(this)) descriptorEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
 }
 
@@ -104,19 +108,14 @@ void TInstallPage::chooseApk() {
 
 void TInstallPage::setAppDescriptor(const QString& path) { appDescriptor_ = path; }
 
-QString TInstallPage::bundleAppId() const {
-  const QString id = qq::DescriptorAppId(appDescriptor_);
-  return id.isEmpty() ? qq::DescriptorAppId(descriptorEdit_->text()) : id;
-}
-
 void TInstallPage::installApk() {
   // An App Bundle is installed by the AIR packager, which makes the
   // device's APKs from it.
-  if (qq::ExtensionOf(apkEdit_->text()) == QLatin1String(".aab")) {
+  if (qq::OutputFitsPackage(apkEdit_->text(), qq::PackageKind::Bundle)) {
     installBundle();
     return;
   }
-  if (qq::ExtensionOf(apkEdit_->text()) != QLatin1String(".apk")) {
+  if (!qq::OutputFitsPackage(apkEdit_->text(), qq::PackageKind::Apk)) {
     qb::Dialogs::showMessage(QLatin1String(qq::kOpenApkFirst), this);
     return;
   }
@@ -144,11 +143,16 @@ void TInstallPage::installBundle() {
     qb::Dialogs::showMessage(error, this);
     return;
   }
-  // adt installs a bundle only when its app is not on the device yet.
+  // adt installs a bundle only when its app is not on the device yet. The
+  // app to remove is the bundle's own, as its manifest names it.
   std::optional<qb::ProcessSpec> uninstall;
-  if (const QString id = bundleAppId(); !id.isEmpty()) {
+  const QString bundleName = qq::NamePart(apkEdit_->text());
+  QString id, unread;
+  if (!qq::CheckBundleAppId(apkEdit_->text(), &id, &unread)) {
+    qb::Dialogs::showMessage(QString::fromLatin1(qq::kBundleIdUnread).arg(bundleName, unread), this);
+  } else {
     const auto answer = qb::Dialogs::messageDlg(QLatin1String(qq::kReinstallCaption),
-                                                QString::fromLatin1(qq::kRemoveInstalledApp).arg(id),
+                                                QString::fromLatin1(qq::kRemoveInstalledApp).arg(id, bundleName),
                                                 QMessageBox::Question,
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
@@ -170,7 +174,7 @@ void TInstallPage::installBundle() {
 void TInstallPage::explainUninstall() { qb::Dialogs::showMessage(QLatin1String(qq::kUninstallAdvice), this); }
 
 void TInstallPage::previewDescriptor() {
-  if (qq::ExtensionOf(descriptorEdit_->text()) != QLatin1String(".xml")) {
+  if (!qq::IsDescriptorPath(descriptorEdit_->text())) {
     qb::Dialogs::showMessage(QLatin1String(qq::kOpenDescriptorFirst), this);
     return;
   }

@@ -20,8 +20,8 @@ class TInstallPage : public QWidget {
  public:
   TInstallPage(TFileDialogs& dialogs, const TConfigPage& config, QWidget* parent = nullptr);
 
-  // The descriptor the program works on (the Build APK page's): a bundle's
-  // app id is taken from it.
+  // The descriptor the program works on (the Build APK page's): the
+  // descriptor dialog opens in its folder while this page's field is empty.
   void setAppDescriptor(const QString& path);
 
  signals:
@@ -42,9 +42,6 @@ class TInstallPage : public QWidget {
   // Installs an App Bundle with adt, after asking whether to remove the
   // installed app first.
   void installBundle();
-  // The app id of the bundle to install: the program's descriptor, else
-  // the one of this page's descriptor field.
-  QString bundleAppId() const;
 
   TFileDialogs& dialogs_;
   const TConfigPage& config_;

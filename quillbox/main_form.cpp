@@ -20,6 +20,7 @@
 #include "install_page.h"
 #include "qb_version.h"
 #include "notice.h"
+#include "package_facts.h"
 #include "process.h"
 #include "program_folder.h"
 #include "widget_factory.h"
@@ -204,9 +205,14 @@ void TMainForm::connectPages() {
   connect(buildApkPage_, &TBuildApkPage::buildChoicesUsed, configPage_, &TConfigPage::keepBuildChoices);
   connect(configPage_, &TConfigPage::airSdkChanged, buildApkPage_, &TBuildApkPage::refreshBuildProcess);
   connect(configPage_, &TConfigPage::airSdkChanged, this, [this](const QString& folder) {
+    // What a notice said of the last SDK's namespaces no longer holds.
+    qb::CloseNotices(qb::quillbox::NamespaceNoticeTitle());
     const qb::quillbox::AirSdkInfo sdk = qb::quillbox::ReadAirSdk(qb::HostFlavour(), folder);
     descriptorPage_->setAirSdk(sdk);
     descriptorPage_->setAirVersions(qb::quillbox::OfferedAirVersions(sdk), qb::quillbox::DefaultAirVersion(sdk));
+    // An SDK that writes a lower target than Google Play asks for today.
+    if (const QString notice = qb::quillbox::AirSdkPlayTargetNotice(sdk, QDate::currentDate()); !notice.isEmpty())
+      qb::ShowNotice(this, qb::quillbox::PlayTargetNoticeTitle(), notice, 0, 2, 10, 15);
   });
   connect(configPage_, &TConfigPage::androidSdkChanged, this,
           [this](const QString& folder) { descriptorPage_->setTargetLevels(qb::PlatformLevels(folder)); });

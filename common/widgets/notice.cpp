@@ -150,9 +150,10 @@ Notice::Notice(QWidget* owner, const QString& title, const QString& text, int ic
   row->addWidget(icon, 0, Qt::AlignTop);
   row->addLayout(column, 1);
 
-  setFixedWidth(340);
-  adjustSize();
-  setFixedSize(340, std::max(90, sizeHint().height()));
+  // As tall as the wrapped text needs at the notice's width: the layout's
+  // plain size hint does not wrap the text, and the box would cut it off.
+  constexpr int kWidth = 340;
+  setFixedSize(kWidth, std::max(90, row->totalHeightForWidth(kWidth)));
 
   const QRect area = workAreaFor(owner);
   target_ = restingPosition(area, size(), corner_, margin_);
@@ -169,6 +170,12 @@ Notice::Notice(QWidget* owner, const QString& title, const QString& text, int ic
 Notice::~Notice() { liveList().removeAll(this); }
 
 QList<Notice*> Notice::live() { return liveList(); }
+
+void CloseNotices(const QString& title) {
+  const QList<Notice*> shown = liveList();  // each one leaves the list as it goes
+  for (Notice* notice : shown)
+    if (notice->title() == title) delete notice;
+}
 
 bool Notice::sliding() const { return slide_ && slide_->isActive(); }
 

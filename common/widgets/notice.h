@@ -82,5 +82,8 @@ QPixmap NoticeIcon(int index, int size = 50);
 // Creates and shows a notice; it deletes itself when closed.
 Notice* ShowNotice(QWidget* owner, const QString& title, const QString& text, int iconIndex, int corner,
                    int margin, int seconds);
+// Closes the notices on screen that carry `title`: before the same notice
+// is shown again, or when what it tells of no longer holds.
+void CloseNotices(const QString& title);
 
 }  // namespace qb

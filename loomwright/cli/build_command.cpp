@@ -16,6 +16,7 @@
 #include "program_folder.h"
 #include "project_file.h"
 #include "signing_secrets.h"
+#include "text_rules.h"
 #include "wizard_variant.h"
 
 namespace lw::cli {
@@ -36,6 +37,8 @@ const QVector<Option>& BuildOptions() {
       {"package", Takes::Value, "apk|aab", "an APK, or an App Bundle for Google Play (else the project's)"},
       {"icon-background", Takes::Value, "<#rrggbb>",
        "the colour behind the adaptive launcher icon (else the project's, else the picture's edge colour)"},
+      {"monochrome-icon", Takes::Value, "<file>",
+       "the themed icon's picture (else the project's, else made from the icon)"},
   };
   return options;
 }
@@ -116,6 +119,11 @@ class BuildRun {
     if (given_.contains(QStringLiteral("icon-background"))) {
       project_.iconBackground = option("icon-background");
       if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;
+    }
+    if (given_.contains(QStringLiteral("monochrome-icon"))) {
+      if (QString problem; !LoadMonochromePicture(AbsolutePathFrom(QDir::currentPath(), option("monochrome-icon")),
+                                                  &read_.monochromeIcon, &problem))
+        problems << problem;
     }
     return problems.isEmpty() || stop(BadInput, problems);
   }
@@ -244,6 +252,7 @@ class BuildRun {
     }
     request_.launcherIcons = MakeLauncherIcons(icon);
     request_.iconPicture = icon;
+    request_.monochromePicture = read_.monochromeIcon;
     output_.line(tr("Building %1 %2 (version code %3) for %4")
                     .arg(project_.appName, project_.versionName)
                     .arg(project_.versionCode)
@@ -272,7 +281,7 @@ class BuildRun {
       return output_.fail(outcome.failure == BuildFailure::WrongPassword ? BadInput : ToolFailed,
                           messagesOf(outcome.error));
     for (const QString& note : outcome.notes) output_.line(note);
-    output_.line(tr("Signed package: %1").arg(QDir::toNativeSeparators(outcome.package)));
+    output_.line(tr("Signed package: %1").arg(qb::PrintablePath(outcome.package)));
     // After it, on standard error: standard output still ends with the package.
     for (const QString& line : outcome.closing) output_.warn(line);
     return Success;

@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "config_file.h"
 #include "descriptor.h"
+#include "package_facts.h"
 #include "process.h"
 #include "process_group.h"
 #include "program_folder.h"
@@ -30,7 +31,7 @@ const QVector<Option>& BuildOptions() {
       {"arch", Takes::Value, "<name>", "the APK's processor: armv8, armv7, x86, x64 or all (AIR SDK 33 and newer)"},
       {"add", Takes::Value, "<file or folder>", "a file or folder inside the descriptor's folder to package (repeat it)", true},
       {"air-sdk", Takes::Value, "<folder>", "the AIR SDK (else the settings')"},
-      {"java", Takes::Value, "<folder>", "the folder of java (else the settings')"},
+      {"java", Takes::Value, "<folder>", "the JDK, or the folder of java (else the settings')"},
       {"android-sdk", Takes::Value, "<folder>", "the Android SDK, for Gradle builds (else the settings')"},
       {"certificate", Takes::Value, "<file>", "the PKCS12 signing certificate (else Quillbox's own)"},
   };
@@ -71,20 +72,18 @@ class BuildRun {
   // The tool paths the window uses, each replaced by its option.
   bool readSettings() {
     ConfigRead read;
-    const QString path = ConfigReadPath();
-    if (QFileInfo(path).isFile()) {
-      pugi::xml_document doc;
-      QString error;
-      if (!xml::LoadFile(doc, path, &error))
-        return stop(BadInput, {tr("The settings can't be read: %1").arg(error)});
+    pugi::xml_document doc;
+    // Settings that cannot be read are not used: the options may give every
+    // tool, and a missing one names the file.
+    if (LoadConfigFile(ConfigReadPath(), doc, &settingsProblem_) == SettingsLoad::Read)
       read = ReadConfigDoc(doc);
-    }
+    else if (!settingsProblem_.isEmpty())
+      output_.warn(tr("Warning: %1 Quillbox's settings are not used.").arg(settingsProblem_));
     const Flavour f = HostFlavour();
     airSdk_ = setting("air-sdk", read.airPath, tr("The AIR SDK"));
     while (airSdk_.size() > 1 && airSdk_.endsWith(Separator(f))) airSdk_.chop(1);
-    java_ = setting("java", read.java, tr("The Java folder"));
+    java_ = JavaFolderOfChoice(f, setting("java", read.java, tr("The Java folder")));
     if (java_.isEmpty()) java_ = FindJavaFolder(f);
-    if (!java_.isEmpty() && !java_.endsWith(Separator(f))) java_ += Separator(f);
     // The Android SDK as the Configuration page gives it: its field, else
     // the one holding the ADB setting in its platform-tools folder.
     std::optional<QString> android;
@@ -143,10 +142,18 @@ class BuildRun {
     } else if (!OutputFitsPackage(output_path_, PackageKind::Apk)) {
       choices.kind = settingsChoices_.kind;
     }
-    choices.arch = given_.contains(QStringLiteral("arch")) ? option("arch") : settingsChoices_.arch;
+    archGiven_ = given_.contains(QStringLiteral("arch"));
+    choices.arch = archGiven_ ? option("arch") : settingsChoices_.arch;
     QString error;
     if (!CheckBuildChoices(sdk_, choices, &error))
       return stop(choices.kind == PackageKind::Bundle ? MissingTool : BadInput, {error});
+    // An architecture that cannot be honoured is bad input, not dropped.
+    if (archGiven_ && !CheckArchitectureAsked(sdk_, &error)) return stop(BadInput, {error});
+    // adt refuses a namespace newer than its SDK: say which SDK it needs.
+    if (!CheckDescriptorNamespace(descriptorPath_, sdk_, &error, Front::CommandLine))
+      return stop(BadInput, {error});
+    if (const QString notice = AirSdkPlayTargetNotice(sdk_, QDate::currentDate()); !notice.isEmpty())
+      output_.warn(tr("Warning: %1").arg(notice));
     process_ = ChooseBuildProcess(sdk_, facts_, choices);
     if (output_path_.isEmpty()) {
       if (facts_.fileName.trimmed().isEmpty())
@@ -160,6 +167,7 @@ class BuildRun {
                                       process_.kind == PackageKind::Bundle ? tr("an App Bundle") : tr("an APK"))});
     if (!QFileInfo(FolderPart(output_path_)).isDir())
       return stop(BadInput, {tr("The output's folder %1 does not exist.").arg(native(FolderPart(output_path_)))});
+    if (QString error; !CheckOutputFolder(output_path_, &error)) return stop(BadInput, {error});
     return true;
   }
 
@@ -177,14 +185,19 @@ class BuildRun {
     QStringList icons;
     QString error;
     if (!DescriptorIconFiles(descriptorPath_, &icons, &error)) return stop(BadInput, {error});
+    if (const QStringList left = IconPackageProblems(HostFlavour(), icons, root_); !left.isEmpty())
+      return stop(BadInput, left);
     entries_ = BuildPackageList(HostFlavour(), entries, icons);
     return true;
   }
 
   bool checkTools() {
     const Flavour f = HostFlavour();
+    // Settings that could not be read are named with every missing tool.
+    if (!settingsProblem_.isEmpty()) fromSettings_ << settingsProblem_;
     if (airSdk_.isEmpty())
-      return stop(MissingTool, {tr("No AIR SDK is set: give --air-sdk, or set it on the Configuration page.")});
+      return stop(MissingTool, QStringList{tr("No AIR SDK is set: give --air-sdk, or set it on the Configuration page.")}
+                                   << fromSettings_);
     if (!RealFileExists(AdtPath(f, airSdk_)))
       return stop(MissingTool, QStringList{tr("ADT was not found! Check AIR SDK path") + QStringLiteral(": ") +
                                            native(AdtPath(f, airSdk_))}
@@ -200,7 +213,7 @@ class BuildRun {
     if (!process_.gradle) return true;
     const ProcessOutcome java = Processes().run(JavaVersionCommand(f, java_));
     const QStringList problems =
-        GradleToolProblems(androidSdk_, java_, java.started ? JavaMajorVersion(java.output) : 0);
+        GradleToolProblems(androidSdk_, java_, java.started ? JavaMajorVersion(java.output) : 0, Front::CommandLine);
     return problems.isEmpty() || stop(MissingTool, problems + fromSettings_);
   }
 
@@ -244,7 +257,9 @@ class BuildRun {
     in.rootFolder = root_;
     ApplyBuildProcess(process_, androidSdk_, &in);
     output_.say(process_.hint);
-    if (!process_.archNote.isEmpty()) output_.say(process_.archNote);
+    // The note beside the window's Architecture box, for an --arch given.
+    if (archGiven_ && !process_.archNote.isEmpty()) output_.say(process_.archNote);
+    output_.say(tr("Java: %1").arg(native(JavaExePath(f, java_))));
     output_.say(tr("Building %1").arg(native(output_path_)));
     const ProcessSpec spec =
         PackagerProcess(f, in, password_, AdtEnvironment(f, java_, io_.environment.value(QStringLiteral("PATH"))));
@@ -271,6 +286,9 @@ class BuildRun {
       return output_.fail(ToolFailed, tr("adt did not build %1 (exit code %2); its output is above.")
                                           .arg(native(output_path_))
                                           .arg(outcome.exitCode));
+    // What Play will see, from the package's own manifest.
+    for (const QString& line : PackageTargetLines(f, androidSdk_, output_path_, process_.kind, QDate::currentDate()))
+      line.startsWith(QLatin1String("Warning")) ? output_.warn(line) : output_.say(line);
     output_.say(tr("Package: %1").arg(native(output_path_)));
     return Success;
   }
@@ -281,6 +299,8 @@ class BuildRun {
   int code_ = Success;
   QStringList problems_;
   QStringList fromSettings_;
+  QString settingsProblem_;
+  bool archGiven_ = false;
   GivenOptions given_;
   QString descriptorPath_, root_;
   QString airSdk_, java_, androidSdk_, certificate_;
@@ -314,7 +334,11 @@ QStringList BuildCommand::helpLines() const {
         << tr("      android/BuildLegacyAPK is true. AIR SDKs before 33 build APKs only, without -arch.")
         << tr("      The certificate password is never an option: it comes from %1,")
                .arg(QLatin1String(kPasswordVariable))
-        << tr("      else it is asked on the terminal, without echo.");
+        << tr("      else it is asked on the terminal, without echo. adt takes it only as its -storepass")
+        << tr("      argument, so while adt runs other local users can see it in adt's command line")
+        << tr("      (ps); it is in no file, in no argument Quillbox passes and in no output.")
+        << tr("      After the build, the Android SDK's aapt2 reads the package's manifest: the target")
+        << tr("      level and version code Google Play will see.");
   return lines;
 }
 

@@ -20,12 +20,10 @@ const QList<const Command*>& Commands() {
 }  // namespace
 
 bool IsCommandLine(const QStringList& arguments) {
-  if (arguments.isEmpty()) return false;
-  const QString& first = arguments.first();
-  if (qb::cli::IsHelpArgument(first) || first == QLatin1String("--version")) return true;
-  for (const Command* command : Commands())
-    if (command->name() == first) return true;
-  return false;
+  // Only a start without arguments opens the window: a mistyped command or
+  // option is answered on the terminal (RunCommandLine), never by a window
+  // that a job without a display would wait on for ever.
+  return !arguments.isEmpty();
 }
 
 QString HelpText() {

@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "check.h"
 #include "descriptor.h"
 #include "text_file.h"
+#include "tool_paths.h"
 #include "xml_doc.h"
 
 namespace qb::quillbox {
@@ -63,7 +65,11 @@ AirSdkInfo ReadAirSdkXml(const QByteArray& bytes) {
 AirSdkInfo ReadAirSdk(Flavour f, const QString& airSdk) {
   if (airSdk.trimmed().isEmpty()) return {};
   QByteArray bytes;
-  if (!ReadFile(AirSdkXmlPath(f, airSdk), &bytes)) return {};
+  if (!ReadFile(AirSdkXmlPath(f, airSdk), &bytes)) {
+    AirSdkInfo info;
+    info.withoutSdkXml = !QFileInfo::exists(AirSdkXmlPath(f, airSdk)) && RealFileExists(AdtPath(f, airSdk));
+    return info;
+  }
   return ReadAirSdkXml(bytes);
 }
 
@@ -76,29 +82,54 @@ QString DefaultAirVersion(const AirSdkInfo& sdk) {
   return sdk.namespaces.isEmpty() ? QStringLiteral("3.7") : sdk.namespaces.last();
 }
 
-bool CheckNamespaceForSdk(const AirSdkInfo& sdk, const QString& version, QString* error) {
-  if (sdk.namespaces.isEmpty() || version.isEmpty() || CompareVersions(version, sdk.namespaces.last()) <= 0) return true;
-  const QString have = sdk.sdkVersion.isEmpty() ? sdk.namespaces.last() : sdk.sdkVersion;
-  return Fail(error, QCoreApplication::translate(
-                         "AirSdk",
-                         "The descriptor's namespace %1 needs AIR SDK %1 or newer;\rthe AIR SDK set on the "
-                         "Configuration page is %2 and knows namespaces up to %3.\rInstall AIR SDK %1 or newer "
-                         "(airsdk.dev), or choose a namespace up to %3.")
-                         .arg(version, have, sdk.namespaces.last()));
+namespace {
+// The namespaces the SDK is known to take; empty when unknown.
+QStringList knownNamespaces(const AirSdkInfo& sdk) { return sdk.withoutSdkXml ? AirVersions() : sdk.namespaces; }
+}  // namespace
+
+bool CheckNamespaceForSdk(const AirSdkInfo& sdk, const QString& version, QString* error, Front front) {
+  const QStringList known = knownNamespaces(sdk);
+  if (known.isEmpty() || version.isEmpty() || CompareVersions(version, known.last()) <= 0) return true;
+  const QString have = sdk.withoutSdkXml       ? QCoreApplication::translate("AirSdk", "one without airsdk.xml (before 33)")
+                       : sdk.sdkVersion.isEmpty() ? known.last()
+                                                  : sdk.sdkVersion;
+  const QString text =
+      front == Front::Window
+          ? QCoreApplication::translate("AirSdk",
+                                        "The descriptor's namespace %1 needs AIR SDK %1 or newer;\rthe AIR SDK set on "
+                                        "the Configuration page is %2 and knows namespaces up to %3.\rInstall AIR SDK "
+                                        "%1 or newer (airsdk.dev), or choose a namespace up to %3.")
+          : QCoreApplication::translate("AirSdk",
+                                        "The descriptor's namespace %1 needs AIR SDK %1 or newer;\rthe AIR SDK given "
+                                        "(--air-sdk, else Quillbox's settings) is %2 and knows namespaces up to "
+                                        "%3.\rInstall AIR SDK %1 or newer (airsdk.dev) and give it with --air-sdk, or "
+                                        "write the descriptor with a namespace up to %3.");
+  return Fail(error, text.arg(version, have, known.last()));
 }
 
-bool CheckDescriptorNamespace(const QString& descriptorPath, const AirSdkInfo& sdk, QString* error) {
-  if (sdk.namespaces.isEmpty()) return true;
+bool CheckDescriptorNamespace(const QString& descriptorPath, const AirSdkInfo& sdk, QString* error, Front front) {
+  if (knownNamespaces(sdk).isEmpty()) return true;
   pugi::xml_document doc;
   if (!xml::LoadFile(doc, descriptorPath)) return true;
   const ParsedDescriptor d = ReadDescriptor(doc.document_element());
-  return !d.isDescriptor || CheckNamespaceForSdk(sdk, d.sdkVersion, error);
+  return !d.isDescriptor || CheckNamespaceForSdk(sdk, d.sdkVersion, error, front);
 }
 
 QString NamespaceNoticeTitle() { return QCoreApplication::translate("AirSdk", "Newer than the AIR SDK"); }
 
 bool SdkTakesArch(const AirSdkInfo& sdk) {
   return !sdk.sdkVersion.isEmpty() && CompareVersions(sdk.sdkVersion, QLatin1String(kFirstArchSdk)) >= 0;
+}
+
+bool CheckArchitectureAsked(const AirSdkInfo& sdk, QString* error) {
+  if (SdkTakesArch(sdk)) return true;
+  return Fail(error, sdk.sdkVersion.isEmpty()
+                         ? QCoreApplication::translate("AirSdk",
+                                                       "--arch needs AIR SDK %1 or newer (adt -arch); this AIR SDK "
+                                                       "names no version in its airsdk.xml, as SDKs before 33 do.")
+                               .arg(QLatin1String(kFirstArchSdk))
+                         : QCoreApplication::translate("AirSdk", "--arch needs AIR SDK %1 or newer (adt -arch); this one is %2.")
+                               .arg(QLatin1String(kFirstArchSdk), sdk.sdkVersion));
 }
 
 QStringList Architectures() {
@@ -147,14 +178,20 @@ QString AndroidSdkFolderToKeep(Flavour f, const QString& field, const QString& a
   return field;
 }
 
-QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools) {
+QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools,
+                              Front front) {
   const QString platform = SdkManagerPlatform();
   const QString tools = SdkManagerBuildTools();
   if (androidSdk.trimmed().isEmpty())
-    return {QCoreApplication::translate(
-                "AirSdk",
-                "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: set its folder on the Configuration page\r(or pick "
-                "the adb of its platform-tools folder) and install in it:\r%1")
+    return {(front == Front::Window
+                 ? QCoreApplication::translate(
+                       "AirSdk",
+                       "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: set its folder "
+                       "on the Configuration page\r(or pick the adb of its platform-tools folder) and install in it:\r%1")
+                 : QCoreApplication::translate(
+                       "AirSdk",
+                       "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: give its folder "
+                       "with --android-sdk and install in it:\r%1"))
                 .arg(SdkManagerLine({QStringLiteral("platform-tools"), platform, tools}))};
   QStringList problems;
   if (platforms.isEmpty())
@@ -186,16 +223,21 @@ int JavaMajorVersion(const QByteArray& output) {
   return first == 1 && !m.captured(2).isEmpty() ? m.captured(2).toInt() : first;
 }
 
-bool CheckBundleJava(const QString& javaFolder, int major, QString* error) {
+bool CheckBundleJava(const QString& javaFolder, int major, QString* error, Front front) {
   if (major >= kBundleJava) return true;
   const QString found = major > 0 ? QCoreApplication::translate("AirSdk", "Java %1").arg(major)
                                   : QCoreApplication::translate("AirSdk", "no Java that tells its version");
-  return Fail(error, QCoreApplication::translate("AirSdk",
-                                     "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
-                                     "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
-                                     "and pick its bin folder on the Configuration page.")
-      .arg(kBundleJava)
-      .arg(javaFolder, found));
+  const QString text =
+      front == Front::Window
+          ? QCoreApplication::translate("AirSdk",
+                                        "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
+                                        "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
+                                        "and pick its bin folder on the Configuration page.")
+          : QCoreApplication::translate("AirSdk",
+                                        "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java taken (%2) holds %3.\r"
+                                        "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
+                                        "and give it with --java (the JDK's folder or its bin folder).");
+  return Fail(error, text.arg(kBundleJava).arg(javaFolder, found));
 }
 
 }  // namespace qb::quillbox

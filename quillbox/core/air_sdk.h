@@ -17,11 +17,18 @@ namespace qb::quillbox {
 // Inserts `version` into an ascending list at its place; no duplicate.
 QStringList WithVersion(const QStringList& ascending, const QString& version);
 
+// Where a message sends the user to change a tool: the window's
+// Configuration page, or the command line's options.
+enum class Front { Window, CommandLine };
+
 // The AIR SDK's airsdk.xml, as far as Quillbox uses it.
 struct AirSdkInfo {
   bool read = false;       // the file was there and well-formed
   QString sdkVersion;      // from the root's xmlns, ".../air/sdk/51.2" -> "51.2"; empty when unknown
   QStringList namespaces;  // version parts of the descriptor namespaces from 2.5 on, ascending
+  // An AIR SDK (its adt is there) without airsdk.xml, as SDKs before 33
+  // ship: it knows the namespaces 2.5 to 4.0.
+  bool withoutSdkXml = false;
 };
 QString AirSdkXmlPath(Flavour flavour, const QString& airSdk);
 AirSdkInfo ReadAirSdkXml(const QByteArray& bytes);
@@ -36,18 +43,23 @@ QString DefaultAirVersion(const AirSdkInfo& sdk);
 // Whether the SDK can package a descriptor of namespace `version`: a
 // namespace is known to the SDK of the same version and newer, so one newer
 // than the newest its airsdk.xml lists (52.0 with SDK 51.2) fails, with a
-// message that names the AIR SDK version needed. An SDK whose namespaces
-// are unknown (no airsdk.xml) passes: adt itself decides then.
-bool CheckNamespaceForSdk(const AirSdkInfo& sdk, const QString& version, QString* error);
+// message that names the AIR SDK version needed. An SDK without airsdk.xml
+// knows 2.5 to 4.0; one whose airsdk.xml lists none, or cannot be read,
+// passes: adt itself decides then.
+bool CheckNamespaceForSdk(const AirSdkInfo& sdk, const QString& version, QString* error, Front front = Front::Window);
 // The same for the descriptor file a build packages (what adt reads); a
 // file that cannot be read or is no descriptor passes (the build reports it).
-bool CheckDescriptorNamespace(const QString& descriptorPath, const AirSdkInfo& sdk, QString* error);
+bool CheckDescriptorNamespace(const QString& descriptorPath, const AirSdkInfo& sdk, QString* error,
+                              Front front = Front::Window);
 // Title of the notice that shows the message.
 QString NamespaceNoticeTitle();
 
 // adt takes -arch from AIR 33 on.
 inline constexpr const char* kFirstArchSdk = "33";
 bool SdkTakesArch(const AirSdkInfo& sdk);
+// An architecture asked for by name (--arch) needs an SDK that takes -arch;
+// false with the message naming the SDK version needed.
+bool CheckArchitectureAsked(const AirSdkInfo& sdk, QString* error);
 
 // Processor architectures of -arch, the first being the default.
 QStringList Architectures();
@@ -77,7 +89,8 @@ QString AndroidSdkFolderToKeep(Flavour flavour, const QString& field, const QStr
 // What an App Bundle build needs of the Android SDK (its PlatformLevels and
 // BuildToolsVersions, android_sdk.h): the problems, each naming what to
 // install; empty when all is there.
-QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools);
+QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platforms, const QStringList& buildTools,
+                              Front front = Front::Window);
 
 // `java -version`, run from the Java setting.
 ProcessSpec JavaVersionCommand(Flavour flavour, const QString& javaFolder);
@@ -87,7 +100,7 @@ int JavaMajorVersion(const QByteArray& output);
 inline constexpr int kBundleJava = 17;
 // Whether the Java setting can build an App Bundle, else why not: `major`
 // is JavaMajorVersion of its output, 0 when it did not run.
-bool CheckBundleJava(const QString& javaFolder, int major, QString* error);
+bool CheckBundleJava(const QString& javaFolder, int major, QString* error, Front front = Front::Window);
 
 // Google Play's wanted target API level, said in the field's hint.
 inline constexpr int kPlayTargetLevel = 35;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "check.h"
 #include "descriptor.h"
@@ -119,6 +120,40 @@ QString OutputForPackage(const QString& output, PackageKind kind) {
 
 bool IsDescriptorPath(const QString& path) { return ExtensionOf(path) == QLatin1String(".xml"); }
 
+QString ContentPathFor(const QString& pickedFile, const QString& descriptorPath) {
+  const QFileInfo picked(pickedFile);
+  if (descriptorPath.isEmpty()) return picked.fileName();
+  const QString relative = QDir(QFileInfo(descriptorPath).absolutePath()).relativeFilePath(picked.absoluteFilePath());
+  if (relative.isEmpty() || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+    return picked.fileName();
+  return relative;
+}
+
+PackageListSplit SplitPackageList(const QStringList& entries, const QString& rootFolder) {
+  PackageListSplit split;
+  const QDir root(rootFolder);
+  for (const QString& entry : entries)
+    (!rootFolder.isEmpty() && QFileInfo::exists(root.filePath(entry)) ? split.kept : split.dropped) << entry;
+  return split;
+}
+
+QString BuildStoppedLine(const QString& why) {
+  QString line = why.trimmed();
+  line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return tr("Build stopped: %1").arg(line);
+}
+
+bool CheckOutputFolder(const QString& output, QString* error) {
+  const QString folder = QFileInfo(output).absolutePath();
+  if (!QFileInfo(folder).isDir()) return true;
+  QTemporaryFile probe(folder + QStringLiteral("/.quillbox-write-test-XXXXXX"));
+  if (!probe.open())
+    return Fail(error, tr("The output's folder %1 cannot be written: adt could not save the package there. Choose "
+                          "another folder for it.")
+                           .arg(QDir::toNativeSeparators(folder)));
+  return true;
+}
+
 bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
                       PackageKind kind) {
   return IsDescriptorPath(descriptorPath) && OutputFitsPackage(output, kind) && !mainFile.isEmpty();
@@ -158,16 +193,17 @@ bool CheckPackagePath(const QString& path, const QString& rootFolder, const QStr
     return Fail(error, tr("\"%1\" is not inside the descriptor's folder %2: adt takes package files from there.")
                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(rootFolder)));
   for (const QString& part : relative.split(QLatin1Char('/'))) {
-    if (!(info.isDir() ? CheckPackageFolder(part, error) : CheckPackageFile(part, descriptorPath, mainFile, error)))
-      return false;
+    if (!CheckPackageNamePart(part, info.isDir(), descriptorPath, mainFile, error)) return false;
   }
+  if (!CheckNotAnOption(relative, error)) return false;
   if (entry) *entry = relative;
   return true;
 }
 
-QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor) {
-  QStringList problems = BundleSdkProblems(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk));
-  if (QString java; !CheckBundleJava(javaFolder, javaMajor, &java)) problems << java;
+QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor, Front front) {
+  QStringList problems =
+      BundleSdkProblems(androidSdk, PlatformLevels(androidSdk), BuildToolsVersions(androidSdk), front);
+  if (QString java; !CheckBundleJava(javaFolder, javaMajor, &java, front)) problems << java;
   return problems;
 }
 

@@ -77,6 +77,30 @@ QString OutputForPackage(const QString& output, PackageKind kind);
 // The descriptor is named as an .xml file (the extension compared exactly).
 bool IsDescriptorPath(const QString& path);
 
+// The main content the descriptor names for a picked file: its path below
+// the descriptor's folder, '/' separated ("game.swf", "game/level1.swf");
+// a file elsewhere, or without a descriptor, gives its name alone.
+QString ContentPathFor(const QString& pickedFile, const QString& descriptorPath);
+
+// The package list's entries that exist below `rootFolder` (kept) and
+// those that do not (dropped), each in the list's order: the list belongs
+// to the descriptor's folder.
+struct PackageListSplit {
+  QStringList kept;
+  QStringList dropped;
+};
+PackageListSplit SplitPackageList(const QStringList& entries, const QString& rootFolder);
+
+// The console line of a build that stopped before adt: "Build stopped: "
+// and why, on one line.
+QString BuildStoppedLine(const QString& why);
+
+// The output's folder can take the package: false, naming the folder, when
+// it exists and a file cannot be created in it (tried, not guessed from the
+// rights: adt would fail there only at its end). A folder that does not
+// exist is not refused here.
+bool CheckOutputFolder(const QString& output, QString* error);
+
 // The Build APK page has what a build starts from: a descriptor .xml, an
 // output that fits the package and a main file.
 bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
@@ -103,7 +127,8 @@ bool CheckPackageFolderChoice(Flavour flavour, const QString& folder, QString* e
 
 // What a Gradle build needs before it runs: the Android SDK's platform and
 // build tools, and a JDK 17 (`javaMajor` as JavaMajorVersion found it).
-QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor);
+QStringList GradleToolProblems(const QString& androidSdk, const QString& javaFolder, int javaMajor,
+                               Front front = Front::Window);
 
 // adt's arguments after its path, in the script's order; with a password
 // "-storepass" is followed by an empty placeholder at PasswordSlot.

@@ -21,6 +21,8 @@ QStringList BuildInputProblems(const QString& descriptorPath, const QString& mai
         "BuildScript",
         "Can't create APK. Main Flash file wasn't found.\rMake sure you saved \"application.xml\" near main Flash "
         "file.\rIt's recommended to create a new folder for each game.");
+  for (const QString& name : {NamePart(descriptorPath), mainFile})
+    if (QString error; !CheckNotAnOption(name, &error)) problems << error;
   return problems;
 }
 
@@ -59,6 +61,29 @@ QString packagePath(Flavour f, QString path) {
 
 }  // namespace
 
+QStringList IconPackageProblems(Flavour f, const QStringList& iconFiles, const QString& rootFolder) {
+  QStringList problems;
+  const QString root = NativePath(f, rootFolder);
+  for (const QString& icon : iconFiles) {
+    const QString path = packagePath(f, icon.trimmed());
+    if (path.isEmpty())
+      problems << QCoreApplication::translate(
+                      "BuildScript",
+                      "The icon \"%1\" of the descriptor's <icon> block is not inside the descriptor's folder %2:\r"
+                      "adt packages files from there only, and stops when an icon is missing (error 303).\r"
+                      "Move the picture into %2 (for example into icons/), name it there in <icon>, and build again.")
+                      .arg(icon.trimmed(), root);
+    else if (path.startsWith(QLatin1Char('-')))
+      problems << QCoreApplication::translate(
+                      "BuildScript",
+                      "The icon \"%1\" of the descriptor's <icon> block begins with \"-\", which adt reads as an "
+                      "option.\rMove the picture into a folder inside %2 (for example icons/%1), name it there in "
+                      "<icon>, and build again.")
+                      .arg(path, root);
+  }
+  return problems;
+}
+
 QStringList PackageEntries(Flavour f, const QStringList& listed, const QStringList& iconFiles) {
   const Qt::CaseSensitivity cs = f == Flavour::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
   QStringList entries = listed;
@@ -77,7 +102,34 @@ QStringList PackageEntries(Flavour f, const QStringList& listed, const QStringLi
   return entries;
 }
 
+bool CheckNotAnOption(const QString& entry, QString* error) {
+  if (!entry.startsWith(QLatin1Char('-'))) return true;
+  return Fail(error, QCoreApplication::translate("BuildScript",
+                                                 "\"%1\" begins with \"-\": adt would read it as an option.\rRename "
+                                                 "it, or put it into a folder and add the folder.")
+                         .arg(entry));
+}
+
+namespace {
+bool checkFileName(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error);
+}  // namespace
+
 bool CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error) {
+  return checkFileName(name, descriptorPath, mainFile, error) && CheckNotAnOption(name, error);
+}
+
+bool CheckPackageFolder(const QString& name, QString* error) {
+  return IsSafeFileName(name) ? CheckNotAnOption(name, error) : Fail(error, QString::fromLatin1(kUnsafeFolderName));
+}
+
+bool CheckPackageNamePart(const QString& name, bool folder, const QString& descriptorPath, const QString& mainFile,
+                          QString* error) {
+  if (folder) return IsSafeFileName(name) || Fail(error, QString::fromLatin1(kUnsafeFolderName));
+  return checkFileName(name, descriptorPath, mainFile, error);
+}
+
+namespace {
+bool checkFileName(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error) {
   if (name == NamePart(descriptorPath))
     return Fail(error, QCoreApplication::translate("BuildScript", 
         "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
@@ -94,10 +146,7 @@ bool CheckPackageFile(const QString& name, const QString& descriptorPath, const 
   if (!IsSafeFileName(name)) return Fail(error, QString::fromLatin1(kUnsafeFileName));
   return true;
 }
-
-bool CheckPackageFolder(const QString& name, QString* error) {
-  return IsSafeFileName(name) || Fail(error, QString::fromLatin1(kUnsafeFolderName));
-}
+}  // namespace
 
 bool HasPassword(const QString& text) { return !text.isEmpty() && text != QLatin1String(" "); }
 
@@ -205,7 +254,8 @@ QString PackagerCommand(Flavour f, const BuildScriptInput& in) {
         case PackagerWord::Kind::Name: text += ScriptWord(f, word.text); break;
         case PackagerWord::Kind::Entry: text += ScriptWord(f, word.text) + QLatin1Char(' '); break;
         case PackagerWord::Kind::Password:
-          text += w ? QStringLiteral("\"%") + var + QStringLiteral("%\"") : QStringLiteral("\"$") + var + QLatin1Char('"');
+          text += w ? QStringLiteral("\"%") + var + QStringLiteral("%\"")
+                    : QStringLiteral("\"$") + QLatin1String(kScriptPasswordVariable) + QLatin1Char('"');
           break;
       }
     }
@@ -215,8 +265,14 @@ QString PackagerCommand(Flavour f, const BuildScriptInput& in) {
   // The password comes from the console's environment. The script run again
   // by hand, without it, leaves -storepass out, so the packager asks.
   if (w) return QStringLiteral("if defined ") + var + QStringLiteral(" (") + line(true) + QStringLiteral(") else ") + line(false);
-  return QStringLiteral("if [ -n \"${") + var + QStringLiteral(":-}\" ]; then ") + line(true) + QStringLiteral("; else ") +
-         line(false) + QStringLiteral("; fi");
+  // The shell keeps the password in a variable of its own, not exported,
+  // and takes it out of the environment first: adt and what adt starts
+  // (Java, Gradle and its daemon) inherit no copy, and see it only as
+  // adt's -storepass argument.
+  const QString own = QLatin1String(kScriptPasswordVariable);
+  return QStringLiteral("unset ") + own + QStringLiteral("; ") + own + QStringLiteral("=${") + var +
+         QStringLiteral(":-}; unset ") + var + QStringLiteral("; if [ -n \"$") + own + QStringLiteral("\" ]; then ") +
+         line(true) + QStringLiteral("; else ") + line(false) + QStringLiteral("; fi; unset ") + own;
 }
 
 QString ConsolePassword(Flavour f, const QString& password) {

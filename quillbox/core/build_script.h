@@ -16,6 +16,9 @@ namespace qb::quillbox {
 
 // Name of the console's environment variable that carries the password.
 inline constexpr const char* kPasswordVariable = "QUILLBOX_STOREPASS";
+// MakeAPK.sh's own shell variable for it, never exported: the script moves
+// the password there and unsets kPasswordVariable before adt runs.
+inline constexpr const char* kScriptPasswordVariable = "quillbox_storepass";
 
 // True when a name split at blanks (code 32) gives fewer than two words.
 bool IsSafeFileName(const QString& name);
@@ -27,8 +30,17 @@ QStringList SortPackageList(const QStringList& entries);
 // Whether a picked file may join the package list, else why not.
 // `descriptorPath` is the descriptor (its name part is compared),
 // `mainFile` the main content file.
+// Both refuse a name that adt would read as an option (CheckNotAnOption).
 bool CheckPackageFile(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error);
 bool CheckPackageFolder(const QString& name, QString* error);
+// A word of adt's line that is a file: one beginning with '-' is read by
+// adt as an option ("unknown option -dash.png"); false with the refusal.
+bool CheckNotAnOption(const QString& entry, QString* error);
+// One part of an entry's path ("levels" and "-one.swf" of levels/-one.swf):
+// the rules of a file's or a folder's name without the option rule, which
+// only the entry's first word needs.
+bool CheckPackageNamePart(const QString& name, bool folder, const QString& descriptorPath, const QString& mainFile,
+                          QString* error);
 
 inline constexpr const char* kUnsafeFileName =
     "Ooops! Check your file name\rSpaces and special characters not allowed.\rUse only latin letters and numbers "
@@ -47,10 +59,15 @@ inline constexpr const char* kUnsafeFolderName =
 // ("-...") cannot be packaged and is left out. Windows compares names
 // without regard to letter case and takes '\\' as a separator too.
 QStringList PackageEntries(Flavour flavour, const QStringList& listed, const QStringList& iconFiles);
+// The icon files PackageEntries leaves out, one message each, naming the
+// file and the way out (the picture moved into the descriptor's folder
+// `rootFolder`); empty when every icon can be packaged. A build stops on
+// them before adt, which would stop with its error 303.
+QStringList IconPackageProblems(Flavour flavour, const QStringList& iconFiles, const QString& rootFolder);
 
 // What stops a build before its script is written: the descriptor file
-// must exist, and the main file beside it. The messages, in that order;
-// empty when both exist.
+// must exist, and the main file beside it, neither named as adt would read
+// an option. The messages, in that order; empty when all is well.
 QStringList BuildInputProblems(const QString& descriptorPath, const QString& mainFile);
 
 // Whether the password field holds a password (neither empty nor exactly
@@ -118,7 +135,10 @@ QList<PackagerWord> PackagerWords(const BuildScriptInput& input);
 // -storetype pkcs12 -keystore C [-storepass P] output descriptor
 // [-platformsdk S] main entries. With a password it runs the packager with
 // -storepass only when the console's variable is set, and without it
-// otherwise (the script run again by hand: the packager asks).
+// otherwise (the script run again by hand: the packager asks). The POSIX
+// script first moves the variable into a shell variable that is not
+// exported (kScriptPasswordVariable), so no process below the console
+// inherits it; cmd has no such variables, MakeAPK.bat keeps the variable.
 QString PackagerCommand(Flavour flavour, const BuildScriptInput& input);
 // The value of the console's password variable for `password`: on Windows
 // trailing backslashes doubled, so the packager's launcher reads them as

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "certificate.h"
@@ -51,6 +52,15 @@ CertificateOutcome CreateCertificate(Flavour f, const QString& javaFolder, const
   // keytool's exit code is not trusted: the file tells.
   outcome.created = QFileInfo(certificatePath).isFile();
   if (outcome.created) {
+    // keytool follows the umask: the signing key is closed to other users.
+    if (f == Flavour::Linux) {
+      if (QFile::setPermissions(certificatePath, QFile::ReadOwner | QFile::WriteOwner))
+        outcome.log << tr("The certificate can be read and written by you alone (mode 600).");
+      else
+        outcome.log << tr("The certificate's rights could not be set to mode 600: other users of this computer may "
+                          "read %1.")
+                           .arg(certificatePath);
+    }
     outcome.log << tr("=====[ Certificate created: %1 ]=======").arg(certificatePath);
     return outcome;
   }

@@ -34,7 +34,8 @@ struct CertificateOutcome {
 // (CheckCertificateInput), the folder made, then keytool's -genkeypair
 // (CreateCertificateCommand) run through the process seam. keytool's exit
 // code is not trusted: the file tells, and without one the log carries
-// keytool's own words.
+// keytool's own words. On Linux the file made is set to mode 600 (the log
+// says so).
 CertificateOutcome CreateCertificate(Flavour flavour, const QString& javaFolder, const QString& certificatePath,
                                      const CertificateAnswers& answers);
 

@@ -1,10 +1,50 @@
 #include "config_file.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include "air_sdk.h"
 #include "program_folder.h"
 #include "xml_doc.h"
 
 namespace qb::quillbox {
+
+SettingsLoad LoadConfigFile(const QString& path, pugi::xml_document& doc, QString* problem) {
+  const QFileInfo info(path);
+  if (!info.exists()) return SettingsLoad::Missing;
+  const QString shown = QDir::toNativeSeparators(path);
+  if (info.isDir()) {
+    if (problem)
+      *problem = QCoreApplication::translate("ConfigFile", "The settings file %1 is a folder, not a file.").arg(shown);
+    return SettingsLoad::Unreadable;
+  }
+  QString error;
+  if (!xml::LoadFile(doc, path, &error)) {
+    if (problem)
+      // The reader's message names the file.
+      *problem = QCoreApplication::translate("ConfigFile", "The settings file can't be read: %1").arg(error);
+    return SettingsLoad::Unreadable;
+  }
+  return SettingsLoad::Read;
+}
+
+QString JavaFolderText(Flavour f, const QString& folder) {
+  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
+  return folder + Separator(f);
+}
+
+QString JavaFolderOfChoice(Flavour f, const QString& given, const FileExists& exists) {
+  const QString folder = JavaFolderText(f, given);
+  if (folder.isEmpty() || exists(JavaExePath(f, folder))) return folder;
+  const QString bin = folder + QStringLiteral("bin") + Separator(f);
+  if (exists(JavaExePath(f, bin))) return bin;
+  // The java file itself.
+  if (exists(given) && NamePart(given, f).compare(QStringLiteral("java") + ExeSuffix(f),
+                                                  f == Flavour::Windows ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+    return FolderPart(given, f);
+  return folder;
+}
 
 void BuildConfigDoc(pugi::xml_document& doc, const ConfigValues& values) {
   pugi::xml_node root = doc.document_element();
@@ -58,7 +98,8 @@ ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
   if (!setup) return read;
   if (auto n = setup.child("AndroidSDK")) read.androidSdk = xml::Text(n);
   if (auto n = setup.child("AIRPath")) read.airPath = xml::Text(n);
-  if (auto n = setup.child("Java")) read.java = xml::Text(n);
+  // Written by hand, the folder may lack its separator.
+  if (auto n = setup.child("Java")) read.java = JavaFolderText(HostFlavour(), xml::Text(n));
   if (auto n = setup.child("deploy")) read.deploy = xml::ReadBool(xml::Text(n));
   if (auto n = setup.child("AndroidSdkFolder")) read.androidSdkFolder = xml::Text(n);
   if (auto n = setup.child("apkarch"); n && IsArchitecture(xml::Text(n))) read.arch = xml::Text(n);

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "build_process.h"
+#include "tool_paths.h"
 
 // Quillbox's settings file config.xml: the tool paths and the shell menu
 // option. The certificate password is never part of it.
@@ -40,6 +41,21 @@ inline constexpr const char* kConfigFileName = "config.xml";
 // (common/program_folder.h).
 QString ConfigReadPath();
 QString ConfigWritePath();
+
+// Reads the settings file at `path` into `doc`: Missing when there is none;
+// Unreadable, with `problem` naming the file, when it is a folder or not
+// well-formed XML (the settings are then taken as if there were none).
+enum class SettingsLoad { Missing, Read, Unreadable };
+SettingsLoad LoadConfigFile(const QString& path, pugi::xml_document& doc, QString* problem);
+
+// A Java folder as the settings and the command line give it, with its
+// trailing separator whether it was written with one or not ("" stays "";
+// one that ends in '/' or '\\' stays as it is).
+QString JavaFolderText(Flavour flavour, const QString& folder);
+// The Java folder a --java option names: a folder holding java, a JDK's
+// (or runtime's) folder whose bin holds it, or the java file itself; else
+// the folder as given (its check then names it).
+QString JavaFolderOfChoice(Flavour flavour, const QString& given, const FileExists& exists = RealFileExists);
 
 // Replaces the document's root with the settings in the order of the file
 // (the declaration of a loaded file stays as it was).

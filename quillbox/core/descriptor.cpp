@@ -418,6 +418,16 @@ bool SetTargetSdk(pugi::xml_node androidBlock, const QString& level, QString* er
   return true;
 }
 
+bool CheckManifestAdditions(const pugi::xml_node& androidBlock, QString* error) {
+  const pugi::xml_node text = manifestText(androidBlock);
+  ParsedManifest m;
+  if (!text || parseManifest(m, QByteArray(text.value()))) return true;
+  return Fail(error, QCoreApplication::translate("Descriptor",
+                                                 "The manifest additions of the Android block could not be read: "
+                                                 "they are not well-formed XML (%1).")
+                         .arg(m.error));
+}
+
 QStringList DescriptorFieldProblems(const DescriptorValues& values) {
   return RequiredFieldProblems(values.id, values.filename, values.versionNumber, values.content);
 }
@@ -454,9 +464,9 @@ bool CheckIconsBelowDescriptor(Flavour flavour, const QString& descriptorPath,
       return qb::Fail(error, QCoreApplication::translate(
                                  "TDescriptorPage",
                                  "The icons saved in %1 are outside the descriptor's folder %2.\rThe AIR "
-                                 "packager takes only files below it. Either save the icons again\r(Icons page, "
-                                 "\"Save icons...\") into a folder inside %2,\ror save the descriptor into %1 "
-                                 "or a folder above it; then generate again.")
+                                 "packager takes only files below it, as it takes the main content file from it.\r"
+                                 "Save the icons again (Icons page, \"Save icons...\") into a folder inside %2,\r"
+                                 "then generate again.")
                                  .arg(NativePath(flavour, QFileInfo(file).absolutePath()),
                                       NativePath(flavour, root.path())));
     below << qMakePair(size, relative);

@@ -137,6 +137,9 @@ bool ManifestWithTargetSdk(const QString& manifest, const QString& level, QStrin
 // The same in the block's manifest additions; a block without them gets a
 // <manifestAdditions> holding a manifest with the uses-sdk alone.
 bool SetTargetSdk(pugi::xml_node androidBlock, const QString& level, QString* error = nullptr);
+// The block's manifest additions can be read: it has none, or they are one
+// well-formed <manifest> element. False with the reason otherwise.
+bool CheckManifestAdditions(const pugi::xml_node& androidBlock, QString* error);
 
 // Parses the manifest editor's text: exactly one well-formed `android`
 // element. False with a message naming the problem otherwise.

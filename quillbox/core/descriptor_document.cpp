@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include "text_file.h"
@@ -119,6 +120,13 @@ bool DescriptorDocument::write(QIODevice* device, QString* error) const {
 
 bool DescriptorDocument::save(const QString& path, QString* error) const {
   return qb::xml::SaveFile(document_, path, layout_, error);
+}
+
+bool SaveDescriptorIfChanged(const DescriptorDocument& document, const QString& path, bool* unchanged,
+                             QString* error) {
+  QByteArray held;
+  *unchanged = QFileInfo(path).isFile() && qb::ReadFile(path, &held) && held == document.bytes();
+  return *unchanged || document.save(path, error);
 }
 
 }  // namespace qb::quillbox

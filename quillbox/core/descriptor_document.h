@@ -78,4 +78,9 @@ class DescriptorDocument {
   qb::xml::Layout layout_;
 };
 
+// Saves `document` to `path` unless the file already holds its bytes: it
+// is then left untouched, its date too. `unchanged` says which it was.
+bool SaveDescriptorIfChanged(const DescriptorDocument& document, const QString& path, bool* unchanged,
+                             QString* error);
+
 }  // namespace qb::quillbox

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "check.h"
-#include "descriptor.h"
 #include "tool_paths.h"
-#include "xml_doc.h"
 
 namespace qb::quillbox {
 
@@ -47,15 +45,6 @@ ProcessSpec BundleUninstallCommand(Flavour f, const QString& airSdk, const QStri
   if (!androidSdk.isEmpty()) spec.arguments << QStringLiteral("-platformsdk") << androidSdk;
   spec.arguments << QStringLiteral("-appid") << appId;
   return spec;
-}
-
-QString DescriptorAppId(const QString& descriptorPath) {
-  if (descriptorPath.isEmpty()) return {};
-  pugi::xml_document doc;
-  if (!xml::LoadFile(doc, descriptorPath)) return {};
-  const ParsedDescriptor parsed = ReadDescriptor(doc.document_element());
-  if (!parsed.isDescriptor || !parsed.id) return {};
-  return parsed.id->trimmed();
 }
 
 bool CheckBatchRun(Flavour f, const ProcessSpec& spec, QString* error) {

@@ -28,9 +28,6 @@ ProcessSpec BundleInstallCommand(Flavour flavour, const QString& airSdk, const Q
 // installs the bundle again.
 ProcessSpec BundleUninstallCommand(Flavour flavour, const QString& airSdk, const QString& androidSdk,
                                    const QString& appId);
-// The application id (<id>, trimmed) of the descriptor file; empty when the
-// file cannot be read as a descriptor or has no id.
-QString DescriptorAppId(const QString& descriptorPath);
 // adt is a batch file on Windows, and cmd reads its command line before adt
 // does: a '%', '!', '^', '&', '|', '<', '>', '"' or a control character in a
 // path could change what runs. False, with the message that names the path,
@@ -50,9 +47,14 @@ QString CommandLineText(const ProcessSpec& spec);
 inline constexpr const char* kOpenApkFirst = "Please open application to install";
 inline constexpr const char* kBundleNeedsAirSdk = "An App Bundle is installed by the AIR SDK's adt. Check the AIR SDK path!";
 inline constexpr const char* kReinstallCaption = "Install App Bundle";
+// %1 the bundle's own app id, %2 the bundle's file name.
 inline constexpr const char* kRemoveInstalledApp =
-    "Remove the installed app %1 from the device first?\radt installs a bundle only when its app is not on the "
-    "device yet;\rthe app's data on the device is removed with it.";
+    "Remove the installed app %1 (the app of %2) from the device first?\radt installs a bundle only when its app is "
+    "not on the device yet;\rthe app's data on the device is removed with it.";
+// %1 the bundle's file name, %2 why its app id could not be read.
+inline constexpr const char* kBundleIdUnread =
+    "The app id of %1 could not be read: %2.\rNothing is removed from the device; the bundle is only installed "
+    "(adt refuses it when its app is already there).";
 inline constexpr const char* kNoAdbPath = "You have not specified ADB path!";
 inline constexpr const char* kOpenDescriptorFirst = "First load application XML descriptor";
 inline constexpr const char* kCheckAirSdk = "Check the AIR SDK path!";

@@ -127,4 +127,10 @@ QString NamePart(const QString& path, Flavour f) { return path.mid(lastSeparator
 
 QString FolderPart(const QString& path, Flavour f) { return path.left(lastSeparator(path, f) + 1); }
 
+QString DialogStartFolder(const QStringList& folders, const QString& fallback) {
+  for (const QString& folder : folders)
+    if (!folder.isEmpty()) return folder;
+  return fallback;
+}
+
 }  // namespace qb::quillbox

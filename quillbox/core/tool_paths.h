@@ -56,6 +56,10 @@ QString ExtensionOf(const QString& path, Flavour flavour = HostFlavour());
 QString NamePart(const QString& path, Flavour flavour = HostFlavour());
 // Folder part with its trailing separator ("" when there is none).
 QString FolderPart(const QString& path, Flavour flavour = HostFlavour());
+// Where a file dialog opens: the first of `folders` that is not empty (its
+// field's folder, then the descriptor's or the setting's), else `fallback`
+// (the program's folder), never the folder some other dialog used last.
+QString DialogStartFolder(const QStringList& folders, const QString& fallback);
 
 // Log lines of the Configuration page.
 inline constexpr const char* kAdtFoundLine = "=====[ ADT was found]=======";

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "cli_base.h"
+#include "text_rules.h"
 
 using namespace qb::cli;
 
@@ -31,6 +32,28 @@ QString Given(const GivenOptions& given) {
 class TestCommonCli : public QObject {
   Q_OBJECT
  private slots:
+  // A printed path stays on its line, whatever its name holds; a path
+  // without control characters is printed as it is.
+  void printablePath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "/home/me/Apps/LameX.apk" << "/home/me/Apps/LameX.apk";
+    QTest::newRow("blanks and quotes") << "/home/my \"apps\"/a b.apk" << "/home/my \"apps\"/a b.apk";
+    QTest::newRow("letters outside ASCII") << QString::fromUtf8("/home/j\u00fcrgen/\u65e5.apk")
+                                           << QString::fromUtf8("/home/j\u00fcrgen/\u65e5.apk");
+    QTest::newRow("line feed") << "/tmp/a\nb/LameX.apk" << "/tmp/a\\nb/LameX.apk";
+    QTest::newRow("carriage return and tab") << "/tmp/a\rb\tc" << "/tmp/a\\rb\\tc";
+    QTest::newRow("escape and DEL") << "/tmp/\x1b[2J\x7f" << "/tmp/\\x1b[2J\\x7f";
+    QTest::newRow("C1 next line") << QString("/tmp/a") + QChar(0x85) + "b" << "/tmp/a\\x85b";
+    QTest::newRow("line separator") << QString("/tmp/a") + QChar(0x2028) + "b" << "/tmp/a\\u2028b";
+  }
+  void printablePath() {
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(qb::PrintablePath(path), shown);
+    QCOMPARE(qb::cli::MessageLines(qb::PrintablePath(path)).size(), 1);
+  }
+
   void readsOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("given");       // name=value|value ..., sorted

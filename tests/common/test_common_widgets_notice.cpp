@@ -1,6 +1,7 @@
 // The pop-up notice window: where it rests, how it slides in, when it
 // closes, and several at once.
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest>
@@ -96,6 +97,39 @@ class TestNotice : public QObject {
     stays->closeButton()->click();
     QTRY_VERIFY(stays.isNull());
     QCOMPARE(qb::Notice::live(), QList<qb::Notice*>{sixty.data()});
+  }
+
+  // The box is as large as its text: the title and every line of the
+  // wrapped text lie inside it, the text below the title.
+  void holdsItsWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two short lines") << QStringLiteral("Line one\rLine two");
+    QTest::newRow("the namespace notice")
+        << QStringLiteral("The descriptor's namespace 51.2 needs AIR SDK 51.2 or newer;\rthe AIR SDK set on the "
+                          "Configuration page is 4.0, and adt refuses the descriptor (error 102).\rInstall AIR SDK 52.0 "
+                          "or newer, or choose the descriptor's AIR SDK version on the Application XML page.");
+    QTest::newRow("eight lines") << QStringLiteral("1\r2\r3\r4\r5\r6\r7\r8");
+  }
+  void holdsItsWholeText() {
+    QFETCH(QString, text);
+    qb::Notice* n = qb::ShowNotice(&owner, QStringLiteral("Newer than the AIR SDK"), text, 1, 2, 10, 61);
+    auto* title = n->findChild<QLabel*>(QStringLiteral("NoticeTitle"));
+    auto* body = n->findChild<QLabel*>(QStringLiteral("NoticeText"));
+    QVERIFY(title && body);
+    QCOMPARE(n->width(), 340);
+    QVERIFY2(body->height() >= body->heightForWidth(body->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(body->height()).arg(body->heightForWidth(body->width()))));
+    QVERIFY(body->geometry().top() >= title->geometry().bottom());
+    QVERIFY(n->rect().contains(body->geometry()) && n->rect().contains(title->geometry()));
+  }
+
+  // Closing the notices of one title leaves the others.
+  void closedByTitle() {
+    qb::ShowNotice(&owner, QStringLiteral("A"), QStringLiteral("one"), 0, 2, 10, 61);
+    qb::Notice* other = qb::ShowNotice(&owner, QStringLiteral("B"), QStringLiteral("two"), 0, 2, 10, 61);
+    qb::ShowNotice(&owner, QStringLiteral("A"), QStringLiteral("three"), 0, 2, 10, 61);
+    qb::CloseNotices(QStringLiteral("A"));
+    QCOMPARE(qb::Notice::live(), QList<qb::Notice*>{other});
   }
 
   void iconsAreDrawn() {

@@ -1,9 +1,11 @@
 // The launcher icons of today's devices and the store icon: the adaptive
 // icon's layers (sizes, the picture inside the safe zone only, the
-// monochrome layer of one colour with the picture's alpha), the background
+// monochrome layer of one colour where the picture differs from its
+// background, or from the user's own picture), the background
 // colour, the files the generator writes by target, and the store icon's
 // PNG as Google Play asks for it.
 #include <QDir>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -129,32 +131,115 @@ class TestLauncherIcons : public QObject {
     QCOMPARE(QColor(layer.pixel(size / 2, size / 2)), QColor(200, 30, 60));
   }
 
-  // One colour where the picture shows, with the foreground's alpha (the
-  // picture's, scaled into the safe zone).
-  void monochromeIsOneColourWithThePicturesAlpha() {
+  // One colour where the picture shows, nothing outside the safe zone, and
+  // the picture's soft edge soft.
+  void monochromeIsOneColourWhereThePictureShows() {
     const QImage picture = RoundPicture(160);
     for (const auto& d : AdaptiveLayerDensities()) {
-      const QImage mono = AdaptiveMonochrome(picture, d.first).convertToFormat(QImage::Format_ARGB32);
-      const QImage fore = AdaptiveForeground(picture, d.first).convertToFormat(QImage::Format_ARGB32);
+      const QImage mono =
+          AdaptiveMonochrome(picture, PictureEdgeColour(picture), d.first).convertToFormat(QImage::Format_ARGB32);
       QCOMPARE(mono.size(), QSize(d.first, d.first));
+      const QRect zone = AdaptiveSafeZone(d.first);
       QSet<QRgb> colours;
       int shown = 0, partly = 0;
       for (int y = 0; y < d.first; ++y)
         for (int x = 0; x < d.first; ++x) {
           const QRgb m = mono.pixel(x, y);
-          QCOMPARE(qAlpha(m), qAlpha(fore.pixel(x, y)));
           if (qAlpha(m) == 0) continue;
+          QVERIFY(zone.contains(x, y));
           ++shown;
           if (qAlpha(m) < 255) ++partly;
           colours.insert(m & 0x00FFFFFFu);
         }
       QCOMPARE(colours.size(), 1);
-      QVERIFY(shown > d.first * d.first / 4);
+      QVERIFY(shown > d.first * d.first / 5);
       QVERIFY(partly > 0);  // the picture's soft edge, not a cut-out
     }
-    // The picture's own alpha, where the resampling keeps it whole.
-    const QImage half = Filled(144, QColor(10, 20, 30, 128));
-    QCOMPARE(qAlpha(AdaptiveMonochrome(half, 216).pixel(108, 108)), 128);
+  }
+
+  // The monochrome layer shows where the picture differs from its
+  // background, not where it is opaque: a square photo is no solid square,
+  // the letter on a round logo stays a hole in it, a glyph on an opaque
+  // ground of the chosen background colour shows alone.
+  void monochromeShowsWhatDiffersFromTheBackground_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("background");  // "" the edge colour
+    QTest::addColumn<QPoint>("hole");         // in the picture, 160 px square
+    QTest::addColumn<QPoint>("shown");
+    // A photo: opaque to its edges, a gradient from blue to orange whose
+    // middle is the colour of its edge (its average).
+    QImage photo(160, 160, QImage::Format_ARGB32);
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 160; ++x) photo.setPixel(x, y, qRgb(x * 255 / 159, 120 + y / 16, 255 - x * 255 / 159));
+    QTest::newRow("square photo") << photo << "" << QPoint(80, 80) << QPoint(12, 80);
+    // A round logo, anti-aliased, with a letter of the ground's colour.
+    QImage logo(160, 160, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+      QPainter painter(&logo);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(20, 60, 200));
+      painter.drawEllipse(QRectF(4, 4, 152, 152));
+      painter.setBrush(Qt::white);
+      painter.drawRect(QRectF(60, 40, 16, 80));  // an L
+      painter.drawRect(QRectF(60, 104, 48, 16));
+    }
+    QTest::newRow("round logo with a letter") << logo << "" << QPoint(68, 80) << QPoint(110, 60);
+    QImage glyph(160, 160, QImage::Format_ARGB32);
+    glyph.fill(QColor(250, 250, 250));
+    {
+      QPainter painter(&glyph);
+      painter.fillRect(QRect(40, 40, 80, 20), QColor(10, 10, 10));
+    }
+    QTest::newRow("glyph on the chosen background") << glyph << "#ffffff" << QPoint(80, 100) << QPoint(80, 50);
+  }
+  void monochromeShowsWhatDiffersFromTheBackground() {
+    QFETCH(QImage, picture);
+    QFETCH(QString, background);
+    QFETCH(QPoint, hole);
+    QFETCH(QPoint, shown);
+    const int size = 432;
+    const QImage mono = AdaptiveMonochrome(picture, IconBackgroundOf(background, picture), size)
+                            .convertToFormat(QImage::Format_ARGB32);
+    const QRect zone = AdaptiveSafeZone(size);
+    const auto at = [&](QPoint p) {
+      return qAlpha(mono.pixel(zone.left() + p.x() * zone.width() / 160, zone.top() + p.y() * zone.height() / 160));
+    };
+    QCOMPARE(at(hole), 0);
+    QCOMPARE(at(shown), 255);
+    int clear = 0, set = 0, partly = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x) {
+        const int a = qAlpha(mono.pixel(x, y));
+        clear += a == 0;
+        set += a == 255;
+        partly += a > 0 && a < 255;
+      }
+    const int all = zone.width() * zone.height();
+    QVERIFY2(clear > all / 20 && set > all / 20, qPrintable(QString("%1 clear, %2 set").arg(clear).arg(set)));
+    QVERIFY(partly > 0);  // edges between the picture and its ground stay soft
+  }
+
+  // A monochrome picture of the user's own: its alpha where it has some
+  // transparency (white or coloured alike), else what differs from its edge.
+  void ownMonochrome() {
+    QImage transparent(160, 160, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    for (int y = 40; y < 120; ++y)
+      for (int x = 40; x < 120; ++x) transparent.setPixel(x, y, qRgba(255, 255, 255, x < 80 ? 255 : 128));
+    QImage layer = OwnMonochrome(transparent, 216);
+    const QImage fore = AdaptiveForeground(transparent, 216);
+    for (int y = 0; y < 216; y += 3)
+      for (int x = 0; x < 216; x += 3) QCOMPARE(qAlpha(layer.pixel(x, y)), qAlpha(fore.pixel(x, y)));
+    QCOMPARE(layer.pixel(108, 108) & 0x00FFFFFFu, 0x00FFFFFFu);
+    QImage opaque(160, 160, QImage::Format_ARGB32);
+    opaque.fill(Qt::white);
+    for (int y = 60; y < 100; ++y)
+      for (int x = 20; x < 140; ++x) opaque.setPixel(x, y, qRgb(0, 0, 0));
+    layer = OwnMonochrome(opaque, 216);
+    QCOMPARE(qAlpha(layer.pixel(108, 108)), 255);  // the black bar
+    QCOMPARE(qAlpha(layer.pixel(108, 50)), 0);     // its white ground
   }
 
   // The preview under each mask: the picture over the background inside,
@@ -260,6 +345,7 @@ class TestLauncherIcons : public QObject {
     QTest::newRow("25") << 25 << "" << "";
     QTest::newRow("26, the edge colour") << 26 << "" << "#1e90ff";
     QTest::newRow("34, chosen") << 34 << "#AABBCC" << "#aabbcc";
+    QTest::newRow("34, a monochrome icon of its own") << 34 << "own monochrome" << "#1e90ff";
   }
   void generatorWritesTheAdaptiveIconFrom26() {
     QFETCH(int, level);
@@ -273,7 +359,9 @@ class TestLauncherIcons : public QObject {
     in.projectFolder = p;
     in.launcherIcons = lwg::LauncherIcons();
     in.iconPicture = Filled(200, QColor(30, 144, 255));
-    in.iconBackground = background;
+    const bool ownMonochrome = background == "own monochrome";
+    in.iconBackground = ownMonochrome ? QString() : background;
+    if (ownMonochrome) in.monochromePicture = RoundPicture(150);
     in.fields.project = "LameX";
     in.fields.packageId = "com.lame.app";
     in.fields.appName = "Lame";
@@ -306,6 +394,11 @@ class TestLauncherIcons : public QObject {
       QCOMPARE(mono.size(), QSize(d.first, d.first));
       QCOMPARE(qAlpha(fore.pixel(0, 0)), 0);
       QCOMPARE(QColor(fore.pixel(d.first / 2, d.first / 2)), QColor(30, 144, 255));
+      // The layer made from the picture, or from the user's own.
+      QCOMPARE(mono.convertToFormat(QImage::Format_ARGB32),
+               (ownMonochrome ? OwnMonochrome(in.monochromePicture, d.first)
+                              : AdaptiveMonochrome(in.iconPicture, QColor(written), d.first))
+                   .convertToFormat(QImage::Format_ARGB32));
     }
   }
 

@@ -12,6 +12,7 @@
 #include "tool_run.h"
 
 using namespace lw;
+using namespace qb;
 
 class TestPlayRules : public QObject {
   Q_OBJECT

@@ -149,6 +149,25 @@ class TestLwgCore : public QObject {
     QTest::newRow("Kindle below 17, bad class")
         << "1Lame" << "com.lame.app" << 16 << true
         << QStringList{"project|" + Refusal(CheckProjectName, "1Lame"), "target|" + TargetTooLowMessage(WizardKind::Kindle)};
+    // The activity's class is named after the project: not after a class it uses.
+    QTest::newRow("named like a class the activity uses")
+        << "Bundle" << "com.lame.app" << 19 << false
+        << QStringList{"project|The project name \"Bundle\" can't be used: it is also the Java class name of the "
+                       "activity, and the activity uses \"Bundle\" (android.os.Bundle)."};
+    QTest::newRow("the resource class in another letter case")
+        << "r" << "com.lame.app" << 19 << false
+        << QStringList{"project|The project name \"r\" can't be used: the activity's class \"r\" and \"R\""};
+    QTest::newRow("a class name that meets none") << "Bundles" << "com.lame.app" << 19 << false << QStringList{};
+    // Both become names of files and folders, of at most 255 bytes.
+    QTest::newRow("project name of 223 letters") << QString(223, 'L') << "com.lame.app" << 19 << false << QStringList{};
+    QTest::newRow("project name of 224 letters") << QString(224, 'L') << "com.lame.app" << 19 << false
+                                                 << QStringList{"project|The project name \"" + QString(40, 'L') +
+                                                                "\u2026\" is 224 letters long"};
+    QTest::newRow("package part of 255 letters") << "LameX" << "com." + QString(255, 'a') << 19 << false
+                                                 << QStringList{};
+    QTest::newRow("package part of 256 letters") << "LameX" << "com." + QString(256, 'a') << 19 << false
+                                                 << QStringList{"package|The part \"" + QString(40, 'a') +
+                                                                "\u2026\" of the package name is 256 letters long"};
     // The rest of the fields' rules ("{blank}" empties the workspace and the
     // application name; "{code N}" and "{name X}" set the version).
     QTest::newRow("blank workspace and name") << "LameX" << "com.lame.app{blank}" << 19 << false

@@ -48,6 +48,7 @@ QStringList WrittenElements() {
   pugi::xml_document doc;
   lw::ProjectFile every;
   every.iconBackground = "#ffffff";  // written only when chosen
+  every.monochromeIcon = "mono.png";
   if (!qb::xml::LoadBytes(doc, lw::ProjectFileContent(every))) return {};
   QStringList names;
   for (const pugi::xml_node& n : doc.document_element().children())
@@ -93,10 +94,13 @@ class TestProjectFile : public QObject {
  private slots:
   void writtenFileReadsBackAsItWas() {
     QTemporaryDir work;
-    const lw::ProjectFile p = Unusual();
+    lw::ProjectFile p = Unusual();
+    p.monochromeIcon = "art/mono.png";
     const QString folder = work.path() + "/ws/" + p.project;
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(WriteIcon(folder + "/" + lw::kProjectIconFile, 200, 200), QString());
+    QVERIFY(QDir().mkpath(folder + "/art"));
+    QCOMPARE(WriteIcon(folder + "/art/mono.png", 160, 160), QString());
     const QString path = lw::ProjectFilePath(folder, p.project);
     QCOMPARE(QFileInfo(path).fileName(), QString("Lame_X2.lwproj"));
     QString error;
@@ -116,6 +120,8 @@ class TestProjectFile : public QObject {
     QCOMPARE(r.packageId, p.packageId);
     QCOMPARE(r.icon, p.icon);
     QCOMPARE(r.iconBackground, p.iconBackground);
+    QCOMPARE(r.monochromeIcon, p.monochromeIcon);  // relative, as written
+    QCOMPARE(read.monochromeIcon.size(), QSize(160, 160));
     QCOMPARE(r.target, p.target);
     QCOMPARE(r.localContent, p.localContent);
     QCOMPARE(r.appUrl, p.appUrl);
@@ -136,6 +142,7 @@ class TestProjectFile : public QObject {
     QVERIFY2(moved.project, qPrintable(moved.problems.join('\n')));
     QCOMPARE(moved.workspace, QDir::toNativeSeparators(work.path() + "/moved"));
     QCOMPARE(moved.iconPath, work.path() + "/moved/Lame_X2/" + lw::kProjectIconFile);
+    QCOMPARE(moved.monochromeIcon.size(), QSize(160, 160));
   }
 
   // Each damaged file: its message, and no project.
@@ -228,6 +235,31 @@ class TestProjectFile : public QObject {
     QTest::newRow("icon no picture") << "<Icon/>" << "<Icon>Lame.lwproj</Icon>" << "can't be used";
     QTest::newRow("icon background no colour") << "<Icon/>" << "<Icon/><IconBackground>blue</IconBackground>"
                                                << "The icon background \"blue\" is no colour";
+    QTest::newRow("missing monochrome icon") << "<Icon/>" << "<Icon/><MonochromeIcon>gone.png</MonochromeIcon>"
+                                             << "The monochrome icon \"{folder}/gone.png\" can't be used";
+    QTest::newRow("monochrome icon not square") << "<Icon/>" << "<Icon/><MonochromeIcon>wide.png</MonochromeIcon>"
+                                                << "The monochrome icon \"{folder}/wide.png\" can't be used: "
+                                                   "Application icon must be square image.";
+    // A repeated field is refused by its name, whichever it is.
+    QTest::newRow("package twice") << "<PackageId>com.lame.app</PackageId>"
+                                   << "<PackageId>com.lame.app</PackageId><PackageId>com.other.app</PackageId>"
+                                   << "The field \"PackageId\" is in the project file 2 times";
+    QTest::newRow("application name thrice") << "<AppName>Lame</AppName>"
+                                             << "<AppName>Lame</AppName><AppName>B</AppName><AppName>C</AppName>"
+                                             << "The field \"AppName\" is in the project file 3 times";
+    QTest::newRow("optional field twice") << "<Icon/>" << "<Icon/><IconBackground>#ffffff</IconBackground>"
+                                                          "<IconBackground>#000000</IconBackground>"
+                                          << "The field \"IconBackground\" is in the project file 2 times";
+    // Names that become file and folder names must fit the file system.
+    QTest::newRow("package of 100000 letters") << "com.lame.app" << "com." + QString(100000, 'a')
+                                               << "of the package name is 100000 letters long";
+    QTest::newRow("package part of 256 letters") << "com.lame.app" << "com." + QString(256, 'a') + ".app"
+                                                 << "of the package name is 256 letters long";
+    QTest::newRow("package too deep") << "com.lame.app" << "com." + (QString(250, 'a') + '.').repeated(17) + "app"
+                                      << "longer than the 4095 letters";
+    QTest::newRow("project name of 224 letters") << "<Project>Lame</Project>"
+                                                 << "<Project>" + QString(224, 'L') + "</Project>"
+                                                 << "is 224 letters long";
   }
   void brokenFilesAreRefused() {
     QFETCH(QString, find);

@@ -284,6 +284,28 @@ class TestProjectBuild : public QObject {
     Find<QAbstractButton>(built.get(), "IconBackground")->click();
     QVERIFY(masked(built.get(), "AdaptivePrevRound") != edgeRound);
     QVERIFY(Find<QAbstractButton>(built.get(), "IconBackgroundEdge")->isEnabled());
+    // A monochrome icon of its own, next to the icon.
+    QImage mono(160, 160, QImage::Format_ARGB32);
+    mono.fill(Qt::transparent);
+    for (int y = 30; y < 130; ++y)
+      for (int x = 70; x < 90; ++x) mono.setPixel(x, y, qRgba(255, 255, 255, 255));
+    QVERIFY(mono.save(work.path() + "/mono.png"));
+    const QImage fromIcon = masked(built.get(), "MonochromePrev");
+    QVERIFY(!Find<QAbstractButton>(built.get(), "MonochromeFromIcon")->isEnabled());
+    // A picture the icon's rules refuse is refused, and changes nothing.
+    QVERIFY(mono.copy(0, 0, 160, 100).save(work.path() + "/wide.png"));
+    Dialogs::clearAsked();
+    Dialogs::setNextFileName(work.path() + "/wide.png");
+    Find<QAbstractButton>(built.get(), "SelectMonochromeBtn")->click();
+    QVERIFY2(Dialogs::lastAsked().text.startsWith("The monochrome icon \"" + work.path() + "/wide.png\" can't be used: "
+                                                  "Application icon must be square image."),
+             qPrintable(Dialogs::lastAsked().text));
+    QCOMPARE(masked(built.get(), "MonochromePrev"), fromIcon);
+    QVERIFY(!Find<QAbstractButton>(built.get(), "MonochromeFromIcon")->isEnabled());
+    Dialogs::setNextFileName(work.path() + "/mono.png");
+    Find<QAbstractButton>(built.get(), "SelectMonochromeBtn")->click();
+    QVERIFY(masked(built.get(), "MonochromePrev") != fromIcon);
+    QVERIFY(Find<QAbstractButton>(built.get(), "MonochromeFromIcon")->isEnabled());
     Dialogs::clearAsked();
     Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
@@ -295,6 +317,10 @@ class TestProjectBuild : public QObject {
     QVERIFY2(!written.contains(kStorePassword.toUtf8()) && !written.contains(kKeyPassword.toUtf8()), written);
     QVERIFY2(written.contains("<IconBackground>#123456</IconBackground>"), written);
     QVERIFY(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains("#123456"));
+    QVERIFY2(written.contains("<MonochromeIcon>launcher-monochrome.png</MonochromeIcon>"), written);
+    QCOMPARE(QImage(workspace + "/LameX/" + lw::kProjectMonochromeFile).convertToFormat(QImage::Format_ARGB32), mono);
+    QCOMPARE(QImage(workspace + "/LameX/res/mipmap-xxxhdpi/ic_launcher_monochrome.png").convertToFormat(QImage::Format_ARGB32),
+             lw::OwnMonochrome(mono, 432).convertToFormat(QImage::Format_ARGB32));
 
     std::unique_ptr<TWizardBox> fresh;
     if (kindle)
@@ -313,8 +339,12 @@ class TestProjectBuild : public QObject {
     QCOMPARE(FieldValues(fresh.get()), FieldValues(built.get()));
     QCOMPARE(fresh->launcherIcons().size(), 6);
     for (int i = 0; i < 6; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
-    for (const char* preview : {"AdaptivePrevRound", "AdaptivePrevSquircle"})
+    for (const char* preview : {"AdaptivePrevRound", "AdaptivePrevSquircle", "MonochromePrev"})
       QCOMPARE(masked(fresh.get(), preview), masked(built.get(), preview));
+    // Back to the monochrome layer made from the icon.
+    Find<QAbstractButton>(fresh.get(), "MonochromeFromIcon")->click();
+    QVERIFY(masked(fresh.get(), "MonochromePrev") != masked(built.get(), "MonochromePrev"));
+    QVERIFY(!Find<QAbstractButton>(fresh.get(), "MonochromeFromIcon")->isEnabled());
     // Back to the picture's edge colour.
     Find<QAbstractButton>(fresh.get(), "IconBackgroundEdge")->click();
     QCOMPARE(masked(fresh.get(), "AdaptivePrevRound"), edgeRound);
@@ -580,6 +610,11 @@ class TestProjectBuild : public QObject {
     QTest::newRow("PKCS12 keystore") << false << QStringList{"pkcs12"} << false << "versionCode='7' versionName='2.1'";
     QTest::newRow("icon background") << false << QStringList{"--icon-background", "#AaBb0C"} << false
                                      << "versionCode='7' versionName='2.1'";
+    // A line break in the workspace's name does not split the last line.
+    QTest::newRow("line break in the workspace") << false << QStringList{"newline"} << false
+                                                 << "versionCode='7' versionName='2.1'";
+    QTest::newRow("monochrome icon") << false << QStringList{"--monochrome-icon", "{mono}"} << false
+                                     << "versionCode='7' versionName='2.1'";
   }
   void commandLineBuildsTheProject() {
     QFETCH(bool, kindle);
@@ -587,7 +622,8 @@ class TestProjectBuild : public QObject {
     QFETCH(bool, typed);
     QFETCH(QString, version);
     QTemporaryDir work;
-    const QString workspace = work.path() + "/out" + kHostile;
+    const bool newline = extra.removeAll("newline") > 0;
+    const QString workspace = work.path() + "/out" + kHostile + (newline ? "\nnext" : "");
     const QString path = writeProject(workspace, kindle, "android-34", true);
     QVERIFY(!path.isEmpty());
     const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
@@ -619,11 +655,19 @@ class TestProjectBuild : public QObject {
       env.insert("LOOMWRIGHT_STOREPASS", asciiPassword);
       env.remove("LOOMWRIGHT_KEYPASS");
     }
+    QImage mono(150, 150, QImage::Format_ARGB32);
+    mono.fill(Qt::transparent);
+    for (int y = 20; y < 60; ++y)
+      for (int x = 20; x < 130; ++x) mono.setPixel(x, y, qRgba(0, 0, 0, 200));
+    if (const qsizetype at = extra.indexOf("{mono}"); at >= 0) {
+      QVERIFY(mono.save(work.path() + "/mono.png"));
+      extra[at] = work.path() + "/mono.png";
+    }
     const CommandRun r = command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
     QVERIFY(!r.all().contains(asciiPassword));
     QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
-    QCOMPARE(r.out.last(), "Signed package: " + apk);
+    QCOMPARE(r.out.last(), "Signed package: " + QString(apk).replace("\n", "\\n"));
     QCOMPARE(r.all().count("igned package: "), 1);  // named once
     for (int step = 1; step <= 5; ++step) QVERIFY2(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)), "");
     QVERIFY(r.out.contains("stand-in d8 wrote classes.dex"));  // the tools' own output
@@ -639,6 +683,12 @@ class TestProjectBuild : public QObject {
     QVERIFY2(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains(background.toUtf8()),
              qPrintable(background));
     QCOMPARE(QImage(workspace + "/LameX/APK-Final/LameX-play-512.png").size(), QSize(512, 512));
+    // The monochrome layer: the option's picture, else made from the icon.
+    const QImage monochromeLayer(workspace + "/LameX/res/mipmap-xxxhdpi/ic_launcher_monochrome.png");
+    QCOMPARE(monochromeLayer.convertToFormat(QImage::Format_ARGB32),
+             (extra.contains("--monochrome-icon") ? lw::OwnMonochrome(mono, 432)
+                                                  : lw::AdaptiveMonochrome(QImage(icon_), QColor(background), 432))
+                 .convertToFormat(QImage::Format_ARGB32));
     // The command line does not change the project.
     lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(read.project);
@@ -683,6 +733,18 @@ class TestProjectBuild : public QObject {
     QTest::newRow("package with a letter outside ASCII, the reason")
         << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
         << QString::fromUtf8("\"\u00e4\" is a letter outside ASCII.");
+    // Refused before any tool: a project named like a class its activity
+    // uses, a field given twice, a package no file system holds.
+    QTest::newRow("project named like a class the activity uses")
+        << QStringList{"build", "{named Bundle}"} + tools << true << 2
+        << "The project name \"Bundle\" can't be used: it is also the Java class name of the activity, and the "
+           "activity uses \"Bundle\" (android.os.Bundle).";
+    QTest::newRow("package given twice") << QStringList{"build", "{project}", "--package-twice"} + tools << true << 2
+                                         << "The field \"PackageId\" is in the project file 2 times";
+    QTest::newRow("package of 100000 letters") << QStringList{"build", "{project}", "--long-package"} + tools << true
+                                               << 2 << "of the package name is 100000 letters long";
+    QTest::newRow("monochrome icon missing") << QStringList{"build", "{project}", "--monochrome-icon", "/nowhere/m.png"} + tools
+                                             << true << 2 << "The monochrome icon \"/nowhere/m.png\" can't be used";
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
@@ -694,6 +756,15 @@ class TestProjectBuild : public QObject {
                                                           "another.";
     QTest::newRow("no JDK") << QStringList{"build", "{project}", "--sdk", sdk_, "--jdk", "{empty}"} << true << 3
                             << "Can't find the /bin/javac in";
+    // The command line names the location it looked in and its option.
+    QTest::newRow("no JDK, the folder and option named")
+        << QStringList{"build", "{project}", "--sdk", sdk_, "--jdk", "{empty}"} << true << 3
+        << "Can't find the /bin/javac in\nJava JDK folder. Make sure it's not JRE folder.\nThe JDK folder looked in: "
+           "\"{empty}\" (--jdk gives another).";
+    QTest::newRow("kindle, the WebView folder and option named")
+        << QStringList{"build", "{kindle}", "--webview", "{empty}"} + tools << true << 3
+        << "Can't find the /awv_interface.jar in\nAmazon WebView API folder.\nThe Amazon WebView folder looked in: "
+           "\"{empty}\" (--webview gives another).";
     QTest::newRow("target not installed") << QStringList{"build", "{project30}"} + tools << true << 3
                                           << "target android-30 is not installed";
     QTest::newRow("kindle without webview") << QStringList{"build", "{kindle}"} + tools << true << 3
@@ -747,6 +818,21 @@ class TestProjectBuild : public QObject {
         QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
       }
       else if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
+      else if (a == "{named Bundle}") {
+        QVERIFY(QDir().mkpath(work.path() + "/d/Bundle"));
+        resolved << work.path() + "/d/Bundle/Bundle.lwproj";
+        QVERIFY(qb::WriteFileAtomic(resolved.last(), QString::fromUtf8(qbtest::ReadAll(writeProject(work.path() + "/d")))
+                                                         .replace("<Project>LameX<", "<Project>Bundle<")
+                                                         .toUtf8()));
+      }
+      else if (a == "--package-twice" || a == "--long-package") {
+        QString text = QString::fromUtf8(qbtest::ReadAll(project));
+        QVERIFY(qb::WriteFileAtomic(
+            project, text.replace("<PackageId>com.lame.app<", a == "--long-package"
+                                                                  ? "<PackageId>com." + QString(100000, 'a') + "<"
+                                                                  : "<PackageId>com.lame.app</PackageId><PackageId>com.lame.b<")
+                         .toUtf8()));
+      }
       else if (a == "--non-ascii-package") {
         QString text = QString::fromUtf8(qbtest::ReadAll(project));
         QVERIFY(qb::WriteFileAtomic(
@@ -758,6 +844,7 @@ class TestProjectBuild : public QObject {
     const CommandRun r = command(resolved, env);
     QFile::remove(d8Fail_);
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
+    message.replace("{empty}", work.path() + "/empty");
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
@@ -993,12 +1080,16 @@ class TestProjectBuild : public QObject {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("code");
     QTest::newRow("d8 fails") << "--d8-fails" << int(lw::cli::ToolFailed);
+    // A line break in the workspace's name does not split the last line.
+    QTest::newRow("d8 fails, a line break in the workspace") << "--d8-fails\n" << int(lw::cli::ToolFailed);
   }
   void failedBuildKeepsThePackage() {
     QFETCH(QString, failure);
     QFETCH(int, code);
     QTemporaryDir work;
-    const QString workspace = work.path() + "/out" + kHostile;
+    const bool newline = failure.endsWith('\n');
+    if (newline) failure.chop(1);
+    const QString workspace = work.path() + "/out" + kHostile + (newline ? "\nnext" : "");
     const QString path = writeProject(workspace);
     const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
     CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
@@ -1014,7 +1105,7 @@ class TestProjectBuild : public QObject {
     QVERIFY2(r.code == code, qPrintable(r.all()));
     QVERIFY(qbtest::ReadAll(apk) == earlier);
     QCOMPARE(r.err.last(), "The package in APK-Final is the earlier one, of " +
-                               date.toString("yyyy-MM-dd HH:mm:ss") + ": " + apk);
+                               date.toString("yyyy-MM-dd HH:mm:ss") + ": " + QString(apk).replace("\n", "\\n"));
   }
 
   // Two builds of one project at once, as two programs: one builds the

@@ -319,6 +319,10 @@ class TestWizardSdkBuild : public QObject {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("words");
     QTest::newRow("d8 fails") << "d8" << "step 3 of 5" << "Error: stand-in d8 was told to fail";
+    // A source javac refuses: its first error, not a word on the JDK.
+    QTest::newRow("javac refuses a source")
+        << "javac" << "step 2 of 5"
+        << "\r\rjavac's first error:\r{project}/src/com/lame/app/Broken.java:2: error: ";
   }
   // A key password the keystore refuses, or none where the key has its
   // own, is found by keytool before any tool of the build runs: the cause,
@@ -360,6 +364,12 @@ class TestWizardSdkBuild : public QObject {
     QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
     if (fault == "d8") qb::WriteFileAtomic(d8Fail_, "");
     if (fault == "key") Find<QLineEdit>(b.box.get(), "PassEdit")->setText("not the key's");
+    if (fault == "javac") {
+      QVERIFY(QDir().mkpath(b.project + "/src/com/lame/app"));
+      QVERIFY(qb::WriteFileAtomic(b.project + "/src/com/lame/app/Broken.java",
+                                  "package com.lame.app;\nclass Broken { int x = ; }\n"));
+      words.replace("{project}", b.project);
+    }
     Dialogs::clearAsked();
     Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
     QFile::remove(d8Fail_);
@@ -368,6 +378,7 @@ class TestWizardSdkBuild : public QObject {
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     const QString message = Dialogs::lastAsked().text;
     QVERIFY2(message.contains("The build stopped at " + step) && message.contains(words), qPrintable(message));
+    if (fault == "javac") QVERIFY2(!message.contains("JDK"), qPrintable(message));
     if (fault == "d8") QVERIFY2(log(b.box.get()).contains(words), qPrintable(log(b.box.get())));
     QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
     QCOMPARE(QDir(b.project + "/APK-Final").entryList(QDir::Files | QDir::Hidden), QStringList{"LameX.apk"});

@@ -29,6 +29,7 @@
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "process.h"
+#include "activity_names.h"
 #include "project_file.h"
 #include "program_folder.h"
 #include "require_tool.h"
@@ -175,6 +176,15 @@ class TestLwgWizard : public QObject {
     QTest::newRow("package with dash")
         << false << "LameX" << "com.my-app" << "android-19" << "" << none
         << QStringList{"Java package name|" + Refusal(lw::CheckPackageName, "com.my-app")} << false << 3;
+    // A letter outside ASCII stays in the package as typed, and is refused
+    // with the command line's reason.
+    QTest::newRow("package with a letter outside ASCII")
+        << false << "LameX" << QString::fromUtf8("org.h\u00e9llo.beta") << "android-19" << "" << none
+        << QStringList{"Java package name|" + Refusal(lw::CheckPackageName, QString::fromUtf8("org.h\u00e9llo.beta"))}
+        << false << 3;
+    QTest::newRow("project named like a class the activity uses")
+        << false << "Bundle" << "com.lame.app" << "android-19" << "" << none
+        << QStringList{"Java class name|" + Refusal(lw::CheckProjectNameClash, "Bundle")} << false << 3;
     QTest::newRow("project with dot")
         << false << "Lame.X" << "com.lame.app" << "android-19" << "" << none
         << QStringList{"Java class name|" + Refusal(lw::CheckProjectName, "Lame.X")} << false << 3;

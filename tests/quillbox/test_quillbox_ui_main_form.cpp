@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "air_sdk.h"
 #include "build_script.h"
 #include "code_form.h"
 #include "dialogs.h"
@@ -29,6 +30,7 @@
 #include "program_folder.h"
 #include "quillbox_controls.h"
 #include "recording_runner.h"
+#include "stand_ins.h"
 #include "temp_program_folder.h"
 #include "tool_paths.h"
 #include "text_file.h"
@@ -486,6 +488,8 @@ class TestMainForm : public QObject {
   void loadDescriptor() {
     make();
     copyData("epic_game.xml", "epic.xml");
+    // An entry of the descriptor's folder stays in the list.
+    QVERIFY(qb::WriteFileAtomic(prog("level1.swf"), "FWS"));
     ui->FileBox->addItem(QStringLiteral("level1.swf"));
     load(prog("epic.xml"));
     const DialogRequest open = Dialogs::asked().first();
@@ -585,7 +589,15 @@ class TestMainForm : public QObject {
     QCOMPARE(ui->AirBox->currentText(), QStringLiteral("5.0"));
     QCOMPARE(ui->AirBox->count(), 15);
     QCOMPARE(ui->AirBox->itemText(14), QStringLiteral("5.0"));
-    QVERIFY(qb::Notice::live().isEmpty());
+    // The tools' AIR SDK has no airsdk.xml, as SDKs before 33 ship: it knows
+    // the namespaces up to 4.0, and 5.0 is named as too new for it.
+    const QList<NoticeParams> notices = liveNotices();
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().title, qb::quillbox::NamespaceNoticeTitle());
+    QVERIFY2(notices.first().text.contains("namespace 5.0 needs AIR SDK 5.0 or newer;\rthe AIR SDK set on the "
+                                           "Configuration page is one without airsdk.xml (before 33) and knows "
+                                           "namespaces up to 4.0."),
+             qPrintable(notices.first().text));
     generate(prog("out5.xml"));
     QByteArray out;
     QVERIFY(qb::ReadFile(prog("out5.xml"), &out));
@@ -813,35 +825,68 @@ class TestMainForm : public QObject {
 
   void openContent_data() {
     QTest::addColumn<QString>("picked");
-    QTest::addColumn<bool>("safe");
-    QTest::newRow("safe") << "/games/x/my-game(1).swf" << true;
-    QTest::newRow("blank in name") << "/games/x/my game.swf" << false;
-    QTest::newRow("blank in folder only") << "/my games/x/game.swf" << true;
+    QTest::addColumn<QString>("content");  // empty: refused
+    QTest::newRow("safe") << "/games/x/my-game(1).swf" << "my-game(1).swf";
+    QTest::newRow("blank in name") << "/games/x/my game.swf" << "";
+    QTest::newRow("blank in folder only") << "/my games/x/game.swf" << "game.swf";
+    // "@" is the descriptor's folder: a path below it is kept.
+    QTest::newRow("below the descriptor") << "@/levels/one/game.swf" << "levels/one/game.swf";
+    QTest::newRow("below, in a folder with a blank") << "@/my levels/game.swf" << "";
   }
   void openContent() {
     QFETCH(QString, picked);
-    QFETCH(bool, safe);
+    QFETCH(QString, content);
     make();
     copyData("epic_game.xml", "epic.xml");
     load(prog("epic.xml"));
     form->fileDialogs().OpenD.fileName = QStringLiteral("leftover.swf");
     Dialogs::clearAsked();
-    Dialogs::setNextFileName(picked);
+    Dialogs::setNextFileName(picked.replace("@", dir->path()));
     ui->OpenContent->click();
     const DialogRequest r = Dialogs::asked().first();
     QCOMPARE(r.caption, QStringLiteral("Open main application file"));
     QCOMPARE(r.initialDir, dir->path());
     QVERIFY(r.fileName.isEmpty());
-    const QString name = picked.section('/', -1);
-    if (safe) {
+    if (!content.isEmpty()) {
       QCOMPARE(Dialogs::asked().size(), 1);
-      QCOMPARE(ui->ContentField->text(), name);
-      QCOMPARE(ui->MainFile->text(), name);
+      QCOMPARE(ui->ContentField->text(), content);
+      QCOMPARE(ui->MainFile->text(), content);
     } else {
       QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qb::quillbox::kUnsafeFileName));
       QVERIFY(ui->ContentField->text().isEmpty());
       QCOMPARE(ui->MainFile->text(), QStringLiteral("EpicGame.swf"));
     }
+  }
+
+  // Additions that are not XML are named at load: the target level field
+  // does not pretend to be the SDK's default.
+  void loadUnreadableAdditions() {
+    make();
+    writeFile(QStringLiteral("broken.xml"),
+              "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>a.b</id><filename>B</filename>"
+              "<name>B</name><android><manifestAdditions><![CDATA[<manifest><uses-sdk "
+              "android:targetSdkVersion=\"34\"></manifest>]]></manifestAdditions></android></application>");
+    load(prog("broken.xml"));
+    QStringList said;
+    for (qb::Notice* n : qb::Notice::live())
+      if (n->title() == QLatin1String("Manifest additions")) said << n->text();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith("The manifest additions of the Android block could not be read: they are not "
+                                     "well-formed XML ("),
+             qPrintable(said.first()));
+    QVERIFY(said.first().endsWith(").\rThe target API level cannot be shown; correct them in \"Edit Android manifest\"."));
+    QVERIFY(ui->TargetSdkBox->currentText().isEmpty());
+    QCOMPARE(ui->TargetSdkBox->lineEdit()->placeholderText(), QStringLiteral("Not read: see the notice"));
+    // Readable additions: no notice, the default's placeholder back.
+    qDeleteAll(qb::Notice::live());
+    writeFile(QStringLiteral("fine.xml"),
+              "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>a.b</id><filename>B</filename>"
+              "<name>B</name><android><manifestAdditions><![CDATA[<manifest><uses-sdk "
+              "android:targetSdkVersion=\"34\"/></manifest>]]></manifestAdditions></android></application>");
+    load(prog("fine.xml"));
+    QCOMPARE(ui->TargetSdkBox->currentText(), QStringLiteral("34"));
+    QCOMPARE(ui->TargetSdkBox->lineEdit()->placeholderText(), QStringLiteral("SDK's default"));
+    for (qb::Notice* n : qb::Notice::live()) QVERIFY(n->title() != QLatin1String("Manifest additions"));
   }
 
   // ---- generating ----
@@ -907,6 +952,42 @@ class TestMainForm : public QObject {
     QVERIFY(qb::ReadFile(prog("application.xml"), &now));
     QCOMPARE(now != "mine", replaced);
     QCOMPARE(ui->AppXML->text(), replaced ? prog("application.xml") : QString());
+  }
+
+  // Generate says that it wrote the file, or that the file already held
+  // it: then the file is not touched at all.
+  void generateSaysWhatItWrote() {
+    make();
+    generate(prog("said.xml"));
+    auto said = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == QLatin1String("Application descriptor")) texts << n->text();
+      return texts;
+    };
+    QCOMPARE(said(), QStringList{prog("said.xml") + " was written."});
+    QCOMPARE(ui->MyTabs->currentIndex(), 2);
+    // A loaded descriptor generated again as it is.
+    copyData("epic_game.xml", "epic.xml");
+    const QByteArray before = qbtest::ReadAll(prog("epic.xml"));
+    const QDateTime earlier = QFileInfo(prog("epic.xml")).lastModified().addSecs(-3600);
+    {
+      QFile file(prog("epic.xml"));
+      QVERIFY(file.open(QIODevice::Append));
+      QVERIFY(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    load(prog("epic.xml"));
+    qDeleteAll(qb::Notice::live());
+    generate(prog("epic.xml"));
+    QCOMPARE(said(), QStringList{prog("epic.xml") + " is unchanged: it already holds these values."});
+    QCOMPARE(qbtest::ReadAll(prog("epic.xml")), before);
+    QCOMPARE(QFileInfo(prog("epic.xml")).lastModified(), earlier);
+    // A change is written.
+    qDeleteAll(qb::Notice::live());
+    ui->DescEdit->setText(QStringLiteral("changed"));
+    generate(prog("epic.xml"));
+    QCOMPARE(said(), QStringList{prog("epic.xml") + " was written."});
+    QVERIFY(qbtest::ReadAll(prog("epic.xml")) != before);
   }
 
   // Generated descriptors load back into the same fields, and a standard

@@ -15,9 +15,11 @@
 #include "program_folder.h"
 #include "recording_runner.h"
 #include "require_tool.h"
+#include "play_rules.h"
 #include "stand_ins.h"
 #include "test_sdk.h"
 #include "text_file.h"
+#include "tool_run.h"
 #include "tool_paths.h"
 
 using namespace qb;
@@ -180,6 +182,79 @@ class QuillboxBuildCommand : public QObject {
     expected << "game.swf" << "level1.swf" << "icons/icon36.png";
     QCOMPARE(qbtest::RecordedArgs(record()), expected);
     QVERIFY2(!r.all().contains(kPassword), "the password was printed");
+    // adt and the process it starts hold the password in no variable.
+    for (const QString& env : {record() + ".env", record() + ".child-env"}) {
+      const QByteArray seen = qbtest::ReadAll(env);
+      QVERIFY2(seen.contains("PATH=") && !seen.contains(kPasswordVariable) && !seen.contains(kPassword.toUtf8()),
+               qPrintable(env + "\n" + seen));
+    }
+  }
+
+  // After the build, the package's own manifest read with the Android SDK's
+  // aapt2: the target level and version code Google Play will see, and
+  // Play's warning when the target is below its rule of the day.
+  void playTargetFromThePackage_data() {
+    QTest::addColumn<QString>("package");  // apk, aab
+    QTest::addColumn<int>("target");
+    QTest::newRow("APK below the rule") << "apk" << 34;
+    QTest::newRow("App Bundle below the rule") << "aab" << 34;
+    QTest::newRow("APK meeting the rule") << "apk" << qb::PlayTargetRuleOn(QDate::currentDate()).level;
+    QTest::newRow("App Bundle meeting the rule") << "aab" << qb::PlayTargetRuleOn(QDate::currentDate()).level;
+  }
+  void playTargetFromThePackage() {
+    QFETCH(QString, package);
+    QFETCH(int, target);
+    QB_REQUIRE_TOOL("aapt2");
+    const QString framework = qbtest::FrameworkResources();
+    QB_REQUIRE(!framework.isEmpty(), "the Android framework resources (android-framework-res)");
+    QB_REQUIRE_TOOL("zip");
+    const QString work = base() + "made/";
+    QVERIFY(QDir().mkpath(work + "bundle/base/manifest"));
+    QVERIFY(WriteFileAtomic(work + "AndroidManifest.xml",
+                            QString("<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" "
+                                    "package=\"com.example.Game\" android:versionCode=\"7\" android:versionName=\"1.0\">"
+                                    "<uses-sdk android:minSdkVersion=\"21\" android:targetSdkVersion=\"%1\"/>"
+                                    "<application android:label=\"Game\"/></manifest>")
+                                .arg(target)
+                                .toUtf8()));
+    const bool bundle = package == "aab";
+    QStringList link{"link", "--manifest", work + "AndroidManifest.xml", "-I", framework, "-o", work + "made.apk"};
+    if (bundle) link << "--proto-format";
+    const qbtest::ToolRun linked = qbtest::RunTool("aapt2", link);
+    QVERIFY2(linked.exitCode == 0, qPrintable(linked.output));
+    QString made = work + "made.apk";
+    if (bundle) {
+      // The bundle's layout: the base module's manifest and resource table.
+      const qbtest::ToolRun unzipped = qbtest::RunTool("unzip", {"-q", made, "-d", work + "proto"});
+      QVERIFY2(unzipped.exitCode == 0, qPrintable(unzipped.output));
+      QVERIFY(QFile::rename(work + "proto/AndroidManifest.xml", work + "bundle/base/manifest/AndroidManifest.xml"));
+      QVERIFY(QFile::rename(work + "proto/resources.pb", work + "bundle/base/resources.pb"));
+      made = work + "made.aab";
+      const qbtest::ToolRun zipped = qbtest::RunTool("zip", {"-qr", made, "base"}, work + "bundle");
+      QVERIFY2(zipped.exitCode == 0, qPrintable(zipped.output));
+    }
+    QVERIFY(QFile::link(QStandardPaths::findExecutable("aapt2"), androidSdk() + "/build-tools/35.0.0/aapt2"));
+    qputenv("QB_ADT_PACKAGE", made.toUtf8());
+    const CommandRun r = command(QStringList{"build", root() + "application.xml", "--package", package} + tools());
+    qunsetenv("QB_ADT_PACKAGE");
+    QVERIFY2(r.code == 0, qPrintable(r.all()));
+    QVERIFY2(r.out.contains(QString("Google Play will see: package com.example.Game, target level android-%1, "
+                                    "version code 7.")
+                                .arg(target)),
+             qPrintable(r.all()));
+    const bool below = target < qb::PlayTargetRuleOn(QDate::currentDate()).level;
+    QCOMPARE(r.err.join('\n').contains(QString("Warning: the target android-%1 is below what Google Play takes").arg(target)),
+             below);
+    QCOMPARE(r.out.last(), "Package: " + root() + "Game." + package);
+  }
+
+  // Without an aapt2 the check is said to be skipped; the build stands.
+  void playTargetCheckSkipped() {
+    const CommandRun r = command(QStringList{"build", root() + "application.xml"} + tools());
+    QVERIFY2(r.code == 0, qPrintable(r.all()));
+    QVERIFY2(r.out.contains("The target level Google Play will see was not checked: the Android SDK " + androidSdk() +
+                            " has no build-tools/<version>/aapt2."),
+             qPrintable(r.all()));
   }
 
   // Without QUILLBOX_STOREPASS the password is asked on the terminal.
@@ -206,11 +281,31 @@ class QuillboxBuildCommand : public QObject {
     QTest::newRow("unknown package") << QStringList{"--package", "ipa"} << kPassword << 2 << "--package takes apk or aab" << false;
     QTest::newRow("unknown arch") << QStringList{"--arch", "mips"} << kPassword << 2 << "Unknown architecture \"mips\"" << false;
     QTest::newRow("output of the other kind") << QStringList{"--package", "aab", "--output", "g.apk"} << kPassword << 2 << "must end in .aab" << false;
+    QTest::newRow("output folder not writable") << QStringList{"--output", "/proc/g.apk"} << kPassword << 2 << "The output's folder /proc cannot be written" << false;
     QTest::newRow("a file outside") << QStringList{"--add", "keys"} << kPassword << 2 << "is not inside the descriptor's folder" << false;
     QTest::newRow("the main file added") << QStringList{"--add", "my game $x/game.swf"} << kPassword << 2 << "main Flash" << false;
     QTest::newRow("unknown option") << QStringList{"--storepass", "x"} << kPassword << 2 << "Unknown option --storepass" << false;
     QTest::newRow("missing certificate") << QStringList{"--certificate", "none.p12"} << kPassword << 2 << "none.p12 was not found" << false;
     QTest::newRow("adt fails") << QStringList{"--add", "my game $x/icons"} << kPassword << 1 << "adt did not build" << true;
+    // Refused before adt: what adt would refuse, or read as an option.
+    QTest::newRow("--arch with AIR 4.0") << QStringList{"--arch", "armv7"} << kPassword << 2
+                                         << "--arch needs AIR SDK 33 or newer (adt -arch); this one is 4.0." << false;
+    QTest::newRow("a namespace newer than the SDK") << QStringList{} << kPassword << 2
+                                                    << "The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;" << false;
+    QTest::newRow("namespace 51.2 with AIR 4.0 (no airsdk.xml)")
+        << QStringList{} << kPassword << 2
+        << "the AIR SDK given (--air-sdk, else Quillbox's settings) is one without airsdk.xml (before 33) and knows "
+           "namespaces up to 4.0." << false;
+    QTest::newRow("an icon outside the folder") << QStringList{} << kPassword << 2
+                                                << "The icon \"../outside.png\" of the descriptor's <icon> block is not "
+                                                   "inside the descriptor's folder" << false;
+    QTest::newRow("an icon named as an option") << QStringList{} << kPassword << 2
+                                                << "The icon \"-icon.png\" of the descriptor's <icon> block begins with" << false;
+    QTest::newRow("an absolute icon") << QStringList{} << kPassword << 2 << "Move the picture into " << false;
+    QTest::newRow("--add -dash.png") << QStringList{"--add", "my game $x/-dash.png"} << kPassword << 2
+                                     << "\"-dash.png\" begins with \"-\": adt would read it as an option." << false;
+    QTest::newRow("--add ./-dash.png") << QStringList{"--add", "my game $x/./-dash.png"} << kPassword << 2
+                                       << "\"-dash.png\" begins with \"-\"" << false;
   }
   void refusals() {
     QFETCH(QStringList, options);
@@ -221,9 +316,29 @@ class QuillboxBuildCommand : public QObject {
     // Relative paths are the test folder's.
     const QString here = QDir::currentPath();
     QDir::setCurrent(base());
-    if (adtRan) writeDescriptor("52.0");  // newer than the SDK: adt refuses it
+    const QString row = QTest::currentDataTag();
+    // adt cannot write the package it was given to copy.
+    if (adtRan) qputenv("QB_ADT_PACKAGE", (base() + "no such package").toUtf8());
+    if (row.contains("AIR 4.0")) {
+      QVERIFY(qbtest::MakeAirSdk(base() + "old", qbtest::AirSdkAge::Old));
+      options << "--air-sdk" << base() + "old";
+    }
+    if (row.contains("newer")) writeDescriptor("52.0");
+    if (row.contains("no airsdk.xml")) QVERIFY(QFile::remove(base() + "old/airsdk.xml"));
+    if (row.contains("--arch with")) writeDescriptor("4.0");
+    const QString icon = row.contains("outside") ? "../outside.png"
+                         : row.contains("option") ? "./-icon.png"
+                         : row.contains("absolute") ? root() + "icons/icon36.png"
+                                                    : QString();
+    if (!icon.isEmpty()) {
+      QByteArray text;
+      QVERIFY(ReadFile(root() + "application.xml", &text));
+      QVERIFY(WriteFileAtomic(root() + "application.xml", text.replace("icons/icon36.png", icon.toUtf8())));
+    }
+    QVERIFY(WriteFileAtomic(root() + "-dash.png", "png"));
     const CommandRun r = command(QStringList{"build", root() + "application.xml"} + tools(options),
                                  password == "-" ? std::nullopt : std::optional<QString>(password));
+    qunsetenv("QB_ADT_PACKAGE");
     QDir::setCurrent(here);
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
     QVERIFY2(r.err.join('\n').contains(said), qPrintable(r.all()));
@@ -240,6 +355,8 @@ class QuillboxBuildCommand : public QObject {
     QVERIFY2(r.err.join('\n').contains("App Bundles need AIR SDK 33 or newer; this one is 4.0."), qPrintable(r.all()));
     r = command(QStringList{"build", root() + "application.xml"} + tools());
     QVERIFY2(r.code == 0, qPrintable(r.all()));
+    // No --arch given: nothing is said of one.
+    QVERIFY2(!r.all().contains("Architecture needs AIR SDK 33"), qPrintable(r.all()));
     QCOMPARE(qbtest::RecordedArgs(record()).mid(0, 4), (QStringList{"-package", "-target", "apk", "-storetype"}));
   }
 
@@ -319,6 +436,80 @@ class QuillboxBuildCommand : public QObject {
     QVERIFY2(seen.contains("XDG_CONFIG_HOME=") && !seen.contains(kPasswordVariable), seen);
   }
 
+  // --java takes a JDK's own folder too, and says which java it took.
+  void javaOfAJdkFolder_data() {
+    QTest::addColumn<QString>("given");  // below the JDK's folder
+    QTest::newRow("the JDK's folder") << "";
+    QTest::newRow("its bin folder, no separator") << "bin";
+    QTest::newRow("its bin folder") << "bin/";
+    QTest::newRow("java itself") << "bin/java";
+  }
+  void javaOfAJdkFolder() {
+    QFETCH(QString, given);
+    const QString jdk = QFileInfo(jdkBin_ + "..").canonicalFilePath() + "/";
+    const CommandRun r =
+        command(QStringList{"build", root() + "application.xml"} + tools({"--java", jdk + given}));
+    QVERIFY2(r.code == 0, qPrintable(r.all()));
+    QVERIFY2(r.out.contains("Java: " + jdk + "bin/java"), qPrintable(r.all()));
+    QCOMPARE(qbtest::RecordedJava(record()).value("JAVA_HOME"), QFileInfo(jdk).canonicalFilePath());
+  }
+
+  // Settings that cannot be read stop no build whose tools are all given,
+  // and are named with a tool that is missing.
+  void unreadableSettings_data() {
+    QTest::addColumn<bool>("folder");  // config.xml is a folder, else garbage
+    QTest::newRow("garbage") << false;
+    QTest::newRow("a folder") << true;
+  }
+  void unreadableSettings() {
+    QFETCH(bool, folder);
+    const QString path = ConfigWritePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (folder)
+      QVERIFY(QDir().mkpath(path));
+    else
+      QVERIFY(WriteFileAtomic(path, "<quillbox><setup><AIRPath>"));
+    QCOMPARE(ConfigReadPath(), path);
+    const QString said = folder ? "The settings file " + path + " is a folder, not a file."
+                                : "The settings file can't be read: \"" + path + "\": ";
+    const CommandRun built = command(QStringList{"build", root() + "application.xml"} + tools());
+    const CommandRun missing =
+        command(QStringList{"build", root() + "application.xml", "--certificate", certificate()});
+    QVERIFY(folder ? QDir(path).removeRecursively() : QFile::remove(path));
+    QVERIFY2(built.code == 0, qPrintable(built.all()));
+    QVERIFY2(built.err.value(0).startsWith("Warning: " + said), qPrintable(built.all()));
+    QVERIFY2(missing.code == 3, qPrintable(missing.all()));
+    const qsizetype at = missing.err.indexOf("No AIR SDK is set: give --air-sdk, or set it on the Configuration page.");
+    QVERIFY2(at > 0 && missing.err.mid(at).join('\n').contains(said), qPrintable(missing.all()));
+  }
+
+  // The program itself: without a command it would open the window, so a
+  // mistyped one must end at once, with the hint and exit 2.
+  void unknownCommandOpensNoWindow_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << "Unknown command \"--bogus\".";
+    QTest::newRow("biuld") << QStringList{"biuld", "game/application.xml"} << "Unknown command \"biuld\".";
+    QTest::newRow("a Qt option") << QStringList{"-style", "fusion"} << "Unknown command \"-style\".";
+  }
+  void unknownCommandOpensNoWindow() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, said);
+    QVERIFY(!qb::quillbox::cli::IsCommandLine({}));
+    QVERIFY(qb::quillbox::cli::IsCommandLine(args));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", base() + "config");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QB_PROGRAM_DIR "/Quillbox"), args);
+    const bool ended = p.waitForFinished(20000);
+    if (!ended) p.kill();
+    QVERIFY2(ended, "the window opened");
+    QCOMPARE(p.exitCode(), 2);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(err.startsWith(said + "\nRun \"Quillbox --help\""), qPrintable(err));
+  }
+
   // --help lists the command, its options and the exit codes.
   void help() {
     const CommandRun r = command({"build", "--help"});
@@ -327,7 +518,8 @@ class QuillboxBuildCommand : public QObject {
     for (const char* part : {"Quillbox build <descriptor> [options]", "--output <file>", "--package apk|aab",
                              "--arch <name>", "--add <file or folder>", "--air-sdk <folder>", "--java <folder>",
                              "--android-sdk <folder>", "--certificate <file>", "QUILLBOX_STOREPASS",
-                             "BuildLegacyAPK", "3  a tool is missing"})
+                             "BuildLegacyAPK", "3  a tool is missing", "only as its -storepass",
+                             "command line", "(ps); it is in no file"})
       QVERIFY2(text.contains(part), part);
     QCOMPARE(command({"frobnicate"}).code, 2);
   }

@@ -7,6 +7,7 @@
 
 #include "air_sdk.h"
 #include "air_sdk_stand_in.h"
+#include "build_process.h"
 #include "build_script.h"
 #include "device_commands.h"
 #include "process.h"
@@ -177,6 +178,73 @@ class QuillboxAirSdk : public QObject {
     QString fileError;
     QCOMPARE(CheckDescriptorNamespace(tmp.filePath("d.xml"), sdk, &fileError), message.isEmpty());
     QCOMPARE(fileError, error);
+  }
+
+  // An SDK folder without airsdk.xml (as SDKs before 33 ship) knows the
+  // namespaces 2.5 to 4.0; one whose airsdk.xml cannot be read, or a folder
+  // that is no SDK, leaves the namespace to adt.
+  void sdkWithoutAirSdkXml_data() {
+    QTest::addColumn<QString>("layout");  // "adt", "adt+garbage", "nothing"
+    QTest::addColumn<QString>("ns");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("4.0 with no airsdk.xml") << "adt" << "4.0" << true;
+    QTest::newRow("3.7 with no airsdk.xml") << "adt" << "3.7" << true;
+    QTest::newRow("4.1 with no airsdk.xml") << "adt" << "4.1" << false;
+    QTest::newRow("51.2 with no airsdk.xml") << "adt" << "51.2" << false;
+    QTest::newRow("51.2, airsdk.xml unreadable") << "adt+garbage" << "51.2" << true;
+    QTest::newRow("51.2, no adt either") << "nothing" << "51.2" << true;
+  }
+  void sdkWithoutAirSdkXml() {
+    QFETCH(QString, layout);
+    QFETCH(QString, ns);
+    QFETCH(bool, accepted);
+    QTemporaryDir tmp;
+    const QString sdk = tmp.filePath("old sdk");
+    QVERIFY(QDir().mkpath(sdk));
+    if (layout.startsWith("adt")) qbtest::MakeExecutable(AdtPath(Flavour::Linux, sdk), "#!/bin/sh\n");
+    if (layout.endsWith("garbage")) QVERIFY(WriteFileAtomic(sdk + "/airsdk.xml", "<airSdk"));
+    const AirSdkInfo info = ReadAirSdk(Flavour::Linux, sdk);
+    QCOMPARE(info.withoutSdkXml, layout == "adt");
+    QString error;
+    QCOMPARE(CheckNamespaceForSdk(info, ns, &error), accepted);
+    if (!accepted)
+      QCOMPARE(error, "The descriptor's namespace " + ns + " needs AIR SDK " + ns +
+                          " or newer;\rthe AIR SDK set on the Configuration page is one without airsdk.xml (before 33) "
+                          "and knows namespaces up to 4.0.\rInstall AIR SDK " + ns +
+                          " or newer (airsdk.dev), or choose a namespace up to 4.0.");
+    // The list offered stays the built-in one, its default 3.7.
+    QCOMPARE(DefaultAirVersion(info), QStringLiteral("3.7"));
+  }
+
+  // The command line's words send the user to its options, the window's to
+  // the Configuration page.
+  void commandLineWording() {
+    const AirSdkInfo today = ReadAirSdkXml(fixtureBytes(AirSdkAge::Today));
+    QString window, line;
+    QVERIFY(!CheckNamespaceForSdk(today, "52.0", &window, Front::Window));
+    QVERIFY(!CheckNamespaceForSdk(today, "52.0", &line, Front::CommandLine));
+    QVERIFY(!CheckBundleJava("/jdk11/bin/", 11, &window, Front::Window));
+    QVERIFY(!CheckBundleJava("/jdk11/bin/", 11, &line, Front::CommandLine));
+    QVERIFY2(line.contains("the Java taken (/jdk11/bin/) holds Java 11") && line.contains("give it with --java"),
+             qPrintable(line));
+    QVERIFY(window.contains("pick its bin folder on the Configuration page"));
+    const QStringList sdkLine = BundleSdkProblems("", {}, {}, Front::CommandLine);
+    QVERIFY2(sdkLine.value(0).contains("give its folder with --android-sdk"), qPrintable(sdkLine.value(0)));
+    for (const QString& text : {line, sdkLine.value(0)}) QVERIFY2(!text.contains("Configuration page"), qPrintable(text));
+    QVERIFY(!CheckNamespaceForSdk(today, "52.0", &line, Front::CommandLine));
+    QVERIFY2(line.contains("(--air-sdk, else Quillbox's settings) is 51.2") && !line.contains("Configuration page"),
+             qPrintable(line));
+    QVERIFY(GradleToolProblems("", "/jdk11/bin/", 11, Front::CommandLine).join('\n').contains("--java"));
+  }
+
+  // --arch names the SDK an architecture needs.
+  void architectureAsked() {
+    QString error;
+    QVERIFY(CheckArchitectureAsked(ReadAirSdkXml(fixtureBytes(AirSdkAge::Today)), &error));
+    QVERIFY(!CheckArchitectureAsked(ReadAirSdkXml(fixtureBytes(AirSdkAge::Old)), &error));
+    QCOMPARE(error, QStringLiteral("--arch needs AIR SDK 33 or newer (adt -arch); this one is 4.0."));
+    QVERIFY(!CheckArchitectureAsked(AirSdkInfo{}, &error));
+    QVERIFY(error.contains("names no version in its airsdk.xml"));
   }
 
   void androidSdkAndJava() {
@@ -507,19 +575,6 @@ class QuillboxAirSdk : public QObject {
     // Another app's id removes nothing.
     QCOMPARE(Processes().run(BundleUninstallCommand(Flavour::Linux, sdk, "", "com.example.Other")).exitCode, 14);
     QCOMPARE(Processes().run(install).exitCode, 14);
-  }
-
-  // The app id comes from the descriptor's <id>.
-  void descriptorAppId() {
-    QTemporaryDir tmp;
-    QVERIFY(WriteFileAtomic(tmp.path() + "/a.xml", descriptor("51.2")));
-    QCOMPARE(DescriptorAppId(tmp.path() + "/a.xml"), QStringLiteral("com.example.Game"));
-    QVERIFY(WriteFileAtomic(tmp.path() + "/b.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
-    QCOMPARE(DescriptorAppId(tmp.path() + "/b.xml"), QString());
-    QVERIFY(WriteFileAtomic(tmp.path() + "/c.xml", "<other><id>x</id></other>"));
-    QCOMPARE(DescriptorAppId(tmp.path() + "/c.xml"), QString());
-    QCOMPARE(DescriptorAppId(tmp.path() + "/missing.xml"), QString());
-    QCOMPARE(DescriptorAppId(""), QString());
   }
 
   // adt.bat's arguments pass through cmd on Windows: a path that cmd would

@@ -8,6 +8,7 @@
 #include "air_sdk.h"
 #include "air_sdk_stand_in.h"
 #include "build_process.h"
+#include "config_file.h"
 #include "process.h"
 #include "stand_ins.h"
 #include "text_file.h"
@@ -301,6 +302,12 @@ class QuillboxBuildProcess : public QObject {
     QTest::newRow("a certificate") << "root/key.p12" << "" << "certificate";
     QTest::newRow("a blank") << "root/my level.swf" << "" << "Check your file name";
     QTest::newRow("a blank in a folder") << "root/my icons" << "" << "Check your folder name";
+    // adt would read an entry beginning with '-' as an option; below a
+    // folder such a name is a file's.
+    QTest::newRow("a dash") << "root/-dash.png" << "" << "\"-dash.png\" begins with \"-\": adt would read it as an option.";
+    QTest::newRow("a dash through ./") << "root/./-dash.png" << "" << "\"-dash.png\" begins with \"-\"";
+    QTest::newRow("a dash folder") << "root/-levels" << "" << "\"-levels\" begins with \"-\"";
+    QTest::newRow("a dash below a folder") << "root/icons/-x.png" << "icons/-x.png" << "";
   }
   void packagePaths() {
     QFETCH(QString, path);
@@ -310,8 +317,10 @@ class QuillboxBuildProcess : public QObject {
     const QString base = tmp.path() + "/";
     QVERIFY(QDir().mkpath(base + "root/icons"));
     QVERIFY(QDir().mkpath(base + "root/my icons"));
+    QVERIFY(QDir().mkpath(base + "root/-levels"));
     for (const char* file : {"root/level1.swf", "root/icons/icon36.png", "other.swf", "root/application.xml",
-                             "root/game.swf", "root/key.p12", "root/my level.swf"})
+                             "root/game.swf", "root/key.p12", "root/my level.swf", "root/-dash.png",
+                             "root/icons/-x.png"})
       QVERIFY(WriteFileAtomic(base + file, "x"));
     QString got, said;
     QCOMPARE(CheckPackagePath(base + path, base + "root/", base + "root/application.xml", "game.swf", &got, &said),
@@ -326,6 +335,169 @@ class QuillboxBuildProcess : public QObject {
     QCOMPARE(BuildPackageList(Flavour::Linux, {"b.swf", "Icons"}, icons),
              (QStringList{"b.swf", "Icons", "icons/icon36.png", "icon48.png"}));
     QCOMPARE(BuildPackageList(Flavour::Windows, {"b.swf", "Icons"}, icons), (QStringList{"b.swf", "Icons", "icon48.png"}));
+  }
+
+  // The icons PackageEntries leaves out are each named, with the way out;
+  // the ones adt is given raise nothing.
+  void iconsLeftOut_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("said");  // "": packaged
+    const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
+    const QString outside = "is not inside the descriptor's folder /g/:\radt packages files from there only";
+    const QString dash = "begins with \"-\", which adt reads as an option.\rMove the picture into a folder inside /g/";
+    QTest::newRow("beside the descriptor") << lx << "icon36.png" << "";
+    QTest::newRow("in a folder") << lx << "icons/icon36.png" << "";
+    QTest::newRow("a dash below a folder") << lx << "icons/-36.png" << "";
+    QTest::newRow("above") << lx << "../icon36.png" << outside;
+    QTest::newRow("out through a folder") << lx << "icons/../../icon36.png" << outside;
+    QTest::newRow("absolute") << lx << "/home/me/icon36.png" << outside;
+    QTest::newRow("a dash") << lx << "-icon36.png" << dash;
+    QTest::newRow("a dash through ./") << lx << "./-icon36.png" << dash;
+    QTest::newRow("a Windows drive") << win << "C:\\pics\\icon36.png" << "is not inside the descriptor's folder";
+  }
+  void iconsLeftOut() {
+    QFETCH(int, flavour);
+    QFETCH(QString, icon);
+    QFETCH(QString, said);
+    const Flavour f = Flavour(flavour);
+    const QStringList problems = IconPackageProblems(f, {"kept.png", icon}, "/g/");
+    QCOMPARE(problems.size(), said.isEmpty() ? 0 : 1);
+    QCOMPARE(PackageEntries(f, {}, {"kept.png", icon}).size(), said.isEmpty() ? 2 : 1);
+    if (!said.isEmpty()) {
+      QVERIFY2(problems.first().contains(said), qPrintable(problems.first()));
+      QVERIFY2(problems.first().contains("name it there in <icon>, and build again."), qPrintable(problems.first()));
+    }
+  }
+
+  // A descriptor or main file named as adt would read an option stops the
+  // build with the others.
+  void buildInputsNamedAsOptions() {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/";
+    QVERIFY(WriteFileAtomic(root + "-app.xml", "x"));
+    QVERIFY(WriteFileAtomic(root + "-game.swf", "x"));
+    QVERIFY(WriteFileAtomic(root + "app.xml", "x"));
+    QVERIFY(WriteFileAtomic(root + "game.swf", "x"));
+    QCOMPARE(BuildInputProblems(root + "app.xml", "game.swf"), QStringList());
+    const QStringList problems = BuildInputProblems(root + "-app.xml", "-game.swf");
+    QCOMPARE(problems.size(), 2);
+    QVERIFY(problems[0].startsWith("\"-app.xml\" begins with \"-\""));
+    QVERIFY(problems[1].startsWith("\"-game.swf\" begins with \"-\""));
+  }
+
+  // The Java folder of a setting written with or without its separator, and
+  // of a --java that names a JDK, its bin folder or java itself.
+  void javaFolderOfChoice_data() {
+    QTest::addColumn<int>("flavour");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("text");    // JavaFolderText
+    QTest::addColumn<QString>("folder");  // JavaFolderOfChoice, with /jdk/bin/java present
+    const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
+    QTest::newRow("bin with separator") << lx << "/jdk/bin/" << "/jdk/bin/" << "/jdk/bin/";
+    QTest::newRow("bin without") << lx << "/jdk/bin" << "/jdk/bin/" << "/jdk/bin/";
+    QTest::newRow("the JDK") << lx << "/jdk" << "/jdk/" << "/jdk/bin/";
+    QTest::newRow("the JDK with separator") << lx << "/jdk/" << "/jdk/" << "/jdk/bin/";
+    QTest::newRow("java itself") << lx << "/jdk/bin/java" << "/jdk/bin/java/" << "/jdk/bin/";
+    QTest::newRow("nothing there") << lx << "/nowhere" << "/nowhere/" << "/nowhere/";
+    QTest::newRow("empty") << lx << "" << "" << "";
+    QTest::newRow("Windows bin") << win << "C:\\jdk\\bin" << "C:\\jdk\\bin\\" << "C:\\jdk\\bin\\";
+    QTest::newRow("Windows forward slash") << win << "C:/jdk/bin/" << "C:/jdk/bin/" << "C:/jdk/bin/";
+  }
+  void javaFolderOfChoice() {
+    QFETCH(int, flavour);
+    QFETCH(QString, given);
+    const Flavour f = Flavour(flavour);
+    QTEST(JavaFolderText(f, given), "text");
+    const FileExists exists = [](const QString& path) {
+      return path == "/jdk/bin/java" || path == "C:\\jdk\\bin\\java.exe" || path == "C:/jdk/bin/java.exe";
+    };
+    QTEST(JavaFolderOfChoice(f, given, exists), "folder");
+  }
+
+  // A settings file that is a folder or not XML is named; none is Missing.
+  void settingsFileLoad() {
+    QTemporaryDir tmp;
+    pugi::xml_document doc;
+    QString problem;
+    QCOMPARE(LoadConfigFile(tmp.filePath("config.xml"), doc, &problem), SettingsLoad::Missing);
+    QVERIFY(problem.isEmpty());
+    QVERIFY(QDir().mkpath(tmp.filePath("config.xml")));
+    QCOMPARE(LoadConfigFile(tmp.filePath("config.xml"), doc, &problem), SettingsLoad::Unreadable);
+    QCOMPARE(problem, "The settings file " + tmp.filePath("config.xml") + " is a folder, not a file.");
+    QVERIFY(WriteFileAtomic(tmp.filePath("bad.xml"), "<quillbox><setup>"));
+    QCOMPARE(LoadConfigFile(tmp.filePath("bad.xml"), doc, &problem), SettingsLoad::Unreadable);
+    QVERIFY2(problem.startsWith("The settings file can't be read: \"" + tmp.filePath("bad.xml") + "\": "),
+             qPrintable(problem));
+    QVERIFY(WriteFileAtomic(tmp.filePath("good.xml"), "<quillbox><setup><Java>/jdk/bin</Java></setup></quillbox>"));
+    QCOMPARE(LoadConfigFile(tmp.filePath("good.xml"), doc, &problem), SettingsLoad::Read);
+    QCOMPARE(ReadConfigDoc(doc).java.value_or("none"), QStringLiteral("/jdk/bin/"));
+  }
+
+  // The main content picked for a descriptor: a path below its folder is
+  // kept ('/' separated), a file elsewhere gives its name alone.
+  void contentPaths_data() {
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("descriptor");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("beside the descriptor") << "game/game.swf" << "game/app.xml" << "game.swf";
+    QTest::newRow("a subfolder") << "game dir/other.swf" << "app-top.xml" << "game dir/other.swf";
+    QTest::newRow("two folders down") << "a/b/c/d.swf" << "a/app.xml" << "b/c/d.swf";
+    QTest::newRow("a folder beside") << "other/x.swf" << "game/app.xml" << "x.swf";
+    QTest::newRow("a folder of a longer name") << "gamex/x.swf" << "game/app.xml" << "x.swf";
+    QTest::newRow("above the descriptor") << "x.swf" << "game/app.xml" << "x.swf";
+    QTest::newRow("no descriptor") << "game/levels/one.swf" << "" << "one.swf";
+  }
+  void contentPaths() {
+    QFETCH(QString, picked);
+    QFETCH(QString, descriptor);
+    QTemporaryDir tmp;
+    QTEST(ContentPathFor(tmp.filePath(picked), descriptor.isEmpty() ? QString() : tmp.filePath(descriptor)), "content");
+  }
+
+  // The package list against another descriptor's folder: what is not
+  // below it is dropped, in the list's order.
+  void packageListSplit() {
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + "/new/";
+    QVERIFY(QDir().mkpath(root + "icons") && QDir().mkpath(tmp.path() + "/old/pics"));
+    QVERIFY(WriteFileAtomic(root + "levels.dat", "1"));
+    const QStringList entries{"icons", "levels.dat", "pics", "Icons", "icons/none.png"};
+    const PackageListSplit split = SplitPackageList(entries, root);
+    QCOMPARE(split.kept, (QStringList{"icons", "levels.dat"}));
+    QCOMPARE(split.dropped, (QStringList{"pics", "Icons", "icons/none.png"}));
+    QCOMPARE(SplitPackageList(entries, tmp.path() + "/old/").kept, QStringList{"pics"});
+    QCOMPARE(SplitPackageList(entries, QString()).dropped, entries);
+  }
+
+  // A folder that cannot be written is found before adt: /proc refuses a
+  // new file even to root.
+  void outputFolder_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a writable folder") << "@/out/game.apk" << "";
+    QTest::newRow("a folder that does not exist") << "@/none/game.apk" << "";
+    QTest::newRow("a folder that cannot be written")
+        << "/proc/game.apk"
+        << "The output's folder /proc cannot be written: adt could not save the package there. Choose another "
+           "folder for it.";
+  }
+  void outputFolder() {
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QTemporaryDir tmp;
+    QVERIFY(QDir().mkpath(tmp.path() + "/out"));
+    output.replace("@", tmp.path());
+    QString said;
+    QCOMPARE(CheckOutputFolder(output, &said), error.isEmpty());
+    QCOMPARE(said, error);
+    // Nothing is left behind.
+    QCOMPARE(QDir(tmp.path() + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  }
+
+  void buildStoppedLine() {
+    QCOMPARE(BuildStoppedLine("Needs AIR SDK 52.0;\rthis one is 51.2.\r\nInstall it. "),
+             QStringLiteral("Build stopped: Needs AIR SDK 52.0; this one is 51.2. Install it."));
   }
 };
 

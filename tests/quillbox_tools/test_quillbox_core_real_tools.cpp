@@ -2,6 +2,7 @@
 // stand-in packager, the certificate made and opened by the JDK's keytool,
 // the shell menu entries as xdg-mime sees them, and the icon pictures.
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "build_script.h"
 #include "certificate.h"
@@ -168,7 +169,9 @@ void QuillboxToolsReal::certificateFlow_data() {
   QTest::addColumn<QString>("error");
   const QString pw = "correct horse";
   QTest::newRow("made") << "jdk" << false << "Jane Doe" << pw << pw << true
-                        << QStringList{"=====[ Certificate created: @ ]======="} << "";
+                        << QStringList{"The certificate can be read and written by you alone (mode 600).",
+                                       "=====[ Certificate created: @ ]======="}
+                        << "";
   QTest::newRow("one exists") << "jdk" << true << "Jane Doe" << pw << pw << false
                               << QStringList{"Certificate not created: one already exists at @. Move it away first to "
                                              "make a new one."}
@@ -224,6 +227,9 @@ void QuillboxToolsReal::certificateFlow() {
   SetProcessRunner(runner);
   const auto restore = qScopeGuard([] { SetProcessRunner(nullptr); });
 
+  // keytool follows the umask: the usual one leaves a file others can read.
+  const mode_t mask = ::umask(022);
+  const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
   QString refusal;
   const bool canBeMade = CheckCertificateCanBeMade(Flavour::Linux, cert, javaFolder, &refusal);
   const CertificateOutcome outcome = CreateCertificate(Flavour::Linux, javaFolder, cert, {name, password, again});
@@ -233,6 +239,10 @@ void QuillboxToolsReal::certificateFlow() {
   QVERIFY2(error.isEmpty() ? outcome.error.isEmpty() : outcome.error.startsWith(error), qPrintable(outcome.error));
   QCOMPARE(outcome.created, created);
   QCOMPARE(QFileInfo::exists(cert), created || existing);
+  // The signing key is closed to other users, whatever the umask.
+  if (created)
+    QCOMPARE(QFileInfo(cert).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
   if (existing) QCOMPARE(qbtest::ReadAll(cert), QByteArray("the user's own key"));
   // keytool runs only when everything holds, with the password in its
   // environment only.

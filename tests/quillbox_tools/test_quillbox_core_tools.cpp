@@ -420,8 +420,13 @@ void QuillboxToolsCore::scriptPasswordAndEntries() {
   in.airSdk = "/opt/air";
   const QString linux = BuildScriptLines(Flavour::Linux, in)[12];
   QVERIFY(linux.contains("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore 'C:\\c.p12'"));
-  QCOMPARE(linux.contains(" -storepass \"$QUILLBOX_STOREPASS\" "), in.withPassword);
-  QCOMPARE(linux.startsWith("if [ -n \"${QUILLBOX_STOREPASS:-}\" ]; then '/opt/air/bin/adt' "), in.withPassword);
+  // The password moves into the shell's own variable, out of the
+  // environment, before adt runs.
+  QCOMPARE(linux.contains(" -storepass \"$quillbox_storepass\" "), in.withPassword);
+  QCOMPARE(linux.startsWith("unset quillbox_storepass; quillbox_storepass=${QUILLBOX_STOREPASS:-}; unset "
+                            "QUILLBOX_STOREPASS; if [ -n \"$quillbox_storepass\" ]; then '/opt/air/bin/adt' "),
+           in.withPassword);
+  QVERIFY(!linux.contains("$QUILLBOX_STOREPASS"));
 }
 
 void QuillboxToolsCore::linuxScriptLines() {

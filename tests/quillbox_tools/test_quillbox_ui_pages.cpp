@@ -15,11 +15,14 @@
 
 #include "air_sdk.h"
 #include "air_sdk_stand_in.h"
+#include "build_process.h"
+#include "bundle_fixture.h"
 #include "build_script.h"
 #include "device_commands.h"
 #include "dialogs.h"
 #include "main_form.h"
 #include "notice.h"
+#include "package_facts.h"
 #include "pad_form.h"
 #include "process.h"
 #include "require_tool.h"
@@ -390,6 +393,7 @@ class QuillboxPages : public QObject {
                  {"/elsewhere/game.swf", "What are you doing? You don't need to add main Flash\rfile"},
                  {root + "key.pfx", "What are you doing? You don't need to add certificate"},
                  {root + "my level.swf", qq::kUnsafeFileName},
+                 {root + "-dash.png", "\"-dash.png\" begins with \"-\": adt would read it as an option."},
                  {root + "b.swf", ""},
                  {"/elsewhere/a.swf", ""},
                  {root + "key.P12", ""}};
@@ -411,6 +415,9 @@ class QuillboxPages : public QObject {
     Dialogs::setNextFileName(root + "my icons");
     ui->AddFolder->click();
     QCOMPARE(Dialogs::lastAsked().text, QString::fromLatin1(qq::kUnsafeFolderName));
+    Dialogs::setNextFileName(root + "-levels");
+    ui->AddFolder->click();
+    QVERIFY(Dialogs::lastAsked().text.startsWith("\"-levels\" begins with \"-\""));
     // The root folder has no name to list.
     for (const QString& rootFolder : {QStringLiteral("/"), QStringLiteral("//")}) {
       Dialogs::clearAsked();
@@ -481,7 +488,7 @@ class QuillboxPages : public QObject {
     QByteArray script;
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
     QVERIFY(!script.contains("s3cret"));
-    QVERIFY(script.contains("'game.swf' 'icons'  'levels' ; fi\n"));
+    QVERIFY(script.contains("'game.swf' 'icons'  'levels' ; fi; unset quillbox_storepass\n"));
     QCOMPARE(runner->detached.size(), 1);
     const qb::ProcessSpec console = runner->detached.first();
     QCOMPARE(console.program, bin + "/x-terminal-emulator");
@@ -641,6 +648,32 @@ class QuillboxPages : public QObject {
   // line has neither -target aab nor -arch nor -platformsdk, even when the
   // settings kept an App Bundle. Today's SDK brings the choice back; a
   // descriptor's buildArchitectures is shown beside the Architecture box.
+  // An AIR SDK older than the first release that writes Google Play's
+  // target of the day is named in a notice when it is picked; today's is not.
+  void sdkOlderThanPlaysTarget() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    auto playNotices = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == qq::PlayTargetNoticeTitle()) texts << n->text();
+      return texts;
+    };
+    Dialogs::setNextFileName(sdk());
+    ui->OpenAIRSDK->click();
+    QVERIFY(playNotices().isEmpty());
+    const QString old = dir->path() + "/air 4";
+    QVERIFY(qbtest::MakeAirSdk(old, qbtest::AirSdkAge::Old));
+    Dialogs::setNextFileName(old);
+    ui->OpenAIRSDK->click();
+    QCOMPARE(playNotices().size(), 1);
+    QVERIFY2(playNotices().first().startsWith("AIR SDK 4.0 is older than 51.2.2.1, the first release that writes "
+                                              "target android-35"),
+             qPrintable(playNotices().first()));
+  }
+
   void oldSdkOffersApkOnly() {
     allTools();
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Old));
@@ -747,6 +780,7 @@ class QuillboxPages : public QObject {
     ui->FileBox->clear();
     ui->FileBox->addItems({"levels"});
     ui->APKFile->setText(dir->path() + "/game.apk");
+    ui->PassEdit->setText("s3cret pass");
     qbtest::InstalledDesktop desktop;
     Dialogs::clearAsked();
     ui->BuildAPK->click();
@@ -754,6 +788,7 @@ class QuillboxPages : public QObject {
     QCOMPARE(ui->FileBox->count(), 1);
     const QString record = dir->path() + "/adt";
     QMap<QString, QString> env = desktop->consoles.last().environment;
+    QCOMPARE(env.value(qq::kPasswordVariable), QStringLiteral("s3cret pass"));
     env.insert("QB_ADT_RECORD", record);
     const qb::ProcessOutcome run = qb::Processes().run({"/bin/sh", {root + "MakeAPK.sh"}, root, env});
     QVERIFY2(run.output.contains("stand-in packaged"), run.output.constData());
@@ -761,6 +796,44 @@ class QuillboxPages : public QObject {
     QCOMPARE(args.mid(args.indexOf("game.swf")),
              (QStringList{"game.swf", "levels", "icon36.png", "icon48.png", "icon72.png", "icon96.png", "icon144.png",
                           "icon192.png", "icon512.png"}));
+    // The password reaches adt as its -storepass only: neither adt nor a
+    // process it starts holds it in a variable.
+    QCOMPARE(args.value(args.indexOf("-storepass") + 1), QStringLiteral("s3cret pass"));
+    for (const QString& file : {record + ".env", record + ".child-env"}) {
+      const QByteArray seen = qbtest::ReadAll(file);
+      QVERIFY2(seen.contains("PATH=") && !seen.contains(qq::kPasswordVariable) && !seen.contains("s3cret pass"),
+               qPrintable(file + "\n" + seen));
+    }
+
+    // Icons adt would not be given stop the build before the console, each
+    // named with the way out.
+    QByteArray text;
+    QVERIFY(qb::ReadFile(root + "application.xml", &text));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml", QByteArray(text)
+                                                              .replace(">icon36.png<", ">../outside.png<")
+                                                              .replace(">icon48.png<", ">./-dash.png<")));
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+    const QString refusal = messages().join('|');
+    QVERIFY2(refusal.contains("The icon \"../outside.png\" of the descriptor's <icon> block is not inside the "
+                              "descriptor's folder " + root) &&
+                 refusal.contains("Move the picture into " + root) &&
+                 refusal.contains("The icon \"-dash.png\" of the descriptor's <icon> block begins with \"-\""),
+             qPrintable(refusal));
+  }
+
+  // A Java setting written without its separator holds at start-up.
+  void javaSettingWithoutSeparator() {
+    allTools();
+    writeConfig(false);
+    QByteArray text;
+    QVERIFY(qb::ReadFile(prog("config.xml"), &text));
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.replace(javaFolder().toUtf8(), javaFolder().chopped(1).toUtf8())));
+    make();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
+    QCOMPARE(ui->Java->text(), javaFolder());
+    QVERIFY(!ui->MainBar->isHidden());
   }
 
   // A descriptor loaded and generated again in the window keeps its layout:
@@ -821,15 +894,34 @@ class QuillboxPages : public QObject {
     QVERIFY2(tooNew().first().startsWith("The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;\rthe AIR SDK "
                                          "set on the Configuration page is 51.2"),
              qPrintable(tooNew().first()));
+    const QString loaded = tooNew().first();
+    // Loaded again: still one notice.
+    Dialogs::setNextFileName(root + "application.xml");
+    ui->LoadXML->click();
+    QCOMPARE(tooNew(), QStringList{loaded});
     qDeleteAll(qb::Notice::live());
 
     ui->AppXML->setText(root + "application.xml");
     ui->APKFile->setText(dir->path() + "/game.apk");
     qbtest::InstalledDesktop desktop;
-    ui->BuildAPK->click();
-    QCOMPARE(tooNew().size(), 1);
+    // Each Build says on the console that it stopped and why, and shows the
+    // one notice, however often it is pressed.
+    const QString stopped = qq::BuildStoppedLine(loaded);
+    QVERIFY(stopped.startsWith("Build stopped: The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer; the AIR"));
+    for (int press = 0; press < 3; ++press) {
+      QTest::ignoreMessage(QtInfoMsg, qPrintable(stopped));
+      ui->BuildAPK->click();
+      QCOMPARE(tooNew(), QStringList{loaded});
+    }
     QVERIFY(desktop->consoles.isEmpty());
     QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+    // Another SDK: what the notice said no longer holds.
+    const QString other = dir->path() + "/other sdk";
+    QVERIFY(qbtest::MakeAirSdk(other, qbtest::AirSdkAge::Today));
+    Dialogs::setNextFileName(other);
+    ui->OpenAIRSDK->click();
+    QCOMPARE(ui->AirSDK->text(), other);
+    QVERIFY(tooNew().isEmpty());
 
     // A namespace the SDK knows loads and builds without the notice.
     qDeleteAll(qb::Notice::live());
@@ -842,6 +934,140 @@ class QuillboxPages : public QObject {
     ui->BuildAPK->click();
     QVERIFY(tooNew().isEmpty());
     QCOMPARE(desktop->consoles.size(), 1);
+
+    // An SDK without airsdk.xml, as those before 33 ship, knows 2.5 to 4.0:
+    // 51.2 is too new for it, and the build stops before the console.
+    QVERIFY(QFile::remove(other + "/airsdk.xml"));
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+    QCOMPARE(tooNew().size(), 1);
+    QVERIFY2(tooNew().first().contains("is one without airsdk.xml (before 33) and knows namespaces up to 4.0"),
+             qPrintable(tooNew().first()));
+  }
+
+  // The main content picked on either page keeps its path below the
+  // descriptor's folder.
+  void mainContentBelowTheDescriptor() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/top/";
+    QVERIFY(QDir().mkpath(root + "levels") && QDir().mkpath(dir->path() + "/elsewhere"));
+    ui->AppXML->setText(root + "app-top.xml");
+    Dialogs::setNextFileName(root + "levels/other.swf");
+    ui->OpenContentBtn->click();
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("levels/other.swf"));
+    Dialogs::setNextFileName(root + "levels/first.swf");
+    ui->OpenContent->click();
+    QCOMPARE(ui->ContentField->text(), QStringLiteral("levels/first.swf"));
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("levels/first.swf"));
+    // Outside the folder: the name alone, as the build expects it beside
+    // the descriptor.
+    Dialogs::setNextFileName(dir->path() + "/elsewhere/game.swf");
+    ui->OpenContentBtn->click();
+    QCOMPARE(ui->MainFile->text(), QStringLiteral("game.swf"));
+  }
+
+  // The package list belongs to the descriptor's folder: opening one in
+  // another folder drops the entries that folder lacks, and says which.
+  void packageListFollowsTheDescriptor() {
+    allTools();
+    writeConfig(false);
+    make();
+    const QString a = dir->path() + "/a/", b = dir->path() + "/b/";
+    for (const QString& folder : {a + "icons", a + "pics", b + "icons"}) QVERIFY(QDir().mkpath(folder));
+    for (const QString& root : {a, b})
+      QVERIFY(qb::WriteFileAtomic(root + "app.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
+    Dialogs::setNextFileName(a + "app.xml");
+    ui->BGRAButton1->click();
+    for (const QString& folder : {a + "pics", a + "icons"}) {
+      Dialogs::setNextFileName(folder);
+      ui->AddFolder->click();
+    }
+    auto listed = [&] {
+      QStringList files;
+      for (int i = 0; i < ui->FileBox->count(); ++i) files << ui->FileBox->item(i)->text();
+      return files;
+    };
+    QCOMPARE(listed(), (QStringList{"icons", "pics"}));
+    qDeleteAll(qb::Notice::live());
+    Dialogs::setNextFileName(b + "app.xml");
+    ui->BGRAButton1->click();
+    auto said = [] {
+      QStringList texts;
+      for (qb::Notice* n : qb::Notice::live())
+        if (n->title() == QLatin1String("Additional files")) texts << n->text();
+      return texts;
+    };
+    QCOMPARE(listed(), QStringList{"icons"});
+    QCOMPARE(said(), QStringList{"Not found in the folder of app.xml, so left out of the package list:\rpics"});
+    // Back in the first folder nothing is missing: nothing is said.
+    qDeleteAll(qb::Notice::live());
+    Dialogs::setNextFileName(a + "app.xml");
+    ui->BGRAButton1->click();
+    QCOMPARE(listed(), QStringList{"icons"});
+    QVERIFY(said().isEmpty());
+  }
+
+  // An output folder that cannot be written stops the build before adt
+  // (/proc refuses a new file even to root).
+  void readOnlyOutputFolder() {
+    allTools();
+    QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
+    writeConfig(false);
+    make();
+    const QString root = dir->path() + "/game/";
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
+    ui->AppXML->setText(root + "application.xml");
+    ui->MainFile->setText("game.swf");
+    ui->APKFile->setText("/proc/game.apk");
+    qbtest::InstalledDesktop desktop;
+    Dialogs::clearAsked();
+    ui->BuildAPK->click();
+    QCOMPARE(messages(), QStringList{"The output's folder /proc cannot be written: adt could not save the package "
+                                     "there. Choose another folder for it."});
+    QVERIFY(desktop->consoles.isEmpty());
+    QVERIFY(!QFileInfo::exists(root + "MakeAPK.sh"));
+    ui->APKFile->setText(dir->path() + "/game.apk");
+    ui->BuildAPK->click();
+    QCOMPARE(desktop->consoles.size(), 1);
+  }
+
+  // Dialogs whose field is empty open in the descriptor's folder, else the
+  // program's, never where the last dialog was; the Java dialog in the
+  // Java setting's folder when the start-up check emptied the field.
+  void dialogsStartWithoutTheirField() {
+    allTools();
+    const QString jdk = dir->path() + "/jdk 17/bin/";
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
+        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+        "  </setup>\r\n</settings>\r\n")
+                             .arg(adb(), sdk(), jdk);
+    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
+    make();
+    QVERIFY(ui->Java->text().isEmpty());
+    auto startFolder = [](QAbstractButton* button, const QString& elsewhere) {
+      Dialogs::setNextFileName(elsewhere);  // the dialog before it went elsewhere
+      Dialogs::clearAsked();
+      button->click();
+      return Dialogs::lastAsked().initialDir;
+    };
+    const QString away = dir->path() + "/away/x.xml";
+    QCOMPARE(startFolder(ui->OpenADB1, away), jdk);
+    QCOMPARE(startFolder(ui->LoadXML, away), qb::ProgramFolder());
+    QCOMPARE(startFolder(ui->OpenAppXML, away), qb::ProgramFolder());
+    ui->XML->clear();
+    const QString root = dir->path() + "/game/";
+    ui->AppXML->setText(root + "application.xml");
+    QCOMPARE(startFolder(ui->OpenAppXML, away), root);
+    ui->XML->clear();
+    QCOMPARE(startFolder(ui->LoadXML, away), dir->path() + "/game");
   }
 
   // A descriptor in a namespace the list lacks keeps it; the icon set the
@@ -903,15 +1129,20 @@ class QuillboxPages : public QObject {
     const QString refusal = messages().value(0);
     QVERIFY(refusal.contains("outside the descriptor's folder"));
     QVERIFY(!QFileInfo::exists(root + "again.xml"));
-    // The message names both ways out, and the second one works.
+    // The message names the way out that keeps the main content file below
+    // the descriptor (a descriptor saved above the icons would name a main
+    // file that is not below it), and that way works.
     QVERIFY2(refusal.contains("\"Save icons...\") into a folder inside " + QDir(root).path()), qPrintable(refusal));
-    QVERIFY2(refusal.contains("or save the descriptor into " + dir->path() + " or a folder above it"), qPrintable(refusal));
+    QVERIFY2(!refusal.contains("save the descriptor into"), qPrintable(refusal));
     Dialogs::clearAsked();
-    Dialogs::setNextFileName(dir->path() + "/above.xml");
+    QVERIFY(QDir().mkpath(root + "pictures"));
+    Dialogs::setNextFileName(root + "pictures");
+    ui->SaveIcons->click();
+    Dialogs::setNextFileName(root + "again.xml");
     ui->GenXML->click();
     QVERIFY2(messages().isEmpty(), qPrintable(messages().join('|')));
-    QVERIFY(qb::ReadFile(dir->path() + "/above.xml", &generated));
-    QVERIFY2(generated.contains("<image36x36>icon36.png</image36x36>"), generated.constData());
+    QVERIFY(qb::ReadFile(root + "again.xml", &generated));
+    QVERIFY2(generated.contains("<image36x36>pictures/icon36.png</image36x36>"), generated.constData());
   }
 
   void installAndPreview() {
@@ -1093,36 +1324,45 @@ class QuillboxPages : public QObject {
   }
 
   // Installing an App Bundle asks first whether the installed app is to be
-  // removed (adt refuses a bundle whose app is on the device); both runs of
-  // adt get the Java setting first on PATH and its JDK as JAVA_HOME, ahead
-  // of an older java on the program's own PATH.
+  // removed (adt refuses a bundle whose app is on the device). The app is
+  // the bundle's own, as its manifest names it, not the one of the
+  // descriptor the program has open; both runs of adt get the Java setting
+  // first on PATH and its JDK as JAVA_HOME, ahead of an older java on the
+  // program's own PATH.
   void bundleReinstall() {
+    QB_REQUIRE_TOOL("aapt2");
+    QB_REQUIRE(!qbtest::FrameworkResources().isEmpty(), "the Android framework resources (android-framework-res)");
     allTools();
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
     writeConfig(false);
     make();
     const QString root = dir->path() + "/game/";
     QVERIFY(QDir().mkpath(root) && QDir().mkpath(dir->path() + "/out"));
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
-                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
-                                "  <id>com.example.Game</id>\n</application>\n"));
-    ui->AppXML->setText(root + "application.xml");
-    const QString bundle = dir->path() + "/out/game.aab";
-    QVERIFY(qb::WriteFileAtomic(bundle, "stand-in aab package\nid=com.example.Game\n"));
+    QVERIFY(qb::WriteFileAtomic(root + "crlf.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\r\n"
+                                "  <id>com.example.crlf</id>\r\n</application>\r\n"));
+    ui->AppXML->setText(root + "crlf.xml");
+    ui->XML->setText(root + "crlf.xml");
+    const QString bundle = dir->path() + "/out/Spiel \u00FC.aab";
+    QString why;
+    const QByteArray manifest = qbtest::ProtoManifest(qbtest::BundleManifestXml("com.example.spiel"), &why);
+    QVERIFY2(!manifest.isEmpty(), qPrintable(why));
+    QVERIFY(qbtest::MakeBundle(bundle, manifest, "com.example.spiel"));
     ui->APK->setText(bundle);
     tool(dir->path() + "/old/bin/java", "#!/bin/sh\n");
     const QByteArray ownPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(dir->path() + "/old/bin:") + ownPath);
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", ownPath); });
 
-    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.Game"};
+    const QStringList uninstall = {"-uninstallApp", "-platform", "android", "-appid", "com.example.spiel"};
     const QStringList install = {"-installApp", "-platform", "android", "-package", bundle};
     Dialogs::setNextAnswer(QMessageBox::Yes);
     ui->InstallAPK->click();
     const DialogRequest asked = Dialogs::lastAsked();
     QCOMPARE(asked.kind, DialogRequest::Kind::Question);
     QCOMPARE(asked.caption, QLatin1String(qq::kReinstallCaption));
-    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.Game"));
+    QCOMPARE(asked.text, QString::fromLatin1(qq::kRemoveInstalledApp).arg("com.example.spiel", "Spiel \u00FC.aab"));
+    QVERIFY(asked.text.startsWith("Remove the installed app com.example.spiel (the app of Spiel \u00FC.aab) "));
     QCOMPARE(runner->runs.size(), 2);
     QCOMPARE(runner->runs[0].arguments, uninstall);
     QCOMPARE(runner->runs[1].arguments, install);
@@ -1136,9 +1376,9 @@ class QuillboxPages : public QObject {
     QCOMPARE(qbtest::RecordedJava(sdk() + "/adt").value("JAVA_HOME"), dir->path() + "/java");
     // Both outputs: the app was not there yet, then the install.
     QStringList memo = memoLines(ui->ADBMemo);
-    QVERIFY2(memo.contains("error: com.example.Game is not installed") && memo.contains("stand-in installed"),
+    QVERIFY2(memo.contains("error: com.example.spiel is not installed") && memo.contains("stand-in installed"),
              qPrintable(memo.join('|')));
-    QVERIFY(memo.indexOf("error: com.example.Game is not installed") < memo.indexOf("stand-in installed"));
+    QVERIFY(memo.indexOf("error: com.example.spiel is not installed") < memo.indexOf("stand-in installed"));
 
     // Kept: adt refuses the bundle, and says so.
     Dialogs::setNextAnswer(QMessageBox::No);
@@ -1155,17 +1395,25 @@ class QuillboxPages : public QObject {
     ui->InstallAPK->click();
     QCOMPARE(runner->runs.size(), 5);
     memo = memoLines(ui->ADBMemo);
-    QVERIFY2(memo.contains("stand-in uninstalled com.example.Game") && memo.contains("stand-in installed"),
+    QVERIFY2(memo.contains("stand-in uninstalled com.example.spiel") && memo.contains("stand-in installed"),
              qPrintable(memo.join('|')));
     QVERIFY(!memo.join('\n').contains("error:"));
 
-    // Without a descriptor that names the app there is nothing to ask.
-    ui->AppXML->setText(dir->path() + "/none.xml");
+    // A bundle whose id cannot be read: nothing is removed, the user is
+    // told why, and the bundle is installed alone.
+    const QString unreadable = dir->path() + "/out/broken.aab";
+    QVERIFY(qbtest::MakeBundle(unreadable, QByteArray("\x0A\x7F", 2)));
+    ui->APK->setText(unreadable);
     Dialogs::clearAsked();
     ui->InstallAPK->click();
-    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Message);
+    QCOMPARE(Dialogs::lastAsked().text,
+             QString::fromLatin1(qq::kBundleIdUnread)
+                 .arg("broken.aab", "it is not a manifest in aapt2's protocol-buffer format"));
     QCOMPARE(runner->runs.size(), 6);
-    QCOMPARE(runner->runs.last().arguments, install);
+    QCOMPARE(runner->runs.last().arguments,
+             (QStringList{"-installApp", "-platform", "android", "-package", unreadable}));
   }
 
   void icons() {

@@ -277,7 +277,10 @@ class TestRelHostile : public QObject {
                                   QStringLiteral("dir") + nb, QStringLiteral("pkg") + nb + QStringLiteral(".dat")};
     QCOMPARE(RecordedArgs(rec), expected);
     const QMap<QString, QString> env = RecordedEnv(rec);
-    QCOMPARE(env.value(QLatin1String(qb::quillbox::kPasswordVariable)), password);
+    // The script hands the password to adt as its -storepass only: adt's
+    // environment, which its children inherit, holds no copy.
+    QVERIFY2(!env.contains(QLatin1String(qb::quillbox::kPasswordVariable)), "adt inherited the password variable");
+    for (const QString& value : env) QVERIFY2(!value.contains(password), "adt's environment holds the password");
     QVERIFY2(env.value(QStringLiteral("PATH")).startsWith(java + QLatin1Char(':')), "Java is not first on the path");
     QCOMPARE(QString::fromUtf8(ReadAll(rec + QStringLiteral(".cwd"))).chopped(1), root.chopped(1));
     verifyNoCanary();

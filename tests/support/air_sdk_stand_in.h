@@ -10,7 +10,9 @@
 // tells what it checks). It records its arguments in <record>.args
 // (qbtest::RecordedArgs) where `record` is the variable QB_ADT_RECORD of its
 // environment, else <sdk>/adt, and what it saw of Java in <record>.java
-// (RecordedJava). Its device, where bundles' apps are installed, is the
+// (RecordedJava); its environment (`env` lines) in <record>.env and that of a
+// child it starts in <record>.child-env. With QB_ADT_PACKAGE set, the package
+// it writes is a copy of that file. Its device, where bundles' apps are installed, is the
 // folder QB_ADT_DEVICE of its environment, else <sdk>/device.
 namespace qbtest {
 

@@ -554,17 +554,12 @@ class TestLwwWindow : public QObject {
     QCOMPARE(targets->currentText(), QStringLiteral("android-19"));
   }
 
-  // Letters outside ASCII cannot be typed into the project name or the
-  // package; the log says why, once a field.
-  void projectNameSaysWhyALetterIsLeftOut_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("project name") << "APKProject" << "project name";
-    QTest::newRow("package") << "APKID" << "package name";
-  }
+  // Letters outside ASCII cannot be typed into the project name; the log
+  // says why, once. The package keeps them: its check refuses the name
+  // with the reason (projectChecks), as the command line does, instead of
+  // building another name than the one typed.
   void projectNameSaysWhyALetterIsLeftOut() {
-    QFETCH(QString, field);
-    QFETCH(QString, named);
+    const QString field = "APKProject", named = "project name";
     Installation in;
     in.makeProgramFolder();
     TAndroidBox box;
@@ -586,10 +581,12 @@ class TestLwwWindow : public QObject {
              qPrintable(said.first()));
     type(QString::fromUtf8("\u65e5\u00f6"));
     QCOMPARE(MemoLines(box), said);
-    // The other field says it once of its own.
-    auto* other = qbtest::Find<QLineEdit>(&box, field == "APKID" ? "APKProject" : "APKID");
-    QTest::sendKeyEvent(QTest::Click, other, Qt::Key_unknown, QString::fromUtf8("\u00fc"), Qt::NoModifier);
-    QCOMPARE(MemoLines(box).size(), 2);
+    auto* package = qbtest::Find<QLineEdit>(&box, "APKID");
+    package->clear();
+    for (QChar c : QString::fromUtf8("org.h\u00e9llo-beta!"))
+      QTest::sendKeyEvent(QTest::Click, package, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(package->text(), QString::fromUtf8("org.h\u00e9llo-beta"));
+    QCOMPARE(MemoLines(box), said);
     QVERIFY(Dialogs::asked().isEmpty());
   }
 
@@ -835,6 +832,9 @@ class TestLwwWindow : public QObject {
     const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
     for (char c : {'@', '\\', '{', '|', '~', '$'}) QTest::keyClick(edit, c, altGr);
     QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUtf8("\xC3\xA9"), Qt::NoModifier);
+    // The package keeps a letter outside ASCII: its check names it.
+    QCOMPARE(edit->text(), field == "APKID" ? QString::fromUtf8("1\xC3\xA9") : QStringLiteral("1"));
+    edit->setText("1");
     QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("2@"), Qt::NoModifier);
     QCOMPARE(edit->text(), QStringLiteral("1"));
     QTest::keyClick(edit, '2', altGr);  // an accepted character typed with AltGr still goes in

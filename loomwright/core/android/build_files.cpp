@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "text_file.h"
+#include "text_rules.h"
 
 namespace lw {
 namespace {
@@ -145,7 +146,7 @@ QString EarlierPackageNote(const QString& package) {
   const QFileInfo info(package);
   if (!info.isFile()) return QString();
   return tr("The package in APK-Final is the earlier one, of %1: %2")
-      .arg(info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QDir::toNativeSeparators(package));
+      .arg(info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), qb::PrintablePath(package));
 }
 
 }  // namespace lw

@@ -54,7 +54,8 @@ bool RecordBuildFiles(const QString& projectFolder, const EarlierBuildFiles& ear
 bool ReplaceFileWith(const QString& source, const QString& target, QString* error);
 
 // What a failed build says of the package in APK-Final, which it left as it
-// was: the earlier one, with its date. Empty when there is none.
+// was: the earlier one, with its date (its path printable: PrintablePath).
+// Empty when there is none.
 QString EarlierPackageNote(const QString& package);
 
 }  // namespace lw

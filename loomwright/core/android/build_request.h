@@ -36,6 +36,7 @@ struct BuildRequest {
   QList<QImage> launcherIcons;  // 192, 144, 96, 72, 48, 36
   QImage iconPicture;           // the picture they were made from
   QString iconBackground;       // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
+  QImage monochromePicture;     // the monochrome icon of the user's own (null: made from the picture)
   QString storeFile;
   QString keyAlias;
   QString storePassword;

@@ -41,6 +41,7 @@ GeneratorInput GeneratorInputOf(const BuildRequest& request) {
   in.webViewFolder = request.webViewFolder;
   in.iconPicture = request.iconPicture;
   in.iconBackground = request.iconBackground;
+  in.monochromePicture = request.monochromePicture;
   return in;
 }
 

@@ -23,6 +23,7 @@
 #include "sdk_build.h"
 #include "signing_secrets.h"
 #include "store_icon.h"
+#include "text_rules.h"
 
 namespace lw {
 namespace {
@@ -92,6 +93,23 @@ QList<BuildProblem> keyUseProblems(const BuildRequest& request) {
                  .arg(request.kind == WizardKind::Kindle ? tr("Sign it with an RSA key.")
                                                          : tr("Sign it with an RSA key, or build an App Bundle."))}};
   return {};
+}
+
+// The command line's words for the location a missing tool was looked for
+// in: the folder (or file) and the option that gives another.
+QString toolLocationLine(ToolBase base, const ToolLocations& where) {
+  QString what, option;
+  switch (base) {
+    case ToolBase::Sdk: what = tr("The Android SDK folder"), option = QStringLiteral("--sdk"); break;
+    case ToolBase::Jdk: what = tr("The JDK folder"), option = QStringLiteral("--jdk"); break;
+    case ToolBase::WebView: what = tr("The Amazon WebView folder"), option = QStringLiteral("--webview"); break;
+    case ToolBase::AntFile: what = tr("Ant's launcher"), option = QStringLiteral("--ant"); break;
+  }
+  const QString location = ToolBaseText(base, where);
+  if (location.isEmpty()) return tr("%1 is not set: give it with %2.").arg(what, option);
+  if (base == ToolBase::AntFile)
+    return tr("%1 tried: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
+  return tr("%1 looked in: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
 }
 
 }  // namespace
@@ -317,7 +335,7 @@ bool checkPackageKind(const BuildRequest& request, const CurrentBuildTools& foun
 // The last lines of a build that made its package: the target level
 // against Play's rule, and for a bundle what Play will see of it.
 QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& options, const BuildOutcome& outcome) {
-  QStringList notes = TargetLevelWarnings(request.fields.apiLevel, options.today);
+  QStringList notes = qb::TargetLevelWarnings(request.fields.apiLevel, options.today);
   if (request.package != PackageKind::Bundle) return notes;
   PlayReadiness r;
   r.packageId = request.fields.packageId;
@@ -359,6 +377,8 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
   ToolBase failed = ToolBase::Sdk;  // the target platform is the SDK's
   if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
                       !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
+    // The window's words, and on the command line where it looked.
+    if (request.frontEnd == BuildFrontEnd::CommandLine) error += QLatin1Char('\r') + toolLocationLine(failed, where);
     check.problems.append({BuildProblemClass::MissingTool, error});
     check.missingTool = failed;
   }
@@ -419,7 +439,7 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   if (!outcome.ok) outcome.packageNote = EarlierPackageNote(package);
   if (outcome.ok) outcome.notes = notesAfter(request, options, outcome);
   if (outcome.ok && request.package == PackageKind::Bundle)
-    outcome.closing = PlayUploadRefusal(request.fields.apiLevel, options.today);
+    outcome.closing = qb::PlayUploadRefusal(request.fields.apiLevel, options.today);
   return outcome;
 }
 

@@ -179,7 +179,7 @@ QStringList PlayReadinessLines(const PlayReadiness& r, const QDate& today) {
       tr("Google Play readiness:"),
       tr("  Package name: %1").arg(r.packageId),
       tr("  Version code: %1, version name: %2").arg(r.versionCode).arg(r.versionName),
-      QStringLiteral("  ") + TargetAgainstPlayRule(r.targetApi, today),
+      QStringLiteral("  ") + qb::TargetAgainstPlayRule(r.targetApi, today),
       tr("  Signing certificate SHA-256: %1")
           .arg(r.fingerprint.isEmpty() ? tr("(keytool could not list the key)") : r.fingerprint),
       r.keyAlgorithm.isEmpty() ? tr("  Signing key: (keytool could not list the key)")

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRect>
+#include <algorithm>
 #include <cmath>
 #include <QRegularExpression>
 
 #include "check.h"
 #include "image_resample.h"
+#include "project_file.h"
 #include "text_file.h"
 
 namespace lw {
@@ -52,13 +54,50 @@ QImage AdaptiveForeground(const QImage& picture, int size) {
   return inSafeZone(qb::ResampleImage(picture, zone.width(), zone.height()), size);
 }
 
-QImage AdaptiveMonochrome(const QImage& picture, int size) {
+QImage AdaptiveMonochrome(const QImage& picture, const QColor& background, int size) {
   QImage layer = AdaptiveForeground(picture, size);
+  const int ground[3] = {background.red(), background.green(), background.blue()};
+  for (int y = 0; y < layer.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+    for (int x = 0; x < layer.width(); ++x) {
+      const QRgb p = line[x];
+      const int a = qAlpha(p);
+      const int colour[3] = {qRed(p), qGreen(p), qBlue(p)};
+      int difference = 0;
+      for (int c = 0; c < 3; ++c) {
+        // The pixel as it shows on the background.
+        const int shown = (colour[c] * a + ground[c] * (255 - a) + 127) / 255;
+        difference = std::max(difference, std::abs(shown - ground[c]));
+      }
+      const int cover = std::clamp((difference - kMonochromeLow) * 255 / (kMonochromeHigh - kMonochromeLow), 0, 255);
+      line[x] = qRgba(255, 255, 255, cover);
+    }
+  }
+  return layer;
+}
+
+QImage OwnMonochrome(const QImage& picture, int size) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  bool transparent = false;
+  for (int y = 0; y < image.height() && !transparent; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width() && !transparent; ++x) transparent = qAlpha(line[x]) < 255;
+  }
+  if (!transparent) return AdaptiveMonochrome(image, PictureEdgeColour(image), size);
+  QImage layer = AdaptiveForeground(image, size);
   for (int y = 0; y < layer.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
     for (int x = 0; x < layer.width(); ++x) line[x] = qRgba(255, 255, 255, qAlpha(line[x]));
   }
   return layer;
+}
+
+bool LoadMonochromePicture(const QString& path, QImage* picture, QString* error) {
+  QString why;
+  *picture = qb::LoadPicture(path, &why);
+  if (!picture->isNull() && CheckLauncherPicture(*picture, path, &why)) return true;
+  *picture = QImage();
+  return qb::Fail(error, tr("The monochrome icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
 QImage AdaptivePreview(const QImage& picture, const QColor& background, IconMask mask, int size) {
@@ -163,7 +202,7 @@ QStringList LauncherValuesLines(const QColor& background) {
 }
 
 bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, const QColor& background,
-                       QString* error) {
+                       const QImage& monochrome, QString* error) {
   const QDir res(QDir(projectFolder).filePath(QStringLiteral("res")));
   const auto folder = [&](const QString& name) {
     const QString path = res.filePath(name);
@@ -178,7 +217,9 @@ bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, cons
     if (!folder(density.second)) return false;
     const QString base = res.filePath(density.second + QStringLiteral("/ic_launcher_"));
     if (!qb::SavePng(AdaptiveForeground(picture, density.first), base + QStringLiteral("foreground.png"), error) ||
-        !qb::SavePng(AdaptiveMonochrome(picture, density.first), base + QStringLiteral("monochrome.png"), error))
+        !qb::SavePng(monochrome.isNull() ? AdaptiveMonochrome(picture, background, density.first)
+                                         : OwnMonochrome(monochrome, density.first),
+                     base + QStringLiteral("monochrome.png"), error))
       return false;
   }
   return true;

@@ -31,9 +31,18 @@ QRect AdaptiveSafeZone(int size);
 // The foreground layer: the picture scaled into the safe zone, transparent
 // around it.
 QImage AdaptiveForeground(const QImage& picture, int size);
-// The monochrome layer: one colour (white; the launcher tints it) with the
-// foreground's alpha.
-QImage AdaptiveMonochrome(const QImage& picture, int size);
+// The monochrome layer, one colour (white; the launcher tints it), shows
+// where the foreground laid on `background` differs from it: a colour
+// within kMonochromeLow of the background (in its most different channel,
+// 0 to 255) is left out, from kMonochromeHigh on it shows whole, between the
+// two in part (anti-aliased edges stay soft). So a square photo keeps its
+// shapes, and a letter on a logo of the background's colour stays a hole.
+inline constexpr int kMonochromeLow = 24;
+inline constexpr int kMonochromeHigh = 72;
+QImage AdaptiveMonochrome(const QImage& picture, const QColor& background, int size);
+// The monochrome layer from a picture of the user's own: its alpha where it
+// has transparency, else where it differs from its edge colour.
+QImage OwnMonochrome(const QImage& picture, int size);
 
 // The colour of the picture's outermost ring of pixels, as they show on a
 // white ground (a transparent edge is white), averaged.
@@ -66,8 +75,14 @@ QStringList AdaptiveIconLines();
 QStringList LauncherValuesLines(const QColor& background);
 
 // Writes the adaptive icon into the project's res folder: the two files
-// above and the foreground and monochrome layers of every density.
+// above and the foreground and monochrome layers of every density, the
+// monochrome one from `monochrome` when given (OwnMonochrome), else from
+// the picture (AdaptiveMonochrome).
 bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, const QColor& background,
-                       QString* error);
+                       const QImage& monochrome, QString* error);
+// Reads the monochrome icon's picture from `path`: it must be a picture,
+// square and at least 144 pixels, as the icon. False, `picture` null, with
+// the reason otherwise.
+bool LoadMonochromePicture(const QString& path, QImage* picture, QString* error);
 
 }  // namespace lw

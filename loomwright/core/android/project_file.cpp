@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 #include "check.h"
 #include "image_resample.h"
@@ -53,6 +54,7 @@ QByteArray ProjectFileContent(const ProjectFile& p) {
   AddElement(root, "PackageId", p.packageId);
   AddElement(root, "Icon", p.icon);
   if (!p.iconBackground.isEmpty()) AddElement(root, "IconBackground", p.iconBackground);
+  if (!p.monochromeIcon.isEmpty()) AddElement(root, "MonochromeIcon", p.monochromeIcon);
   AddElement(root, "Target", p.target);
   AddElement(root, "LocalContent", QLatin1String(BoolText(p.localContent)));
   AddElement(root, "AppURL", p.appUrl);
@@ -144,6 +146,16 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
     return read;
   }
 
+  // A field given twice would leave the reader choosing one: refused.
+  QMap<QString, int> counts;
+  for (const pugi::xml_node& node : root.children())
+    if (node.type() == pugi::node_element) ++counts[QString::fromUtf8(node.name())];
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > 1)
+      problems << tr("The field \"%1\" is in the project file %2 times; a field may be there once.")
+                      .arg(it.key())
+                      .arg(it.value());
+
   ProjectFile p;
   auto text = [&](const char* name, bool required) -> std::optional<QString> {
     const pugi::xml_node node = root.child(name);
@@ -202,6 +214,7 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
     if (QString problem; !p.iconBackground.isEmpty() && !CheckIconBackground(p.iconBackground, &problem))
       problems << problem;
   }
+  if (const std::optional<QString> monochrome = text("MonochromeIcon", false)) p.monochromeIcon = monochrome->trimmed();
   if (filled("Target", &p.target)) {
     int level = 0;
     if (!ApiLevelFromTarget(p.target, &level))
@@ -251,6 +264,11 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
     if (read.icon.isNull())
       problems << tr("The project's icon \"%1\" can't be used: %2").arg(QDir::toNativeSeparators(read.iconPath), why);
     else if (QString problem; !CheckLauncherPicture(read.icon, read.iconPath, &problem))
+      problems << problem;
+  }
+  if (!p.monochromeIcon.isEmpty()) {
+    if (QString problem; !LoadMonochromePicture(QDir::cleanPath(folder.absoluteFilePath(p.monochromeIcon)),
+                                                &read.monochromeIcon, &problem))
       problems << problem;
   }
   // Like the icon, a relative keystore is the project's own (a project kept

@@ -19,7 +19,7 @@
 //   <LoomwrightProject version="1">
 //     <Variant>Android|Kindle</Variant>
 //     <Project/> <AppName/> <PackageId/> <Icon/> (optional, relative to the file)
-//     <IconBackground/> (optional, #rrggbb)
+//     <IconBackground/> (optional, #rrggbb) <MonochromeIcon/> (optional, relative to the file)
 //     <Target/> <LocalContent/> <AppURL/> <Fullscreen/> <HideMenu/> <NoCache/>
 //     <VersionCode/> <VersionName/> <Keystore/> <KeyAlias/>
 //     <Package>apk|aab</Package> (optional: apk; Kindle: apk only)
@@ -32,8 +32,10 @@ namespace lw {
 
 inline constexpr int kProjectFileVersion = 1;
 inline constexpr const char* kProjectFileSuffix = ".lwproj";
-// Name of the copy of the picked icon picture kept beside the project file.
+// Name of the copy of the picked icon picture kept beside the project file,
+// and of the picked monochrome icon.
 inline constexpr const char* kProjectIconFile = "launcher-icon.png";
+inline constexpr const char* kProjectMonochromeFile = "launcher-monochrome.png";
 // Highest version code Android takes.
 inline constexpr int kMaxVersionCode = 2100000000;
 
@@ -44,6 +46,7 @@ struct ProjectFile {
   QString packageId;
   QString icon;  // as written in the file; empty: the placeholder icon
   QString iconBackground;  // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
+  QString monochromeIcon;  // as written; empty: the monochrome layer is made from the icon
   QString target;
   bool localContent = false;
   QString appUrl = QStringLiteral("http://");
@@ -78,10 +81,11 @@ struct ProjectFileRead {
   QString iconPath;                    // the icon as a full path (empty: placeholder)
   QString keystorePath;                // the keystore as a full path (empty: none given)
   QImage icon;                         // its picture, checked (null: placeholder)
+  QImage monochromeIcon;               // the monochrome icon's picture, checked (null: from the icon)
 };
 
 // Reads and checks a project file: a file that cannot be read, is no
-// project file, comes from a newer Loomwright, lacks a field, holds a value
+// project file, comes from a newer Loomwright, lacks a field or holds one twice, holds a value
 // of the wrong type or one the window would refuse, or does not sit in the
 // folder named like its project gives problems and no project. `package`,
 // when given, is what this build makes instead of the file's Package (the

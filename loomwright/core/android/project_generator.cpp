@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "activity_names.h"
 #include "check.h"
 #include "edge_to_edge.h"
 #include "image_resample.h"
 #include "kindle_libs.h"
 #include "launcher_icons.h"
 #include "project_file.h"
+#include "project_folders.h"
 #include "text_file.h"
 #include "text_rules.h"
 
@@ -166,14 +168,15 @@ bool CheckPackageName(const QString& packageId, QString* error) {
 
 QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, WizardKind kind) {
   QList<ProjectFieldProblem> problems;
-  if (QString problem; !CheckProjectName(fields.project, &problem))
+  if (QString problem; !CheckProjectName(fields.project, &problem) || !CheckProjectNameClash(fields.project, &problem) ||
+                       !CheckProjectNameLength(fields.project, &problem))
     problems.append({ProjectField::Project, problem});
   if (!fields.packageId.contains(QLatin1Char('.')))
     problems.append({ProjectField::PackageId,
                      QCoreApplication::translate("ProjectGenerator",
                                                  "Invalid package name format!\rIt must be reverse DNS style like "
                                                  "\"com.example.app\" or \"john.smith.tetris\"")});
-  else if (QString problem; !CheckPackageName(fields.packageId, &problem))
+  else if (QString problem; !CheckPackageName(fields.packageId, &problem) || !CheckPackageFolders(fields, &problem))
     problems.append({ProjectField::PackageId, problem});
   if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
   const auto blank = [](const QString& text) { return qb::TrimBlanks(text, qb::Trimmed::BlanksAndControls).isEmpty(); };
@@ -388,7 +391,9 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   const ProjectFields& f = input.fields;
   // Texts that would leave a project that cannot compile are refused here
   // too, whatever the window checked before.
-  if (!CheckProjectName(f.project, error) || !CheckPackageName(f.packageId, error)) return false;
+  if (!CheckProjectName(f.project, error) || !CheckProjectNameClash(f.project, error) ||
+      !CheckPackageName(f.packageId, error))
+    return false;
   if (input.launcherIcons.size() < LauncherDensities().size()) {
     if (error)
       *error = QCoreApplication::translate("ProjectGenerator",
@@ -447,7 +452,8 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   }
   if (UsesAdaptiveIcon(f.apiLevel)) {
     const QImage picture = input.iconPicture.isNull() ? input.launcherIcons.first() : input.iconPicture;
-    if (!WriteAdaptiveIcon(p, picture, IconBackgroundOf(input.iconBackground, picture), error)) return false;
+    if (!WriteAdaptiveIcon(p, picture, IconBackgroundOf(input.iconBackground, picture), input.monochromePicture, error))
+      return false;
   }
   return true;
 }

@@ -61,8 +61,10 @@ bool CheckPackageName(const QString& packageId, QString* error);
 
 // The rules of a project's fields wherever they come from (the wizard's
 // pages, a project file, the build command), the one list the build's check
-// runs (BuildRequestProblems): the project's name is a Java class name, the
-// package is reverse DNS style and a Java package, the target is not below
+// runs (BuildRequestProblems): the project's name is a Java class name that
+// meets no name the activity uses (CheckProjectNameClash), the
+// package is reverse DNS style and a Java package, both fit the file system
+// as the names of files and folders (project_folders.h), the target is not below
 // the lowest of the wizard `kind`, the workspace and the application name
 // are not blank, the version code is from 1 to 2100000000 and the version
 // name digits and dots. Every problem, in that order, each with the field
@@ -124,6 +126,7 @@ struct GeneratorInput {
   QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
   QImage iconPicture;           // the icons' picture (null: the largest launcher icon)
   QString iconBackground;       // "#rrggbb" of the adaptive icon; empty: the picture's edge colour
+  QImage monochromePicture;     // the user's monochrome icon (null: made from the picture)
 };
 
 // Generates the project's own files into input.projectFolder. Stops at the

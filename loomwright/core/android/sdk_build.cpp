@@ -207,6 +207,13 @@ SigningRefusal ReadSigningRefusal(const QStringList& output) {
   return refusal;
 }
 
+QString JavacFirstError(const QStringList& output) {
+  static const QRegularExpression sourceError(QStringLiteral("^\\S.*\\.java:\\d+: error: "));
+  for (const QString& line : output)
+    if (sourceError.match(line).hasMatch()) return line;
+  return {};
+}
+
 QString RefusedPasswordMessage(const SigningRefusal& refusal, BuildFrontEnd frontEnd, const QString& keyAlias) {
   const bool store = refusal.password == RefusedPassword::Store;
   const QString what = store ? tr("The keystore password is wrong:")
@@ -233,10 +240,14 @@ class StepRunner {
  public:
   explicit StepRunner(const BuildOutputFn& show) : show_(show) {}
 
-  void begin(int step, const QString& title, const QString& hint) {
+  // `hintOf`: a hint read from the failed tool's output, in place of `hint`
+  // when it finds one.
+  void begin(int step, const QString& title, const QString& hint,
+             std::function<QString(const QStringList&)> hintOf = {}) {
     step_ = step;
     title_ = title;
     hint_ = hint;
+    hintOf_ = std::move(hintOf);
     say(tr("Step %1 of %2: %3").arg(step).arg(kSteps).arg(title));
   }
 
@@ -269,10 +280,12 @@ class StepRunner {
     if (!outcome.started)
       return stop(tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(spec.program), outcome.errorText),
                   error);
-    if (outcome.crashed || outcome.exitCode != 0)
+    if (outcome.crashed || outcome.exitCode != 0) {
+      if (const QString hint = hintOf_ ? hintOf_(lines_) : QString(); !hint.isEmpty()) hint_ = hint;
       return stop(tr("\"%1\" ended with exit code %2:").arg(QFileInfo(spec.program).fileName()).arg(outcome.exitCode) +
                       QLatin1Char('\r') + tail_.join(QLatin1Char('\r')),
                   error);
+    }
     return true;
   }
 
@@ -303,6 +316,7 @@ class StepRunner {
   int step_ = 0;
   QString title_;
   QString hint_;
+  std::function<QString(const QStringList&)> hintOf_;
   QStringList tail_;
   QStringList lines_;  // the whole output of the running tool
   BuildFailure failure_ = BuildFailure::Tool;
@@ -428,8 +442,14 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   }
 
   const QStringList libJars = filesUnder(f.libs, QStringLiteral(".jar"), false);
+  // A source javac refuses is named by its first error; the JDK is what to
+  // check only when javac found none in the sources.
   steps.begin(2, tr("compiling the Java sources"),
-              tr("Check that the JDK folder holds a JDK 11 or newer, and the jars in the project's libs folder."));
+              tr("Check that the JDK folder holds a JDK 11 or newer, and the jars in the project's libs folder."),
+              [](const QStringList& output) {
+                const QString first = JavacFirstError(output);
+                return first.isEmpty() ? QString() : tr("javac's first error:\r%1").arg(first);
+              });
   if (!steps.run(java(JavacSpec(plan,
                                 filesUnder(f.src, QStringLiteral(".java"), true) +
                                     filesUnder(f.gen, QStringLiteral(".java"), true),

@@ -83,6 +83,10 @@ SigningRefusal ReadSigningRefusal(const QStringList& output);
 // variables of signing_secrets.h).
 QString RefusedPasswordMessage(const SigningRefusal& refusal, BuildFrontEnd frontEnd, const QString& keyAlias);
 
+// javac's first error in a source ("<file>.java:<line>: error: ..."), empty
+// when its output names none (an option or a JDK it refuses).
+QString JavacFirstError(const QStringList& output);
+
 // Each line the tools print, and the build's own step lines, as they come.
 using BuildOutputFn = std::function<void(const QString& line)>;
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // Google Play's rule for the target level of new apps and updates, by the
-// date it takes effect. Next year's rule is one more row of the table.
-namespace lw {
+// date it takes effect, for both programs. Next year's rule is one more row of the table.
+namespace qb {
 
 struct PlayTargetRule {
   QDate from;  // the first day the rule holds
@@ -38,4 +38,4 @@ QString TargetAgainstPlayRule(int level, const QDate& today);
 // target meets the rule).
 QStringList PlayUploadRefusal(int level, const QDate& today);
 
-}  // namespace lw
+}  // namespace qb

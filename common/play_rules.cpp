@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace lw {
+namespace qb {
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("PlayRules", text); }
@@ -65,4 +65,4 @@ QStringList PlayUploadRefusal(int level, const QDate& today) {
               .arg(rule.level)};
 }
 
-}  // namespace lw
+}  // namespace qb
