@@ -236,7 +236,8 @@ bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSou
   const QString text = QString::fromUtf8(old);
   const QString updated =
       WithDefaultApplication(text, QLatin1String(kApkMimeType), QLatin1String(kInstallDesktopFile));
-  if (updated != text && !WriteFileAtomic(listPath, updated.toUtf8(), error)) return false;
+  // (The desktop's own list, written through a link the user made to it.)
+  if (updated != text && !WriteFileAtomic(listPath, updated.toUtf8(), error, Links::Follow)) return false;
   refreshDatabases(data, install || push, mime || icon);
   return true;
 }
@@ -253,7 +254,7 @@ void RemoveShellMenuFreedesktop() {
     const QString text = QString::fromUtf8(old);
     const QString updated =
         WithoutDefaultApplication(text, QLatin1String(kApkMimeType), QLatin1String(kInstallDesktopFile));
-    if (updated != text) WriteFileAtomic(listPath, updated.toUtf8());
+    if (updated != text) WriteFileAtomic(listPath, updated.toUtf8(), nullptr, Links::Follow);
   }
   refreshDatabases(data, applications, mime);
 }

@@ -19,7 +19,43 @@ QByteArray JoinLines(const QStringList& lines, TextEncoding encoding) {
   return out;
 }
 
-bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error) {
+QString LinkRefusal(const QString& link) {
+  return QCoreApplication::translate("TextFile",
+                                     "\"%1\" is a symbolic link. Nothing is written through a link: replace it "
+                                     "with a file or folder of its own, or remove it.")
+      .arg(QDir::toNativeSeparators(link));
+}
+
+QString LinkBelow(const QString& folder, const QString& path) {
+  const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  const QString relative = QDir(root).relativeFilePath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  if (relative.isEmpty() || relative == QLatin1String(".") || relative.startsWith(QLatin1String("../")) ||
+      relative == QLatin1String("..") || QDir::isAbsolutePath(relative))
+    return {};
+  QString at = root;
+  for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    at += QLatin1Char('/') + part;
+    const QFileInfo info(at);
+    if (info.isSymLink()) return at;
+    if (!info.exists()) return {};
+  }
+  return {};
+}
+
+bool CheckNoLinkBelow(const QString& folder, const QString& path, QString* error) {
+  const QString link = LinkBelow(folder, path);
+  if (link.isEmpty()) return true;
+  if (error) *error = LinkRefusal(link);
+  return false;
+}
+
+bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error, Links links) {
+  // QSaveFile replaces what a link points to: a link in a project checked
+  // out from elsewhere could have a build overwrite any file of the user.
+  if (links == Links::Refuse && QFileInfo(path).isSymLink()) {
+    if (error) *error = LinkRefusal(path);
+    return false;
+  }
   QSaveFile file(path);
   // Without direct-write fallback a folder that refuses new files fails
   // instead of truncating the old file in place.

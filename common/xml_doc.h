@@ -2,16 +2,22 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
 
 // XML documents of the settings files, the AIR descriptor and the manifest
 // editor text. pugixml holds the tree (UTF-8 inside); these functions add the
 // programs' conventions on top:
 //  - loading keeps the declaration, comments and CDATA sections, and never
-//    fetches anything (no DTD, no external entity);
+//    fetches anything (no DTD, no external entity); in bytes read as UTF-8
+//    a byte that begins no UTF-8 character is read as the Latin-1 one, and
+//    a character reference to no character is refused;
 //  - saving writes the loaded declaration (or <?xml version="1.0"
-//    encoding="iso-8859-1"?> when there is none), two blanks of indentation
-//    per level, CR LF after every line, empty elements self-closing, and
+//    encoding="iso-8859-1"?> when there is none, UTF-8's when the document
+//    holds characters beyond Latin-1 where no reference can stand: names,
+//    comments, CDATA, processing instructions), two blanks of indentation
+//    per level, CR LF after every line (line breaks inside comments and
+//    text too), empty elements self-closing, and
 //    text in the encoding the declaration names; a character that encoding
 //    cannot hold becomes a numeric character reference;
 //  - booleans are written "-1"/"0" and read as true for any non-zero number
@@ -52,7 +58,20 @@ Layout DetectLayout(const QByteArray& bytes);
 // The whole document as file bytes.
 QByteArray Serialize(const pugi::xml_document& doc, const Layout& layout = Layout());
 
-// Serialize + atomic replace of `path`.
+// The document written over `original`, the bytes it was loaded from: a
+// node that still says what the file said keeps the file's bytes (the
+// declaration as written or its absence, an element on one line, the line
+// ends inside comments and text, the quotes of attributes); what changed
+// is written anew in `layout`, a new node starting its line like the node
+// beside it. Nothing when the bytes cannot be matched to the document
+// (another declaration, UTF-16 or UTF-32 bytes). SerializeKeeping checks
+// that the bytes read back as the document, and else writes it as
+// Serialize does.
+std::optional<QByteArray> WriteOver(const pugi::xml_document& doc, const QByteArray& original, const Layout& layout);
+QByteArray SerializeKeeping(const pugi::xml_document& doc, const QByteArray& original, const Layout& layout);
+
+// Serialize + atomic replace of `path`: the settings files, written
+// through a link the user made to them.
 bool SaveFile(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
 bool SaveFile(const pugi::xml_document& doc, const QString& path, const Layout& layout, QString* error);
 

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   same.reset(doc);
   UpdateDescriptorDocument(same, filled, filled, pugi::xml_node());
   if (qb::xml::Serialize(same, layout) != before) abort();
+  // Written over the file's bytes: those bytes (UTF-16 and UTF-32 aside).
+  if (const auto over = qb::xml::WriteOver(same, bytes, layout); over && *over != bytes) abort();
 
   // One field changed: it reads back changed, the others as they were.
   DescriptorValues changed = filled;
@@ -37,6 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray written = qb::xml::Serialize(updated, layout);
   pugi::xml_document back;
   if (!qb::xml::LoadBytes(back, written)) abort();
+  // Over the file's bytes, the same fields read back.
+  if (const auto over = qb::xml::WriteOver(updated, bytes, layout)) {
+    pugi::xml_document kept;
+    if (!qb::xml::LoadBytes(kept, *over)) abort();
+    const ParsedDescriptor k = ReadDescriptor(kept.document_element());
+    if (k.versionNumber != changed.versionNumber || k.renderMode != changed.renderMode || k.id != parsed.id ||
+        k.content != parsed.content || k.name != parsed.name || k.autoOrients != parsed.autoOrients)
+      abort();
+  }
   const ParsedDescriptor b = ReadDescriptor(back.document_element());
   if (!b.isDescriptor || b.versionNumber != changed.versionNumber || b.renderMode != changed.renderMode ||
       b.sdkVersion != parsed.sdkVersion || b.id != parsed.id || b.filename != parsed.filename || b.name != parsed.name ||

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app_behaviour.h"
 #include "widget_factory.h"
 #include "wizard_key_filter.h"
 
@@ -49,6 +50,35 @@ TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(paren
   options->addWidget(hideMenu_);
   options->addWidget(noCache_);
   v->addLayout(options);
+  // New projects get the https origin and links to other sites in the
+  // browser; a project file opened says what it was built with.
+  contentOrigin_ = MakeCombo(this, "ContentOrigin",
+                             {tr("https://appassets.androidplatform.net (fetch, modules, WebAssembly)"),
+                              tr("file:///android_asset/ (as earlier versions)")});
+  contentOrigin_->setCurrentIndex(0);
+  originNote_ = MakeLabel(this, QString(), "ContentOriginNote");
+  originNote_->setWordWrap(true);
+  externalLinks_ = MakeCheck(this, "ExternalLinks", tr("Open other sites in the browser"));
+  externalLinks_->setChecked(true);
+  game_ = MakeCheck(this, "GameApp", tr("This is a game"));
+  orientation_ = MakeCombo(this, "OrientationBox", {tr("Any orientation"), tr("Portrait"), tr("Landscape")});
+  orientation_->setCurrentIndex(0);
+  auto* phone = new QGridLayout;
+  phone->addWidget(MakeLabel(this, tr("Local content from:")), 0, 0);
+  phone->addWidget(contentOrigin_, 0, 1, 1, 2);
+  phone->addWidget(originNote_, 1, 0, 1, 3);
+  phone->addWidget(externalLinks_, 2, 0);
+  phone->addWidget(game_, 2, 1);
+  phone->addWidget(orientation_, 2, 2);
+  v->addLayout(phone);
+  if (session.variant.kindle) {
+    // The Amazon WebView's client cannot answer with a status and headers.
+    contentOrigin_->setCurrentIndex(1);
+    contentOrigin_->setEnabled(false);
+    originNote_->setText(tr("Kindle Fire keeps file://: the Amazon WebView cannot serve the app's pages from an "
+                            "https origin."));
+  }
+  connect(contentOrigin_, &QComboBox::currentIndexChanged, this, &TBuildPage::showOriginNote);
   auto* groups = new QHBoxLayout;
   auto* signing = new QGroupBox(tr("Signing Options"), this);
   auto* signingForm = new QFormLayout(signing);
@@ -122,6 +152,20 @@ void TBuildPage::fillProjectFields(lw::ProjectFields& f) const {
   f.fullScreen = fullScreen_->isChecked();
   f.hideMenu = hideMenu_->isChecked();
   f.noCache = noCache_->isChecked();
+  f.contentOrigin = contentOrigin_->currentIndex() == 0 ? lw::ContentOrigin::Https : lw::ContentOrigin::File;
+  f.externalLinks = externalLinks_->isChecked() ? lw::ExternalLinks::Browser : lw::ExternalLinks::Inside;
+  f.game = game_->isChecked();
+  f.orientation = lw::AppOrientation(orientation_->currentIndex());
+}
+
+void TBuildPage::showOriginNote() {
+  if (!contentOrigin_->isEnabled()) return;
+  // Saved data (localStorage, IndexedDB, cookies) belongs to the origin.
+  originNote_->setText(loadedAsFile_ && contentOrigin_->currentIndex() == 0
+                           ? tr("Players' saved games and settings stay with file://: an update of a published app "
+                                "that switches to https starts every player without them. Keep file:// for such an "
+                                "app, or tell its players first.")
+                           : QString());
 }
 
 void TBuildPage::setBuilding(bool building) {
@@ -145,6 +189,12 @@ void TBuildPage::applyProject(const lw::ProjectFile& p) {
   fullScreen_->setChecked(p.fullScreen);
   hideMenu_->setChecked(p.hideMenu);
   noCache_->setChecked(p.noCache);
+  loadedAsFile_ = p.contentOrigin == lw::ContentOrigin::File;
+  if (contentOrigin_->isEnabled()) contentOrigin_->setCurrentIndex(loadedAsFile_ ? 1 : 0);
+  showOriginNote();
+  externalLinks_->setChecked(p.externalLinks == lw::ExternalLinks::Browser);
+  game_->setChecked(p.game);
+  orientation_->setCurrentIndex(int(p.orientation));
   versionCode_->setValue(p.versionCode);
   versionName_->setText(p.versionName);
   if (package_) package_->setCurrentIndex(p.package == lw::PackageKind::Bundle ? 1 : 0);
@@ -160,6 +210,12 @@ void TBuildPage::fillProjectFile(lw::ProjectFile& p) const {
   p.fullScreen = fullScreen_->isChecked();
   p.hideMenu = hideMenu_->isChecked();
   p.noCache = noCache_->isChecked();
+  lw::ProjectFields f;
+  fillProjectFields(f);
+  p.contentOrigin = f.contentOrigin;
+  p.externalLinks = f.externalLinks;
+  p.game = f.game;
+  p.orientation = f.orientation;
   p.versionCode = versionCode_->value();
   p.versionName = versionName_->text();
   p.keyAlias = keyAlias_->text();

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -63,6 +64,14 @@ class TBuildPage : public QWidget {
   QCheckBox* fullScreen_ = nullptr;
   QCheckBox* hideMenu_ = nullptr;
   QCheckBox* noCache_ = nullptr;
+  // What the app does on a phone (app_behaviour.h).
+  QComboBox* contentOrigin_ = nullptr;
+  QLabel* originNote_ = nullptr;
+  QCheckBox* externalLinks_ = nullptr;
+  QCheckBox* game_ = nullptr;
+  QComboBox* orientation_ = nullptr;
+  bool loadedAsFile_ = false;  // the project opened was built with file://
+  void showOriginNote();
   QLineEdit* keyAlias_ = nullptr;
   QLineEdit* keyPassword_ = nullptr;
   QCheckBox* savePassword_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "build_service.h"
+#include "app_behaviour.h"
 #include "builder_settings.h"
 #include "command_line.h"
 #include "command.h"
@@ -39,6 +40,13 @@ const QVector<Option>& BuildOptions() {
        "the colour behind the adaptive launcher icon (else the project's, else the picture's edge colour)"},
       {"monochrome-icon", Takes::Value, "<file>",
        "the themed icon's picture (else the project's, else made from the icon)"},
+      {"content-origin", Takes::Value, "https|file",
+       "where local pages come from: https://appassets.androidplatform.net (target 21+) or file:// (else the "
+       "project's); a published app that changes it loses its players' saved data"},
+      {"external-links", Takes::Value, "browser|inside", "where links to other sites open (else the project's)"},
+      {"game", Takes::Flag, "", "a game: the screen kept on, sound without a first tap, the game category"},
+      {"no-game", Takes::Flag, "", "not a game (else the project's choice)"},
+      {"orientation", Takes::Value, "any|portrait|landscape", "the screen orientation (else the project's)"},
   };
   return options;
 }
@@ -116,6 +124,20 @@ class BuildRun {
     }
     // Its rule is the build's check, with every other field's.
     if (given_.contains(QStringLiteral("version-name"))) project_.versionName = option("version-name");
+    const auto choice = [&](const char* name, auto parse, auto* into, const char* names) {
+      if (!given_.contains(QLatin1String(name))) return;
+      if (const auto parsed = parse(option(name)))
+        *into = *parsed;
+      else
+        problems << tr("--%1 takes %2, not \"%3\".").arg(QLatin1String(name), QLatin1String(names), option(name));
+    };
+    choice("content-origin", ParseContentOrigin, &project_.contentOrigin, "https or file");
+    choice("external-links", ParseExternalLinks, &project_.externalLinks, "browser or inside");
+    choice("orientation", ParseOrientation, &project_.orientation, "any, portrait or landscape");
+    if (given_.contains(QStringLiteral("game")) && given_.contains(QStringLiteral("no-game")))
+      problems << tr("--game and --no-game can't both be given.");
+    else if (given_.contains(QStringLiteral("game")) || given_.contains(QStringLiteral("no-game")))
+      project_.game = given_.contains(QStringLiteral("game"));
     if (given_.contains(QStringLiteral("icon-background"))) {
       project_.iconBackground = option("icon-background");
       if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;

@@ -36,6 +36,7 @@ bool DescriptorDocument::load(const QString& path, QString* error) {
   loadedPath_ = path;
   document_.reset(doc);
   layout_ = qb::xml::DetectLayout(bytes);
+  loadedBytes_ = bytes;
   filled_.reset();
   return true;
 }
@@ -95,6 +96,7 @@ bool DescriptorDocument::build(const DescriptorValues& values, const QString* ed
   } else {
     BuildDescriptorDocument(built, values, block);
     layout = qb::xml::Layout();
+    loadedBytes_.clear();
   }
   // A level the manifest additions could not take is said, not lost (set
   // again, it changes nothing where it was taken).
@@ -107,7 +109,10 @@ bool DescriptorDocument::build(const DescriptorValues& values, const QString* ed
   return true;
 }
 
-QByteArray DescriptorDocument::bytes() const { return qb::xml::Serialize(document_, layout_); }
+QByteArray DescriptorDocument::bytes() const {
+  if (loadedBytes_.isEmpty()) return qb::xml::Serialize(document_, layout_);
+  return qb::xml::SerializeKeeping(document_, loadedBytes_, layout_);
+}
 
 bool DescriptorDocument::write(QIODevice* device, QString* error) const {
   const QByteArray data = bytes();
@@ -119,7 +124,7 @@ bool DescriptorDocument::write(QIODevice* device, QString* error) const {
 }
 
 bool DescriptorDocument::save(const QString& path, QString* error) const {
-  return qb::xml::SaveFile(document_, path, layout_, error);
+  return qb::WriteFileAtomic(path, bytes(), error);
 }
 
 bool SaveDescriptorIfChanged(const DescriptorDocument& document, const QString& path, bool* unchanged,

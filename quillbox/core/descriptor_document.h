@@ -56,9 +56,10 @@ class DescriptorDocument {
   bool build(const DescriptorValues& values, const QString* editedAndroid, QString* error);
 
   // Writes the document: the bytes a descriptor file holds. A loaded
-  // descriptor updated by a build keeps the file's indentation and line
-  // ends (xml::DetectLayout); one built from the built-in layout is written
-  // with two blanks and CR LF.
+  // descriptor updated by a build keeps the file's bytes for what the build
+  // left as it was (xml::SerializeKeeping) and writes what changed in the
+  // file's indentation and line ends (xml::DetectLayout); one built from
+  // the built-in layout is written with two blanks and CR LF.
   QByteArray bytes() const;
   bool write(QIODevice* device, QString* error) const;
   // Replaces `path` atomically.
@@ -76,6 +77,8 @@ class DescriptorDocument {
   // How the document is written: the loaded file's layout while it is that
   // file updated, the programs' own once built from the built-in layout.
   qb::xml::Layout layout_;
+  // The loaded file's bytes while the document is that file updated.
+  QByteArray loadedBytes_;
 };
 
 // Saves `document` to `path` unless the file already holds its bytes: it

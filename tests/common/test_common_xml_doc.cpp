@@ -304,6 +304,109 @@ class TestXmlDoc : public QObject {
     QCOMPARE(xml::ReadBool(text, &ok), value);
     QCOMPARE(ok, valid);
   }
+
+  // Whatever loads is saved as bytes that load back into the same tree, in
+  // the default layout and in the file's own.
+  void savedAsItLoads_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("written");  // a part of the default layout's bytes
+    QTest::newRow("a declaration value holding its end mark")
+        << QByteArray("<?xml n=\"?>?>\"/><r/>") << QByteArray("<?xml n=\"/&gt;?&gt;\"?>\r\n<r/>");
+    QTest::newRow("ASCII declared, a comment beyond it")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"us-ascii\"?><r><!--caf\xC3\xA9--><x>\xC3\xA9</x></r>")
+        << QByteArray("<!--caf\xC3\xA9-->\r\n  <x>&#233;</x>");
+    QTest::newRow("no declaration, CDATA beyond Latin-1")
+        << QByteArray("<r><![CDATA[\xE2\x98\x83]]><x>\xC3\xA9</x></r>")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r>\r\n  <![CDATA[\xE2\x98\x83]]>\r\n  <x>\xC3\xA9</x>");
+    QTest::newRow("no declaration, Latin-1 will do")
+        << QByteArray("<r><x>\xC3\xA9 \xE2\x98\x83</x></r>")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<r>\r\n  <x>\xE9 &#9731;</x>");
+    QTest::newRow("a Latin-1 byte among UTF-8") << QByteArray("<r a=\"\xE9\"><x>caf\xE9 \xC3\xA9</x></r>")
+                                                << QByteArray("<r a=\"\xE9\">\r\n  <x>caf\xE9 \xE9</x>");
+    QTest::newRow("line breaks inside a comment and a text")
+        << QByteArray("<r>\n<!--a\r\nb\rc\nd-->\n<x>1\r\n2</x>\n</r>\n")
+        << QByteArray("<!--a\r\nb\r\nc\r\nd-->\r\n  <x>1\r\n2</x>");
+  }
+  void savedAsItLoads() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, written);
+    pugi::xml_document doc;
+    QString error;
+    QVERIFY2(xml::LoadBytes(doc, bytes, &error), qPrintable(error));
+    const QByteArray once = xml::Serialize(doc);
+    QVERIFY2(once.contains(written), once.constData());
+    for (const xml::Layout& layout : {xml::Layout(), xml::DetectLayout(bytes)}) {
+      pugi::xml_document again;
+      QVERIFY2(xml::LoadBytes(again, xml::Serialize(doc, layout), &error), qPrintable(error));
+      QCOMPARE(xml::ElementToText(again.document_element()), xml::ElementToText(doc.document_element()));
+      QCOMPARE(QString::fromUtf8(xml::Declaration(again).attribute("n").value()),
+               QString::fromUtf8(xml::Declaration(doc).attribute("n").value()));
+    }
+  }
+
+  // A character reference to no character is no XML.
+  void referenceToNoCharacterIsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("<r>\n<x>&#x110000;</x></r>");
+    QTest::newRow("a huge number") << QByteArray("<r>\n<x a=\"&#19999999999999999999999;\"/></r>");
+    QTest::newRow("a surrogate") << QByteArray("<r>\n<!--c--><x>&#xD800;</x></r>");
+  }
+  void referenceToNoCharacterIsRefused() {
+    QFETCH(QByteArray, bytes);
+    pugi::xml_document doc;
+    QString error;
+    QVERIFY(!xml::LoadBytes(doc, bytes, &error));
+    QCOMPARE(error, QStringLiteral("A character reference to no character (line 2)"));
+    QVERIFY(!xml::ParseElementText(doc, QString::fromUtf8(bytes), &error));
+    QCOMPARE(error, QStringLiteral("A character reference to no character (line 2)"));
+  }
+
+  // Written over the bytes it was loaded from, a document keeps them where
+  // it says what they say; what changed is written in the file's layout,
+  // starting its line like its neighbour.
+  void writtenOverItsFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("expected");  // empty: the bytes themselves
+    const QByteArray spaced = "<?xml version = '1.0' encoding=\"utf-8\" ?>\r\n<r a = 'x' >\r\n  <!-- one\r\n  two -->\r\n"
+                              "  <n><t>A</t><t>B</t></n>\r\n  <w><c>c.swf</c></w>\r\n  <e></e>\r\n</r>\r\n";
+    QTest::newRow("unchanged") << spaced << "" << QByteArray();
+    QTest::newRow("no declaration") << QByteArray("<r>\n\t<x>1</x>\n</r>") << "" << QByteArray();
+    QTest::newRow("Latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\xE9<!--\xE9--></r>\n") << ""
+                             << QByteArray();
+    QTest::newRow("a text in a one-line element")
+        << spaced << "text c" << QByteArray(spaced).replace("<c>c.swf</c>", "<c>new &amp; &lt;more&gt;</c>");
+    QTest::newRow("a child added, one-line") << spaced << "add w" << QByteArray(spaced).replace("</c></w>", "</c><added/></w>");
+    QTest::newRow("a child added, on its own line")
+        << spaced << "add r" << QByteArray(spaced).replace("<e></e>\r\n", "<e></e>\r\n  <added/>\r\n");
+    QTest::newRow("a child removed") << spaced << "remove w" << QByteArray(spaced).replace("  <w><c>c.swf</c></w>\r\n", "");
+    QTest::newRow("an attribute changed") << spaced << "attribute r" << QByteArray(spaced).replace("'x'", "\"y\"");
+    QTest::newRow("a Latin-1 text changed")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\n <c>\xE9</c>\n <!--\xE9-->\n</r>\n") << "text c"
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\n <c>new &amp; &lt;more&gt;</c>\n <!--\xE9-->\n</r>\n");
+  }
+  void writtenOverItsFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, expected);
+    pugi::xml_document doc;
+    QVERIFY(xml::LoadBytes(doc, bytes));
+    const QString what = edit.section(' ', 0, 0);
+    const QByteArray name = edit.section(' ', 1).toUtf8();
+    pugi::xml_node e = doc.document_element();
+    if (e.name() != name) e = e.find_node([&](const pugi::xml_node& n) { return n.name() == name; });
+    if (what == "text") e.text().set("new & <more>");
+    if (what == "add") e.append_child("added");
+    if (what == "remove") e.parent().remove_child(e);
+    if (what == "attribute") e.first_attribute().set_value("y");
+    const xml::Layout layout = xml::DetectLayout(bytes);
+    const QByteArray written = xml::SerializeKeeping(doc, bytes, layout);
+    QCOMPARE(written, expected.isEmpty() ? bytes : expected);
+    QCOMPARE(xml::WriteOver(doc, bytes, layout).value_or("none"), written);
+    pugi::xml_document back;
+    QVERIFY(xml::LoadBytes(back, written));
+    QCOMPARE(xml::ElementToText(back.document_element()), xml::ElementToText(doc.document_element()));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestXmlDoc)

@@ -76,8 +76,8 @@ bool IsKeyword(const QString& word) {
 
 // Every simple name of a class or package the source takes from outside
 // its own statements: the simple names it imports, the classes it defines,
-// the capitalised names it uses unqualified (constants like SDK_INT left
-// out) and the first part of every qualified name that is no variable
+// the capitalised names it uses unqualified (constants like SDK_INT and
+// INSIDE left out) and the first part of every qualified name that is no variable
 // (android in android.os.Build). With `topLevelOnly` (a source of the
 // tools), only the classes it defines outside any brace.
 QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
@@ -87,10 +87,10 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
   for (qsizetype i = 1; i + 1 < tokens.size(); ++i) {
     const Token& before = tokens.at(i - 1);
     if (tokens.at(i).identifier && (before.identifier || before.text == ">" || before.text == "]") &&
-        QStringList{"=", ";", ",", ")"}.contains(tokens.at(i + 1).text))
+        QStringList{"=", ";", ",", ")", ":"}.contains(tokens.at(i + 1).text))
       variables.insert(tokens.at(i).text);
   }
-  static const QRegularExpression constant(QStringLiteral("^[A-Z][A-Z0-9]*_[A-Z0-9_]*$"));
+  static const QRegularExpression constant(QStringLiteral("^[A-Z][A-Z0-9_]+$"));
   int depth = 0;
   for (qsizetype i = 0; i < tokens.size(); ++i) {
     const QString& t = tokens.at(i).text;
@@ -208,7 +208,7 @@ class TestActivityNames : public QObject {
     for (const QString& file : JavaFilesUnder(p + "/gen")) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), true);
     used.remove(f.project);
     // The reading finds what the sources are known to hold.
-    QStringList known{"Bundle", "Menu", "R", "String", "Override", "InsideViewClient"};
+    QStringList known{"Bundle", "Menu", "R", "String", "Override", "PageClient"};
     if (kind == int(WizardKind::Android)) known << "WebView" << "android";
     for (const QString& name : known) QVERIFY2(used.contains(name), qPrintable(name));
     if (qEnvironmentVariableIsSet("LWG_SHOW_NAMES")) qInfo() << QStringList(used.begin(), used.end());
@@ -242,7 +242,7 @@ class TestActivityNames : public QObject {
     QTest::addColumn<QString>("project");
     QTest::addColumn<bool>("compiles");
     for (const char* name : {"Bundle", "WebView", "Menu", "R", "SystemBars", "BarsPadding", "String", "Override",
-                             "android", "InsideViewClient"})
+                             "android", "PageClient"})
       QTest::newRow(name) << QString(name) << false;
     QTest::newRow("LameX") << QString("LameX") << true;
     QTest::newRow("r (letter case)") << QString("r") << true;
@@ -269,10 +269,13 @@ class TestActivityNames : public QObject {
     QFile::remove(p + "/src/com/lame/app/LameX.java");
     const QString source = p + "/src/com/lame/app/" + project + ".java";
     QVERIFY2(qb::WriteLines(source, lines, &error), qPrintable(error));
+    // With the app's other classes beside it.
+    const QStringList sources = JavaFilesUnder(p + "/src") + QStringList{p + "/gen/com/lame/app/R.java"};
     const qbtest::ToolRun r = qbtest::RunTool(
         qbtest::JdkFolder() + "/bin/javac",
-        {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath", sdk_ + "/platforms/android-36/android.jar",
-         "-d", p + "/classes", source, p + "/gen/com/lame/app/R.java"});
+        QStringList{"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath",
+                    sdk_ + "/platforms/android-36/android.jar", "-d", p + "/classes"} +
+            sources);
     QVERIFY2((r.exitCode == 0) == compiles, qPrintable(r.output));
   }
 };

@@ -164,7 +164,7 @@ class TestEdgeToEdge : public QObject {
     if (k == WizardKind::Kindle) classPath += ":" + p + "/libs/awv_interface.jar";
     r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
                         {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath", classPath, "-d",
-                         p + "/classes", source, p + "/gen/com/lame/app/R.java"});
+                         p + "/classes", source, p + "/src/com/lame/app/LinkRouter.java", p + "/gen/com/lame/app/R.java"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     QVERIFY(QFileInfo::exists(p + "/classes/com/lame/app/LameX.class"));
     if (!PadsBySystemBars(in.fields)) return;
@@ -173,7 +173,8 @@ class TestEdgeToEdge : public QObject {
     r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
                         {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath",
                          QString(classPath).replace(QString("android-%1").arg(level), "android-28"), "-d",
-                         p + "/classes-28", source, p + "/gen/com/lame/app/R.java"});
+                         p + "/classes-28", source, p + "/src/com/lame/app/LinkRouter.java",
+                         p + "/gen/com/lame/app/R.java"});
     QVERIFY2(r.exitCode != 0 && r.output.contains("getInsets"), qPrintable(r.output));
   }
 };

@@ -233,8 +233,10 @@ class TestLwgCore : public QObject {
     QTest::addColumn<QString>("application");
     QTest::addColumn<QString>("changes");
     const QString accelerated = "        android:hardwareAccelerated=\"true\"";
-    const QString all = "            android:configChanges=\"orientation|keyboardHidden|screenSize\">";
-    const QString older = "            android:configChanges=\"orientation|keyboardHidden\">";
+    const QString all = "            android:configChanges=\"keyboard|keyboardHidden|orientation|screenSize|"
+                        "smallestScreenSize|screenLayout|uiMode|navigation\">";
+    const QString older = "            android:configChanges=\"keyboard|keyboardHidden|orientation|screenLayout|uiMode|"
+                          "navigation\">";
     QTest::newRow("8") << 8 << QString() << older;
     QTest::newRow("10") << 10 << QString() << older;
     QTest::newRow("11") << 11 << accelerated << older;

@@ -697,6 +697,81 @@ class TestProjectBuild : public QObject {
     checkNoPasswordLeft(r.all(), workspace);
   }
 
+  // What the app does on a phone, chosen in the wizard and on the command
+  // line: a new project serves its local pages from https and opens other
+  // sites in the browser; the project file keeps the choices, the options
+  // replace them for one build, and the page says what switching an
+  // existing project to https does to its players' saves.
+  void phoneChoicesByBothFrontEnds() {
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out" + kHostile;
+    std::unique_ptr<TWizardBox> built = filledWizard(false, workspace);
+    QCOMPARE(Find<QComboBox>(built.get(), "ContentOrigin")->currentIndex(), 0);
+    QVERIFY(Find<QCheckBox>(built.get(), "ExternalLinks")->isChecked());
+    QVERIFY(!Find<QCheckBox>(built.get(), "GameApp")->isChecked());
+    QCOMPARE(Find<QComboBox>(built.get(), "OrientationBox")->currentIndex(), 0);
+    QVERIFY(Find<QLabel>(built.get(), "ContentOriginNote")->text().isEmpty());
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(built.get(), "BuildAppBtn")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
+    const QString project = workspace + "/LameX";
+    QVERIFY(QFileInfo(project + "/APK-Final/LameX.apk").isFile());
+    const QString sources = project + "/src/com/lame/app/";
+    QVERIFY(QFileInfo(sources + "LocalContent.java").isFile());
+    QVERIFY(QFileInfo(sources + "LinkRouter.java").isFile());
+    QString activity = QString::fromUtf8(qbtest::ReadAll(sources + "LameX.java"));
+    QVERIFY(activity.contains("return localContent.serve(request);"));
+    QVERIFY(activity.contains("BackCallback.register(this"));
+    QVERIFY(activity.contains("new LinkRouter(homeUrl, true)"));
+    const QString log = Find<QPlainTextEdit>(built.get(), "CMemo")->toPlainText();
+    QVERIFY2(log.contains("Local content: served from https://appassets.androidplatform.net/assets/start page.html"),
+             qPrintable(log));
+    const QByteArray file = qbtest::ReadAll(project + "/LameX.lwproj");
+    QVERIFY2(file.contains("<ContentOrigin>https</ContentOrigin>") && file.contains("<ExternalLinks>browser</ExternalLinks>") &&
+                 file.contains("<Game>0</Game>") && file.contains("<Orientation>any</Orientation>"),
+             file);
+
+    // The command line: the options replace the project's choices for one build.
+    const CommandRun r = command({"build", project + "/LameX.lwproj", "--sdk", sdk_, "--jdk", jdk_, "--content-origin",
+                                  "file", "--external-links", "inside", "--game", "--orientation", "portrait"},
+                                 passwords());
+    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.all().contains("Game: the screen stays on"), qPrintable(r.all()));
+    QVERIFY(!QFileInfo::exists(sources + "LocalContent.java"));  // the earlier build's, removed
+    activity = QString::fromUtf8(qbtest::ReadAll(sources + "LameX.java"));
+    QVERIFY(!activity.contains("localContent"));
+    QVERIFY(activity.contains("new LinkRouter(homeUrl, false)"));
+    QVERIFY(activity.contains("FLAG_KEEP_SCREEN_ON"));
+    const QString tree = Run("aapt", {"dump", "xmltree", project + "/APK-Final/LameX.apk", "AndroidManifest.xml"});
+    QVERIFY2(tree.contains("A: android:appCategory(0x01010545)=(type 0x10)0x0"), qPrintable(tree));
+    QVERIFY2(tree.contains("A: android:screenOrientation(0x0101001e)=(type 0x10)0xc"), qPrintable(tree));
+    QCOMPARE(lw::ReadProjectFile(project + "/LameX.lwproj").project->contentOrigin, lw::ContentOrigin::Https);
+
+    // An existing project built with file:// that is switched to https
+    // warns about the saves.
+    lw::ProjectFile old = *lw::ReadProjectFile(project + "/LameX.lwproj").project;
+    old.contentOrigin = lw::ContentOrigin::File;
+    QVERIFY(lw::WriteProjectFile(project + "/LameX.lwproj", old, nullptr));
+    TAndroidBox fresh;
+    Find<QLineEdit>(&fresh, "DroidSDK")->setText(sdk_);
+    Find<QAbstractButton>(&fresh, "ReloadAPIS")->click();
+    Find<QStackedWidget>(&fresh, "MyTabs")->setCurrentWidget(Find<QWidget>(&fresh, "AndroidTab"));
+    Dialogs::setNextFileName(project + "/LameX.lwproj");
+    Find<QAbstractButton>(&fresh, "OpenProject")->click();
+    auto* origin = Find<QComboBox>(&fresh, "ContentOrigin");
+    QCOMPARE(origin->currentIndex(), 1);
+    QVERIFY(Find<QLabel>(&fresh, "ContentOriginNote")->text().isEmpty());
+    origin->setCurrentIndex(0);
+    QVERIFY2(Find<QLabel>(&fresh, "ContentOriginNote")->text().contains("saved games"),
+             qPrintable(Find<QLabel>(&fresh, "ContentOriginNote")->text()));
+
+    // Kindle Fire keeps file://, and its page says why.
+    TKindleBox kindle;
+    QVERIFY(!Find<QComboBox>(&kindle, "ContentOrigin")->isEnabled());
+    QCOMPARE(Find<QComboBox>(&kindle, "ContentOrigin")->currentIndex(), 1);
+    QVERIFY(Find<QLabel>(&kindle, "ContentOriginNote")->text().contains("Amazon WebView"));
+  }
+
   // Each way a build cannot start, or fails, has its exit code and message,
   // and nothing is built.
   void commandLineExitCodes_data() {
@@ -723,6 +798,14 @@ class TestProjectBuild : public QObject {
                                              << true << 2 << "may hold only digits and dots";
     QTest::newRow("icon background no colour") << QStringList{"build", "{project}", "--icon-background", "blue"} + tools
                                                << true << 2 << "The icon background \"blue\" is no colour";
+    QTest::newRow("content origin of no kind") << QStringList{"build", "{project}", "--content-origin", "ftp"} + tools
+                                               << true << 2 << "--content-origin takes https or file, not \"ftp\"";
+    QTest::newRow("links of no kind") << QStringList{"build", "{project}", "--external-links=outside"} + tools << true
+                                      << 2 << "--external-links takes browser or inside, not \"outside\"";
+    QTest::newRow("orientation of no kind") << QStringList{"build", "{project}", "--orientation", "up"} + tools << true
+                                            << 2 << "--orientation takes any, portrait or landscape, not \"up\"";
+    QTest::newRow("game and no game") << QStringList{"build", "{project}", "--game", "--no-game"} + tools << true << 2
+                                      << "--game and --no-game can't both be given.";
     QTest::newRow("no password, no terminal") << QStringList{"build", "{project}"} + tools << false << 2
                                               << "No keystore password: set LOOMWRIGHT_STOREPASS";
     // A published package can never change: a letter outside ASCII is

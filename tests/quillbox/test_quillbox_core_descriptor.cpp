@@ -121,6 +121,15 @@ class TestDescriptor : public QObject {
     QTest::newRow("no manifest") << "<other/>" << "" << "";
     QTest::newRow("not XML") << "<manifest><uses-sdk></manifest>" << "" << "";
     QTest::newRow("two elements") << "<manifest/><manifest/>" << "" << "";
+    // XML allows an attribute once in a tag.
+    QTest::newRow("the level twice")
+        << "<manifest><uses-sdk android:targetSdkVersion=\"34\" android:targetSdkVersion=\"30\"/></manifest>" << "" << "";
+    QTest::newRow("an attribute twice deeper down")
+        << "<manifest><uses-sdk android:targetSdkVersion=\"34\"/><application><activity a=\"1\"/><x b=\"1\" b=\"2\"/>"
+           "</application></manifest>"
+        << "" << "";
+    QTest::newRow("one name in two tags") << "<manifest a=\"1\"><uses-sdk a=\"1\"/><x a=\"2\"/></manifest>" << ""
+                                          << "<manifest a=\"1\"><uses-sdk android:targetSdkVersion=\"35\" a=\"1\"/><x a=\"2\"/></manifest>";
     QTest::newRow("same level: unchanged byte for byte")
         << "<manifest>\r\n  <uses-sdk  android:targetSdkVersion = '35' />\r\n</manifest>" << "35"
         << "<manifest>\r\n  <uses-sdk  android:targetSdkVersion = '35' />\r\n</manifest>";

@@ -196,6 +196,121 @@ class TestDescriptorDocument : public QObject {
              doc.bytes().constData());
   }
 
+  // What Generate does not change is written as the file has it: a
+  // declaration with its blanks (or none), elements on one line, line ends
+  // inside comments and text, single quotes; a changed field changes its
+  // own bytes only, in its place.
+  void keptAsWritten_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("from");  // the bytes the change replaces
+    QTest::addColumn<QByteArray>("to");
+    const QByteArray crlf =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"
+        "<application xmlns='http://ns.adobe.com/air/application/33.1'>\r\n"
+        "  <!-- Kept as written:\r\n       two lines -->\r\n"
+        "  <id>com.example.kept</id>\r\n  <filename>Kept</filename>\r\n"
+        "  <name><text xml:lang=\"en\">Kept</text><text xml:lang=\"fr\">Gard\xC3\xA9</text></name>\r\n"
+        "  <versionNumber>1.0.0</versionNumber>\r\n  <description>One line,\r\nand another</description>\r\n"
+        "  <initialWindow><content>kept.swf</content><autoOrients>true</autoOrients></initialWindow>\r\n"
+        "  <android>\r\n    <manifestAdditions><![CDATA[<manifest>\r\n\t<uses-sdk android:targetSdkVersion=\"34\"/>\r\n"
+        "</manifest>]]></manifestAdditions>\r\n    <!-- <colorDepth>16bit</colorDepth>\r\n    -->\r\n  </android>\r\n"
+        "</application>\r\n";
+    QByteArray none = crlf;
+    none.remove(0, none.indexOf('\n') + 1);
+    none.replace("\r\n", "\n");
+    QByteArray latin1 = crlf;
+    latin1.replace("encoding=\"utf-8\" ?>", "encoding=\"ISO-8859-1\"?>").replace("Gard\xC3\xA9", "Gard\xE9");
+    for (const auto& [name, file] : {std::pair{"CR LF, spaced declaration", crlf}, std::pair{"LF, no declaration", none},
+                                     std::pair{"Latin-1", latin1}}) {
+      QTest::addRow("%s: unchanged", name) << file << "" << QByteArray() << QByteArray();
+      QTest::addRow("%s: content", name) << file << "content" << QByteArray("<content>kept.swf</content>")
+                                         << QByteArray("<content>other.swf</content>");
+      QTest::addRow("%s: full screen", name)
+          << file << "fullScreen" << QByteArray("<autoOrients>true</autoOrients>")
+          << QByteArray("<autoOrients>true</autoOrients><fullScreen>true</fullScreen>");
+      QTest::addRow("%s: version", name) << file << "version" << QByteArray(">1.0.0<") << QByteArray(">1.0.1<");
+      QTest::addRow("%s: namespace", name) << file << "sdk" << QByteArray("xmlns='http://ns.adobe.com/air/application/33.1'")
+                                           << QByteArray("xmlns=\"http://ns.adobe.com/air/application/51.2\"");
+      QTest::addRow("%s: target level", name) << file << "target" << QByteArray("targetSdkVersion=\"34\"")
+                                              << QByteArray("targetSdkVersion=\"35\"");
+    }
+  }
+  void keptAsWritten() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, change);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("application.xml");
+    QVERIFY(qb::WriteFileAtomic(path, file));
+    DescriptorDocument doc;
+    QVERIFY(doc.load(path, nullptr));
+    QVERIFY(doc.adoptLoadedAndroidBlock(nullptr));
+    const DescriptorValues filled = filledFrom(doc);
+    QCOMPARE(filled.description, QStringLiteral("One line,\nand another"));
+    doc.setFilledValues(filled);
+    DescriptorValues v = filled;
+    v.targetSdk = QStringLiteral("34");  // as the page shows it
+    if (change == "content") v.content = QStringLiteral("other.swf");
+    if (change == "fullScreen") v.fullScreen = true;
+    if (change == "version") v.versionNumber = QStringLiteral("1.0.1");
+    if (change == "sdk") v.sdkVersion = QStringLiteral("51.2");
+    if (change == "target") v.targetSdk = QStringLiteral("35");
+    QString error;
+    QVERIFY2(doc.build(v, nullptr, &error), qPrintable(error));
+    QByteArray expected = file;
+    if (!from.isEmpty()) {
+      QCOMPARE(expected.count(from), qsizetype(1));
+      expected.replace(from, to);
+    }
+    QCOMPARE(doc.bytes(), expected);
+    QVERIFY(doc.save(path, &error));
+    QCOMPARE(qbtest::ReadAll(path), expected);
+    // Loaded again and generated unchanged: the same bytes.
+    DescriptorDocument again;
+    QVERIFY(again.load(path, nullptr));
+    QVERIFY(again.adoptLoadedAndroidBlock(nullptr));
+    again.setFilledValues(filledFrom(again));
+    DescriptorValues same = filledFrom(again);
+    same.targetSdk = v.targetSdk;
+    QVERIFY(again.build(same, nullptr, nullptr));
+    QCOMPARE(again.bytes(), expected);
+  }
+
+  // Generated from the built-in layout, loaded and generated again: the
+  // same bytes (the template's own comments included).
+  void templateIsAFixedPoint_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("SDK's default level") << "";
+    QTest::newRow("a target level") << "35";
+  }
+  void templateIsAFixedPoint() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("application.xml");
+    DescriptorValues v = values();
+    v.targetSdk = target;
+    v.description = QStringLiteral("A game");
+    DescriptorDocument doc;
+    QString error;
+    QVERIFY2(doc.build(v, nullptr, &error), qPrintable(error));
+    QVERIFY(doc.save(path, &error));
+    const QByteArray first = qbtest::ReadAll(path);
+    QVERIFY(first.contains("descriptor-template.xml\r\nYou can"));
+    for (qsizetype i = first.indexOf('\r'); i >= 0; i = first.indexOf('\r', i + 1))
+      QVERIFY2(i + 1 < first.size() && first[i + 1] == '\n', qPrintable(QStringLiteral("carriage return alone at byte %1").arg(i)));
+    DescriptorDocument again;
+    QVERIFY(again.load(path, nullptr));
+    QVERIFY(again.adoptLoadedAndroidBlock(nullptr));
+    const DescriptorValues filled = filledFrom(again);
+    again.setFilledValues(filled);
+    DescriptorValues same = filled;
+    same.targetSdk = target;
+    QVERIFY2(again.build(same, nullptr, &error), qPrintable(error));
+    QCOMPARE(again.bytes(), first);
+  }
+
   // A descriptor of the built-in layout is written the programs' own way,
   // also after a loaded file with another layout.
   void builtInLayoutStays() {
@@ -228,6 +343,10 @@ class TestDescriptorDocument : public QObject {
     QTest::newRow("additions that are no XML")
         << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest><uses-sdk></manifest>]]></manifestAdditions>\n  </android>")
         << "";
+    QTest::newRow("an attribute twice")
+        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest>\n\t<uses-sdk android:targetSdkVersion=\"34\" "
+                      "android:targetSdkVersion=\"30\"/>\n</manifest>]]></manifestAdditions>\n  </android>")
+        << "";
   }
   void targetLevelInTheLoadedFile() {
     QFETCH(QByteArray, android);
@@ -249,6 +368,8 @@ class TestDescriptorDocument : public QObject {
     QCOMPARE(doc.build(v, nullptr, &error), !manifest.isEmpty());
     if (manifest.isEmpty()) {
       QVERIFY2(error.contains("The target API level was not set"), qPrintable(error));
+      if (android.contains("\" android:targetSdkVersion"))
+        QVERIFY2(error.contains("attribute android:targetSdkVersion given twice"), qPrintable(error));
       QCOMPARE(doc.bytes(), before);
       return;
     }

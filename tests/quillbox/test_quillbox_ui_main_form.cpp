@@ -727,6 +727,39 @@ class TestMainForm : public QObject {
       QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QStringLiteral("line feed alone at byte %1").arg(i)));
   }
 
+  // Loaded and generated unchanged, a descriptor comes back byte for byte
+  // (a spaced declaration, one-line elements, CR LF inside a comment); one
+  // generated from the built-in layout, loaded and generated again, too.
+  void generatedAsLoaded_data() {
+    QTest::addColumn<bool>("fromTemplate");
+    QTest::newRow("a loaded descriptor") << false;
+    QTest::newRow("the built-in layout") << true;
+  }
+  void generatedAsLoaded() {
+    QFETCH(bool, fromTemplate);
+    make();
+    QByteArray original =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n"
+        "<application xmlns=\"http://ns.adobe.com/air/application/3.7\">\r\n"
+        "  <!-- Written by hand:\r\n       keep me -->\r\n  <id>a.b</id>\r\n  <filename>b</filename>\r\n"
+        "  <name><text xml:lang=\"en\">B</text><text xml:lang=\"de\">Be</text></name>\r\n"
+        "  <initialWindow><content>g.swf</content></initialWindow>\r\n"
+        "  <android>\r\n    <manifestAdditions><![CDATA[<manifest/>]]></manifestAdditions>\r\n  </android>\r\n"
+        "</application>\r\n";
+    if (fromTemplate) {
+      generate(prog("first.xml"));
+      QVERIFY(qb::ReadFile(prog("first.xml"), &original));
+      QVERIFY(original.contains("descriptor-template.xml\r\nYou can"));
+    } else {
+      writeFile("first.xml", original);
+    }
+    load(prog("first.xml"));
+    generate(prog("again.xml"));
+    QByteArray bytes;
+    QVERIFY(qb::ReadFile(prog("again.xml"), &bytes));
+    QCOMPARE(bytes, original);
+  }
+
   // Entities declared in a document type are never fetched nor expanded.
   void loadNeverExpandsEntities() {
     make();

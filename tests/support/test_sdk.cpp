@@ -131,6 +131,8 @@ QString JdkFolder() {
 
 bool CopyForLevel(const QString& from, const QString& to, int level, QString* error) {
   static const QRegularExpression marker(QStringLiteral("\\bAPI (\\d+)\\b"));
+  static const QRegularExpression classMarker(QStringLiteral("^// Class of API (\\d+)$"),
+                                              QRegularExpression::MultilineOption);
   QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString file = it.next();
@@ -138,6 +140,10 @@ bool CopyForLevel(const QString& from, const QString& to, int level, QString* er
     QDir().mkpath(QFileInfo(target).path());
     QByteArray in;
     if (!qb::ReadFile(file, &in, error)) return false;
+    // A class the level does not have yet: its file is left out.
+    if (const QRegularExpressionMatch c = classMarker.match(QString::fromUtf8(in));
+        c.hasMatch() && c.captured(1).toInt() > level)
+      continue;
     QByteArray out;
     for (const QByteArray& line : in.split('\n')) {
       const QRegularExpressionMatch m = marker.match(QString::fromUtf8(line));

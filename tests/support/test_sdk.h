@@ -56,7 +56,8 @@ QList<qint64> RecordedPids(const QString& pids);
 bool ProcessGone(qint64 pid);
 
 // Copies `from` into `to`, leaving out every line marked "API n" with n
-// above `level`: the stand-ins of that platform level.
+// above `level`, and every file marked "// Class of API n" (a line of its
+// own) with n above `level`: the stand-ins of that platform level.
 bool CopyForLevel(const QString& from, const QString& to, int level, QString* error);
 
 }  // namespace qbtest

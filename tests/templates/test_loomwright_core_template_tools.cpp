@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app_runtime.h"
 #include "pak_archive.h"
 #include "require_tool.h"
 #include "template_lines.h"
@@ -156,6 +157,10 @@ class ToolsTest : public QObject {
     QCOMPARE(source.size(), templateLines);
     const QString javaFile = p.filePath(QStringLiteral("src/com/example/app/%1.java").arg(project));
     QVERIFY(WriteText(javaFile, source));
+    // The activity routes its links through the app's own LinkRouter, which
+    // the generator writes beside it.
+    const QString routerFile = p.filePath(QStringLiteral("src/com/example/app/LinkRouter.java"));
+    QVERIFY(WriteText(routerFile, lw::LinkRouterSourceLines(QStringLiteral("com.example.app"))));
 
     // aapt: manifest and resources, and the R class.
     QVERIFY(p.mkpath(QStringLiteral("gen")));
@@ -173,7 +178,7 @@ class ToolsTest : public QObject {
     const Run compiled =
         RunTool(javac_, {QStringLiteral("-nowarn"), QStringLiteral("-encoding"), QStringLiteral("UTF-8"),
                          QStringLiteral("-d"), p.filePath(QStringLiteral("classes")), QStringLiteral("-sourcepath"),
-                         QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"), rJava, javaFile});
+                         QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"), rJava, javaFile, routerFile});
     QVERIFY2(compiled.exitCode == 0, qPrintable(compiled.output));
     QVERIFY(QFile::exists(p.filePath(QStringLiteral("classes/com/example/app/%1.class").arg(project))));
   }

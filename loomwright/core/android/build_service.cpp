@@ -8,6 +8,8 @@
 #include <QLockFile>
 
 #include "ant_build.h"
+#include "app_behaviour.h"
+#include "app_runtime.h"
 #include "build_files.h"
 #include "build_run.h"
 #include "bundle_build.h"
@@ -275,8 +277,11 @@ bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where
 // The files below src/ and libs/ that the build writes itself, relative to
 // {P}: the activity and, for Kindle Fire, the Amazon WebView jars.
 QStringList filesWrittenBy(const BuildRequest& request) {
-  QStringList files{QStringLiteral("src/%1/%2.java")
-                        .arg(PackagePath(qb::Flavour::Linux, request.fields.packageId), request.fields.project)};
+  const QString sources = QStringLiteral("src/") + PackagePath(qb::Flavour::Linux, request.fields.packageId);
+  QStringList files{QStringLiteral("%1/%2.java").arg(sources, request.fields.project),
+                    sources + QLatin1Char('/') + QLatin1String(kLinkRouterFile)};
+  if (ServesLocalContent(request.kind, request.fields))
+    files << sources + QLatin1Char('/') + QLatin1String(kLocalContentFile);
   if (request.kind == WizardKind::Kindle)
     for (const QString& jar : KindleLibraryFiles()) files << QStringLiteral("libs/") + jar;
   return files;
@@ -392,6 +397,8 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
     check.problems += KeyProblems(key);
   }
   if (content.status != ContentChoice::Ok) check.problems.append({BuildProblemClass::BadInput, content.message});
+  for (const QString& link : ProjectLinkProblems(BuildProjectFolder(request), filesWrittenBy(request)))
+    check.problems.append({BuildProblemClass::BadInput, link});
   if (!TemplateArchiveReady(pak, archive, request.kind, &error))
     check.problems.append({BuildProblemClass::MissingTool, error});
   check.ok = check.problems.isEmpty();
@@ -422,16 +429,23 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   const QString package = qb::JoinPath(request.flavour, outcome.projectFolder,
                                        QStringLiteral("APK-Final/") +
                                            PackageFileName(request.fields.project, request.package));
+  // Nothing is written through a link (planted since the check, too).
+  if (const QStringList links = ProjectLinkProblems(outcome.projectFolder, filesWrittenBy(request)); !links.isEmpty()) {
+    outcome.error = links.join(QLatin1Char('\r'));
+    return outcome;
+  }
   // The files of the earlier build go; the user's stay, and the log names them.
   const EarlierBuildFiles earlier = ClearEarlierBuildFiles(outcome.projectFolder);
   const QStringList written = filesWrittenBy(request);
   const QStringList kept = KeptUserFiles(earlier, written);
   outcome.started = true;
   BuildEvents told = events;
-  told.logBegins = [&events, &kept] {
+  told.logBegins = [&events, &kept, &request] {
     if (events.logBegins) events.logBegins();
     for (const QString& file : kept)
       say(events, tr("Kept your file %1: the build did not write it.").arg(QDir::toNativeSeparators(file)));
+    // What the app will do on a phone, by the rules the generator follows.
+    for (const QString& line : AppBehaviourLines(request.kind, request.fields)) say(events, line);
   };
   runBuild(request, pak, options, told, &outcome);
   QString recordError;

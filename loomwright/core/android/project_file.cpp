@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include "app_behaviour.h"
 #include "check.h"
 #include "image_resample.h"
 #include "launcher_icons.h"
@@ -66,6 +67,10 @@ QByteArray ProjectFileContent(const ProjectFile& p) {
   AddElement(root, "Keystore", p.keystore);
   AddElement(root, "KeyAlias", p.keyAlias);
   AddElement(root, "Package", PackageKindName(p.package));
+  AddElement(root, "ContentOrigin", ContentOriginName(p.contentOrigin));
+  AddElement(root, "ExternalLinks", ExternalLinksName(p.externalLinks));
+  AddElement(root, "Game", QLatin1String(BoolText(p.game)));
+  AddElement(root, "Orientation", OrientationName(p.orientation));
   return qb::xml::Serialize(doc);
 }
 
@@ -252,6 +257,21 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
   }
   if (package) p.package = *package;
 
+  // What the app does on a phone: files of earlier versions lack it.
+  const auto choice = [&](const char* name, auto parse, auto* into, const char* names) {
+    if (const std::optional<QString> value = text(name, false)) {
+      if (const auto parsed = parse(*value))
+        *into = *parsed;
+      else
+        problems << tr("The field \"%1\" of the project file must be %2, not \"%3\".")
+                        .arg(QLatin1String(name), QLatin1String(names), *value);
+    }
+  };
+  choice("ContentOrigin", ParseContentOrigin, &p.contentOrigin, "\"https\" or \"file\"");
+  choice("ExternalLinks", ParseExternalLinks, &p.externalLinks, "\"browser\" or \"inside\"");
+  choice("Orientation", ParseOrientation, &p.orientation, "\"any\", \"portrait\" or \"landscape\"");
+  if (root.child("Game")) boolean("Game", &p.game);
+
   const QFileInfo file(path);
   const QDir folder = file.absoluteDir();
   if (!p.project.isEmpty() && folder.dirName() != p.project)
@@ -319,6 +339,10 @@ ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspa
   f.fullScreen = project.fullScreen;
   f.hideMenu = project.hideMenu;
   f.noCache = project.noCache;
+  f.contentOrigin = project.contentOrigin;
+  f.externalLinks = project.externalLinks;
+  f.game = project.game;
+  f.orientation = project.orientation;
   return f;
 }
 

@@ -23,6 +23,8 @@
 //     <Target/> <LocalContent/> <AppURL/> <Fullscreen/> <HideMenu/> <NoCache/>
 //     <VersionCode/> <VersionName/> <Keystore/> <KeyAlias/>
 //     <Package>apk|aab</Package> (optional: apk; Kindle: apk only)
+//     <ContentOrigin>https|file</ContentOrigin> <ExternalLinks>browser|inside</ExternalLinks>
+//     <Game/> <Orientation>any|portrait|landscape</Orientation> (optional: file, inside, no, any)
 //   </LoomwrightProject>
 //
 // The file holds no password. The project folder is the folder that holds
@@ -58,6 +60,12 @@ struct ProjectFile {
   QString keystore;
   QString keyAlias;
   PackageKind package = PackageKind::Apk;
+  // What the app does on a phone; a file without these elements builds as
+  // the earlier versions did (file://, links inside, no game).
+  ContentOrigin contentOrigin = ContentOrigin::File;
+  ExternalLinks externalLinks = ExternalLinks::Inside;
+  bool game = false;
+  AppOrientation orientation = AppOrientation::Any;
 };
 
 // "apk" or "aab", as the project file and --package name the package kinds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "project_generator.h"
 
@@ -30,7 +31,7 @@ bool CheckProjectFolder(const QString& workspace, const QString& project, QStrin
 inline constexpr int kFileNameMax = 255;
 inline constexpr int kPathMax = 4096;
 // What the build adds to the project's name in the names of its files, at
-// most: "<project>$InsideViewClient.class" (a class of the activity),
+// most: "<project>$PageClient.class" (a class of the activity),
 // "<project>-release-unaligned.apk" (Ant), "<project>.lwproj".
 inline constexpr int kProjectNameRoom = 32;
 
@@ -43,5 +44,15 @@ bool CheckProjectNameLength(const QString& project, QString* error);
 // file below {P}/bin/classes/{K}, fits the path limit. False with the message
 // naming the part, or the path's length.
 bool CheckPackageFolders(const ProjectFields& fields, QString* error);
+
+// What the build of the project in `projectFolder` would write through a
+// symbolic link, or pack from outside the project, one message a link:
+// a link among the files the build writes at the top of the project (the
+// manifest, the build record, the property files and scripts), in res/ and
+// gen/ (which it fills) or on the way to a file of `written` (relative
+// paths: the activity below src/, the jars below libs/), and a link in
+// assets/ (or assets/ itself) that leads outside the project, whose files
+// would go into the package. Empty when there is none.
+QStringList ProjectLinkProblems(const QString& projectFolder, const QStringList& written);
 
 }  // namespace lw

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "activity_names.h"
+#include "app_behaviour.h"
+#include "app_runtime.h"
 #include "check.h"
 #include "edge_to_edge.h"
 #include "image_resample.h"
@@ -295,7 +297,6 @@ void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
     int level;
   };
   static const Since attributes[] = {{"hardwareAccelerated", 11}};
-  static const Since configChanges[] = {{"screenSize", 13}, {"smallestScreenSize", 13}};
   static const QRegularExpression changesValue(QStringLiteral("(android:configChanges\\s*=\\s*\")([^\"]*)\""));
   for (QString& line : *lines) {
     const QString before = line;
@@ -309,28 +310,39 @@ void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
     if (!m.hasMatch()) continue;
     QStringList kept;
     for (const QString& value : m.captured(2).split(QLatin1Char('|'))) {
-      const bool known = std::none_of(std::begin(configChanges), std::end(configChanges), [&](const Since& c) {
-        return apiLevel < c.level && value.trimmed() == QLatin1String(c.name);
-      });
-      if (known) kept << value;
+      if (apiLevel >= ConfigChangeLevel(value.trimmed())) kept << value;
     }
     line.replace(m.capturedStart(2), m.capturedLength(2), kept.join(QLatin1Char('|')));
   }
 }
 
-bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+QString ApplicationThemeLine(const ProjectFields& f) {
   QString theme = f.fullScreen ? QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar.Fullscreen\"> ")
                                : QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar\"> ");
   // From API 28 on a platform loads no http:// address unless the app
   // allows clear text; only such an address gets the setting.
   if (f.apiLevel >= 28 && f.contentUrl.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
     theme.insert(1, QStringLiteral("android:usesCleartextTraffic=\"true\" "));
+  // A game is exempt from the large-screen overrides of Android 16.
+  if (HasGameCategory(f)) theme.insert(1, QStringLiteral("android:appCategory=\"game\" "));
+  return theme;
+}
+
+QString ActivityStartLine(const ProjectFields& f) {
   QString activity = QStringLiteral("         <activity android:name=") + qb::QuoteText(f.project);
   // From API 31 on an activity with an intent filter must say whether
   // other apps may start it; the launcher must.
   if (f.apiLevel >= 31) activity += QStringLiteral(" android:exported=\"true\"");
+  if (const QString orientation = ScreenOrientationFor(f.orientation, f.apiLevel); !orientation.isEmpty())
+    activity += QStringLiteral(" android:screenOrientation=\"%1\"").arg(orientation);
+  if (ResizesForKeyboard(f)) activity += QStringLiteral(" android:windowSoftInputMode=\"adjustResize\"");
+  return activity;
+}
+
+bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
   return ReplaceLine(lines, 3, QStringLiteral("      package=") + qb::QuoteText(f.packageId), what, error) &&
-         ReplaceLine(lines, 12, theme, what, error) && ReplaceLine(lines, 13, activity, what, error) &&
+         ReplaceLine(lines, 12, ApplicationThemeLine(f), what, error) &&
+         ReplaceLine(lines, 13, ActivityStartLine(f), what, error) &&
          ReplaceLine(lines, 4, QStringLiteral("      android:versionCode=") + qb::QuoteText(QString::number(f.versionCode)),
                      what, error) &&
          ReplaceLine(lines, 5,
@@ -413,8 +425,20 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   if (!extract(ActivityTemplateEntry(input.kind), activity, error)) return false;
 
   const QString activityName = QFileInfo(activity).fileName();
-  if (!editFile(activity, [&](QStringList* l, QString* e) { return EditActivityLines(input.kind, f, l, activityName, e); },
+  if (!editFile(activity,
+                [&](QStringList* l, QString* e) {
+                  return EditActivityLines(input.kind, f, l, activityName, e) &&
+                         AddAppBehaviour(input.kind, f, l, activityName, e);
+                },
                 error))
+    return false;
+  // The app's own classes beside the activity.
+  const QString sources = QFileInfo(activity).absolutePath();
+  if (!qb::WriteLines(QDir(sources).filePath(QLatin1String(kLinkRouterFile)), LinkRouterSourceLines(f.packageId), error))
+    return false;
+  if (ServesLocalContent(input.kind, f) &&
+      !qb::WriteLines(QDir(sources).filePath(QLatin1String(kLocalContentFile)), LocalContentSourceLines(f.packageId),
+                      error))
     return false;
   if (!editFile(manifest, [&](QStringList* l, QString* e) { return EditManifestLines(f, l, QStringLiteral("AndroidManifest.xml"), e); },
                 error))

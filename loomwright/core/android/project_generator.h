@@ -15,6 +15,15 @@ namespace lw {
 
 enum class WizardKind { Android, Kindle };
 
+// Where the app's local pages come from: file:///android_asset/ as the
+// first apps had it, or an https origin served by the app itself
+// (LocalContent, targets 21 and up; app_behaviour.h).
+enum class ContentOrigin { File, Https };
+// Where a link to another site opens: in the app's view, or in the browser.
+enum class ExternalLinks { Inside, Browser };
+// The screen orientation the app keeps.
+enum class AppOrientation { Any, Portrait, Landscape };
+
 // The wizard's project values, as read from its fields.
 struct ProjectFields {
   QString workspace;    // APKPath
@@ -29,6 +38,12 @@ struct ProjectFields {
   bool hideMenu = false;    // OMenu
   bool noCache = true;      // NoCache
   QString contentUrl;       // ContentURL
+  // What the app does on a phone (app_behaviour.h); the defaults are what
+  // the projects of earlier versions built.
+  ContentOrigin contentOrigin = ContentOrigin::File;
+  ExternalLinks externalLinks = ExternalLinks::Inside;
+  bool game = false;
+  AppOrientation orientation = AppOrientation::Any;
 };
 
 // {P}: the workspace folder and the project name joined with the flavour's
@@ -95,10 +110,19 @@ bool ReplaceLine(QStringList* lines, int number, const QString& text, const QStr
 bool EditActivityLines(WizardKind kind, const ProjectFields& fields, QStringList* lines, const QString& what,
                        QString* error);
 bool EditManifestLines(const ProjectFields& fields, QStringList* lines, const QString& what, QString* error);
+// Manifest line 12, the theme attribute that closes the application start
+// tag, with the application's other attributes of the target (clear text
+// for an http:// address from 28, the game category from 26): the one
+// place that writes it.
+QString ApplicationThemeLine(const ProjectFields& fields);
+// Manifest line 13, the activity start tag with its name and the
+// attributes of the target (exported from 31, the orientation, the
+// keyboard's resize mode).
+QString ActivityStartLine(const ProjectFields& fields);
 // Takes out of the manifest what the target platform does not know, so the
 // resource compiler of that platform accepts it: android:hardwareAccelerated
-// below API 11, and the configChanges values screenSize and
-// smallestScreenSize below API 13. Lines stay where they are (a line left
+// below API 11, and the configChanges values a level lacks
+// (ConfigChangeLevel: screenSize and smallestScreenSize below API 13). Lines stay where they are (a line left
 // without text stays, empty). Part of EditManifestLines.
 void FitManifestToApiLevel(int apiLevel, QStringList* lines);
 bool EditStringsLines(const ProjectFields& fields, QStringList* lines, const QString& what, QString* error);

@@ -16,8 +16,8 @@ import com.amazon.android.webkit.AmazonWebView;
 import com.amazon.android.webkit.AmazonWebViewClient;
 
 // Kindle Fire: a full-window Amazon WebView that shows the address of the
-// string resource my_url, keeps every link inside the view and offers the six
-// navigation actions in the options menu.
+// string resource my_url, with the six navigation actions in the options
+// menu.
 public class AmazonNoAds extends Activity{
 
     // The web kit factory is set up once per process.
@@ -56,8 +56,8 @@ public class AmazonNoAds extends Activity{
         settings.setLoadWithOverviewMode(true);
         settings.setUseWideViewPort(true);
 
-        // Links open in this view, not in the system browser.
-        webView.setWebViewClient(new InsideViewClient());
+        // Links go where LinkRouter says (PageClient).
+        webView.setWebViewClient(new PageClient(this, homeUrl));
 
         if (savedInstanceState != null) {
             webView.restoreState(savedInstanceState);
@@ -133,21 +133,21 @@ public class AmazonNoAds extends Activity{
     @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
         if (keyCode == KeyEvent.KEYCODE_BACK && webView != null) {
-            if (webView.canGoBack()) {
-                webView.goBack();
-            } else {
-                confirmQuit();
-            }
+            goBack();
             return true;
         }
         return super.onKeyDown(keyCode, event);
     }
 
-    private static class InsideViewClient extends AmazonWebViewClient {
-        @Override
-        public boolean shouldOverrideUrlLoading(AmazonWebView view, String url) {
-            view.loadUrl(url);
-            return true;
+    // Back (the key, or the gesture of Android 13 and newer): the view goes
+    // back through its pages, and on the first page the quit question comes.
+    private void goBack() {
+        if (webView == null) {
+            finish();
+        } else if (webView.canGoBack()) {
+            webView.goBack();
+        } else {
+            confirmQuit();
         }
     }
 
@@ -191,5 +191,69 @@ public class AmazonNoAds extends Activity{
             webView.destroy();
         }
         super.onDestroy();
+    }
+
+    // Where an address the page goes to is shown: LinkRouter decides. The
+    // app's own pages stay in the view, other apps' links (mail, phone,
+    // store, intent:) open those apps, javascript: and file: links from the
+    // page are never loaded.
+    private static class PageClient extends AmazonWebViewClient {
+        private final Activity activity;
+        private final LinkRouter router;
+
+        PageClient(Activity activity, String homeUrl) {
+            this.activity = activity;
+            this.router = new LinkRouter(homeUrl, false);
+        }
+
+        @Override
+        public boolean shouldOverrideUrlLoading(AmazonWebView view, String url) {
+            int where = router.route(url, true);
+            if (where == LinkRouter.EXTERNAL) {
+                OutsideLinks.open(activity, url);
+            }
+            return where != LinkRouter.INSIDE;
+        }
+    }
+
+    // Opens an address in the app that handles it. An intent: address is
+    // taken without its component (and selector) and only as BROWSABLE, so
+    // a page cannot start a private activity; when nothing handles it, its
+    // browser_fallback_url opens instead, and the page stays.
+    private static final class OutsideLinks {
+        static void open(Activity activity, String url) {
+            if (!url.regionMatches(true, 0, "intent:", 0, 7)) {
+                start(activity, new android.content.Intent(android.content.Intent.ACTION_VIEW, android.net.Uri.parse(url)));
+                return;
+            }
+            android.content.Intent intent = null;
+            try {
+                intent = android.content.Intent.parseUri(url, android.content.Intent.URI_INTENT_SCHEME);
+            } catch (java.net.URISyntaxException e) {
+                intent = null;
+            }
+            if (intent != null) {
+                intent.setComponent(null);
+                intent.addCategory(android.content.Intent.CATEGORY_BROWSABLE);
+                if (start(activity, intent)) {
+                    return;
+                }
+            }
+            String fallback = LinkRouter.fallbackUrl(url);
+            if (fallback != null) {
+                start(activity, new android.content.Intent(android.content.Intent.ACTION_VIEW, android.net.Uri.parse(fallback)));
+            }
+        }
+
+        static boolean start(Activity activity, android.content.Intent intent) {
+            try {
+                activity.startActivity(intent);
+                return true;
+            } catch (android.content.ActivityNotFoundException e) {
+                return false;
+            } catch (SecurityException e) {
+                return false;
+            }
+        }
     }
 }

@@ -1,8 +1,9 @@
+// Class of API 29
 package android.graphics;
 
-public final class Insets {  // API 29
-    public final int left = 0;  // API 29
-    public final int top = 0;  // API 29
-    public final int right = 0;  // API 29
-    public final int bottom = 0;  // API 29
-}  // API 29
+public final class Insets {
+    public final int left = 0;
+    public final int top = 0;
+    public final int right = 0;
+    public final int bottom = 0;
+}

@@ -8,6 +8,7 @@ public class WebView extends View {
     public WebView(Context context) { super(context); }
     public WebSettings getSettings() { return null; }
     public void setWebViewClient(WebViewClient client) {}
+    public void setWebChromeClient(WebChromeClient client) {}
     public void loadUrl(String url) {}
     public boolean canGoBack() { return false; }
     public boolean canGoForward() { return false; }

@@ -1,0 +1,6 @@
+// Class of API 33
+package android.window;
+
+public interface OnBackInvokedCallback {
+    void onBackInvoked();
+}
