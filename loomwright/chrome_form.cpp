@@ -122,12 +122,14 @@ void TChromeBox::chooseStartFile() {
 void TChromeBox::pickIcon() {
   QImage picture;
   if (!choosePicture(&picture)) return;
-  // The preview shows the pick even when it is refused; the icons stay.
+  // The preview shows the pick at once; a refused one gives way again to
+  // the icon Generate writes, which stays as it was.
   iconPreview_->setPixmap(
       QPixmap::fromImage(picture.scaled(iconPreview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   QString problem;
   if (!lw::web::CheckChromeIconPicture(picture.size(), &problem)) {
     qb::Dialogs::showMessage(problem, this);
+    iconPreview_->setPixmap(icons_.isEmpty() ? BuiltInPreview() : QPixmap::fromImage(icons_.first()));
     return;
   }
   icons_ = lw::web::MakeChromeIcons(picture);

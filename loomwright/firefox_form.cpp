@@ -156,8 +156,11 @@ void TFirefoxBox::saveManifest() {
     return;
   }
   QString error;
-  if (!lw::web::WriteFirefoxApp(fields(), icons_, folder, qb::HostFlavour(), &error))
+  QStringList warnings;
+  if (!lw::web::WriteFirefoxApp(fields(), icons_, folder, qb::HostFlavour(), &error, &warnings))
     qb::Dialogs::showError(error, this);
+  else if (!warnings.isEmpty())
+    qb::Dialogs::showMessage(warnings.join(QLatin1Char('\r')), this);
 }
 
 void TFirefoxBox::explainLaunchPath() { qb::Dialogs::showMessage(lw::web::FirefoxLaunchPathHelp(), this); }

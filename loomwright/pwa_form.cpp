@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "image_resample.h"
@@ -52,13 +55,23 @@ TPwaBox::TPwaBox(QWidget* parent) : TWebAppBox("PwaBox", tr("Web App (PWA)"), QS
   form->addRow(tr("Background colour:"), backgroundButton_);
   langEdit_ = MakeEdit(this, "Lang", tr("e.g. en or pt-BR"));
   form->addRow(tr("Language:"), langEdit_);
-  idEdit_ = MakeEdit(this, "AppId", tr("Lasting identity inside the folder (default: the start page)"));
+  idEdit_ = MakeEdit(this, "AppId", tr("Path from the site's root, e.g. /app/index.html"));
+  idEdit_->setToolTip(qb::Dialogs::displayText(
+      tr("The app's lasting identity. Browsers resolve it against the start page's origin, so \"game\" is "
+         "/game on any site:\r\ngive the start page's path from the site's root. Empty: that path when the scope "
+         "is given from the root (/app/), else the start page's address.")));
   form->addRow(tr("Id:"), idEdit_);
   serviceWorkerCheck_ = MakeCheck(this, "ServiceWorker", tr("Work offline (service worker)"));
   serviceWorkerCheck_->setToolTip(qb::Dialogs::displayText(
       tr("Writes sw.js, which keeps every file of the app's folder for offline use.\r\nGenerate again after "
          "changing the app: the browser then takes the new files.")));
   form->addRow(QString(), serviceWorkerCheck_);
+  maxFileSizeSpin_ = Named(new QSpinBox(this), "MaxFileSize");
+  maxFileSizeSpin_->setRange(1, 4096);
+  maxFileSizeSpin_->setValue(int(lw::web::PwaManifestFields().maxFileSize / (1024 * 1024)));
+  maxFileSizeSpin_->setSuffix(tr(" MiB"));
+  maxFileSizeSpin_->setToolTip(qb::Dialogs::displayText(tr("Larger files are not kept offline; each is named.")));
+  form->addRow(tr("Largest file offline:"), maxFileSizeSpin_);
   editStartPageCheck_ = MakeCheck(this, "EditStartPage", tr("Add the lines to the start page"));
   form->addRow(QString(), editStartPageCheck_);
 
@@ -80,9 +93,12 @@ TPwaBox::TPwaBox(QWidget* parent) : TWebAppBox("PwaBox", tr("Web App (PWA)"), QS
   root->addWidget(headLabel);
   headLines_ = Named(new QPlainTextEdit(this), "HeadLines");
   headLines_->setReadOnly(true);
-  headLines_->setFixedHeight(52);
   headLines_->setLineWrapMode(QPlainTextEdit::NoWrap);
   headLines_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // Both lines whole, with room for the scroll bar under them.
+  headLines_->setFixedHeight(2 * headLines_->fontMetrics().lineSpacing() +
+                             int(2 * headLines_->document()->documentMargin()) + 2 * headLines_->frameWidth() +
+                             headLines_->horizontalScrollBar()->sizeHint().height() + 4);
   root->addWidget(headLines_);
   QLabel* publish = MakeLabel(
       this,
@@ -150,9 +166,8 @@ void TPwaBox::pickIcon() {
   }
   picture_ = picture;
   showPreview();
-  if (picture.width() < lw::web::kPwaPictureAdvised)
-    qb::Dialogs::showMessage(lw::web::PwaWarnings(lw::web::PwaManifestFields(), picture.size()).join(QLatin1Char('\r')),
-                             this);
+  const QStringList warnings = lw::web::PwaWarnings(lw::web::PwaManifestFields(), picture.size());
+  if (!warnings.isEmpty()) qb::Dialogs::showMessage(warnings.join(QLatin1Char('\r')), this);
 }
 
 lw::web::PwaManifestFields TPwaBox::fields() const {
@@ -170,12 +185,13 @@ lw::web::PwaManifestFields TPwaBox::fields() const {
   f.id = idEdit_->text();
   f.serviceWorker = serviceWorkerCheck_->isChecked();
   f.editStartPage = editStartPageCheck_->isChecked();
+  f.maxFileSize = qint64(maxFileSizeSpin_->value()) * 1024 * 1024;
   return f;
 }
 
 void TPwaBox::saveManifest() {
   // The fields first: no folder is asked for what cannot be written.
-  const lw::web::PwaManifestFields f = fields();
+  lw::web::PwaManifestFields f = fields();
   const QStringList problems = lw::web::PwaProblems(f);
   for (const QString& problem : problems) qb::Dialogs::showMessage(problem, this);
   if (!problems.isEmpty()) return;
@@ -187,16 +203,25 @@ void TPwaBox::saveManifest() {
   }
   QString folder;
   if (!chooseFolder(&folder)) return;
+  if (f.serviceWorker && lw::web::HasForeignServiceWorker(folder)) {
+    const auto answer = qb::Dialogs::messageDlg(
+        windowTitle(),
+        tr("The folder holds a sw.js that Loomwright did not write (a service worker of your own?).\rReplace it "
+           "with Loomwright's offline worker? What it does now is lost.\rNo writes nothing."),
+        QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, this);
+    if (answer != QMessageBox::Yes) return;
+    f.replaceServiceWorker = true;
+  }
   lw::web::PwaWriteResult result;
   QString error;
   if (!lw::web::WritePwaApp(f, picture_, folder, &result, &error)) {
     qb::Dialogs::showError(error, this);
     return;
   }
-  // One message: what to know, then what the start page needs.
-  QStringList lines = lw::web::PwaWarnings(f, picture_.size()) + result.notes;
-  lines << lw::web::StartPageEditNote(result.startPage, lw::web::StartPageFile(f));
-  if (result.startPage != lw::web::StartPageEdit::Inserted && result.startPage != lw::web::StartPageEdit::AlreadyThere)
-    lines << lw::web::StartPageHeadLines(f);
+  // One message: what to know, then what the start page needs, and last
+  // what the server must send.
+  QStringList lines = lw::web::PwaWarnings(f, picture_.size()) + result.notes + result.warnings;
+  if (f.serviceWorker) lines << lw::web::PwaCacheSummary(result);
+  lines << lw::web::PwaStartPageNote(f, result) << lw::web::PwaStartPageLinesToAdd(f, result) << result.servedTypes;
   qb::Dialogs::showMessage(lines.join(QLatin1Char('\r')), this);
 }

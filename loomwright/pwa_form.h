@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 
 // Web App (PWA): writes the web app manifest, its icons and, when asked, the
 // service worker into the app's folder, and shows the lines its start page
@@ -52,6 +53,7 @@ class TPwaBox : public TWebAppBox {
   QLineEdit* idEdit_ = nullptr;
   QLabel* iconPreview_ = nullptr;
   QCheckBox* serviceWorkerCheck_ = nullptr;
+  QSpinBox* maxFileSizeSpin_ = nullptr;
   QCheckBox* editStartPageCheck_ = nullptr;
   QPlainTextEdit* headLines_ = nullptr;
 

@@ -85,18 +85,29 @@ const QVector<Kind>& Kinds() {
            {"short-name", Takes::Value, "<text>", "name under the home-screen icon (12 characters or fewer advised)"},
            {"description", Takes::Value, "<text>", "what the app does"},
            {"start-page", Takes::Value, "<path>", "start page inside the app's folder (default index.html)"},
-           {"scope", Takes::Value, "<path>", "the part of the folder that is the app (default ./, all of it)"},
+           {"scope", Takes::Value, "<path>",
+            "the part of the folder that is the app (default ./, all of it); from the site's root (/app/) it names "
+            "the app folder's address"},
            {"display", Takes::Value, "<standalone|fullscreen|minimal-ui|browser>",
             "how it opens (default standalone; browser is not installable)"},
-           {"orientation", Takes::Value, "<any|portrait|landscape>", "orientation (default any)"},
-           {"theme-color", Takes::Value, "<#rrggbb>", "colour of the title bar (default #ffffff)"},
-           {"background-color", Takes::Value, "<#rrggbb>",
-            "colour of the splash screen and behind the maskable icon (default #ffffff)"},
+           {"orientation", Takes::Value, "<any|natural|portrait|landscape[-primary|-secondary]>",
+            "orientation (default any)"},
+           {"theme-color", Takes::Value, "<colour>",
+            "CSS colour of the title bar: #rrggbb, #rgb, a name, rgb(...) (default #ffffff)"},
+           {"background-color", Takes::Value, "<colour>",
+            "CSS colour of the splash screen and behind the maskable icon (default #ffffff)"},
            {"lang", Takes::Value, "<tag>", "language of the name and description, e.g. en or pt-BR"},
-           {"id", Takes::Value, "<path>", "the app's lasting identity inside its folder (default the start page)"},
+           {"id", Takes::Value, "<path>",
+            "the app's lasting identity, which browsers resolve against the start page's origin: give the start "
+            "page's path from the site's root, e.g. /app/index.html (default: that path when --scope is given from "
+            "the root, else the start page's address)"},
            {"icon", Takes::Value, "<picture>",
-            "square picture, 512x512 or more advised, to make the icons from (default Res/EmptyApp.png)"},
-           {"service-worker", Takes::Flag, "", "write sw.js, which keeps every file of the folder for offline use"},
+            "square picture, at least 144x144 (512x512 or more advised), to make the icons from (default "
+            "Res/EmptyApp.png)"},
+           {"service-worker", Takes::Flag, "", "write sw.js, which keeps the folder's files for offline use"},
+           {"max-file-size", Takes::Value, "<size>",
+            "leave larger files out of sw.js, with a warning: bytes, or with K or M (default 2M)"},
+           {"replace-service-worker", Takes::Flag, "", "replace a sw.js that Loomwright did not write"},
            {"edit-start-page", Takes::Flag, "", "add the missing manifest and service worker lines after <head>"},
        },
        {QStringLiteral("Serve the folder over HTTPS. The Microsoft Store takes the app through Partner Center;"),
@@ -182,6 +193,10 @@ web::PwaManifestFields PwaFields(const Given& given, QStringList* problems) {
   f.id = Text(given, "id");
   f.serviceWorker = Has(given, "service-worker");
   f.editStartPage = Has(given, "edit-start-page");
+  f.replaceServiceWorker = Has(given, "replace-service-worker");
+  if (Has(given, "max-file-size"))
+    if (QString problem; !web::ReadFileSize(Text(given, "max-file-size"), &f.maxFileSize, &problem))
+      *problems << problem;
   *problems << web::PwaProblems(f);
   return f;
 }
@@ -306,7 +321,12 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
   }
 
   QStringList problems;
-  const Given given = ReadOptions(kind->options, QLatin1String(kind->name), arguments.mid(1), nullptr, &problems);
+  const Given givenOptions =
+      ReadOptions(kind->options, QLatin1String(kind->name), arguments.mid(1), nullptr, &problems);
+  // A folder named ":app" is that folder, not one of Qt's resources.
+  Given given = givenOptions;
+  if (Has(given, "out") && Text(given, "out").startsWith(QLatin1Char(':')))
+    given.insert(QStringLiteral("out"), {QStringLiteral("./") + Text(given, "out")});
   if (QString outProblem; !CheckOutFolder(given, &outProblem)) problems << outProblem;
   const QString folder = Text(given, "out");
   const QString name = QLatin1String(kind->name);
@@ -318,7 +338,12 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
     const auto fields = FirefoxFields(given, &problems);
     const auto icons =
         ReadIcons(given, web::CheckFirefoxIconPicture, web::MakeFirefoxIcons, web::CheckFirefoxIcons, &problems);
-    write = [=](QString* error) { return web::WriteFirefoxApp(fields, icons, folder, qb::HostFlavour(), error); };
+    write = [=, &output](QString* error) {
+      QStringList warnings;
+      const bool ok = web::WriteFirefoxApp(fields, icons, folder, qb::HostFlavour(), error, &warnings);
+      for (const QString& warning : warnings) output.warn(QStringLiteral("Warning: ") + warning);
+      return ok;
+    };
     if (fields.offlineCache) written << QStringLiteral("offline.appcache");
     written << web::FirefoxIconFileNames() << QStringLiteral("manifest.webapp");
   } else if (name == QLatin1String("chrome")) {
@@ -331,17 +356,21 @@ int ManifestCommand::run(const QStringList& arguments, CommandLineIo& io) const 
   } else if (name == QLatin1String("pwa")) {
     const auto fields = PwaFields(given, &problems);
     const QImage picture = ReadPwaPicture(given, &problems);
+    if (problems.isEmpty() && fields.serviceWorker && !fields.replaceServiceWorker &&
+        web::HasForeignServiceWorker(folder))
+      problems << web::ForeignServiceWorkerMessage(folder);
     if (!problems.isEmpty()) return output.fail(BadInput, problems);
     for (const QString& warning : web::PwaWarnings(fields, picture.size()))
       output.warn(QStringLiteral("Warning: ") + warning);
     web::PwaWriteResult result;
     QString error;
     if (!web::WritePwaApp(fields, picture, folder, &result, &error)) return output.fail(ToolFailed, error);
-    for (const QString& note : result.notes) output.warn(QStringLiteral("Warning: ") + note);
+    for (const QString& note : result.notes + result.warnings) output.warn(QStringLiteral("Warning: ") + note);
     for (const QString& path : FilePaths(folder, result.written)) output.line(path);
-    output.say(web::StartPageEditNote(result.startPage, web::StartPageFile(fields)));
-    if (result.startPage != web::StartPageEdit::Inserted && result.startPage != web::StartPageEdit::AlreadyThere)
-      for (const QString& line : web::StartPageHeadLines(fields)) output.line(QStringLiteral("  ") + line);
+    if (fields.serviceWorker) output.say(web::PwaCacheSummary(result));
+    output.say(web::PwaStartPageNote(fields, result));
+    for (const QString& line : web::PwaStartPageLinesToAdd(fields, result)) output.line(QStringLiteral("  ") + line);
+    for (const QString& line : result.servedTypes) output.say(line);
     return Success;
   } else {
     const auto fields = AmazonFields(given, &problems);

@@ -4,7 +4,13 @@
 //   node pwa_check.mjs install <folder>            manifest and installability errors
 //   node pwa_check.mjs offline <folder>            worker control; the app offline
 //   node pwa_check.mjs update <folder> <file>      a new worker after regenerating
+//   node pwa_check.mjs twoapps <root>              /app1/ and /app2/ of one origin; app1 regenerated
+//   node pwa_check.mjs manifests <folder> <count>  the errors of p<i>.html's manifest, for each i
 //
+// PWA_START names the page "offline" opens first (default /index.html),
+// PWA_VISIT (a JSON list of paths) the addresses it opens then with the
+// server stopped. The server refuses every hidden file and folder but
+// .well-known, as servers do for .htaccess.
 // CHROMIUM names the browser (the one found on PATH); no browser is ever
 // downloaded. "update" prints {"step":"regenerate"} and waits for a line on
 // stdin: the caller changes <file>, generates the app again and answers.
@@ -30,7 +36,18 @@ function serve(root) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     state.requests.push(url.pathname);
-    const file = path.join(root, decodeURIComponent(url.pathname));
+    let name;
+    try {
+      name = decodeURIComponent(url.pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
+    if (name.split('/').some((part) => part.startsWith('.') && part !== '.well-known')) {
+      response.writeHead(403).end();
+      return;
+    }
+    const file = path.join(root, name);
     if (!file.startsWith(path.resolve(root) + path.sep)) {
       response.writeHead(403).end();
       return;
@@ -86,6 +103,16 @@ function fetchAll(page, files) {
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
+// The page's text at `address`, or the error the browser gave.
+async function textAt(page, address) {
+  try {
+    const response = await page.goto(address);
+    return { status: response ? response.status() : 0, text: await page.evaluate(() => document.body.innerText) };
+  } catch (error) {
+    return { error: String(error).split('\n')[0] };
+  }
+}
+
 async function main() {
   const site = await serve(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lw-chromium-'));
@@ -97,7 +124,42 @@ async function main() {
   });
   try {
     const page = context.pages()[0] || await context.newPage();
-    const start = `${site.origin}/index.html`;
+    if (scenario === 'twoapps') {
+      const app = (n) => `${site.origin}/app${n}/index.html`;
+      await page.goto(app(1));
+      const first = await controlled(page);
+      await page.goto(app(2));
+      const second = await controlled(page);
+      const before = await cacheNames(page);
+      say({ step: 'regenerate', controlled: [first, second], before });
+      const lines = readline.createInterface({ input: process.stdin });
+      await new Promise((resolve) => lines.once('line', resolve));
+      lines.close();
+      await page.goto(app(1));
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      let after = before;
+      for (let i = 0; i < 100 && after.filter((name) => before.includes(name)).length !== 1; ++i) {
+        await page.waitForTimeout(100);
+        after = await cacheNames(page);
+      }
+      await context.setOffline(true);
+      await site.stop();
+      say({ before, after, app1: await textAt(page, `${site.origin}/app1/`),
+            app2: await textAt(page, `${site.origin}/app2/`) });
+      return;
+    }
+    if (scenario === 'manifests') {
+      const cdp = await context.newCDPSession(page);
+      const out = [];
+      for (let i = 0; i < Number(changed); ++i) {
+        await page.goto(`${site.origin}/p${i}.html`);
+        const manifest = await cdp.send('Page.getAppManifest');
+        out.push(manifest.errors.map((e) => e.message));
+      }
+      say({ errors: out });
+      return;
+    }
+    const start = `${site.origin}${process.env.PWA_START || '/index.html'}`;
     await page.goto(start);
     if (scenario === 'install') {
       const cdp = await context.newCDPSession(page);
@@ -139,7 +201,11 @@ async function main() {
       await page.reload();
       const textStopped = await page.evaluate(() => document.body.innerText);
       const fetchedStopped = await fetchAll(page, files);
-      say({ controlled: isControlled, files, text, fetched, reached, textStopped, fetchedStopped });
+      // The addresses a user opens, the server stopped.
+      const visited = {};
+      for (const address of JSON.parse(process.env.PWA_VISIT || '[]'))
+        visited[address] = await textAt(page, `${site.origin}${address}`);
+      say({ controlled: isControlled, files, text, fetched, reached, textStopped, fetchedStopped, visited });
     } else if (scenario === 'update') {
       const isControlled = await controlled(page);
       const oldCaches = await cacheNames(page);

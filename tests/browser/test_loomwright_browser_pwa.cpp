@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 #include <functional>
 
 #include "command_line.h"
@@ -27,6 +28,7 @@
 #include "pwa_form.h"
 #include "require_tool.h"
 #include "text_file.h"
+#include "webapp_forms.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ class TestBrowserPwa : public QObject {
   // ("window" or "command"), with the service worker and the start-page
   // edit; `display` and `picture` as given. Returns what it said.
   QStringList Generate(const QString& from, const QString& folder, const QString& display = "standalone",
-                       const QString& picture = QString()) {
+                       const QString& picture = QString(), const QStringList& more = {}) {
     if (from == "window") {
       TPwaBox box;
       qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
@@ -117,6 +119,7 @@ class TestBrowserPwa : public QObject {
                         "Space",     "--display",     display,      "--theme-color", "#2060a0", "--background-color", "#123456",
                         "--service-worker", "--edit-start-page"};
     if (!picture.isEmpty()) args << "--icon" << picture;
+    args << more;
     const int code = lw::cli::RunManifestCommand(args, io);
     if (code != 0) said.prepend(QStringLiteral("exit %1").arg(code));
     return said;
@@ -125,10 +128,12 @@ class TestBrowserPwa : public QObject {
   // Runs one scenario of the Node script on `folder`; `regenerate` answers
   // its pause. The result is the script's last JSON line.
   QJsonObject Browse(const QString& scenario, const QString& folder, const QStringList& extra = {},
-                     const std::function<void(const QJsonObject&)>& regenerate = {}) {
+                     const std::function<void(const QJsonObject&)>& regenerate = {},
+                     const QMap<QString, QString>& variables = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("CHROMIUM", chromium_);
+    for (auto it = variables.begin(); it != variables.end(); ++it) env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QStringLiteral(QB_BROWSER_NODE_DIR));
     p.start(node_, QStringList{QStringLiteral(QB_BROWSER_NODE_DIR "/pwa_check.mjs"), scenario, folder} + extra);
@@ -260,16 +265,26 @@ class TestBrowserPwa : public QObject {
   }
   void badInputsGiveTheNamedErrors() {
     QFETCH(QString, from);
-    // A 64-pixel picture: scaled up, with the warning, and installable all the same.
+    // A 144-pixel picture, Chromium's smallest: scaled up, with the warning,
+    // and installable all the same.
     QTemporaryDir small;
     MakeSite(small.path());
-    const QStringList said = Generate(from, small.path(), "standalone", MakePicture(pictures_.filePath("64.png"), 64));
-    QVERIFY2(said.join('\n').contains("The icon picture is 64x64 pixels: the icons of 192 and 512 pixels are "
+    const QStringList said = Generate(from, small.path(), "standalone", MakePicture(pictures_.filePath("144.png"), 144));
+    QVERIFY2(said.join('\n').contains("The icon picture is 144x144 pixels: the icons of 192 and 512 pixels are "
                                       "scaled up from it"),
              qPrintable(said.join('\n')));
     QCOMPARE(QImage(small.filePath("icon-512.png")).size(), QSize(512, 512));
     QJsonObject r = Browse("install", small.path());
     QCOMPARE(r["installabilityErrors"].toArray(), QJsonArray());
+    // Under it, refused: nothing is written.
+    QTemporaryDir tiny;
+    MakeSite(tiny.path());
+    const QStringList tinySaid = Generate(from, tiny.path(), "standalone", MakePicture(pictures_.filePath("64.png"), 64));
+    QVERIFY2(tinySaid.join('\n').contains("The icon picture is 64x64 pixels: browsers install a web app only with an "
+                                          "icon of at least 144x144 pixels."),
+             qPrintable(tinySaid.join('\n')));
+    // The window keeps the picture it had (its default) and writes with it; the command writes nothing.
+    if (from == "command") QVERIFY(!QFile::exists(tiny.filePath("manifest.webmanifest")));
 
     // Display "browser": said by the program, and not installable in the browser.
     QTemporaryDir tab;
@@ -349,6 +364,158 @@ class TestBrowserPwa : public QObject {
     // Offline, the new file is served.
     QCOMPARE(r["content"].toString().toUtf8(), changed);
     QCOMPARE(r["text"].toString(), QStringLiteral("Space Run start page"));
+  }
+
+  // Offline, with the server stopped, the folder's address, the scope's
+  // and the start page with any query open the start page.
+  void everyAddressOpensOffline_data() {
+    QTest::addColumn<QString>("startPage");
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("opened");  // where the browser registers the worker
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start page with a query")
+        << "index.html?src=pwa" << "" << "/index.html?src=pwa"
+        << QStringList{"/", "/index.html?src=pwa", "/index.html?utm_source=x", "/index.html"} << "Space Run start page";
+    QTest::newRow("start page and scope in a folder")
+        << "game/index.html?src=pwa" << "game/" << "/game/index.html?src=pwa"
+        << QStringList{"/", "/game/", "/game/index.html?src=pwa", "/game/?utm_source=x"} << "Game start page";
+  }
+  void everyAddressOpensOffline() {
+    QFETCH(QString, startPage);
+    QFETCH(QString, scope);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, addresses);
+    QFETCH(QString, text);
+    QTemporaryDir site;
+    MakeSite(site.path());
+    Write(site.filePath("game/index.html"),
+          "<!doctype html>\n<html><head><title>Game</title></head><body><p>Game start page</p></body></html>\n");
+    QStringList more = {"--start-page", startPage};
+    if (!scope.isEmpty()) more << "--scope" << scope;
+    const QStringList said = Generate("command", site.path(), "standalone", QString(), more);
+    QVERIFY2(!said.join('\n').contains("exit"), qPrintable(said.join('\n')));
+    const QJsonObject r = Browse("offline", site.path(), {}, {},
+                                 {{"PWA_START", opened},
+                                  {"PWA_VISIT", QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(addresses))
+                                                                      .toJson(QJsonDocument::Compact))}});
+    QVERIFY2(!r.contains("error") && !r.contains("stderr"), qPrintable(QJsonDocument(r).toJson()));
+    QVERIFY(r["controlled"].toBool());
+    QCOMPARE(r["reached"].toArray(), QJsonArray());
+    const QJsonObject visited = r["visited"].toObject();
+    for (const QString& address : addresses) {
+      const QJsonObject v = visited[address].toObject();
+      QVERIFY2(v["text"].toString() == text, qPrintable(address + ": " + QJsonDocument(v).toJson()));
+    }
+  }
+
+  // A hidden file the server refuses, a 3 MB file, a name that is not
+  // UTF-8 and a name that begins with ':': each is named, the rest still
+  // installs and works offline.
+  void oneBadFileNeverSinksTheApp() {
+    QTemporaryDir site;
+    MakeSite(site.path());
+    Write(site.filePath(".htaccess"), "Deny from all\n");
+    Write(site.filePath("media/intro.bin"), QByteArray(3 * 1024 * 1024, 'm'));
+    Write(site.path() + "/:x.js", "window.colon = 1;\n");
+    const QByteArray bad = QFile::encodeName(site.path()) + "/bad\xff" "name.js";
+    FILE* f = std::fopen(bad.constData(), "wb");
+    QVERIFY(f);
+    std::fputs("1;\n", f);
+    std::fclose(f);
+    const QStringList said = Generate("command", site.path());
+    const QString all = said.join('\n');
+    QVERIFY2(!all.contains("exit"), qPrintable(all));
+    for (const char* named : {"Warning: \".htaccess\" was left out", "Warning: \"media/intro.bin\" was left out",
+                              "Warning: \"bad\\xffname.js\" was left out"})
+      QVERIFY2(all.contains(QString::fromUtf8(named)), qPrintable(all));
+    QVERIFY2(all.contains("The service worker keeps 10 files for offline use"), qPrintable(all));
+    const QJsonObject install = Browse("install", site.path());
+    QCOMPARE(install["installabilityErrors"].toArray(), QJsonArray());
+    const QJsonObject r = Browse("offline", site.path());
+    QVERIFY2(!r.contains("error") && !r.contains("stderr"), qPrintable(QJsonDocument(r).toJson()));
+    QVERIFY(r["controlled"].toBool());
+    QStringList files;
+    for (const QJsonValue& v : r["files"].toArray()) files << v.toString();
+    QVERIFY(files.contains("%3Ax.js"));
+    const QJsonObject fetched = r["fetchedStopped"].toObject();
+    for (const QString& file : files) {
+      const QJsonObject got = fetched[file].toObject();
+      QVERIFY2(got["status"].toInt() == 200, qPrintable(file));
+      QCOMPARE(got["length"].toInt(), int(QFileInfo(site.path() + "/" + QUrl::fromPercentEncoding(file.toUtf8())).size()));
+    }
+    QCOMPARE(r["textStopped"].toString(), QStringLiteral("Space Run start page"));
+  }
+
+  // Two apps of one origin: generating one again drops only its own old cache.
+  void twoAppsOfOneOriginKeepTheirCaches() {
+    QTemporaryDir root;
+    for (const char* app : {"app1", "app2"}) {
+      MakeSite(root.filePath(app));
+      Generate("command", root.filePath(app));
+    }
+    const QJsonObject r = Browse("twoapps", root.path(), {}, [&](const QJsonObject& step) {
+      QCOMPARE(step["controlled"].toArray(), QJsonArray({true, true}));
+      Write(root.filePath("app1/js/app.js"), "document.title += \" (new)\";\n");
+      Generate("command", root.filePath("app1"));
+    });
+    QVERIFY2(!r.contains("error") && !r.contains("stderr"), qPrintable(QJsonDocument(r).toJson()));
+    QStringList before, after;
+    for (const QJsonValue& v : r["before"].toArray()) before << v.toString();
+    for (const QJsonValue& v : r["after"].toArray()) after << v.toString();
+    QCOMPARE(before.size(), 2);
+    QCOMPARE(after.size(), 2);
+    const auto cacheOf = [](const QStringList& names, const QString& app) {
+      for (const QString& name : names)
+        if (name.contains("/" + app + "/:")) return name;
+      return QString();
+    };
+    QCOMPARE(cacheOf(after, "app2"), cacheOf(before, "app2"));  // kept
+    QVERIFY(!cacheOf(after, "app1").isEmpty());
+    QVERIFY(cacheOf(after, "app1") != cacheOf(before, "app1"));  // replaced
+    QCOMPARE(r["app1"].toObject()["text"].toString(), QStringLiteral("Space Run start page"));
+    QCOMPARE(r["app2"].toObject()["text"].toString(), QStringLiteral("Space Run start page"));
+  }
+
+  // What Loomwright refuses is what Chromium reports, and what it takes
+  // Chromium takes.
+  void valuesAsChromiumReadsThem() {
+    QStringList values;
+    QList<QPair<QString, QString>> members;
+    for (const char* c : {"#FFF", "red", "rgb(1,2,3)", "#ff000080", "rgba(1, 2, 3, 0.5)", "rgb(1 2 3 / 50%)",
+                          "hsl(120, 50%, 50%)", "hsl(120deg 50% 50%)", "hwb(120 10% 10%)", "lab(50% 40 59.5)",
+                          "oklch(0.7 0.1 200)", "color(srgb 1 0 0)", "transparent", "RebeccaPurple", "#f008",
+                          "#ff", "#fffff", "rgb(1,2)", "rgb(1, 2 3)", "rgb(1%, 2, 3)", "blurple", "url(x)",
+                          "color(cmyk 1 0 0)"})
+      members << qMakePair(QStringLiteral("theme_color"), QString::fromUtf8(c));
+    for (const QString& o : lw::web::PwaOrientations() + QStringList{"upside-down", "portrait-"})
+      members << qMakePair(QStringLiteral("orientation"), o);
+    QTemporaryDir site;
+    for (int i = 0; i < members.size(); ++i) {
+      QJsonObject m{{"name", "x"}, {"start_url", "p0.html"}, {members[i].first, members[i].second}};
+      Write(site.filePath(QStringLiteral("m%1.webmanifest").arg(i)), QJsonDocument(m).toJson());
+      Write(site.filePath(QStringLiteral("p%1.html").arg(i)),
+            QStringLiteral("<!doctype html><html><head><link rel=\"manifest\" href=\"m%1.webmanifest\"></head>"
+                           "<body>x</body></html>")
+                .arg(i)
+                .toUtf8());
+    }
+    const QJsonObject r = Browse("manifests", site.path(), {QString::number(members.size())});
+    QVERIFY2(!r.contains("error") && !r.contains("stderr"), qPrintable(QJsonDocument(r).toJson()));
+    const QJsonArray errors = r["errors"].toArray();
+    QCOMPARE(errors.size(), members.size());
+    for (int i = 0; i < members.size(); ++i) {
+      lw::web::PwaManifestFields f;
+      f.name = "x";
+      if (members[i].first == "orientation") f.orientation = members[i].second;
+      else f.themeColor = members[i].second;
+      const bool refused = !lw::web::PwaProblems(f).isEmpty();
+      const bool reported = !errors[i].toArray().isEmpty();
+      QVERIFY2(refused == reported, qPrintable(QStringLiteral("%1 %2: Loomwright %3, Chromium %4")
+                                                   .arg(members[i].first, members[i].second,
+                                                        refused ? "refuses" : "takes",
+                                                        QJsonDocument(errors[i].toArray()).toJson())));
+    }
   }
 };
 

@@ -76,13 +76,11 @@ bool IsKeyword(const QString& word) {
 
 // Every simple name of a class or package the source takes from outside
 // its own statements: the simple names it imports, the classes it defines,
-// the capitalised names it uses unqualified (constants like SDK_INT left
-// out) and the first part of every qualified name that is no variable
+// the capitalised names it uses unqualified (constants like SDK_INT and
+// INSIDE left out) and the first part of every qualified name that is no variable
 // (android in android.os.Build). With `topLevelOnly` (a source of the
-// tools), only the classes it defines outside any brace. Without
-// `imports` (another class of the app's package), not the names it
-// imports: in its own file an import comes before a class of the package.
-QSet<QString> UsedNames(const QString& source, bool topLevelOnly, bool imports = true) {
+// tools), only the classes it defines outside any brace.
+QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
   const QList<Token> tokens = Tokens(CodeOf(source));
   QSet<QString> names;
   QSet<QString> variables;  // declared: a type before, = ; , ) after
@@ -92,8 +90,7 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly, bool imports =
         QStringList{"=", ";", ",", ")", ":"}.contains(tokens.at(i + 1).text))
       variables.insert(tokens.at(i).text);
   }
-  QSet<QString> imported;  // without `imports`: resolved by the file's own imports
-  static const QRegularExpression constant(QStringLiteral("^[A-Z][A-Z0-9]*_[A-Z0-9_]*$|^[A-Z][A-Z0-9]+$"));
+  static const QRegularExpression constant(QStringLiteral("^[A-Z][A-Z0-9_]+$"));
   int depth = 0;
   for (qsizetype i = 0; i < tokens.size(); ++i) {
     const QString& t = tokens.at(i).text;
@@ -104,12 +101,7 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly, bool imports =
       // simple name an import brings.
       qsizetype end = i;
       while (end < tokens.size() && tokens.at(end).text != ";") ++end;
-      if (t == "import" && !topLevelOnly && tokens.at(end - 1).identifier) {
-        if (imports)
-          names.insert(tokens.at(end - 1).text);
-        else
-          imported.insert(tokens.at(end - 1).text);
-      }
+      if (t == "import" && !topLevelOnly && tokens.at(end - 1).identifier) names.insert(tokens.at(end - 1).text);
       i = end;
       continue;
     }
@@ -126,7 +118,7 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly, bool imports =
         (after == "." && !variables.contains(t)))
       names.insert(t);
   }
-  return names - imported;
+  return names;
 }
 
 QStringList JavaFilesUnder(const QString& folder) {
@@ -212,8 +204,7 @@ class TestActivityNames : public QObject {
     QSet<QString> used;
     const QStringList ours = JavaFilesUnder(p + "/src");
     QVERIFY(!ours.isEmpty());
-    for (const QString& file : ours)
-      used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), false, QFileInfo(file).baseName() == f.project);
+    for (const QString& file : ours) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), false);
     for (const QString& file : JavaFilesUnder(p + "/gen")) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), true);
     used.remove(f.project);
     // The reading finds what the sources are known to hold.
@@ -278,10 +269,13 @@ class TestActivityNames : public QObject {
     QFile::remove(p + "/src/com/lame/app/LameX.java");
     const QString source = p + "/src/com/lame/app/" + project + ".java";
     QVERIFY2(qb::WriteLines(source, lines, &error), qPrintable(error));
+    // With the app's other classes beside it.
+    const QStringList sources = JavaFilesUnder(p + "/src") + QStringList{p + "/gen/com/lame/app/R.java"};
     const qbtest::ToolRun r = qbtest::RunTool(
         qbtest::JdkFolder() + "/bin/javac",
-        {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath", sdk_ + "/platforms/android-36/android.jar",
-         "-d", p + "/classes", source, p + "/src/com/lame/app/LinkRouter.java", p + "/gen/com/lame/app/R.java"});
+        QStringList{"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath",
+                    sdk_ + "/platforms/android-36/android.jar", "-d", p + "/classes"} +
+            sources);
     QVERIFY2((r.exitCode == 0) == compiles, qPrintable(r.output));
   }
 };

@@ -148,6 +148,8 @@ class ArchivesTest : public QObject {
       QCOMPARE(img.width(), img.height());
       QVERIFY(img.width() >= 144);  // the largest launcher icon is made from it
     }
+    // The web app's icons of 512 pixels are made from it without scaling up.
+    QCOMPARE(QImage(QStringLiteral(QB_PROGRAM_DIR "/Res/EmptyApp.png")).width(), 512);
   }
 
   void pakpackWritesWhatTheReaderReads() {

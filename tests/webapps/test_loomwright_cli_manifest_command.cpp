@@ -114,6 +114,7 @@ class TestManifestCommand : public QObject {
   void pwaBadInputWritesNothing_data();
   void pwaBadInputWritesNothing();
   void pwaPrintsOrInsertsTheStartPageLines();
+  void pwaKeepsTheUsersWorker();
   void oldFieldKindsRefused_data();
   void oldFieldKindsRefused();
 
@@ -130,6 +131,7 @@ void TestManifestCommand::initTestCase() {
   MakePicture(picture("blue.png"), 300, 300, Qt::blue);
   MakePicture(picture("wide.png"), 200, 100, Qt::blue);
   MakePicture(picture("small.png"), 127, 127, Qt::blue);
+  MakePicture(picture("small143.png"), 143, 143, Qt::blue);
   QFile broken(picture("broken.png"));
   QVERIFY(broken.open(QIODevice::WriteOnly));
   broken.write("not a picture");
@@ -497,8 +499,13 @@ void TestManifestCommand::pwaBadInputWritesNothing_data() {
                                       << "The start page \"../../etc/passwd\" is not a path inside the app.";
   QTest::newRow("scope address") << base + QStringList{"--scope", "https://example.org/"}
                                  << "The scope \"https://example.org/\" is not a path inside the app.";
-  QTest::newRow("colour") << base + QStringList{"--theme-color", "blue"}
-                          << "The theme colour \"blue\" is not of the form #rrggbb.";
+  QTest::newRow("colour") << base + QStringList{"--theme-color", "bluish"}
+                          << "The theme colour \"bluish\" is not a CSS colour";
+  QTest::newRow("small picture") << base + QStringList{"--icon", picture("small143.png")}
+                                 << "The icon picture is 143x143 pixels: browsers install a web app only with an "
+                                    "icon of at least 144x144 pixels.";
+  QTest::newRow("file size") << base + QStringList{"--max-file-size", "lots"}
+                             << "The largest file size \"lots\" is not a size like 2M";
   QTest::newRow("display") << base + QStringList{"--display", "window"} << "Unknown display \"window\"";
   QTest::newRow("not square") << base + QStringList{"--icon", picture("wide.png")} << "The icon picture must be square";
 }
@@ -528,8 +535,14 @@ void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
                             "--service-worker"};
   Result r = Run(args, out.path());
   QCOMPARE(r.code, int(lw::cli::Success));
-  QCOMPARE(r.out.mid(r.out.size() - 3), QStringList({"Add these lines to the <head> of index.html:",
-                                                     "  " + lines[0], "  " + lines[1]}));
+  const qsizetype note = r.out.indexOf("Add these lines to the <head> of index.html:");
+  QVERIFY2(note >= 0, qPrintable(r.out.join('\n')));
+  QCOMPARE(r.out.mid(note + 1, 2), QStringList({"  " + lines[0], "  " + lines[1]}));
+  // The last lines: what the server must send for the manifest.
+  QCOMPARE(r.out.mid(r.out.size() - 2),
+           QStringList({"The server must send these content types, or browsers refuse the files, online and "
+                        "offline alike:",
+                        "  .webmanifest files as application/manifest+json"}));
   // Asked to edit a page without <head>: left alone, the lines shown.
   r = Run(args + QStringList{"--edit-start-page"}, out.path());
   QCOMPARE(r.code, int(lw::cli::Success));
@@ -543,9 +556,9 @@ void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
   page.write("<head></head>");
   page.close();
   r = Run(args + QStringList{"--edit-start-page"}, out.path());
-  QCOMPARE(r.out.last(), QStringLiteral("The lines were added after the <head> of index.html."));
+  QCOMPARE(r.out.at(r.out.size() - 3), QStringLiteral("The lines were added after the <head> of index.html."));
   r = Run(args + QStringList{"--edit-start-page"}, out.path());
-  QCOMPARE(r.out.last(), QStringLiteral("index.html already holds the lines; it was left as it was."));
+  QCOMPARE(r.out.at(r.out.size() - 3), QStringLiteral("index.html already holds the lines; it was left as it was."));
   QVERIFY(page.open(QIODevice::ReadOnly));
   QCOMPARE(page.readAll().count("rel=\"manifest\""), 1);
 }
@@ -570,6 +583,60 @@ void TestManifestCommand::oldFieldKindsRefused_data() {
   QTest::newRow("amazon launch outside") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
                                                         "--launch-path", "../../.."}
                                          << "../../..";
+  // Paths inside the app's folder: never absolute, never empty.
+  QTest::newRow("chrome local absolute") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
+                                                        "--location", "/etc/passwd"}
+                                         << "/etc/passwd";
+  QTest::newRow("chrome local empty") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
+                                                     "--location", ""}
+                                      << "";
+  QTest::newRow("amazon launch absolute") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
+                                                         "--launch-path", "/etc/passwd"}
+                                          << "/etc/passwd";
+}
+
+void TestManifestCommand::pwaKeepsTheUsersWorker() {
+  QTemporaryDir out;
+  const QByteArray mine = "self.addEventListener('push', () => {});\n";
+  QFile sw(QDir(out.path()).filePath("sw.js"));
+  QVERIFY(sw.open(QIODevice::WriteOnly));
+  sw.write(mine);
+  sw.close();
+  QFile hidden(QDir(out.path()).filePath(".env"));
+  QVERIFY(hidden.open(QIODevice::WriteOnly));
+  hidden.write("SECRET=1");
+  hidden.close();
+  const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
+                            "--service-worker"};
+  Result r = Run(args, out.path());
+  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QVERIFY2(r.err.join('\n').contains("holds a sw.js that Loomwright did not write, so nothing was written"),
+           qPrintable(r.err.join('\n')));
+  QCOMPARE(Entries(out.path()), QStringList({".env", "sw.js"}));
+  QVERIFY(sw.open(QIODevice::ReadOnly));
+  QCOMPARE(sw.readAll(), mine);
+  sw.close();
+  // Asked for, it is replaced; the hidden file is named, left out, and the
+  // size of what is kept is said.
+  r = Run(args + QStringList{"--replace-service-worker"}, out.path());
+  QCOMPARE(r.code, int(lw::cli::Success));
+  QVERIFY(sw.open(QIODevice::ReadOnly));
+  QVERIFY(IsLoomwrightServiceWorker(sw.readAll()));
+  sw.close();
+  QVERIFY2(r.err.contains("Warning: \".env\" was left out: hidden files are not kept offline (servers refuse many of "
+                          "them)."),
+           qPrintable(r.err.join('\n')));
+  // A folder whose name begins with ':' is that folder, not a Qt resource.
+  QTemporaryDir parent;
+  QVERIFY(QDir().mkpath(parent.path() + "/:app"));
+  const QString before = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(parent.path()));
+  const Result colon = Run({"pwa", "--out", ":app", "--name", "Space Run", "--icon", picture("blue.png")}, QString());
+  QDir::setCurrent(before);
+  QCOMPARE(colon.code, int(lw::cli::Success));
+  QVERIFY(QFileInfo::exists(parent.path() + "/:app/manifest.webmanifest"));
+  QVERIFY2(r.out.join('\n').contains(QRegularExpression("The service worker keeps 4 files for offline use, .* bytes\\)\\.")),
+           qPrintable(r.out.join('\n')));
 }
 
 void TestManifestCommand::oldFieldKindsRefused() {

@@ -100,6 +100,8 @@ class TestWebAppManifests : public QObject {
   void amazonGolden_data();
   void amazonGolden();
   void amazonChecks();
+  void webAddressHosts_data();
+  void webAddressHosts();
 
   void cacheListsFilesThenFoldersByName();
   void cacheUsesWindowsSeparatorForWindows();
@@ -389,6 +391,18 @@ void TestWebAppManifests::chromeChecks_data() {
                                           << QStringList{"support"};
   QTest::newRow("everything") << "" << false << "javascript:alert(1)" << "file:///etc/passwd"
                               << QStringList{"name", "location", "support"};
+  // A local file is a file inside the app's folder: not absolute, not empty.
+  QTest::newRow("local absolute") << "Run" << true << "/etc/passwd" << "" << QStringList{"local"};
+  QTest::newRow("local empty") << "Run" << true << "" << "" << QStringList{"local"};
+  QTest::newRow("local blank") << "Run" << true << " " << "" << QStringList{"local"};
+  QTest::newRow("local backslash root") << "Run" << true << "\\etc\\passwd" << "" << QStringList{"local"};
+  QTest::newRow("local in a folder") << "Run" << true << "game/start.html" << "" << none;
+  // Hosts as the URL standard reads them.
+  QTest::newRow("host a number too large") << "Run" << false << "https://999999999999" << "" << QStringList{"location"};
+  QTest::newRow("host five numbers") << "Run" << false << "https://1.2.3.4.5" << "" << QStringList{"location"};
+  QTest::newRow("host bad punycode") << "Run" << false << "http://xn--a" << "" << QStringList{"location"};
+  QTest::newRow("support bad punycode") << "Run" << false << "http://x.org" << "http://xn--a/help"
+                                        << QStringList{"support"};
 }
 
 void TestWebAppManifests::chromeChecks() {
@@ -403,7 +417,8 @@ void TestWebAppManifests::chromeChecks() {
       {"location", "The app's web address is not an http:// or https:// address with a host,\r"
                    "like https://www.example.com/game/"},
       {"support", "The support address is not an http:// or https:// address with a host,\r"
-                  "like https://www.example.com/help/"}};
+                  "like https://www.example.com/help/"},
+      {"local", NotFileInsideAppMessage("The app's local file", location, "\"index.html\" or \"game/start.html\"")}};
   QStringList expected;
   for (const QString& p : problems) expected << messages[p];
   QCOMPARE(ChromeFieldProblems(f), expected);
@@ -452,8 +467,37 @@ void TestWebAppManifests::amazonGolden() {
   }
 }
 
+void TestWebAppManifests::webAddressHosts_data() {
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<bool>("valid");
+  for (const char* good : {"http://127.0.0.1/", "http://0x7f.1/", "http://2130706433/", "http://1.2.3/",
+                           "http://1.2.3.4./", "http://0.0.0.0/", "http://255.255.255.255/", "http://example.org/",
+                           "http://1.example.org/", "http://xn--bcher-kva.de/", "http://b\u00fccher.de/",
+                           "http://xn--zca.de/", "http://xn--80ak6aa92e.com/", "http://[::1]:8080/",
+                           "http://[::ffff:1.2.3.4]/", "http://localhost:8080/x", "https://www.example.com/game/"})
+    QTest::addRow("valid %s", good) << QString::fromUtf8(good) << true;
+  for (const char* bad : {"https://999999999999", "https://1.2.3.4.5", "http://xn--a", "http://256.1.1.1/",
+                          "http://1.2.3.256/", "http://4294967296/", "http://0x100000000/", "http://1.2.3.09/",
+                          "http://example.123/", "http://xn--/", "http://a.xn--a.org/", "http://xn--zca-/",
+                          "http://XN--A/", "http://xn--ab-/", "http://1.2.3.4.0/"})
+    QTest::addRow("refused %s", bad) << QString::fromUtf8(bad) << false;
+}
+
+void TestWebAppManifests::webAddressHosts() {
+  QFETCH(QString, address);
+  QFETCH(bool, valid);
+  QCOMPARE(IsWebAddress(address), valid);
+}
+
 void TestWebAppManifests::amazonChecks() {
   QVERIFY(AmazonFieldProblems(ValidAmazon()).isEmpty());
+  // The launch path is a file inside the app's folder.
+  for (const char* path : {"/etc/passwd", "/index.html", "..\\x", "http://x.org/"}) {
+    AmazonManifestFields outside = ValidAmazon();
+    outside.launchPath = QString::fromUtf8(path);
+    QCOMPARE(AmazonFieldProblems(outside),
+             QStringList{NotFileInsideAppMessage("The launch path", outside.launchPath, "\"index.html\"")});
+  }
   AmazonManifestFields a;
   a.verificationKey = QStringLiteral("  ");
   a.launchPath = QStringLiteral("\t");

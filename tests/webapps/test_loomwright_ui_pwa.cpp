@@ -11,6 +11,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +27,7 @@
 #include "program_folder.h"
 #include "pwa_form.h"
 #include "text_file.h"
+#include "webapp_forms.h"
 
 using Kind = qb::DialogRequest::Kind;
 
@@ -89,6 +95,13 @@ class TestPwaDialog : public QObject {
     QVERIFY(lines->toPlainText().startsWith("<link rel=\"manifest\" href=\"../manifest.webmanifest\">"));
     // Display "browser" is said not to be installable, beside the field.
     box.show();
+    // Both head lines are seen whole, above the scroll bar.
+    const int lineHeight = lines->fontMetrics().lineSpacing();
+    QVERIFY2(lines->viewport()->height() >= 2 * lineHeight + 2 * int(lines->document()->documentMargin()),
+             qPrintable(QString::number(lines->viewport()->height())));
+    QTextCursor end(lines->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(lines->cursorRect(end).bottom() < lines->viewport()->height());
     auto* note = qbtest::Find<QLabel>(&box, "DisplayNote");
     QVERIFY(!note->isVisible());
     qbtest::Find<QComboBox>(&box, "DisplayBox")->setCurrentText("browser");
@@ -148,7 +161,9 @@ class TestPwaDialog : public QObject {
     // The page without <head> is left alone, and the lines are shown.
     QCOMPARE(FileBytes(out.filePath("index.html")), QByteArray("<html><body>no head</body></html>"));
     QCOMPARE(Messages().size(), 1);
-    const QStringList shown = Messages()[0].split('\r');
+    QStringList shown = Messages()[0].split('\r');
+    QCOMPARE(shown.takeLast(), QStringLiteral("  .webmanifest files as application/manifest+json"));
+    shown.removeLast();
     QCOMPARE(shown.mid(shown.size() - 3),
              QStringList({"index.html has no <head>, so it was left untouched. Add these lines to its <head>:",
                           "<link rel=\"manifest\" href=\"manifest.webmanifest\">",
@@ -158,26 +173,84 @@ class TestPwaDialog : public QObject {
 
   void smallPictureIsScaledWithTheWarning() {
     TPwaBox box;
-    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("small.png"), 64, 64, Qt::blue));
+    // Under 144 pixels browsers do not install the app: refused, the
+    // default picture stays.
+    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("tiny.png"), 48, 48, Qt::blue));
     Click(&box, "SelectIconBtn1");
-    QCOMPARE(box.iconPicture().size(), QSize(64, 64));
+    QCOMPARE(box.iconPicture().size(), QSize(512, 512));
     QCOMPARE(Messages().size(), 1);
-    QVERIFY2(Messages()[0].contains("64x64") && Messages()[0].contains("scaled up"), qPrintable(Messages()[0]));
+    QVERIFY2(Messages()[0].startsWith("The icon picture is 48x48 pixels: browsers install a web app only with an icon "
+                                      "of at least 144x144 pixels."),
+             qPrintable(Messages()[0]));
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("small.png"), 144, 144, Qt::blue));
+    Click(&box, "SelectIconBtn1");
+    QCOMPARE(box.iconPicture().size(), QSize(144, 144));
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY2(Messages()[0].contains("144x144") && Messages()[0].contains("scaled up"), qPrintable(Messages()[0]));
     // A picture that is not square is refused; the earlier one stays.
     qb::Dialogs::clearAsked();
     qb::Dialogs::setNextFileName(MakePicture(pictures_.filePath("wide.png"), 600, 300, Qt::green));
     Click(&box, "SelectIconBtn1");
     QCOMPARE(Messages(), QStringList({"The icon picture must be square (at least 512x512 pixels is advised)."}));
-    QCOMPARE(box.iconPicture().size(), QSize(64, 64));
+    QCOMPARE(box.iconPicture().size(), QSize(144, 144));
     // Writing says it again, with the icons made all the same.
     QTemporaryDir out;
     qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
     qb::Dialogs::clearAsked();
     qb::Dialogs::setNextFileName(out.path());
     Click(&box, "SelectIconBtn2");
-    QVERIFY(Messages().value(0).startsWith("The icon picture is 64x64 pixels"));
+    QVERIFY(Messages().value(0).startsWith("The icon picture is 144x144 pixels"));
     QCOMPARE(QImage(out.filePath("icon-512.png")).size(), QSize(512, 512));
     QCOMPARE(QImage(out.filePath("icon-512.png")).pixelColor(256, 256), QColor(Qt::blue));
+  }
+
+  // A sw.js of the user's own: the window asks; No writes nothing, Yes
+  // replaces it.
+  void usersOwnWorkerIsReplacedOnlyWhenTheUserSaysSo() {
+    QTemporaryDir out;
+    const QByteArray mine = "self.addEventListener('push', () => {});\n";
+    QFile sw(out.filePath("sw.js"));
+    QVERIFY(sw.open(QIODevice::WriteOnly));
+    sw.write(mine);
+    sw.close();
+    TPwaBox box;
+    qbtest::Find<QLineEdit>(&box, "AppName")->setText("Space Run");
+    qbtest::Find<QCheckBox>(&box, "ServiceWorker")->setChecked(true);
+    qb::Dialogs::setNextFileName(out.path());
+    qb::Dialogs::setNextAnswer(QMessageBox::No);
+    Click(&box, "SelectIconBtn2");
+    QCOMPARE(qb::Dialogs::lastAsked().kind, Kind::Question);
+    QVERIFY2(qb::Dialogs::lastAsked().text.contains("a sw.js that Loomwright did not write"),
+             qPrintable(qb::Dialogs::lastAsked().text));
+    QCOMPARE(Entries(out.path()), QStringList({"sw.js"}));
+    QCOMPARE(FileBytes(out.filePath("sw.js")), mine);
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(out.path());
+    qb::Dialogs::setNextAnswer(QMessageBox::Yes);
+    Click(&box, "SelectIconBtn2");
+    QVERIFY(lw::web::IsLoomwrightServiceWorker(FileBytes(out.filePath("sw.js"))));
+    // Its own worker is replaced without a question.
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(out.path());
+    Click(&box, "SelectIconBtn2");
+    for (const auto& asked : qb::Dialogs::asked()) QVERIFY(asked.kind != Kind::Question);
+    // The largest file kept offline follows its field.
+    QFile big(out.filePath("big.bin"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(3 * 1024 * 1024, 'x'));
+    big.close();
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(out.path());
+    Click(&box, "SelectIconBtn2");
+    QVERIFY2(Messages().value(0).contains("\"big.bin\" was left out: it is 3.0 MiB, over the limit of 2.0 MiB"),
+             qPrintable(Messages().value(0)));
+    qbtest::Find<QSpinBox>(&box, "MaxFileSize")->setValue(4);
+    qb::Dialogs::clearAsked();
+    qb::Dialogs::setNextFileName(out.path());
+    Click(&box, "SelectIconBtn2");
+    QVERIFY(!Messages().value(0).contains("big.bin"));
+    QVERIFY(FileBytes(out.filePath("sw.js")).contains("\"big.bin\""));
   }
 
   void olderTargetsSayWhereTheyStand() {

@@ -474,9 +474,9 @@ void TestWebAppDialogs::chromeRejectedIconKeepsEarlierIcons() {
   Click(&box, "SelectIconBtn1");
   QCOMPARE(Messages(), QStringList({"Image is too small for icon. It must be at least 128x128px image.",
                                     "The extension icon must be square image!"}));
-  // The preview shows the rejected picture, the icons stay green.
+  // After the refusal the preview shows what Generate writes: the green icon.
   const QImage shown = preview->pixmap().toImage();
-  QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() - 2), QColor(Qt::blue));
+  QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() - 2), QColor(Qt::green));
   qb::Dialogs::setNextFileName(out_);
   Click(&box, "SelectIconBtn2");
   for (auto [name, size] : {std::pair{"icon_128.png", 128}, {"icon_48.png", 48}, {"icon_16.png", 16}}) {

@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
     }
   }
   ok = Save(DrawEmptyProject(256), pictureDir + QStringLiteral("/EmptyProject.png")) && ok;
-  ok = Save(DrawEmptyApp(256), pictureDir + QStringLiteral("/EmptyApp.png")) && ok;
+  // 512 pixels: the largest web-app icon is made from it without scaling up.
+  ok = Save(DrawEmptyApp(512), pictureDir + QStringLiteral("/EmptyApp.png")) && ok;
   return ok ? 0 : 1;
 }

@@ -31,7 +31,7 @@ bool CheckProjectFolder(const QString& workspace, const QString& project, QStrin
 inline constexpr int kFileNameMax = 255;
 inline constexpr int kPathMax = 4096;
 // What the build adds to the project's name in the names of its files, at
-// most: "<project>$InsideViewClient.class" (a class of the activity),
+// most: "<project>$PageClient.class" (a class of the activity),
 // "<project>-release-unaligned.apk" (Ant), "<project>.lwproj".
 inline constexpr int kProjectNameRoom = 32;
 

@@ -14,8 +14,8 @@ QStringList AmazonFieldProblems(const AmazonManifestFields& f) {
   if (IsBlank(f.launchPath))
     problems << QStringLiteral(
         "You didn't provided launch path.\rIt needs to point into main app file to launch like \"index.html\"");
-  else if (!IsPathInsideApp(f.launchPath))
-    problems << NotPathInsideAppMessage(QStringLiteral("The launch path"), f.launchPath,
+  else if (!IsFileInsideApp(f.launchPath))
+    problems << NotFileInsideAppMessage(QStringLiteral("The launch path"), f.launchPath,
                                         QStringLiteral("\"index.html\""));
   return problems;
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "start_page.h"
+
 // An installable web app: the W3C web app manifest (manifest.webmanifest),
 // its icons, the service worker that keeps the app's files for offline use
 // (sw.js), and the lines its start page needs.
@@ -27,22 +29,27 @@ struct PwaManifestFields {
   QString themeColor = QStringLiteral("#ffffff");
   QString backgroundColor = QStringLiteral("#ffffff");
   QString lang;
-  QString id;
+  QString id;  // empty: PwaId's default
   bool serviceWorker = false;
   bool editStartPage = false;
+  qint64 maxFileSize = 2 * 1024 * 1024;  // larger files are not kept offline
+  bool replaceServiceWorker = false;     // a sw.js that Loomwright did not write may be replaced
 };
+
+// A size as --max-file-size takes it: bytes, or a number with K, KiB, M,
+// MiB, G or GiB after it (1024 each step); more than zero.
+bool ReadFileSize(const QString& text, qint64* bytes, QString* error);
 
 // The choices, in the order the window lists them (the first is the default).
 QStringList PwaDisplays();      // standalone, fullscreen, minimal-ui, browser
-QStringList PwaOrientations();  // any, portrait, landscape
+QStringList PwaOrientations();  // any, natural, portrait, landscape and their -primary and -secondary
 
 // The longest short name that home screens show whole, as advised.
 inline constexpr int kPwaShortNameAdvised = 12;
 // The picture size the largest icon is made at; smaller ones are scaled up.
 inline constexpr int kPwaPictureAdvised = 512;
-
-// True for "#rrggbb".
-bool IsHexColour(const QString& text);
+// The smallest icon browsers install an app with (Chromium's rule).
+inline constexpr int kPwaPictureSmallest = 144;
 
 // Why the manifest cannot be written from these fields, one message per
 // problem; empty when it may be.
@@ -54,7 +61,7 @@ QStringList PwaProblems(const PwaManifestFields& fields);
 QStringList PwaWarnings(const PwaManifestFields& fields, const QSize& picture);
 
 // Whether a picture of `size` can become the icons, else why not (not
-// square).
+// square, or under kPwaPictureSmallest pixels).
 bool CheckPwaIconPicture(const QSize& size, QString* error);
 
 // The message for display "browser", which the window shows beside the field.
@@ -63,8 +70,17 @@ QString PwaBrowserDisplayNote();
 // The scope as written: the app's folder ("./") when none is given.
 QString PwaScope(const PwaManifestFields& fields);
 
-// The lines of manifest.webmanifest.
-QStringList PwaManifestLines(const PwaManifestFields& fields);
+// The id as written: the one given, else, with a scope given from the site's
+// root ("/app/", taken as the app folder's address), the start page's path
+// from the root ("/app/index.html"); else none, and browsers take the start
+// page's address for it.
+QString PwaId(const PwaManifestFields& fields);
+
+// The lines of manifest.webmanifest. `kept` are the members of the folder's
+// manifest as it is (JsonObjectMembers), raw: those that Loomwright does
+// not write follow its own, as they were.
+QStringList PwaManifestLines(const PwaManifestFields& fields,
+                             const QVector<QPair<QString, QByteArray>>& kept = {});
 
 // The icons, in this order of files: 192 and 512 pixels (purpose "any")
 // and a maskable one of 512.
@@ -87,30 +103,28 @@ QVector<QImage> MakePwaIcons(const QImage& picture, const QColor& background);
 // page's own folder.
 QStringList StartPageHeadLines(const PwaManifestFields& fields);
 
-// The start page's path below the app's folder ("./", query and fragment
-// dropped, percent-decoded).
+// The start page's file below the app's folder ("./", query and fragment
+// dropped, percent-decoded); a folder ("./", "game/") is its index.html, as
+// servers answer it.
 QString StartPageFile(const PwaManifestFields& fields);
-
-enum class StartPageEdit {
-  NotAsked,      // the user adds the lines
-  Inserted,      // the missing lines were put after <head>
-  AlreadyThere,  // nothing was missing; the page is not written
-  NoHead,        // the page has no <head>: left untouched
-  Missing,       // there is no such page in the folder
-};
-
-// `page` with those of `lines` that it does not hold yet inserted right
-// after its <head> tag, each on a line of its own in the page's own line
-// ending. `result` says which case it was; the page comes back unchanged
-// unless it is Inserted.
-QByteArray InsertHeadLines(const QByteArray& page, const QStringList& lines, StartPageEdit* result);
 
 // The lines of sw.js: precaches `urls` (relative to sw.js) in a cache named
 // by `version`, takes over at once and deletes this app's older caches,
-// answers from the cache first and from the network for anything else.
-QStringList ServiceWorkerLines(const QStringList& urls, const QString& version);
+// answers from the cache first and from the network for anything else. A
+// page the user opens (a navigation) is found without its query; a folder's
+// address is answered by its index.html, the app's folder and the scope by
+// the start page `startUrl` (relative to sw.js, as the manifest gives it,
+// as is `scope`).
+QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, const QString& startUrl,
+                               const QString& scope = QStringLiteral("./"));
 
-// The messages of the window and the command about the start page.
-QString StartPageEditNote(StartPageEdit edit, const QString& startPage);
+// True when `worker` (a sw.js as read) is one that Loomwright wrote: its
+// first line is the comment ServiceWorkerLines begins with.
+bool IsLoomwrightServiceWorker(const QByteArray& worker);
+
+// The lines that say which content types the server must send for the
+// listed files whose types servers often get wrong (.wasm, .mjs,
+// .webmanifest); empty when there are none.
+QStringList ServedTypeLines(const QStringList& files);
 
 }  // namespace lw::web

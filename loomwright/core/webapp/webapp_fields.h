@@ -18,6 +18,11 @@ bool IsWebAddress(const QString& text);
 // or not). A query or fragment after the path is left alone.
 bool IsPathInsideApp(const QString& path);
 
+// For a file that a manifest names inside the app's own folder (Chrome's
+// local_path, Amazon's launch_path): a path inside the app that is not
+// empty and not absolute (no leading "/" or "\\").
+bool IsFileInsideApp(const QString& path);
+
 // Stricter, for what a web app manifest resolves against the manifest's own
 // address: a path inside the app that is relative (no leading "/", which
 // would mean the origin's root) and holds no ".." at all.
@@ -27,5 +32,6 @@ bool IsRelativePathInsideApp(const QString& path);
 // not what the rule above asks, naming the text as given.
 QString NotWebAddressMessage(const QString& label, const QString& text, const QString& example);
 QString NotPathInsideAppMessage(const QString& label, const QString& text, const QString& example);
+QString NotFileInsideAppMessage(const QString& label, const QString& text, const QString& example);
 
 }  // namespace lw::web

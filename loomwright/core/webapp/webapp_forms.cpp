@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "check.h"
+#include "css_colour.h"
 #include "offline_cache.h"
 #include "program_folder.h"
 #include "regular_file.h"
@@ -91,8 +92,8 @@ QStringList ChromeFieldProblems(const ChromeManifestFields& fields) {
     problems << QStringLiteral(
         "The app's web address is not an http:// or https:// address with a host,\r"
         "like https://www.example.com/game/");
-  if (fields.localFile && !IsPathInsideApp(fields.location))
-    problems << NotPathInsideAppMessage(QStringLiteral("The app's local file"), fields.location,
+  if (fields.localFile && !IsFileInsideApp(fields.location))
+    problems << NotFileInsideAppMessage(QStringLiteral("The app's local file"), fields.location,
                                         QStringLiteral("\"index.html\" or \"game/start.html\""));
   if (!IsBlank(fields.supportUrl) && !IsWebAddress(fields.supportUrl))
     problems << QStringLiteral(
@@ -114,11 +115,14 @@ bool WriteChromeApp(const ChromeManifestFields& fields, const QVector<QImage>& i
 }
 
 bool WriteFirefoxApp(const FirefoxManifestFields& fields, const QVector<QImage>& icons, const QString& folder,
-                     qb::Flavour flavour, QString* error) {
+                     qb::Flavour flavour, QString* error, QStringList* warnings) {
   const QDir dir(folder);
   if (fields.offlineCache) {
-    QStringList entries = ListFolderFiles(folder, flavour);
-    for (QString& entry : entries) entry = CacheEntryUrl(entry, flavour);
+    const FolderListing listing = ListAppFolder(folder, ListingRules(), flavour);
+    QStringList entries;
+    for (const ListedFile& file : listing.files) entries << CacheEntryUrl(file.path, flavour);
+    if (warnings)
+      for (const LeftOutFile& file : listing.leftOut) *warnings << LeftOutMessage(file, 0);
     if (!qb::WriteLines(dir.filePath(QStringLiteral("offline.appcache")), OfflineCacheLines(entries), error))
       return false;
   }
@@ -149,12 +153,16 @@ QString UpperKey(const QString& name) {
 
 }  // namespace
 
-QStringList PwaCacheList(const QString& folder, const QStringList& generated) {
+PwaCache PwaCacheFiles(const QString& folder, const QStringList& generated, qint64 maxFileSize) {
   // The folder's own files come first in the listing, in name order without
   // regard to case; the generated files join them there.
+  ListingRules rules;
+  rules.hiddenFiles = false;  // .htaccess, .env: servers refuse them, or should
+  rules.wellKnown = true;
+  rules.maxFileSize = maxFileSize;
+  FolderListing listing = ListAppFolder(folder, rules, qb::Flavour::Linux);
   QStringList top, nested;
-  for (const QString& entry : ListFolderFiles(folder, qb::Flavour::Linux))
-    (entry.contains(QLatin1Char('/')) ? nested : top) << entry;
+  for (const ListedFile& file : listing.files) (file.filePath.contains(QLatin1Char('/')) ? nested : top) << file.filePath;
   for (const QString& name : generated)
     if (!top.contains(name) && !nested.contains(name)) top << name;
   top.removeAll(QStringLiteral("sw.js"));
@@ -162,9 +170,58 @@ QStringList PwaCacheList(const QString& folder, const QStringList& generated) {
     const int c = UpperKey(a).compare(UpperKey(b));
     return c != 0 ? c < 0 : a < b;
   });
-  QStringList urls;
-  for (const QString& entry : top + nested) urls << CacheEntryUrl(entry, qb::Flavour::Linux);
-  return urls;
+  PwaCache cache;
+  cache.files = top + nested;
+  for (const QString& file : cache.files) cache.urls << CacheEntryUrl(file, qb::Flavour::Linux);
+  // A generated file is listed whatever the folder held under its name.
+  for (const LeftOutFile& file : listing.leftOut)
+    if (!generated.contains(file.shown)) cache.leftOut << file;
+  return cache;
+}
+
+QStringList PwaCacheList(const QString& folder, const QStringList& generated) {
+  return PwaCacheFiles(folder, generated, PwaManifestFields().maxFileSize).urls;
+}
+
+bool HasForeignServiceWorker(const QString& folder) {
+  const QString path = FolderFilePath(folder, QStringLiteral("sw.js"));
+  if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return false;
+  QByteArray worker;
+  return !qb::ReadFile(path, &worker) || !IsLoomwrightServiceWorker(worker);
+}
+
+QString ForeignServiceWorkerMessage(const QString& folder) {
+  return QStringLiteral(
+             "The folder \"%1\" holds a sw.js that Loomwright did not write, so nothing was written: it is left "
+             "as it is.\rGive --replace-service-worker to replace it with Loomwright's offline worker (what it does "
+             "now is lost), or leave out --service-worker to keep it.")
+      .arg(QDir::toNativeSeparators(folder));
+}
+
+QString PwaStartPageNote(const PwaManifestFields& fields, const PwaWriteResult& result) {
+  return StartPageEditNote(result.startPage, StartPageFile(fields), result.otherWorker);
+}
+
+QStringList PwaStartPageLinesToAdd(const PwaManifestFields& fields, const PwaWriteResult& result) {
+  const QStringList lines = StartPageHeadLines(fields);
+  switch (result.startPage) {
+    case StartPageEdit::Inserted:
+    case StartPageEdit::AlreadyThere:
+    case StartPageEdit::OtherWorker:
+      return result.otherWorker.isEmpty() ? QStringList() : lines.mid(1);
+    case StartPageEdit::NotAsked:
+    case StartPageEdit::NoHead:
+    case StartPageEdit::Missing:
+      break;
+  }
+  return lines;
+}
+
+QString PwaCacheSummary(const PwaWriteResult& result) {
+  return QStringLiteral("The service worker keeps %1 files for offline use, %2 together (%3 bytes).")
+      .arg(result.cached.size())
+      .arg(SizeText(result.cachedBytes))
+      .arg(result.cachedBytes);
 }
 
 bool PwaCacheVersion(const QStringList& urls, const std::function<bool(const QString&, QByteArray*)>& contents,
@@ -181,37 +238,87 @@ bool PwaCacheVersion(const QStringList& urls, const std::function<bool(const QSt
   return true;
 }
 
+namespace {
+
+// What a file Loomwright replaces may be written: an existing one must be
+// writable, and its folder must take the new file.
+bool CheckReplaceable(const QString& path, QString* error) {
+  const QFileInfo file(path);
+  if (file.exists() && !file.isWritable())
+    return qb::Fail(error, QStringLiteral("Cannot write \"%1\": it is read-only, so nothing was written.")
+                               .arg(QDir::toNativeSeparators(path)));
+  const QFileInfo folder(file.absolutePath());
+  if (!folder.isDir() || !folder.isWritable())
+    return qb::Fail(error, QStringLiteral("Cannot write into the folder \"%1\", so nothing was written.")
+                               .arg(QDir::toNativeSeparators(file.absolutePath())));
+  return true;
+}
+
+constexpr QFileDevice::Permissions kModeBits =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+    QFileDevice::ExeOther;
+
+}  // namespace
+
 bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder,
                  PwaWriteResult* result, QString* error) {
-  const QDir dir(folder);
   *result = PwaWriteResult();
+  const auto pathOf = [&](const QString& name) { return FolderFilePath(folder, name); };
+  if (fields.serviceWorker && !fields.replaceServiceWorker && HasForeignServiceWorker(folder))
+    return qb::Fail(error, ForeignServiceWorkerMessage(folder));
   // Everything is made in memory first: the service worker's cache version
   // is taken from the files as they will be.
   QHash<QString, QByteArray> generated;
   QStringList order;
-  const QVector<QImage> icons = MakePwaIcons(picture, QColor(fields.backgroundColor));
+  const QVector<QImage> icons = MakePwaIcons(picture, CssColour(fields.backgroundColor));
   const QStringList iconNames = PwaIconFileNames();
   for (int i = 0; i < icons.size() && i < iconNames.size(); ++i) {
     generated.insert(iconNames[i], PngBytes(icons[i]));
     order << iconNames[i];
   }
-  generated.insert(QStringLiteral("manifest.webmanifest"), qb::JoinLines(PwaManifestLines(fields)));
-  order << QStringLiteral("manifest.webmanifest");
+  // The folder's own manifest keeps what Loomwright does not write.
+  const QString manifestName = QStringLiteral("manifest.webmanifest");
+  QVector<QPair<QString, QByteArray>> kept;
+  if (QFileInfo::exists(pathOf(manifestName))) {
+    QByteArray old;
+    QString why;
+    if (!qb::ReadFile(pathOf(manifestName), &old, error)) return false;
+    if (!JsonObjectMembers(old, &kept, &why))
+      return qb::Fail(error, QStringLiteral("The folder's manifest.webmanifest cannot be read as a JSON object (%1), so "
+                                            "nothing was written: mend it or move it away, then generate again.")
+                                 .arg(why));
+  }
+  generated.insert(manifestName, qb::JoinLines(PwaManifestLines(fields, kept)));
+  order << manifestName;
 
   const QString startPage = StartPageFile(fields);
-  const QString startPath = dir.filePath(startPage);
+  const QString startPath = pathOf(startPage);
   const bool startPageThere = QFileInfo(startPath).isFile();
-  if (fields.editStartPage) {
-    result->startPage = StartPageEdit::Missing;
-    if (startPageThere) {
-      QByteArray page;
-      if (!qb::ReadFile(startPath, &page, error)) return false;
-      const QByteArray edited = InsertHeadLines(page, StartPageHeadLines(fields), &result->startPage);
-      if (result->startPage == StartPageEdit::Inserted) {
+  if (startPageThere && (fields.editStartPage || fields.serviceWorker)) {
+    QByteArray page;
+    if (!qb::ReadFile(startPath, &page, error)) return false;
+    // The page's own scripts may register a worker too.
+    QStringList external;
+    for (const QString& source : ScanPage(page).scriptSources) {
+      const QString file = ScriptFile(source, startPage);
+      QByteArray script;
+      if (!file.isEmpty() && QFileInfo(pathOf(file)).isFile() && qb::ReadFile(pathOf(file), &script))
+        external << ScriptRegistrations(QString::fromUtf8(script));
+    }
+    StartPageEdit edit = StartPageEdit::NotAsked;
+    const QByteArray edited =
+        InsertHeadLines(page, StartPageHeadLines(fields), startPage, &edit, &result->otherWorker, external);
+    if (!fields.serviceWorker) result->otherWorker.clear();
+    if (fields.editStartPage) {
+      result->startPage = edit;
+      if (edit == StartPageEdit::Inserted) {
         generated.insert(startPage, edited);
         order << startPage;
       }
     }
+  } else if (fields.editStartPage) {
+    result->startPage = StartPageEdit::Missing;
   }
 
   if (fields.serviceWorker) {
@@ -220,28 +327,45 @@ bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const Q
                            "There is no %1 in the folder, so the service worker cannot keep the start page for "
                            "offline use.")
                            .arg(startPage);
-    QStringList names = generated.keys();
-    result->cached = PwaCacheList(folder, names);
-    // An entry's file by its listed name; generated files by their bytes.
+    const QStringList names = generated.keys();
+    const PwaCache cache = PwaCacheFiles(folder, names, fields.maxFileSize);
+    result->cached = cache.urls;
+    for (const LeftOutFile& file : cache.leftOut) result->warnings << LeftOutMessage(file, fields.maxFileSize);
     QHash<QString, QString> fileOfUrl;
-    for (const QString& name : names) fileOfUrl.insert(CacheEntryUrl(name, qb::Flavour::Linux), name);
+    for (int i = 0; i < cache.urls.size(); ++i) fileOfUrl.insert(cache.urls[i], cache.files[i]);
     QString version;
     const auto contents = [&](const QString& url, QByteArray* bytes) {
       const QString name = fileOfUrl.value(url);
-      if (!name.isEmpty() && generated.contains(name)) {
+      if (generated.contains(name)) {
         *bytes = generated.value(name);
-        return true;
+      } else if (!qb::ReadFile(pathOf(name), bytes, error)) {
+        return false;
       }
-      return qb::ReadFile(dir.filePath(QUrl::fromPercentEncoding(url.toUtf8())), bytes, error);
+      result->cachedBytes += bytes->size();
+      return true;
     };
     if (!PwaCacheVersion(result->cached, contents, &version)) return false;
-    generated.insert(QStringLiteral("sw.js"), qb::JoinLines(ServiceWorkerLines(result->cached, version)));
+    result->servedTypes = ServedTypeLines(cache.files);
+    generated.insert(QStringLiteral("sw.js"), qb::JoinLines(ServiceWorkerLines(result->cached, version,
+                                                                                fields.startPage.trimmed(),
+                                                                                PwaScope(fields).trimmed())));
     order << QStringLiteral("sw.js");
+  } else {
+    result->servedTypes = ServedTypeLines(ListFolderFiles(folder, qb::Flavour::Linux) << manifestName);
   }
 
+  // Nothing is written unless everything can be.
+  for (const QString& name : order)
+    if (!CheckReplaceable(pathOf(name), error)) return false;
   // The worker last: a browser that sees the new sw.js finds every file it lists.
   for (const QString& name : order) {
-    if (!qb::WriteFileAtomic(dir.filePath(name), generated.value(name), error)) return false;
+    const QString path = pathOf(name);
+    const QFileInfo before(path);
+    const bool existed = before.exists();
+    const QFileDevice::Permissions mode = before.permissions() & kModeBits;
+    if (!qb::WriteFileAtomic(path, generated.value(name), error)) return false;
+    // The replaced file keeps its own mode (a read-only page stays so).
+    if (existed && (QFileInfo(path).permissions() & kModeBits) != mode) QFile::setPermissions(path, mode);
     result->written << name;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "amazon_manifest.h"
 #include "chrome_manifest.h"
 #include "firefox_manifest.h"
+#include "offline_cache.h"
 #include "platform.h"
 #include "pwa_manifest.h"
 #include "webapp_fields.h"
@@ -60,8 +61,10 @@ bool WriteChromeApp(const ChromeManifestFields& fields, const QVector<QImage>& i
 // Writes offline.appcache (when asked, listing the folder as it is before
 // this run, by `flavour`'s separator, each path as CacheEntryUrl gives it), then the three icons, then
 // manifest.webapp into `folder`. Stops at the first failure, naming the file.
+// A file the cache cannot list (a name no URL names exactly, a link out of
+// the folder) is left out, with a line in `warnings` naming it.
 bool WriteFirefoxApp(const FirefoxManifestFields& fields, const QVector<QImage>& icons, const QString& folder,
-                     qb::Flavour flavour, QString* error);
+                     qb::Flavour flavour, QString* error, QStringList* warnings = nullptr);
 
 // Writes web-app-manifest.json into `folder`.
 bool WriteAmazonApp(const AmazonManifestFields& fields, const QString& folder, QString* error);
@@ -70,15 +73,39 @@ bool WriteAmazonApp(const AmazonManifestFields& fields, const QString& folder, Q
 struct PwaWriteResult {
   QStringList written;  // file names below the folder, in the order written
   QStringList cached;   // the service worker's list of files (relative URLs)
+  qint64 cachedBytes = 0;  // their size together
   StartPageEdit startPage = StartPageEdit::NotAsked;
-  QStringList notes;  // what the folder lacks (the start page for the worker)
+  QString otherWorker;  // what the start page registers instead of sw.js
+  QStringList notes;     // what the folder lacks (the start page for the worker)
+  QStringList warnings;  // the files left out of the list, one line each
+  QStringList servedTypes;  // ServedTypeLines of the listed files
 };
 
 // The service worker's list for `folder` once `generated` are written into
-// it: every regular file (ListFolderFiles, '/' between folders), the
-// generated ones put where the listing would find them, sw.js left out,
-// each as CacheEntryUrl gives it.
+// it: every regular file (ListAppFolder, '/' between folders) but hidden
+// ones (".well-known" is kept) and those over `maxFileSize`, the generated
+// ones put where the listing would find them, sw.js left out, each as
+// CacheEntryUrl gives it; and what was left out.
+struct PwaCache {
+  QStringList urls;
+  QStringList files;  // the same files, '/'-relative paths to read them by
+  QVector<LeftOutFile> leftOut;
+};
+PwaCache PwaCacheFiles(const QString& folder, const QStringList& generated, qint64 maxFileSize);
 QStringList PwaCacheList(const QString& folder, const QStringList& generated);
+
+// True when `folder` holds a sw.js that Loomwright did not write, which a
+// run with the service worker would replace; the command line's message.
+bool HasForeignServiceWorker(const QString& folder);
+QString ForeignServiceWorkerMessage(const QString& folder);
+
+// What both front ends say about the start page after writing, and the
+// lines the user still has to put into it.
+QString PwaStartPageNote(const PwaManifestFields& fields, const PwaWriteResult& result);
+QStringList PwaStartPageLinesToAdd(const PwaManifestFields& fields, const PwaWriteResult& result);
+
+// "The service worker keeps N files for offline use, X MiB together (B bytes)."
+QString PwaCacheSummary(const PwaWriteResult& result);
 
 // The cache version: the start of the SHA-256 of the listed names and of
 // their contents, hex. `contents` gives a file's bytes by its URL; false
@@ -86,10 +113,15 @@ QStringList PwaCacheList(const QString& folder, const QStringList& generated);
 bool PwaCacheVersion(const QStringList& urls, const std::function<bool(const QString&, QByteArray*)>& contents,
                      QString* version);
 
-// Writes the three icons (made from `picture`), manifest.webmanifest, the
+// Writes the three icons (made from `picture`), manifest.webmanifest (with
+// the members of the folder's own that Loomwright does not write), the
 // start page with its lines (when asked and missing) and, last, sw.js (when
-// asked) into `folder`; each file is replaced atomically. Stops at the first
-// failure, naming the file. The fields must have passed PwaProblems.
+// asked) into `folder`; each file is replaced atomically and keeps its mode.
+// Everything is made first and every file checked for writing: a folder's
+// manifest that is no JSON object, a sw.js of the user's own (unless
+// fields.replaceServiceWorker) or a file that cannot be written stops it
+// before anything is written. Then it stops at the first failure, naming the
+// file. The fields must have passed PwaProblems.
 bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder,
                  PwaWriteResult* result, QString* error);
 

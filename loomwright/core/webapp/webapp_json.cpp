@@ -1,5 +1,8 @@
 #include "webapp_json.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace lw::web {
 
 QString JsonString(const QString& text) {
@@ -44,6 +47,77 @@ QString JsonString(const QString& text) {
 bool IsBlank(const QString& text) {
   for (const QChar ch : text)
     if (ch.unicode() > 32) return false;
+  return true;
+}
+
+namespace {
+
+qsizetype SkipBlanks(const QByteArray& t, qsizetype i) {
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+  return i;
+}
+
+// Past the string that starts at `i` (its opening quote).
+qsizetype SkipString(const QByteArray& t, qsizetype i) {
+  for (++i; i < t.size() && t[i] != '"'; ++i)
+    if (t[i] == '\\') ++i;
+  return i + 1;
+}
+
+// Past the value that starts at `i`; the text is known to be valid JSON.
+qsizetype SkipValue(const QByteArray& t, qsizetype i) {
+  if (t[i] == '"') return SkipString(t, i);
+  if (t[i] == '{' || t[i] == '[') {
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+      if (t[i] == '"') {
+        i = SkipString(t, i) - 1;
+      } else if (t[i] == '{' || t[i] == '[') {
+        ++depth;
+      } else if (t[i] == '}' || t[i] == ']') {
+        if (--depth == 0) return i + 1;
+      }
+    }
+    return i;
+  }
+  while (i < t.size() && t[i] != ',' && t[i] != '}' && t[i] != ']' && t[i] != ' ' && t[i] != '\t' && t[i] != '\n' &&
+         t[i] != '\r')
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+bool JsonObjectMembers(const QByteArray& given, QVector<QPair<QString, QByteArray>>* members, QString* error) {
+  members->clear();
+  QByteArray text = given;
+  if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+  QJsonParseError parse;
+  const QJsonDocument document = QJsonDocument::fromJson(text, &parse);
+  if (parse.error != QJsonParseError::NoError) {
+    if (error) *error = QStringLiteral("%1 at character %2").arg(parse.errorString()).arg(parse.offset);
+    return false;
+  }
+  if (!document.isObject()) {
+    if (error) *error = QStringLiteral("it is not a JSON object");
+    return false;
+  }
+  qsizetype i = SkipBlanks(text, 0) + 1;  // past '{'
+  while (true) {
+    i = SkipBlanks(text, i);
+    if (i >= text.size() || text[i] == '}') break;
+    if (text[i] == ',') {
+      ++i;
+      continue;
+    }
+    const qsizetype keyEnd = SkipString(text, i);
+    const QString key = QJsonDocument::fromJson("[" + text.mid(i, keyEnd - i) + "]").array().at(0).toString();
+    i = SkipBlanks(text, keyEnd) + 1;  // past ':'
+    i = SkipBlanks(text, i);
+    const qsizetype valueEnd = SkipValue(text, i);
+    members->append({key, text.mid(i, valueEnd - i)});
+    i = valueEnd;
+  }
   return true;
 }
 

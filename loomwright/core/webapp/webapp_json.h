@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 namespace lw::web {
 
@@ -12,5 +15,11 @@ QString JsonString(const QString& text);
 // True when nothing is left of `text` after removing leading and trailing
 // characters with codes up to 32.
 bool IsBlank(const QString& text);
+
+// The members of the JSON object `text`, in their order, each value as its
+// text stands in the file (blanks around it dropped), so it can be written
+// back byte for byte. False, with why in `error`, when `text` is not a JSON
+// object.
+bool JsonObjectMembers(const QByteArray& text, QVector<QPair<QString, QByteArray>>* members, QString* error);
 
 }  // namespace lw::web
