@@ -24,6 +24,7 @@
 
 #include "android_form.h"
 #include "ant_build.h"
+#include "app_runtime.h"
 #include "build_files.h"
 #include "builder_settings.h"
 #include "command_line.h"
@@ -114,7 +115,7 @@ class TestProjectBuild : public QObject {
 
   // The wizard's pages filled with values none of which is a default,
   // ready to build.
-  std::unique_ptr<TWizardBox> filledWizard(bool kindle, const QString& workspace) {
+  std::unique_ptr<TWizardBox> filledWizard(bool kindle, const QString& workspace, int level = 34) {
     std::unique_ptr<TWizardBox> box;
     if (kindle)
       box = std::make_unique<TKindleBox>();
@@ -125,8 +126,8 @@ class TestProjectBuild : public QObject {
     Find<QLineEdit>(box.get(), "JDK")->setText(jdk_);
     if (kindle) Find<QLineEdit>(box.get(), "WebView")->setText(awv_);
     qbtest::FillProjectPage(box.get(), workspace, "Lame & \"X\"", "android-17");
-    Find<QComboBox>(box.get(), "APIBox")->addItem("android-34");
-    Find<QComboBox>(box.get(), "APIBox")->setCurrentText("android-34");
+    Find<QComboBox>(box.get(), "APIBox")->addItem(QString("android-%1").arg(level));
+    Find<QComboBox>(box.get(), "APIBox")->setCurrentText(QString("android-%1").arg(level));
     Dialogs::setNextFileName(icon_);
     Find<QAbstractButton>(box.get(), "SelectIconBtn")->click();
     Find<QAbstractButton>(box.get(), "NextTab4")->click();
@@ -226,7 +227,9 @@ class TestProjectBuild : public QObject {
     QVERIFY2(copyProblem.isEmpty(), qPrintable(copyProblem));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.path() + "/config"));
 
-    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile);
+    qbtest::TestSdkOptions options;
+    options.platforms << 36;
+    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile, options);
     QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
     sdk_ = sdk.folder;
     d8Fail_ = sdk.d8FailSwitch;
@@ -705,7 +708,7 @@ class TestProjectBuild : public QObject {
   void phoneChoicesByBothFrontEnds() {
     QTemporaryDir work;
     const QString workspace = work.path() + "/out" + kHostile;
-    std::unique_ptr<TWizardBox> built = filledWizard(false, workspace);
+    std::unique_ptr<TWizardBox> built = filledWizard(false, workspace, 36);
     QCOMPARE(Find<QComboBox>(built.get(), "ContentOrigin")->currentIndex(), 0);
     QVERIFY(Find<QCheckBox>(built.get(), "ExternalLinks")->isChecked());
     QVERIFY(!Find<QCheckBox>(built.get(), "GameApp")->isChecked());
@@ -717,8 +720,12 @@ class TestProjectBuild : public QObject {
     const QString project = workspace + "/LameX";
     QVERIFY(QFileInfo(project + "/APK-Final/LameX.apk").isFile());
     const QString sources = project + "/src/com/lame/app/";
-    QVERIFY(QFileInfo(sources + "LocalContent.java").isFile());
+    // The server the browser test runs behind its bridge, for this package.
+    QCOMPARE(QString::fromUtf8(qbtest::ReadAll(sources + "LocalContent.java")).split("\r\n"),
+             lw::LocalContentSourceLines("com.lame.app") << QString());
     QVERIFY(QFileInfo(sources + "LinkRouter.java").isFile());
+    QVERIFY2(Run("aapt", {"dump", "badging", project + "/APK-Final/LameX.apk"}).contains("targetSdkVersion:'36'"),
+             "the target");
     QString activity = QString::fromUtf8(qbtest::ReadAll(sources + "LameX.java"));
     QVERIFY(activity.contains("return localContent.serve(request);"));
     QVERIFY(activity.contains("BackCallback.register(this"));
