@@ -22,10 +22,6 @@ using namespace lw;
 
 namespace {
 
-QString ArchiveOf(WizardKind kind) {
-  return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == WizardKind::Kindle ? "Kindle" : "Android");
-}
-
 ProjectFields Fields(int level, bool fullScreen, bool hideMenu) {
   ProjectFields f;
   f.project = "LameX";
@@ -55,7 +51,7 @@ class TestOptionsMenu : public QObject {
   QStringList ActivityLines(WizardKind kind, const ProjectFields& f, QStringList* before = nullptr) {
     TPakArchive pak;
     QString error;
-    if (!pak.OpenArchive(ArchiveOf(kind), QIODevice::ReadOnly, &error)) qFatal("%s", qPrintable(error));
+    if (!pak.OpenArchive(lwg::ShippedArchive(kind), QIODevice::ReadOnly, &error)) qFatal("%s", qPrintable(error));
     const auto bytes = pak.ReadEntry(ActivityTemplateEntry(kind));
     if (!bytes) qFatal("no activity template");
     QStringList lines = SplitLines(*bytes);
@@ -239,51 +235,34 @@ class TestOptionsMenu : public QObject {
     QFETCH(bool, fullScreen);
     QFETCH(bool, hideMenu);
     const WizardKind k = WizardKind(kind);
-    TPakArchive pak;
     QString error;
-    QVERIFY2(pak.OpenArchive(ArchiveOf(k), QIODevice::ReadOnly, &error), qPrintable(error));
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in;
-    in.kind = k;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.webViewFolder = awv_;
-    in.fields = Fields(level, fullScreen, hideMenu);
-    QDir().mkpath(p + "/src/com/lame/app");
-    QDir().mkpath(p + "/res/layout");
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    const ProjectFields fields = Fields(level, fullScreen, hideMenu);
+    QVERIFY2(lwg::GenerateShipped(k, fields, p, awv_, &error), qPrintable(error));
 
     const QString jar = sdk_ + QString("/platforms/android-%1/android.jar").arg(level);
     const QString aapt = sdk_ + "/build-tools/34.0.0/aapt";
-    QDir().mkpath(p + "/gen");
-    qbtest::ToolRun r = qbtest::RunTool(aapt, {"package", "-f", "-m", "-J", p + "/gen", "-M", p + "/AndroidManifest.xml",
-                                               "-S", p + "/res", "-I", jar, "-F", p + "/res.apk"});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-    r = qbtest::RunTool(aapt, {"dump", "xmltree", p + "/res.apk", "AndroidManifest.xml"});
+    error = lwg::WriteRJava(aapt, p, jar, p + "/res.apk");
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    qbtest::ToolRun r = qbtest::RunTool(aapt, {"dump", "xmltree", p + "/res.apk", "AndroidManifest.xml"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     static const QRegularExpression themeAttr(QStringLiteral("android:theme\\(0x01010000\\)=@0x([0-9a-f]+)"));
     const auto m = themeAttr.match(r.output);
     QVERIFY2(m.hasMatch(), qPrintable(r.output));
-    QCOMPARE(styles_.value(m.captured(1).toUInt(nullptr, 16)), ApplicationTheme(in.fields));
+    QCOMPARE(styles_.value(m.captured(1).toUInt(nullptr, 16)), ApplicationTheme(fields));
 
-    QStringList sources = {p + "/src/com/lame/app/LameX.java", p + "/gen/com/lame/app/R.java"};
-    for (const char* own : {"LinkRouter.java", "LocalContent.java"})
-      if (QFileInfo::exists(p + "/src/com/lame/app/" + own)) sources << p + "/src/com/lame/app/" + own;
+    const QStringList sources = lwg::JavaFilesUnder(p + "/src") + lwg::JavaFilesUnder(p + "/gen");
     QString classPath = jar;
     if (k == WizardKind::Kindle) classPath += ":" + p + "/libs/awv_interface.jar";
-    r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac", QStringList{"--release", "8", "-nowarn", "-encoding",
-                                                                       "UTF-8", "-classpath", classPath, "-d",
-                                                                       p + "/classes"} + sources);
+    r = lwg::CompileJava(sources, classPath, p + "/classes");
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-    QCOMPARE(QFileInfo::exists(p + "/classes/com/lame/app/LameX$MenuButton.class"), AddsMenuButton(in.fields));
-    if (!AddsMenuButton(in.fields) || level < 14 || k == WizardKind::Kindle) return;
+    QCOMPARE(QFileInfo::exists(p + "/classes/com/lame/app/LameX$MenuButton.class"), AddsMenuButton(fields));
+    if (!AddsMenuButton(fields) || level < 14 || k == WizardKind::Kindle) return;
     // The menu key test needs API 14: against the platform of 13 the same
     // source does not compile, so the stand-ins of each level are faithful.
-    r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
-                        QStringList{"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath",
-                                    QString(classPath).replace(QString("android-%1").arg(level), "android-13"), "-d",
-                                    p + "/classes-13"} + sources);
+    r = lwg::CompileJava(sources, QString(classPath).replace(QString("android-%1").arg(level), "android-13"),
+                         p + "/classes-13");
     QVERIFY2(r.exitCode != 0 && r.output.contains("hasPermanentMenuKey"), qPrintable(r.output));
   }
 };
