@@ -20,17 +20,13 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "browser_node.h"
 #include "require_tool.h"
 #include "runtime/runtime_jvm.h"
 
 namespace {
 
-void Write(const QString& path, const QByteArray& data) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  f.write(data);
-}
+using qbbrowser::Write;
 
 // A tone of `seconds`, 44100 samples a second, 16-bit mono PCM (2.6 MB for
 // 30 s, more than the browser reads ahead at once).
@@ -150,21 +146,9 @@ class TestBrowserLocalContent : public QObject {
       QB_REQUIRE(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
     chromium_ = QStandardPaths::findExecutable("chromium");
     node_ = QStandardPaths::findExecutable("node");
-    const QDir scripts(QStringLiteral(QB_BROWSER_SCRIPTS));
-    const QDir nodeDir(QStringLiteral(QB_BROWSER_NODE_DIR));
-    QVERIFY(QDir().mkpath(nodeDir.path()));
-    for (const char* name : {"package.json", "package-lock.json", "local_content_check.mjs"}) {
-      QFile::remove(nodeDir.filePath(name));
-      QVERIFY(QFile::copy(scripts.filePath(name), nodeDir.filePath(name)));
-    }
-    QProcess npm;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD", "1");
-    npm.setProcessEnvironment(env);
-    npm.setWorkingDirectory(nodeDir.path());
-    npm.start(QStandardPaths::findExecutable("npm"), {"ci", "--no-audit", "--no-fund", "--prefer-offline"});
-    QVERIFY(npm.waitForFinished(280000));
-    QVERIFY2(npm.exitCode() == 0, npm.readAllStandardError().constData());
+    const QString node = qbbrowser::PrepareNode(QStringLiteral(QB_BROWSER_SCRIPTS), QStringLiteral(QB_BROWSER_NODE_DIR),
+                                                QStringLiteral("local_content_check.mjs"));
+    QVERIFY2(node.isEmpty(), qPrintable(node));
 
     const QString built = lwrt::BuildRuntimeClasses(root_.filePath("jvm"));
     QVERIFY2(built.isEmpty(), qPrintable(built));
