@@ -5,7 +5,7 @@
 
 #include "builder_settings.h"
 #include "project_file.h"
-#include "project_generator.h"
+#include "project_fields.h"
 #include "wizard_session.h"
 
 class QCheckBox;

@@ -16,7 +16,7 @@
 #include "image_resample.h"
 #include "launcher_icons.h"
 #include "process.h"
-#include "project_generator.h"
+#include "project_rules.h"
 #include "sdk_build.h"
 #include "text_rules.h"
 #include "toolchain.h"

@@ -15,6 +15,8 @@
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "project_folders.h"
+#include "project_rules.h"
+#include "template_edits.h"
 #include "project_generator.h"
 #include "require_tool.h"
 #include "test_sdk.h"

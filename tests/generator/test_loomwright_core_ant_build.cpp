@@ -14,6 +14,7 @@
 #include "lwg_fixtures.h"
 #include "process.h"
 #include "project_folders.h"
+#include "project_rules.h"
 #include "project_generator.h"
 #include "require_tool.h"
 #include "tool_run.h"

@@ -17,7 +17,7 @@
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "project_file.h"
-#include "project_generator.h"
+#include "project_fields.h"
 #include "require_tool.h"
 #include "test_sdk.h"
 #include "text_file.h"

@@ -10,6 +10,7 @@
 #include "edge_to_edge.h"
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
+#include "template_edits.h"
 #include "project_generator.h"
 #include "require_tool.h"
 #include "test_sdk.h"

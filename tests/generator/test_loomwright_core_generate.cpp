@@ -7,6 +7,8 @@
 #include "kindle_libs.h"
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
+#include "project_rules.h"
+#include "template_lines.h"
 #include "project_generator.h"
 
 using namespace lw;

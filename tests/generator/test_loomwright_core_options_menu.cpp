@@ -13,6 +13,7 @@
 #include "lwg_fixtures.h"
 #include "options_menu.h"
 #include "pak_archive.h"
+#include "template_edits.h"
 #include "project_generator.h"
 #include "require_tool.h"
 #include "test_sdk.h"

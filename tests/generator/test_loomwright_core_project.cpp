@@ -12,7 +12,8 @@
 #include "kindle_libs.h"
 #include "lwg_fixtures.h"
 #include "project_folders.h"
-#include "project_generator.h"
+#include "project_rules.h"
+#include "template_edits.h"
 #include "text_rules.h"
 
 using namespace lw;

@@ -8,7 +8,7 @@
 #include "batch_file.h"
 #include "platform.h"
 #include "process.h"
-#include "project_generator.h"
+#include "project_fields.h"
 #include "signing_secrets.h"
 
 // The Ant side of a wrapper build: the content address, ant.properties,

@@ -4,6 +4,7 @@
 
 #include "app_runtime.h"
 #include "check.h"
+#include "project_rules.h"
 #include "edge_to_edge.h"
 
 namespace lw {

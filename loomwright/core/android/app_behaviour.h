@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "project_generator.h"
+#include "project_fields.h"
 
 // What the generated app does on a phone, by target level and by the
 // project's choices: where its local pages come from, Back on Android 13

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "project_generator.h"
+#include "template_lines.h"
 
 // The sources live in a resource of this static library: referencing its
 // initialiser keeps the linker from dropping it.

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "platform.h"
-#include "project_generator.h"
+#include "project_fields.h"
 
 namespace lw {
 

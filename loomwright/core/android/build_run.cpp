@@ -6,6 +6,8 @@
 
 #include "check.h"
 #include "process.h"
+#include "project_rules.h"
+#include "template_lines.h"
 
 namespace lw {
 

@@ -21,6 +21,7 @@
 #include "play_rules.h"
 #include "process_lines.h"
 #include "project_folders.h"
+#include "project_rules.h"
 #include "regular_file.h"
 #include "signing_secrets.h"
 #include "sdk_build.h"

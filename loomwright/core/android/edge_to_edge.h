@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "project_generator.h"
+#include "project_fields.h"
 
 // Android 15 draws an app that targets API 35 or newer edge to edge: its
 // window lies under the status and navigation bars (from target 36 on the

@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include "toolchain.h"
-#include "wizard_variant.h"
 
 #include "check.h"
 #include "desktop.h"

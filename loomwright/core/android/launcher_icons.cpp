@@ -225,4 +225,16 @@ bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, cons
   return true;
 }
 
+bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error) {
+  if (picture.width() != picture.height())
+    return qb::Fail(error, QCoreApplication::translate("ProjectFile", "Application icon must be square image.\r\"%1\" is %2x%3 pixels.")
+                               .arg(QDir::toNativeSeparators(path))
+                               .arg(picture.width())
+                               .arg(picture.height()));
+  if (picture.width() < 144 || picture.height() < 144)
+    return qb::Fail(error,
+                    QCoreApplication::translate("ProjectFile", "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"));
+  return true;
+}
+
 }  // namespace lw

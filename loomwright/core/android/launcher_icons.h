@@ -85,4 +85,9 @@ bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, cons
 // the reason otherwise.
 bool LoadMonochromePicture(const QString& path, QImage* picture, QString* error);
 
+// Whether a picture (read from `path`) can become the launcher icons: false,
+// with the reason in `error`, when it is not square or smaller than 144
+// pixels.
+bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error);
+
 }  // namespace lw

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "check.h"
+#include "project_rules.h"
 
 namespace lw {
 namespace {

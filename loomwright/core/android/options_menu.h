@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "project_generator.h"
+#include "project_fields.h"
 
 // How the user opens the app's options menu (Back, Forward, Home, Reload,
 // Stop, Quit). Android 3.0 (API 11) dropped the menu key, and the platform

@@ -78,18 +78,6 @@ bool WriteProjectFile(const QString& path, const ProjectFile& project, QString* 
   return qb::WriteFileAtomic(path, ProjectFileContent(project), error);
 }
 
-bool CheckVersionName(const QString& versionName, QString* error) {
-  bool digit = false;
-  for (QChar c : versionName) {
-    if (c.unicode() >= '0' && c.unicode() <= '9')
-      digit = true;
-    else if (c != QLatin1Char('.'))
-      return qb::Fail(error, tr("The version name \"%1\" may hold only digits and dots, like 1.0.2.").arg(versionName));
-  }
-  if (!digit) return qb::Fail(error, tr("The version name \"%1\" needs at least one digit, like 1.0.").arg(versionName));
-  return true;
-}
-
 const QList<int>& LauncherSizes() {
   static const QList<int> sizes{192, 144, 96, 72, 48, 36};
   return sizes;
@@ -99,18 +87,6 @@ QList<QImage> MakeLauncherIcons(const QImage& picture) {
   QList<QImage> icons;
   for (int size : LauncherSizes()) icons << qb::ResampleImage(picture, size, size);
   return icons;
-}
-
-bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error) {
-  if (picture.width() != picture.height())
-    return qb::Fail(error, tr("Application icon must be square image.\r\"%1\" is %2x%3 pixels.")
-                               .arg(QDir::toNativeSeparators(path))
-                               .arg(picture.width())
-                               .arg(picture.height()));
-  if (picture.width() < 144 || picture.height() < 144)
-    return qb::Fail(error,
-                    tr("Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"));
-  return true;
 }
 
 std::optional<int> ParseVersionCode(const QString& text) {

@@ -8,7 +8,7 @@
 
 #include "build_request.h"
 #include "platform.h"
-#include "project_generator.h"
+#include "project_rules.h"
 
 // The project file the wizards write into each project folder
 // ("<project>.lwproj"), so a project can be opened again in the window and
@@ -38,8 +38,6 @@ inline constexpr const char* kProjectFileSuffix = ".lwproj";
 // and of the picked monochrome icon.
 inline constexpr const char* kProjectIconFile = "launcher-icon.png";
 inline constexpr const char* kProjectMonochromeFile = "launcher-monochrome.png";
-// Highest version code Android takes.
-inline constexpr int kMaxVersionCode = 2100000000;
 
 struct ProjectFile {
   WizardKind kind = WizardKind::Android;
@@ -118,17 +116,9 @@ QString WrittenKeystorePath(const QString& path);
 // (the content address left to the build: ResolveContent).
 ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace);
 
-// Whether a version name can be used (the window's filter: digits and dots,
-// not empty); false with the reason in `error` when it cannot.
-bool CheckVersionName(const QString& versionName, QString* error);
 // The launcher icon set of a picture: 192, 144, 96, 72, 48 and 36 pixels square.
 const QList<int>& LauncherSizes();
 QList<QImage> MakeLauncherIcons(const QImage& picture);
-// Whether a picture (read from `path`) can become the launcher icons: false,
-// with the reason in `error`, when it is not square or smaller than 144
-// pixels.
-bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error);
-
 // Reads a version code from text: a whole number from 1 to kMaxVersionCode.
 std::optional<int> ParseVersionCode(const QString& text);
 

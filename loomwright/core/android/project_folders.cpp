@@ -120,48 +120,4 @@ bool CheckProjectFolder(const QString& workspace, const QString& project, QStrin
                                   QDir::toNativeSeparators(workspace)));
 }
 
-namespace {
-// A long name shown by its start and its length.
-QString shortened(const QString& name) {
-  return name.size() <= 40 ? name : name.left(40) + QStringLiteral("\u2026");
-}
-}  // namespace
-
-bool CheckProjectNameLength(const QString& project, QString* error) {
-  const qsizetype bytes = project.toUtf8().size();
-  if (bytes + kProjectNameRoom <= kFileNameMax) return true;
-  return qb::Fail(error, QCoreApplication::translate("ProjectFolders",
-                                                     "The project name \"%1\" is %2 letters long: it names the "
-                                                     "project folder and files such as its class files, which a file "
-                                                     "system takes only up to %3 letters. Keep it to %4 letters.")
-                             .arg(shortened(project))
-                             .arg(bytes)
-                             .arg(kFileNameMax)
-                             .arg(kFileNameMax - kProjectNameRoom));
-}
-
-bool CheckPackageFolders(const ProjectFields& fields, QString* error) {
-  for (const QString& part : fields.packageId.split(QLatin1Char('.'))) {
-    if (part.toUtf8().size() <= kFileNameMax) continue;
-    return qb::Fail(error, QCoreApplication::translate("ProjectFolders",
-                                                       "The part \"%1\" of the package name is %2 letters long: "
-                                                       "each part becomes a folder of the app's sources, which a file "
-                                                       "system takes only up to %3 letters.")
-                               .arg(shortened(part))
-                               .arg(part.toUtf8().size())
-                               .arg(kFileNameMax));
-  }
-  const QString deepest = fields.workspace + QStringLiteral("/") + fields.project + QStringLiteral("/bin/classes/") +
-                          PackagePath(qb::Flavour::Linux, fields.packageId) + QStringLiteral("/") + fields.project +
-                          QString(kProjectNameRoom, QLatin1Char('x'));
-  if (deepest.toUtf8().size() < kPathMax) return true;
-  return qb::Fail(error, QCoreApplication::translate("ProjectFolders",
-                                                     "The package name \"%1\" is %2 letters long: the folders of its "
-                                                     "parts make paths in the project folder longer than the %3 "
-                                                     "letters a file system takes.")
-                             .arg(shortened(fields.packageId))
-                             .arg(fields.packageId.toUtf8().size())
-                             .arg(kPathMax - 1));
-}
-
 }  // namespace lw

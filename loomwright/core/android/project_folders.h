@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "project_generator.h"
-
 // Clearing the folders of a project that every build fills again.
 namespace lw {
 
@@ -24,26 +22,6 @@ bool EmptyFolder(const QString& folder, QString* error);
 // or "..", or holds a path separator, a drive colon or a control character
 // would put {P} on the output folder itself or outside it.
 bool CheckProjectFolder(const QString& workspace, const QString& project, QString* error);
-
-// The longest name a file system takes for one file or folder (NAME_MAX of
-// Linux; NTFS and APFS take as many letters), in bytes of UTF-8, and the
-// longest path Linux takes (PATH_MAX).
-inline constexpr int kFileNameMax = 255;
-inline constexpr int kPathMax = 4096;
-// What the build adds to the project's name in the names of its files, at
-// most: "<project>$PageClient.class" (a class of the activity),
-// "<project>-release-unaligned.apk" (Ant), "<project>.lwproj".
-inline constexpr int kProjectNameRoom = 32;
-
-// Whether the names a project's files and folders get from `project` fit
-// the file system: the project folder, the activity's source and classes,
-// the packages. False with the message that names the limit.
-bool CheckProjectNameLength(const QString& project, QString* error);
-// Whether every part of the package fits as a folder of the sources and
-// classes, and the deepest file the build writes, the activity's class
-// file below {P}/bin/classes/{K}, fits the path limit. False with the message
-// naming the part, or the path's length.
-bool CheckPackageFolders(const ProjectFields& fields, QString* error);
 
 // What the build of the project in `projectFolder` would write through a
 // symbolic link, or pack from outside the project, one message a link:

@@ -17,6 +17,7 @@
 #include "process_lines.h"
 #include "project_folders.h"
 #include "project_generator.h"
+#include "project_rules.h"
 #include "signing_secrets.h"
 #include "store_icon.h"
 #include "text_rules.h"

@@ -11,6 +11,7 @@
 #include "platform.h"
 #include "process.h"
 #include "build_tools.h"
+#include "project_generator.h"
 #include "toolchain.h"
 #include "zip_step.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "project_generator.h"
+#include "project_rules.h"
 
 #include "kindle_libs.h"
 

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-#include "project_generator.h"
+#include "platform.h"
+#include "project_fields.h"
 
 // What tells the Android wizard and the Kindle Fire wizard apart: window
 // texts and file names (the lowest API level is MinimumApiLevel(kind())).
