@@ -127,28 +127,6 @@ bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArra
   return ok || fail(why);
 }
 
-qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan) {
-  const SdkBuildFiles f = BuildFilesOf(plan);
-  qb::ProcessSpec s;
-  s.program = plan.jarsigner;
-  s.workingDirectory = plan.projectFolder;
-  s.arguments = QStringList{QStringLiteral("-keystore"), plan.storeFile, QStringLiteral("-storepass:env"),
-                            QLatin1String(kStorePasswordVariable)};
-  if (plan.keyPassword) s.arguments << QStringLiteral("-keypass:env") << QLatin1String(kKeyPasswordVariable);
-  s.arguments << QStringLiteral("-sigalg") << plan.signatureAlgorithm << QStringLiteral("-digestalg")
-              << QStringLiteral("SHA-256") << QStringLiteral("-signedjar") << f.signedBundle << f.unsignedBundle
-              << plan.keyAlias;
-  return s;
-}
-
-qb::ProcessSpec JarsignerVerifySpec(const SdkBuildPlan& plan) {
-  qb::ProcessSpec s;
-  s.program = plan.jarsigner;
-  s.workingDirectory = plan.projectFolder;
-  s.arguments = QStringList{QStringLiteral("-verify"), BuildFilesOf(plan).signedBundle};
-  return s;
-}
-
 bool JarsignerVerified(const QStringList& output) {
   for (const QString& line : output)
     if (line.trimmed().startsWith(QLatin1String("jar verified"))) return true;

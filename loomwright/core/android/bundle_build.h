@@ -10,7 +10,6 @@
 #include "build_tools.h"
 #include "platform.h"
 #include "process.h"
-#include "sdk_build.h"
 
 // The App Bundle for Google Play, made by the build of today's SDK
 // (sdk_build.h): aapt2 links the resources in protocol-buffer form, javac
@@ -39,10 +38,6 @@ QString BundleEntryName(const QString& protoApkEntry);
 bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArray& bundleConfig,
                     const QString& bundle, QString* error);
 
-// jarsigner: SHA-256 digests and the plan's signature algorithm, the passwords from the
-// variables of ApksignerEnvironment (-storepass:env, -keypass:env).
-qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan);
-qb::ProcessSpec JarsignerVerifySpec(const SdkBuildPlan& plan);
 // jarsigner -verify answers 0 for an unsigned jar too: what it printed says.
 bool JarsignerVerified(const QStringList& output);
 

@@ -9,7 +9,6 @@
 
 #include "check.h"
 #include "image_resample.h"
-#include "project_file.h"
 #include "text_file.h"
 
 namespace lw {

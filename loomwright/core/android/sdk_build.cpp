@@ -168,6 +168,28 @@ QMap<QString, QString> ApksignerEnvironment(const QString& storePassword, const 
   return env;
 }
 
+qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan) {
+  const SdkBuildFiles f = BuildFilesOf(plan);
+  qb::ProcessSpec s;
+  s.program = plan.jarsigner;
+  s.workingDirectory = plan.projectFolder;
+  s.arguments = QStringList{QStringLiteral("-keystore"), plan.storeFile, QStringLiteral("-storepass:env"),
+                            QLatin1String(kStorePasswordVariable)};
+  if (plan.keyPassword) s.arguments << QStringLiteral("-keypass:env") << QLatin1String(kKeyPasswordVariable);
+  s.arguments << QStringLiteral("-sigalg") << plan.signatureAlgorithm << QStringLiteral("-digestalg")
+              << QStringLiteral("SHA-256") << QStringLiteral("-signedjar") << f.signedBundle << f.unsignedBundle
+              << plan.keyAlias;
+  return s;
+}
+
+qb::ProcessSpec JarsignerVerifySpec(const SdkBuildPlan& plan) {
+  qb::ProcessSpec s;
+  s.program = plan.jarsigner;
+  s.workingDirectory = plan.projectFolder;
+  s.arguments = QStringList{QStringLiteral("-verify"), BuildFilesOf(plan).signedBundle};
+  return s;
+}
+
 QString ShownCommandLine(const qb::ProcessSpec& spec) {
   QStringList words;
   for (const QString& word : QStringList{spec.program} + spec.arguments) {

@@ -65,6 +65,10 @@ qb::ProcessSpec ApksignerVerifySpec(const SdkBuildPlan& plan);
 // The store password always (empty is a password too); the key password
 // unless IsNoKeyPassword, apksigner then tries the store password.
 QMap<QString, QString> ApksignerEnvironment(const QString& storePassword, const QString& keyPassword);
+// jarsigner: SHA-256 digests and the plan's signature algorithm, the passwords from the
+// variables of ApksignerEnvironment (-storepass:env, -keypass:env).
+qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan);
+qb::ProcessSpec JarsignerVerifySpec(const SdkBuildPlan& plan);
 
 // A command line as the log shows it: arguments with blanks or quotes in
 // double quotes. It holds no secret: none is ever an argument.

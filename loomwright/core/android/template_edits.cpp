@@ -9,24 +9,89 @@
 #include "text_rules.h"
 
 namespace lw {
+namespace {
+
+bool always(const ProjectFields&) { return true; }
+
+// A numbered line of a template and what replaces it. Each table is worked
+// through in its order; the first line a template lacks stops the edit.
+struct NumberedLine {
+  int line = 0;
+  QString (*text)(const ProjectFields&) = nullptr;
+};
+// The activity templates of the two wizards hold the same lines under other
+// numbers; 0: the wizard's template has no such line. A line is replaced
+// only when `applies`.
+struct ActivityLine {
+  int android = 0;
+  int kindle = 0;
+  bool (*applies)(const ProjectFields&) = always;
+  QString (*text)(const ProjectFields&) = nullptr;
+};
+
+// MySuperActivity.java (Android) and AmazonNoAds.java (Kindle Fire).
+const ActivityLine kActivityLines[] = {
+    {1, 1, always, [](const ProjectFields& f) { return QStringLiteral("package ") + f.packageId + QLatin1Char(';'); }},
+    {20, 21, always,
+     [](const ProjectFields& f) { return QStringLiteral("public class ") + f.project + QStringLiteral(" extends Activity{"); }},
+    {150, 167, always,
+     [](const ProjectFields& f) { return QString(16, QLatin1Char(' ')) + f.project + QStringLiteral(".this.finish(); "); }},
+    // Plugins of the web view: a statement targets from 18 on must not have.
+    {38, 0, [](const ProjectFields& f) { return f.apiLevel >= 18; },
+     [](const ProjectFields&) { return QStringLiteral("//No plugins support for API 18+"); }},
+    {63, 80, [](const ProjectFields& f) { return f.hideMenu; },
+     [](const ProjectFields&) { return QStringLiteral("//No menu"); }},
+    {167, 190, always,
+     [](const ProjectFields& f) {
+       return f.noCache ? QStringLiteral("    webView.clearCache(true);") : QStringLiteral("    webView.clearCache(false);");
+     }},
+};
+
+// AndroidManifest.xml: lines 3 to 5 are the attributes of the manifest start
+// tag (5 closes it), 12 closes the application start tag, 13 opens the
+// activity.
+const NumberedLine kManifestLines[] = {
+    {3, [](const ProjectFields& f) { return QStringLiteral("      package=") + qb::QuoteText(f.packageId); }},
+    {12, ApplicationThemeLine},
+    {13, ActivityStartLine},
+    {4,
+     [](const ProjectFields& f) {
+       return QStringLiteral("      android:versionCode=") + qb::QuoteText(QString::number(f.versionCode));
+     }},
+    {5,
+     [](const ProjectFields& f) {
+       return QStringLiteral("      android:versionName=") + qb::QuoteText(XmlAttributeText(f.versionName)) +
+              QLatin1Char('>');
+     }},
+};
+
+// strings.xml. formatted="false": the resource compilers read "%s %d" in a
+// string as a format and refuse more than one such (also "%20b%20c" in an
+// address); these texts are shown as they are, never formatted.
+const NumberedLine kStringsLines[] = {
+    {3,
+     [](const ProjectFields& f) {
+       return QStringLiteral("    <string name=\"app_name\" formatted=\"false\">") + AndroidResourceText(f.appName) +
+              QStringLiteral("</string> ");
+     }},
+    {4,
+     [](const ProjectFields& f) {
+       return QStringLiteral("    <string name=\"my_url\" formatted=\"false\">") + AndroidResourceText(f.contentUrl) +
+              QStringLiteral("</string>");
+     }},
+};
+
+}  // namespace
 
 bool EditActivityLines(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what,
                        QString* error) {
   const bool kindle = kind == WizardKind::Kindle;
-  const QString finish = QString(16, QLatin1Char(' ')) + f.project + QStringLiteral(".this.finish(); ");
-  const QString clearCache =
-      f.noCache ? QStringLiteral("    webView.clearCache(true);") : QStringLiteral("    webView.clearCache(false);");
-  if (!ReplaceLine(lines, 1, QStringLiteral("package ") + f.packageId + QLatin1Char(';'), what, error)) return false;
-  if (!ReplaceLine(lines, kindle ? 21 : 20, QStringLiteral("public class ") + f.project + QStringLiteral(" extends Activity{"),
-                   what, error))
-    return false;
-  if (!ReplaceLine(lines, kindle ? 167 : 150, finish, what, error)) return false;
-  if (!kindle && f.apiLevel >= 18 &&
-      !ReplaceLine(lines, 38, QStringLiteral("//No plugins support for API 18+"), what, error))
-    return false;
-  if (f.hideMenu && !ReplaceLine(lines, kindle ? 80 : 63, QStringLiteral("//No menu"), what, error)) return false;
-  return ReplaceLine(lines, kindle ? 190 : 167, clearCache, what, error) &&
-         AddSystemBarsPadding(f, lines, what, error);
+  for (const ActivityLine& edit : kActivityLines) {
+    const int number = kindle ? edit.kindle : edit.android;
+    if (number == 0 || !edit.applies(f)) continue;
+    if (!ReplaceLine(lines, number, edit.text(f), what, error)) return false;
+  }
+  return AddSystemBarsPadding(f, lines, what, error);
 }
 
 void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
@@ -79,31 +144,17 @@ QString ActivityStartLine(const ProjectFields& f) {
 }
 
 bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
-  return ReplaceLine(lines, 3, QStringLiteral("      package=") + qb::QuoteText(f.packageId), what, error) &&
-         ReplaceLine(lines, 12, ApplicationThemeLine(f), what, error) &&
-         ReplaceLine(lines, 13, ActivityStartLine(f), what, error) &&
-         ReplaceLine(lines, 4, QStringLiteral("      android:versionCode=") + qb::QuoteText(QString::number(f.versionCode)),
-                     what, error) &&
-         ReplaceLine(lines, 5,
-                     QStringLiteral("      android:versionName=") + qb::QuoteText(XmlAttributeText(f.versionName)) +
-                         QLatin1Char('>'),
-                     what, error) &&
-         (FitManifestToApiLevel(f.apiLevel, lines), UseLauncherIconOfLevel(f.apiLevel, lines), true);
+  for (const NumberedLine& edit : kManifestLines)
+    if (!ReplaceLine(lines, edit.line, edit.text(f), what, error)) return false;
+  FitManifestToApiLevel(f.apiLevel, lines);
+  UseLauncherIconOfLevel(f.apiLevel, lines);
+  return true;
 }
 
 bool EditStringsLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
-  // formatted="false": the resource compilers read "%s %d" in a string as a
-  // format and refuse more than one such (also "%20b%20c" in an address);
-  // these texts are shown as they are, never formatted.
-  return ReplaceLine(lines, 3,
-                     QStringLiteral("    <string name=\"app_name\" formatted=\"false\">") +
-                         AndroidResourceText(f.appName) + QStringLiteral("</string> "),
-                     what, error) &&
-         ReplaceLine(lines, 4,
-                     QStringLiteral("    <string name=\"my_url\" formatted=\"false\">") +
-                         AndroidResourceText(f.contentUrl) +
-                         QStringLiteral("</string>"),
-                     what, error);
+  for (const NumberedLine& edit : kStringsLines)
+    if (!ReplaceLine(lines, edit.line, edit.text(f), what, error)) return false;
+  return true;
 }
 
 }  // namespace lw

@@ -8,7 +8,8 @@
 
 // The edits made on the templates of the archive: the numbered lines of the
 // activity source, the manifest and the strings that take the project's
-// values.
+// values, one table a template (template_edits.cpp), so that a template
+// whose lines move is changed in one place.
 namespace lw {
 
 // The edits of the activity source, manifest and strings; false when a
