@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include "android_sdk.h"
 #include "app_behaviour.h"
 #include "check.h"
 #include "image_resample.h"
@@ -221,10 +222,10 @@ ProjectFileRead ReadProjectFile(const QString& path) {
   }
   if (const std::optional<QString> monochrome = text("MonochromeIcon", false)) p.monochromeIcon = monochrome->trimmed();
   if (filled("Target", &p.target)) {
-    int level = 0;
-    if (!ApiLevelFromTarget(p.target, &level))
+    const std::optional<int> level = qb::PlatformLevel(p.target, qb::PlatformNames::Target);
+    if (!level)
       problems << tr("The target \"%1\" is no Android platform name like \"android-19\".").arg(p.target);
-    else if (variantKnown && level < MinimumApiLevel(p.kind))
+    else if (variantKnown && *level < MinimumApiLevel(p.kind))
       problems << tr("The target \"%1\" is below android-%2, the lowest this project's variant builds for.")
                       .arg(p.target)
                       .arg(MinimumApiLevel(p.kind));
@@ -312,7 +313,7 @@ ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspa
   f.project = project.project;
   f.appName = project.appName;
   f.packageId = project.packageId;
-  ApiLevelFromTarget(project.target, &f.apiLevel);
+  if (const std::optional<int> level = qb::PlatformLevel(project.target, qb::PlatformNames::Target)) f.apiLevel = *level;
   f.target = project.target;
   f.versionCode = project.versionCode;
   f.versionName = project.versionName;

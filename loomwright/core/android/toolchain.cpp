@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "android_sdk.h"
 #include "project_generator.h"
 
 #include "kindle_libs.h"
@@ -182,8 +183,8 @@ QString NewestTarget(const QStringList& targets) {
   QString newest;
   int newestLevel = 0;
   for (const QString& target : targets) {
-    int level = 0;
-    if (!ApiLevelFromTarget(target, &level)) level = std::numeric_limits<int>::min();
+    const int level =
+        qb::PlatformLevel(target, qb::PlatformNames::Target).value_or(std::numeric_limits<int>::min());
     if (newest.isEmpty() || level > newestLevel) {
       newest = target;
       newestLevel = level;
