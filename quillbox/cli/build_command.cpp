@@ -80,8 +80,7 @@ class BuildRun {
     else if (!settingsProblem_.isEmpty())
       output_.warn(tr("Warning: %1 Quillbox's settings are not used.").arg(settingsProblem_));
     const Flavour f = HostFlavour();
-    airSdk_ = setting("air-sdk", read.airPath, tr("The AIR SDK"));
-    while (airSdk_.size() > 1 && airSdk_.endsWith(Separator(f))) airSdk_.chop(1);
+    airSdk_ = WithoutTrailingSeparators(f, setting("air-sdk", read.airPath, tr("The AIR SDK")));
     java_ = JavaFolderOfChoice(f, setting("java", read.java, tr("The Java folder")));
     if (java_.isEmpty()) java_ = FindJavaFolder(f);
     // The Android SDK as the Configuration page gives it: its field, else
