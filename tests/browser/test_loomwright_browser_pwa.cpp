@@ -79,7 +79,7 @@ QStringList Messages() {
 
 }  // namespace
 
-class TestBrowserPwa : public QObject {
+class TestLoomwrightBrowserPwa : public QObject {
   Q_OBJECT
   QTemporaryDir programDir_;
   QTemporaryDir pictures_;
@@ -519,5 +519,5 @@ class TestBrowserPwa : public QObject {
   }
 };
 
-QTEST_MAIN(TestBrowserPwa)
+QTEST_MAIN(TestLoomwrightBrowserPwa)
 #include "test_loomwright_browser_pwa.moc"

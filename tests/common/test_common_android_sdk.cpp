@@ -16,7 +16,7 @@ void touch(const QString& path) {
 }
 }  // namespace
 
-class TestAndroidSdk : public QObject {
+class TestCommonAndroidSdk : public QObject {
   Q_OBJECT
  private slots:
   // Descriptor namespaces, AIR SDK versions and build-tools folders alike.
@@ -103,5 +103,5 @@ class TestAndroidSdk : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestAndroidSdk)
+QTEST_GUILESS_MAIN(TestCommonAndroidSdk)
 #include "test_common_android_sdk.moc"

@@ -129,7 +129,7 @@ QStringList JavaFilesUnder(const QString& folder) {
 
 }  // namespace
 
-class TestActivityNames : public QObject {
+class TestLoomwrightCoreActivityNames : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -280,5 +280,5 @@ class TestActivityNames : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestActivityNames)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreActivityNames)
 #include "test_loomwright_core_activity_names.moc"

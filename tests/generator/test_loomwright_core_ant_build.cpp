@@ -39,7 +39,7 @@ QString JdkFolder() {
 
 }  // namespace
 
-class TestLwgAntBuild : public QObject {
+class TestLoomwrightCoreAntBuild : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
@@ -194,5 +194,5 @@ class TestLwgAntBuild : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwgAntBuild)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreAntBuild)
 #include "test_loomwright_core_ant_build.moc"

@@ -30,7 +30,7 @@ QString Refusal(bool (*check)(const QString&, QString*), const QString& text) {
 
 }  // namespace
 
-class TestLwgCore : public QObject {
+class TestLoomwrightCoreProject : public QObject {
   Q_OBJECT
  private slots:
   void apiLevelFromTarget_data() {
@@ -732,5 +732,5 @@ class TestLwgCore : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwgCore)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreProject)
 #include "test_loomwright_core_project.moc"

@@ -88,7 +88,7 @@ Documented FromReadme() {
 
 }  // namespace
 
-class TestProjectFile : public QObject {
+class TestLoomwrightCoreProjectFile : public QObject {
   Q_OBJECT
 
  private slots:
@@ -401,5 +401,5 @@ class TestProjectFile : public QObject {
   }
 };
 
-QTEST_MAIN(TestProjectFile)
+QTEST_MAIN(TestLoomwrightCoreProjectFile)
 #include "test_loomwright_core_project_file.moc"

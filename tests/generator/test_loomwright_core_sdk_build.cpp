@@ -125,7 +125,7 @@ class StandInTools : public qb::ProcessRunner {
 
 }  // namespace
 
-class TestSdkBuild : public QObject {
+class TestLoomwrightCoreSdkBuild : public QObject {
   Q_OBJECT
  private slots:
   void versionsOrder_data() {
@@ -590,5 +590,5 @@ class TestSdkBuild : public QObject {
   }
 };
 
-QTEST_MAIN(TestSdkBuild)
+QTEST_MAIN(TestLoomwrightCoreSdkBuild)
 #include "test_loomwright_core_sdk_build.moc"

@@ -99,7 +99,7 @@ QStringList ToolLines(const QList<qb::ProcessSpec>& runs) {
 
 }  // namespace
 
-class TestProjectBuild : public QObject {
+class TestLoomwrightUiProjectBuild : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -1632,5 +1632,5 @@ class TestProjectBuild : public QObject {
   }
 };
 
-QTEST_MAIN(TestProjectBuild)
+QTEST_MAIN(TestLoomwrightUiProjectBuild)
 #include "test_loomwright_ui_project_build.moc"

@@ -39,7 +39,7 @@ struct CommandRun {
 
 }  // namespace
 
-class QuillboxBuildCommand : public QObject {
+class TestQuillboxCliBuildCommand : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir_;
@@ -525,5 +525,5 @@ class QuillboxBuildCommand : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(QuillboxBuildCommand)
+QTEST_GUILESS_MAIN(TestQuillboxCliBuildCommand)
 #include "test_quillbox_cli_build_command.moc"

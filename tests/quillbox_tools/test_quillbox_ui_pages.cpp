@@ -70,7 +70,7 @@ const QByteArray kEchoTool = "#!/bin/sh\nfor a in \"$@\"; do echo \"arg:$a\"; do
 
 }  // namespace
 
-class QuillboxPages : public QObject {
+class TestQuillboxUiPages : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir;
@@ -1487,5 +1487,5 @@ class QuillboxPages : public QObject {
   }
 };
 
-QTEST_MAIN(QuillboxPages)
+QTEST_MAIN(TestQuillboxUiPages)
 #include "test_quillbox_ui_pages.moc"

@@ -59,7 +59,7 @@ QString LastMessage() {
 
 }  // namespace
 
-class TestRelLinks : public QObject {
+class TestProgramsLinks : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -326,5 +326,5 @@ class TestRelLinks : public QObject {
   }
 };
 
-QTEST_MAIN(TestRelLinks)
+QTEST_MAIN(TestProgramsLinks)
 #include "test_programs_links.moc"

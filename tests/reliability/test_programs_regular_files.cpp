@@ -62,7 +62,7 @@ QString WriteProjectNaming(const QString& root, const QString& icon) {
 
 Q_DECLARE_METATYPE(Reader)
 
-class TestRegularFiles : public QObject {
+class TestProgramsRegularFiles : public QObject {
   Q_OBJECT
 
   qbtest::TempProgramFolder program_;
@@ -176,5 +176,5 @@ class TestRegularFiles : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestRegularFiles)
+QTEST_GUILESS_MAIN(TestProgramsRegularFiles)
 #include "test_programs_regular_files.moc"

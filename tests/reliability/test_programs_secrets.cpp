@@ -135,7 +135,7 @@ class OutputCapture {
 
 }  // namespace
 
-class TestRelSecrets : public QObject {
+class TestProgramsSecrets : public QObject {
   Q_OBJECT
 
  private slots:
@@ -370,5 +370,5 @@ class TestRelSecrets : public QObject {
   }
 };
 
-QTEST_MAIN(TestRelSecrets)
+QTEST_MAIN(TestProgramsSecrets)
 #include "test_programs_secrets.moc"

@@ -95,7 +95,7 @@ const QStringList kChromeArgs = {"chrome", "--out", "OUT", "--name", "Space Run"
 
 }  // namespace
 
-class TestManifestCommand : public QObject {
+class TestLoomwrightCliManifestCommand : public QObject {
   Q_OBJECT
 
  private slots:
@@ -125,7 +125,7 @@ class TestManifestCommand : public QObject {
   QTemporaryDir pictures_;
 };
 
-void TestManifestCommand::initTestCase() {
+void TestLoomwrightCliManifestCommand::initTestCase() {
   // The windows' default picture is red, a picked one blue.
   MakePicture(program_.filePath("Res/EmptyApp.png"), 256, 256, Qt::red);
   MakePicture(picture("blue.png"), 300, 300, Qt::blue);
@@ -137,7 +137,7 @@ void TestManifestCommand::initTestCase() {
   broken.write("not a picture");
 }
 
-void TestManifestCommand::writesWhatTheWindowsWrite_data() {
+void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<Writer>("writer");
   QTest::addColumn<QStringList>("written");
@@ -247,7 +247,7 @@ void TestManifestCommand::writesWhatTheWindowsWrite_data() {
   }
 }
 
-void TestManifestCommand::writesWhatTheWindowsWrite() {
+void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite() {
   QFETCH(QStringList, arguments);
   QFETCH(Writer, writer);
   QFETCH(QStringList, written);
@@ -268,7 +268,7 @@ void TestManifestCommand::writesWhatTheWindowsWrite() {
     QVERIFY2(qbtest::ReadAll(byCommand.filePath(name)) == qbtest::ReadAll(byWindow.filePath(name)), qPrintable(name));
 }
 
-void TestManifestCommand::iconsComeFromThePicture_data() {
+void TestLoomwrightCliManifestCommand::iconsComeFromThePicture_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("icons");
   QTest::addColumn<QList<int>>("sizes");
@@ -276,7 +276,7 @@ void TestManifestCommand::iconsComeFromThePicture_data() {
   QTest::newRow("chrome") << kChromeArgs << ChromeIconFileNames() << QList<int>{128, 48, 16};
 }
 
-void TestManifestCommand::iconsComeFromThePicture() {
+void TestLoomwrightCliManifestCommand::iconsComeFromThePicture() {
   QFETCH(QStringList, arguments);
   QFETCH(QStringList, icons);
   QFETCH(QList<int>, sizes);
@@ -292,7 +292,7 @@ void TestManifestCommand::iconsComeFromThePicture() {
   }
 }
 
-void TestManifestCommand::badInputWritesNothing_data() {
+void TestLoomwrightCliManifestCommand::badInputWritesNothing_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("err");
   QTest::addColumn<bool>("withoutDefaultPicture");
@@ -392,7 +392,7 @@ void TestManifestCommand::badInputWritesNothing_data() {
       << kChromeArgs << Lines({ChromeNoIconMessage(), giveIcon}) << true;
 }
 
-void TestManifestCommand::badInputWritesNothing() {
+void TestLoomwrightCliManifestCommand::badInputWritesNothing() {
   QFETCH(QStringList, arguments);
   QFETCH(QStringList, err);
   QFETCH(bool, withoutDefaultPicture);
@@ -407,7 +407,7 @@ void TestManifestCommand::badInputWritesNothing() {
   QCOMPARE(Entries(out.path()), QStringList());
 }
 
-void TestManifestCommand::writeFailureNamesTheFile_data() {
+void TestLoomwrightCliManifestCommand::writeFailureNamesTheFile_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("blocked");
   QTest::newRow("firefox") << kFirefoxArgs << "icon_60.png";
@@ -416,7 +416,7 @@ void TestManifestCommand::writeFailureNamesTheFile_data() {
                           << "web-app-manifest.json";
 }
 
-void TestManifestCommand::writeFailureNamesTheFile() {
+void TestLoomwrightCliManifestCommand::writeFailureNamesTheFile() {
   QFETCH(QStringList, arguments);
   QFETCH(QString, blocked);
   // A folder where the file goes cannot be replaced, even by root.
@@ -428,7 +428,7 @@ void TestManifestCommand::writeFailureNamesTheFile() {
   QCOMPARE(r.out, QStringList());
 }
 
-void TestManifestCommand::helpListsEveryOptionAligned() {
+void TestLoomwrightCliManifestCommand::helpListsEveryOptionAligned() {
   const QStringList lines = lw::cli::ManifestHelpLines();
   for (const char* line : {"manifest firefox --out <folder> [options]", "manifest chrome --out <folder> [options]",
                            "manifest amazon --out <folder> [options]", "  --geolocation[=<reason>]",
@@ -449,7 +449,7 @@ void TestManifestCommand::helpListsEveryOptionAligned() {
   }
 }
 
-void TestManifestCommand::pwaWritesWhatTheWindowWrites() {
+void TestLoomwrightCliManifestCommand::pwaWritesWhatTheWindowWrites() {
   QTemporaryDir out, expected;
   for (const QTemporaryDir* dir : {&out, &expected}) {
     QFile page(QDir(dir->path()).filePath("index.html"));
@@ -488,7 +488,7 @@ void TestManifestCommand::pwaWritesWhatTheWindowWrites() {
   QVERIFY2(r.err[0].startsWith("Warning: The icon picture is 300x300 pixels"), qPrintable(r.err[0]));
 }
 
-void TestManifestCommand::pwaBadInputWritesNothing_data() {
+void TestLoomwrightCliManifestCommand::pwaBadInputWritesNothing_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("message");
   const QStringList base = {"pwa", "--out", "OUT", "--name", "Space Run"};
@@ -510,7 +510,7 @@ void TestManifestCommand::pwaBadInputWritesNothing_data() {
   QTest::newRow("not square") << base + QStringList{"--icon", picture("wide.png")} << "The icon picture must be square";
 }
 
-void TestManifestCommand::pwaBadInputWritesNothing() {
+void TestLoomwrightCliManifestCommand::pwaBadInputWritesNothing() {
   QFETCH(QStringList, arguments);
   QFETCH(QString, message);
   QTemporaryDir out;
@@ -520,7 +520,7 @@ void TestManifestCommand::pwaBadInputWritesNothing() {
   QCOMPARE(Entries(out.path()), QStringList());
 }
 
-void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
+void TestLoomwrightCliManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
   const QStringList lines = StartPageHeadLines([] {
     PwaManifestFields f;
     f.serviceWorker = true;
@@ -564,7 +564,7 @@ void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
 }
 
 // The old targets' fields take the same two rules from the command line.
-void TestManifestCommand::oldFieldKindsRefused_data() {
+void TestLoomwrightCliManifestCommand::oldFieldKindsRefused_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("given");
   QTest::newRow("chrome local script") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
@@ -595,7 +595,7 @@ void TestManifestCommand::oldFieldKindsRefused_data() {
                                           << "/etc/passwd";
 }
 
-void TestManifestCommand::pwaKeepsTheUsersWorker() {
+void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
   QTemporaryDir out;
   const QByteArray mine = "self.addEventListener('push', () => {});\n";
   QFile sw(QDir(out.path()).filePath("sw.js"));
@@ -639,7 +639,7 @@ void TestManifestCommand::pwaKeepsTheUsersWorker() {
            qPrintable(r.out.join('\n')));
 }
 
-void TestManifestCommand::oldFieldKindsRefused() {
+void TestLoomwrightCliManifestCommand::oldFieldKindsRefused() {
   QFETCH(QStringList, arguments);
   QFETCH(QString, given);
   QTemporaryDir out;
@@ -649,5 +649,5 @@ void TestManifestCommand::oldFieldKindsRefused() {
   QCOMPARE(Entries(out.path()), QStringList());
 }
 
-QTEST_MAIN(TestManifestCommand)
+QTEST_MAIN(TestLoomwrightCliManifestCommand)
 #include "test_loomwright_cli_manifest_command.moc"

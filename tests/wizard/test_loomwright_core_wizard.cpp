@@ -51,7 +51,7 @@ QByteArray Lines(std::initializer_list<const char*> lines) {
 
 }  // namespace
 
-class TestLwwCore : public QObject {
+class TestLoomwrightCoreWizard : public QObject {
   Q_OBJECT
  private slots:
   void settingsFileIsWrittenExactly_data() {
@@ -499,5 +499,5 @@ class TestLwwCore : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwwCore)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreWizard)
 #include "test_loomwright_core_wizard.moc"
