@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app_form.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "signing_secrets.h"
 #include "start_arguments.h"
 #include "terminal.h"

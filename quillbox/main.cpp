@@ -6,7 +6,7 @@
 
 #include "build_script.h"
 #include "code_form.h"
-#include "command_line.h"
+#include "quillbox_command_line.h"
 #include "main_form.h"
 #include "quillbox_logo.h"
 #include "terminal.h"

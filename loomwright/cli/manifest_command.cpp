@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "check.h"
-#include "command.h"
+#include "loomwright_command.h"
 #include "image_resample.h"
 #include "platform.h"
 #include "webapp_forms.h"

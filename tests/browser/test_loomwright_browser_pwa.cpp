@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "dialogs.h"
 #include "find_child.h"
 #include "program_folder.h"

@@ -26,7 +26,7 @@
 #include "ant_build.h"
 #include "build_files.h"
 #include "builder_settings.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "dialogs.h"
 #include "find_child.h"
 #include "kindle_form.h"

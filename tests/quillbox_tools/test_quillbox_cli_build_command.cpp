@@ -9,7 +9,7 @@
 #include "air_sdk_stand_in.h"
 #include "build_script.h"
 #include "certificate.h"
-#include "command_line.h"
+#include "quillbox_command_line.h"
 #include "config_file.h"
 #include "process.h"
 #include "program_folder.h"

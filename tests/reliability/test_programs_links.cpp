@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "build_script.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "descriptor_document.h"
 #include "dialogs.h"
 #include "find_child.h"

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "descriptor_document.h"
 #include "fifo_guard.h"
 #include "image_resample.h"

@@ -30,7 +30,7 @@
 #include "ant_build.h"
 #include "build_script.h"
 #include "certificate.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "dialogs.h"
 #include "find_child.h"
 #include "keystore.h"

@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "manifest_command.h"
 #include "image_resample.h"
 #include "stand_ins.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "command.h"
+#include "loomwright_command.h"
 
 // Loomwright without its windows: "Loomwright build <project file>" and
 // "Loomwright manifest firefox|chrome|amazon ...", dispatched by their name.

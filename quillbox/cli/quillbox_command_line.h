@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "command.h"
+#include "quillbox_command.h"
 
 // Quillbox without its window: "Quillbox build <descriptor> [options]".
 namespace qb::quillbox::cli {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command.h"
+#include "loomwright_command.h"
 
 namespace lw::cli {
 

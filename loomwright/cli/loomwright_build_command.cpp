@@ -1,4 +1,4 @@
-#include "build_command.h"
+#include "loomwright_build_command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,8 +7,8 @@
 #include "build_service.h"
 #include "app_behaviour.h"
 #include "builder_settings.h"
-#include "command_line.h"
-#include "command.h"
+#include "loomwright_command_line.h"
+#include "loomwright_command.h"
 #include "image_resample.h"
 #include "launcher_icons.h"
 #include "pak_archive.h"

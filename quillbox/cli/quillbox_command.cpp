@@ -1,4 +1,4 @@
-#include "command.h"
+#include "quillbox_command.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "quillbox_command_line.h"
 
 #include <QCoreApplication>
 
-#include "build_command.h"
+#include "quillbox_build_command.h"
 #include "qb_version.h"
 
 namespace qb::quillbox::cli {

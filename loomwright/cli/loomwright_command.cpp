@@ -1,4 +1,4 @@
-#include "command.h"
+#include "loomwright_command.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command.h"
+#include "quillbox_command.h"
 
 namespace qb::quillbox::cli {
 

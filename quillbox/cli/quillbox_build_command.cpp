@@ -1,4 +1,4 @@
-#include "build_command.h"
+#include "quillbox_build_command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include "build_process.h"
 #include "build_script.h"
 #include "certificate.h"
-#include "command_line.h"
+#include "quillbox_command_line.h"
 #include "config_file.h"
 #include "descriptor.h"
 #include "package_facts.h"

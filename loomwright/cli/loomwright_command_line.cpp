@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "loomwright_command_line.h"
 
 #include <QCoreApplication>
 
-#include "build_command.h"
+#include "loomwright_build_command.h"
 #include "manifest_command.h"
 #include "qb_version.h"
 
