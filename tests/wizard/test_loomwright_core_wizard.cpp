@@ -261,7 +261,7 @@ class TestLoomwrightCoreWizard : public QObject {
     QFETCH(bool, kindle);
     QFETCH(QStringList, messages);
     QStringList got;
-    for (const ToolCheck& c : ToolChainChecks(Flavour::Windows, kindle)) got << c.message;
+    for (const ToolRequirement& c : ToolChainChecks(Flavour::Windows, kindle)) got << c.message;
     QCOMPARE(got, messages);
   }
 
