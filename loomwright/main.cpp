@@ -21,7 +21,7 @@ void printLine(std::FILE* stream, const QString& line) {
 int runCommandLine(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Loomwright"));
-  lw::cli::CommandLineIo io;
+  qb::cli::CommandLineIo io;
   io.out = [](const QString& line) { printLine(stdout, line); };
   io.err = [](const QString& line) { printLine(stderr, line); };
   io.readSecret = qb::ReadTerminalSecret;

@@ -21,6 +21,8 @@
 #include "wizard_variant.h"
 
 namespace lw::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }

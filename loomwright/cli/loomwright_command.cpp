@@ -4,6 +4,8 @@
 
 namespace lw::cli {
 
+using namespace qb::cli;
+
 QString HelpHint() {
   return QCoreApplication::translate("CommandLine", "Run \"Loomwright --help\" for the commands and their options.");
 }

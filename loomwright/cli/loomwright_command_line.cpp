@@ -7,6 +7,8 @@
 #include "qb_version.h"
 
 namespace lw::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }

@@ -21,6 +21,8 @@
 
 namespace lw::cli {
 
+using namespace qb::cli;
+
 namespace {
 
 struct Kind {

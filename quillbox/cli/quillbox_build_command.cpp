@@ -20,6 +20,8 @@
 #include "xml_doc.h"
 
 namespace qb::quillbox::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }

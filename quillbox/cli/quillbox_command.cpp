@@ -4,6 +4,8 @@
 
 namespace qb::quillbox::cli {
 
+using namespace qb::cli;
+
 QString HelpHint() {
   return QCoreApplication::translate("CommandLine", "Run \"Quillbox --help\" for the commands and their options.");
 }

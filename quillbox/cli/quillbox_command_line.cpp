@@ -6,6 +6,8 @@
 #include "qb_version.h"
 
 namespace qb::quillbox::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }

@@ -13,7 +13,7 @@ namespace qb::quillbox::cli {
 // window.
 bool IsCommandLine(const QStringList& arguments);
 // `arguments` without the program name.
-int RunCommandLine(const QStringList& arguments, CommandLineIo& io);
+int RunCommandLine(const QStringList& arguments, qb::cli::CommandLineIo& io);
 QString HelpText();
 
 }  // namespace qb::quillbox::cli

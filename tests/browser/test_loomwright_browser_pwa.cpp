@@ -112,7 +112,7 @@ class TestLoomwrightBrowserPwa : public QObject {
       return Messages();
     }
     QStringList said;
-    lw::cli::CommandLineIo io;
+    qb::cli::CommandLineIo io;
     io.out = [&](const QString& line) { said << line; };
     io.err = [&](const QString& line) { said << line; };
     QStringList args = {"pwa",       "--out",         folder,       "--name", "Space Run", "--short-name",

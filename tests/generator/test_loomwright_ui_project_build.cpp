@@ -184,7 +184,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
   CommandRun command(const QStringList& args, const QProcessEnvironment& env, QStringList answers = {},
                      bool terminal = false) {
     CommandRun r;
-    lw::cli::CommandLineIo io;
+    qb::cli::CommandLineIo io;
     io.out = [&r](const QString& line) { r.out << line; };
     io.err = [&r](const QString& line) { r.err << line; };
     io.environment = env;
@@ -494,7 +494,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     } else {
       const QString path = writeProject(workspace);
       const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--version-name", name}, passwords());
-      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QCOMPARE(r.code, int(qb::cli::BadInput));
       QCOMPARE(r.err, QStringList{message});
       QVERIFY(runner_->runs.isEmpty());
     }
@@ -531,7 +531,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
       said = Dialogs::lastAsked().text;
     } else {
       const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QCOMPARE(r.code, int(qb::cli::BadInput));
       said = r.err.join('\n');
     }
     QVERIFY2(said.contains(QDir::toNativeSeparators(picture)) && said.contains("it is 1000x1000 pixels") &&
@@ -570,7 +570,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     } else {
       const QString path = writeProject(workspace, false, "android-34-ext12");
       const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+      QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     }
     QVERIFY(QFileInfo(apk).isFile());
     checkPackage(apk, "versionCode='7' versionName='2.1'");
@@ -658,7 +658,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     }
     const CommandRun r = command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
     QVERIFY(!r.all().contains(asciiPassword));
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
     QCOMPARE(r.out.last(), "Signed package: " + QString(apk).replace("\n", "\\n"));
     QCOMPARE(r.all().count("igned package: "), 1);  // named once
@@ -728,7 +728,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const CommandRun r = command({"build", project + "/LameX.lwproj", "--sdk", sdk_, "--jdk", jdk_, "--content-origin",
                                   "file", "--external-links", "inside", "--game", "--orientation", "portrait"},
                                  passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY2(r.all().contains("Game: the screen stays on"), qPrintable(r.all()));
     QVERIFY(!QFileInfo::exists(sources + "LocalContent.java"));  // the earlier build's, removed
     activity = QString::fromUtf8(qbtest::ReadAll(sources + "LameX.java"));
@@ -927,7 +927,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
     const bool signing = args.contains("--wrong-key") || args.contains("--no-key-password");
     // Before the build only keytool may run (to open the store).
-    if (code != lw::cli::ToolFailed && !signing)
+    if (code != qb::cli::ToolFailed && !signing)
       for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
@@ -991,7 +991,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
       QCOMPARE(read.project->keystore, keystore_);
     } else {
       const CommandRun r = command(args, passwords());
-      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+      QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     }
     QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
     const QString store = projectKeystore ? kept : keystore_;
@@ -1039,7 +1039,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
     args.replaceInStrings("{empty}", empty);
     const CommandRun r = command(QStringList{"build", writeProject(work.path() + "/a")} + args, passwords());
-    QVERIFY2(r.code == lw::cli::MissingTool, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::MissingTool, qPrintable(r.all()));
     const QString err = r.err.join('\n');
     if (!named.isEmpty()) QVERIFY2(err.contains(QString(named).replace("{empty}", empty)), qPrintable(err));
     else QVERIFY2(!err.contains("settings"), qPrintable(err));
@@ -1055,7 +1055,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const QString path = writeProject(workspace);
     const QString p = workspace + "/LameX";
     CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY(QFileInfo(p + "/src/com/lame/app/LameX.java").isFile());
 
     const QByteArray keep = "package com.user;\npublic class Keep { public static int answer() { return 42; } }\n";
@@ -1069,7 +1069,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY(lw::WriteProjectFile(path, *read.project, nullptr));
 
     r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY(!QFileInfo::exists(p + "/src/com/lame/app/LameX.java"));
     QVERIFY(!QFileInfo::exists(p + "/src/com/lame/app"));
     QVERIFY(QFileInfo(p + "/src/com/lame/other/LameX.java").isFile());
@@ -1089,10 +1089,10 @@ class TestLoomwrightUiProjectBuild : public QObject {
   void failedBuildKeepsThePackage_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("code");
-    QTest::newRow("d8 fails") << "--d8-fails" << int(lw::cli::ToolFailed);
-    QTest::newRow("wrong key password") << "--wrong-key" << int(lw::cli::BadInput);
+    QTest::newRow("d8 fails") << "--d8-fails" << int(qb::cli::ToolFailed);
+    QTest::newRow("wrong key password") << "--wrong-key" << int(qb::cli::BadInput);
     // A line break in the workspace's name does not split the last line.
-    QTest::newRow("d8 fails, a line break in the workspace") << "--d8-fails\n" << int(lw::cli::ToolFailed);
+    QTest::newRow("d8 fails, a line break in the workspace") << "--d8-fails\n" << int(qb::cli::ToolFailed);
   }
   void failedBuildKeepsThePackage() {
     QFETCH(QString, failure);
@@ -1104,7 +1104,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const QString path = writeProject(workspace);
     const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
     CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     const QByteArray earlier = qbtest::ReadAll(apk);
     const QDateTime date = QFileInfo(apk).lastModified();
 
@@ -1372,7 +1372,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const QString project = workspace + "/LameX";
     const CommandRun r =
         command(QStringList{"build", path, "--sdk", sdk_, "--jdk", jdk_, "--package", "apk"}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.aab"));
     QVERIFY2(!r.out.join('\n').contains("--proto-format"), qPrintable(r.all()));
@@ -1409,7 +1409,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY(qb::WriteFileAtomic(project + "/assets/sounds/jump.ogg", QByteArray(300, 'o')));
     const QString aab = project + "/APK-Final/LameX.aab";
     const CommandRun r = command(QStringList{"build", path, "--sdk", sdk_, "--jdk", jdk_} + extra, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QCOMPARE(r.out.last(), "Signed package: " + aab);
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.apk"));
     for (int step = 1; step <= 5; ++step) QVERIFY(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)));

@@ -78,7 +78,7 @@ class TestQuillboxCliBuildCommand : public QObject {
   CommandRun command(const QStringList& args, const std::optional<QString>& password = kPassword,
                      const std::optional<QString>& typed = std::nullopt) {
     CommandRun r;
-    qb::quillbox::cli::CommandLineIo io;
+    qb::cli::CommandLineIo io;
     io.out = [&r](const QString& line) { r.out << line; };
     io.err = [&r](const QString& line) { r.err << line; };
     io.environment = QProcessEnvironment::systemEnvironment();

@@ -31,7 +31,7 @@ const char* const kPipeReason = "it is a named pipe (FIFO), not a file";
 
 QString RunCommand(const QStringList& arguments, int* code) {
   QStringList err;
-  lw::cli::CommandLineIo io;
+  qb::cli::CommandLineIo io;
   io.out = [](const QString&) {};
   io.err = [&](const QString& line) { err << line; };
   io.readSecret = [](const QString&) { return std::optional<QString>(); };
@@ -152,14 +152,14 @@ class TestProgramsRegularFiles : public QObject {
     QTest::newRow("build command, project file") << Reader([](const QString& p) {
       int code = 0;
       const QString err = RunCommand({"build", p}, &code);
-      return code == lw::cli::BadInput ? err : "exit code " + QString::number(code);
+      return code == qb::cli::BadInput ? err : "exit code " + QString::number(code);
     }) << pipe;
     QTest::newRow("manifest command, icon") << Reader([this](const QString& p) {
       int code = 0;
       const QString err = RunCommand({"manifest", "chrome", "--out", dir_.filePath("folder"), "--name", "Run",
                                       "--location", "https://example.com/", "--icon", p},
                                      &code);
-      return code == lw::cli::BadInput ? err : "exit code " + QString::number(code);
+      return code == qb::cli::BadInput ? err : "exit code " + QString::number(code);
     }) << pipe;
   }
   void everyReaderRefusesAPipeAtOnce() {

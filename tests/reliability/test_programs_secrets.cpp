@@ -259,7 +259,7 @@ class TestProgramsSecrets : public QObject {
         logs << qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText();
 
         // The project the window wrote, built again from the command line.
-        lw::cli::CommandLineIo io;
+        qb::cli::CommandLineIo io;
         io.out = [&logs](const QString& line) { logs << line; };
         io.err = io.out;
         io.environment.insert(QStringLiteral("LOOMWRIGHT_STOREPASS"), kStorePass);

@@ -18,7 +18,7 @@
 #include "webapp_forms.h"
 
 using namespace lw::web;
-using lw::cli::CommandLineIo;
+using qb::cli::CommandLineIo;
 
 // Writes what the window would write for the same fields into a folder.
 using Writer = std::function<bool(const QString& folder, QString* error)>;
@@ -259,7 +259,7 @@ void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite() {
 
   const Result r = Run(arguments, byCommand.path());
   QVERIFY2(r.err.isEmpty(), qPrintable(r.err.join('\n')));
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   QStringList paths;
   for (const QString& name : written) paths << QDir::toNativeSeparators(QDir(byCommand.path()).absoluteFilePath(name));
   QCOMPARE(r.out, paths);
@@ -282,7 +282,7 @@ void TestLoomwrightCliManifestCommand::iconsComeFromThePicture() {
   QFETCH(QList<int>, sizes);
   QTemporaryDir out;
   const Result r = Run(arguments << "--icon" << picture("blue.png"), out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   for (int i = 0; i < icons.size(); ++i) {
     const QImage icon(out.filePath(icons[i]));
     QCOMPARE(icon.size(), QSize(sizes[i], sizes[i]));
@@ -402,7 +402,7 @@ void TestLoomwrightCliManifestCommand::badInputWritesNothing() {
   const Result r = Run(arguments, out.path());
   if (withoutDefaultPicture) QVERIFY(QFile::rename(away, defaultPicture));
   QCOMPARE(r.err, err);
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QCOMPARE(r.out, QStringList());
   QCOMPARE(Entries(out.path()), QStringList());
 }
@@ -423,7 +423,7 @@ void TestLoomwrightCliManifestCommand::writeFailureNamesTheFile() {
   QTemporaryDir out;
   QVERIFY(QDir().mkpath(out.filePath(blocked)));
   const Result r = Run(arguments, out.path());
-  QCOMPARE(r.code, int(lw::cli::ToolFailed));
+  QCOMPARE(r.code, int(qb::cli::ToolFailed));
   QVERIFY2(r.err.join('\n').contains(blocked), qPrintable(r.err.join('\n')));
   QCOMPARE(r.out, QStringList());
 }
@@ -443,7 +443,7 @@ void TestLoomwrightCliManifestCommand::helpListsEveryOptionAligned() {
   for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"chrome", "--out", "OUT", "-h"}}) {
     QTemporaryDir out;
     const Result r = Run(arguments, out.path());
-    QCOMPARE(r.code, int(lw::cli::Success));
+    QCOMPARE(r.code, int(qb::cli::Success));
     QCOMPARE(r.out, lines);
     QCOMPARE(Entries(out.path()), QStringList());
   }
@@ -461,7 +461,7 @@ void TestLoomwrightCliManifestCommand::pwaWritesWhatTheWindowWrites() {
                         "#112233", "--background-color", "#445566", "--lang", "en", "--id", "space", "--scope",
                         "./", "--start-page", "index.html", "--icon", picture("blue.png"), "--service-worker"},
                        out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   PwaManifestFields f;
   f.name = "Space Run";
   f.shortName = "Space";
@@ -515,7 +515,7 @@ void TestLoomwrightCliManifestCommand::pwaBadInputWritesNothing() {
   QFETCH(QString, message);
   QTemporaryDir out;
   const Result r = Run(arguments, out.path());
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.err.join('\n')));
   QCOMPARE(Entries(out.path()), QStringList());
 }
@@ -534,7 +534,7 @@ void TestLoomwrightCliManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
   const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
                             "--service-worker"};
   Result r = Run(args, out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   const qsizetype note = r.out.indexOf("Add these lines to the <head> of index.html:");
   QVERIFY2(note >= 0, qPrintable(r.out.join('\n')));
   QCOMPARE(r.out.mid(note + 1, 2), QStringList({"  " + lines[0], "  " + lines[1]}));
@@ -545,7 +545,7 @@ void TestLoomwrightCliManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
                         "  .webmanifest files as application/manifest+json"}));
   // Asked to edit a page without <head>: left alone, the lines shown.
   r = Run(args + QStringList{"--edit-start-page"}, out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   QVERIFY(r.out.contains("index.html has no <head>, so it was left untouched. Add these lines to its <head>:"));
   QVERIFY(r.out.contains("  " + lines[0]));
   QVERIFY(page.open(QIODevice::ReadOnly));
@@ -609,7 +609,7 @@ void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
   const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
                             "--service-worker"};
   Result r = Run(args, out.path());
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QVERIFY2(r.err.join('\n').contains("holds a sw.js that Loomwright did not write, so nothing was written"),
            qPrintable(r.err.join('\n')));
   QCOMPARE(Entries(out.path()), QStringList({".env", "sw.js"}));
@@ -619,7 +619,7 @@ void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
   // Asked for, it is replaced; the hidden file is named, left out, and the
   // size of what is kept is said.
   r = Run(args + QStringList{"--replace-service-worker"}, out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   QVERIFY(sw.open(QIODevice::ReadOnly));
   QVERIFY(IsLoomwrightServiceWorker(sw.readAll()));
   sw.close();
@@ -633,7 +633,7 @@ void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
   QVERIFY(QDir::setCurrent(parent.path()));
   const Result colon = Run({"pwa", "--out", ":app", "--name", "Space Run", "--icon", picture("blue.png")}, QString());
   QDir::setCurrent(before);
-  QCOMPARE(colon.code, int(lw::cli::Success));
+  QCOMPARE(colon.code, int(qb::cli::Success));
   QVERIFY(QFileInfo::exists(parent.path() + "/:app/manifest.webmanifest"));
   QVERIFY2(r.out.join('\n').contains(QRegularExpression("The service worker keeps 4 files for offline use, .* bytes\\)\\.")),
            qPrintable(r.out.join('\n')));
@@ -644,7 +644,7 @@ void TestLoomwrightCliManifestCommand::oldFieldKindsRefused() {
   QFETCH(QString, given);
   QTemporaryDir out;
   const Result r = Run(arguments, out.path());
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QVERIFY2(r.err.join('\n').contains("\"" + given + "\""), qPrintable(r.err.join('\n')));
   QCOMPARE(Entries(out.path()), QStringList());
 }
