@@ -44,14 +44,25 @@ QStringList TargetLevelWarnings(int level, const QDate& today) {
 QString TargetAgainstPlayRule(int level, const QDate& today) {
   const PlayTargetRule rule = PlayTargetRuleOn(today);
   if (level >= rule.level)
-    return tr("Target level: android-%1, meets Google Play's rule (android-%2 or higher since %3).")
+    return tr("Target level: android-%1, meets Google Play's rule as of %2 (android-%3 or higher since %4).")
         .arg(level)
+        .arg(dateText(PlayTargetRules().last().from))
         .arg(rule.level)
         .arg(dateText(rule.from));
   return tr("Target level: android-%1, below Google Play's rule (android-%2 or higher since %3).")
       .arg(level)
       .arg(rule.level)
       .arg(dateText(rule.from));
+}
+
+QStringList PlayUploadRefusal(int level, const QDate& today) {
+  const PlayTargetRule rule = PlayTargetRuleOn(today);
+  if (level >= rule.level) return {};
+  return {tr("Google Play will refuse this App Bundle: it targets android-%1, and since %2 Google Play takes only "
+             "uploads that target android-%3 or higher. Set the target to android-%3 or higher and build again.")
+              .arg(level)
+              .arg(dateText(rule.from))
+              .arg(rule.level)};
 }
 
 }  // namespace qb

@@ -28,7 +28,14 @@ inline constexpr int kLowestInstallableLevel = 23;
 // Android 14 and newer refuse to install it.
 QStringList TargetLevelWarnings(int level, const QDate& today);
 
-// One line of the target against the rule, for the readiness summary.
+// One line of the target against the rule, for the readiness summary; a
+// target that meets it does so "as of" the table's last date, since a
+// later rule is not known here.
 QString TargetAgainstPlayRule(int level, const QDate& today);
+
+// The notice that ends a bundle build whose target Play refuses on `today`:
+// that the upload will be refused and the target it needs (empty when the
+// target meets the rule).
+QStringList PlayUploadRefusal(int level, const QDate& today);
 
 }  // namespace qb

@@ -89,7 +89,7 @@ ProcessOutcome ProcessRunner::run(const ProcessSpec& spec, const std::function<v
   process.setProcessEnvironment(environmentFor(spec));
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.setStandardInputFile(QProcess::nullDevice());
-  StartInOwnGroup(process);
+  StartInOwnGroup(process, spec.ownerOnlyFiles);
 
   JobState& state = job();
   // A stop asked meanwhile (a signal, a click) is seen before the tool starts.

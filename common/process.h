@@ -20,6 +20,9 @@ struct ProcessSpec {
   QString workingDirectory;
   // Added to (or replacing) the inherited environment of the child only.
   QMap<QString, QString> environment;
+  // Files the child creates can be read and written by the user alone
+  // (umask 077 from its start: no moment in which others could open them).
+  bool ownerOnlyFiles = false;
 };
 
 struct ProcessOutcome {

@@ -15,8 +15,9 @@ namespace qb {
 // of its own, so that ending the group reaches every process it started,
 // and the terminal's Ctrl+C reaches the program alone, which then stops
 // the group itself. Should the program end without stopping it (killed),
-// the process is killed too.
-void StartInOwnGroup(QProcess& process);
+// the process is killed too. With `ownerOnlyFiles` every file it creates
+// is for the user alone (umask 077; Windows: as inherited).
+void StartInOwnGroup(QProcess& process, bool ownerOnlyFiles = false);
 
 // Ends the group of the process started as `pid` with StartInOwnGroup:
 // asks it to end (SIGTERM), or kills it (SIGKILL) when `force`; then waits

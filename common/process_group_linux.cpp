@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -13,11 +14,12 @@
 
 namespace qb {
 
-void StartInOwnGroup(QProcess& process) {
+void StartInOwnGroup(QProcess& process, bool ownerOnlyFiles) {
   const pid_t parent = ::getpid();
   // Runs in the child between fork and exec: async-signal-safe calls only.
-  process.setChildProcessModifier([parent] {
+  process.setChildProcessModifier([parent, ownerOnlyFiles] {
     ::setsid();
+    if (ownerOnlyFiles) ::umask(077);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);  // the program ended before the line above
   });

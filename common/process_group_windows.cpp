@@ -5,7 +5,7 @@
 // Windows keeps what QProcess does: a stop ends the tool's own process.
 namespace qb {
 
-void StartInOwnGroup(QProcess&) {}
+void StartInOwnGroup(QProcess&, bool) {}
 
 void EndProcessGroup(QProcess& process, qint64, bool) {
   if (process.state() != QProcess::NotRunning) process.kill();

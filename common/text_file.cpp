@@ -74,6 +74,26 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error
   return true;
 }
 
+bool WritePrivateFileAtomic(const QString& path, const QByteArray& data, QString* error) {
+  constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  // QSaveFile makes its copy readable by the user alone when the file is
+  // there, then gives it the file's mode: so the file is there, mode 600,
+  // before anything is written. (QSaveFile writes a link's target.)
+  const QFileInfo info(path);
+  const QString file = info.isSymLink() ? info.symLinkTarget() : path;
+  bool made = false;
+  if (!QFileInfo::exists(file)) {
+    QFile placeholder(file);
+    made = placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+  }
+  QFile::setPermissions(file, kOwner);
+  if (!WriteFileAtomic(path, data, error)) {
+    if (made) QFile::remove(file);
+    return false;
+  }
+  return true;
+}
+
 bool WriteLines(const QString& path, const QStringList& lines, QString* error, TextEncoding encoding) {
   return WriteFileAtomic(path, JoinLines(lines, encoding), error);
 }

@@ -35,6 +35,11 @@ bool CheckNoLinkBelow(const QString& folder, const QString& path, QString* error
 // ""%1" is a symbolic link: ..."
 QString LinkRefusal(const QString& link);
 
+// WriteFileAtomic for a file that holds a secret: the file is mode 600, and
+// so is the copy written before it replaces the old one, from its first
+// byte on. A file made for this and then not written is removed again.
+bool WritePrivateFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+
 bool WriteLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                 TextEncoding encoding = TextEncoding::Utf8);
 

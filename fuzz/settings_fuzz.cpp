@@ -54,9 +54,9 @@ void builderSettings(pugi::xml_document& doc, bool kindle) {
   if (!qb::xml::LoadBytes(again, qb::xml::Serialize(out))) abort();
   const auto back = lw::ReadBuilderSettings(again, kindle, plain);
   // Every field reads back as it was; the store password is written when
-  // not blank, the key alias and password when saved and not blank, the
-  // web view folder for the Kindle only.
-  const bool storePassKept = !qb::TrimBlanks(values.storePass).isEmpty();
+  // saved and not blank, the key alias and password likewise, the web view
+  // folder for the Kindle only, a default store only with a store.
+  const bool storePassKept = values.savedPass && !qb::TrimBlanks(values.storePass).isEmpty();
   const bool keyKept = values.savedPass && !qb::TrimBlanks(values.keyPass).isEmpty();
   const auto kept = [](bool written, const QString& value) {
     return written ? std::optional<QString>(value) : std::optional<QString>();
@@ -65,7 +65,7 @@ void builderSettings(pugi::xml_document& doc, bool kindle) {
       back.keystore != values.keystore || back.workspace != values.workspace ||
       back.webView != kept(kindle, values.webView) || back.storePass != kept(storePassKept, values.storePass) ||
       back.keyAlias != kept(keyKept, values.keyAlias) || back.keyPass != kept(keyKept, values.keyPass) ||
-      back.savedPass != values.savedPass || back.defaultStore != values.defaultStore)
+      back.savedPass != values.savedPass || back.defaultStore != (values.defaultStore && !values.keystore.isEmpty()))
     abort();
 }
 

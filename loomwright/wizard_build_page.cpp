@@ -225,7 +225,8 @@ void TBuildPage::fillProjectFile(lw::ProjectFile& p) const {
 void TBuildPage::useNewKey(const QString& alias, const QString& password) {
   keyAlias_->setText(alias);
   keyPassword_->setText(password);
-  savePassword_->setChecked(true);
+  // "Remember password" stays as the user set it: a new key is no reason
+  // to keep its password.
 }
 
 void TBuildPage::fillSampleValues(const QString& url) {

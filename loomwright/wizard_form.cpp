@@ -200,7 +200,13 @@ void TWizardBox::closeDown() {
   if (session_.settingsChanged) {
     saveSettings();
     QString error;
-    if (!qb::xml::SaveFile(settingsDoc_, SettingsWritePath(), &error)) Dialogs::showError(error, this);
+    // An unreadable file is kept, under another name; one that cannot be
+    // moved (an installation's) stays, unless it is where the settings go.
+    const bool aside = brokenSettings_.isEmpty() || lw::SetBrokenSettingsAside(brokenSettings_, &error);
+    const QString path = SettingsWritePath();
+    if ((!aside && QFileInfo(brokenSettings_).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) ||
+        !lw::SaveBuilderSettings(settingsDoc_, path, &error))
+      Dialogs::showError(error, this);
   }
   settingsDoc_.reset();
   if (templatePak_) templatePak_->CloseAll();
@@ -216,7 +222,11 @@ void TWizardBox::loadSettings(const QString& path) {
   QString error;
   lw::LoadedSettings s;
   if (!lw::LoadBuilderSettings(path, settingsDoc_, variant().kindle, lw::ReadStoredPassword, &s, &error)) {
-    Dialogs::showError(error, this);
+    // What the fields hold at the end replaces the file, which is kept aside.
+    settingsDoc_.reset();
+    brokenSettings_ = path;
+    session_.settingsChanged = true;
+    Dialogs::showError(lw::BrokenSettingsNotice(path, error), this);
     return;
   }
   // What loading puts into the fields is not a change of the settings.
@@ -227,6 +237,9 @@ void TWizardBox::loadSettings(const QString& path) {
   build_->readSettings(s);
   session_.loading = false;
   for (const QString& line : s.lockedPasswords) Log(line);
+  // A password kept without "Remember password" leaves the file at this
+  // run's end.
+  if (s.holdsUnwantedPassword) session_.settingsChanged = true;
 }
 
 void TWizardBox::saveSettings() {
@@ -317,6 +330,7 @@ void TWizardBox::createKeystore() {
   showPage(WizardPage::Project);
   log_->clear();
   for (const QString& line : lw::KeystoreResultLines(true)) Log(line);
+  Log(lw::KeystoreAccessLine(r.storeFile));
 }
 
 void TWizardBox::acceptProject() {

@@ -162,6 +162,7 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
   }
   for (const QString& note : run.notes) log->appendPlainText(note);
   if (!run.package.isEmpty()) Log(tr("The signed package: %1").arg(QDir::toNativeSeparators(run.package)));
+  for (const QString& line : run.closing) Log(line);
   if (!run.consoleProblem.isEmpty()) Dialogs::showError(run.consoleProblem, this);
   qb::OpenWithDefault(run.package.isEmpty() ? run.projectFolder : QFileInfo(run.package).path());
 }

@@ -16,12 +16,14 @@ bool TWizardBox::writeProjectFile(QString* error) const {
   lw::ProjectFile p;
   project_->fillProjectFile(p);
   build_->fillProjectFile(p);
-  // Only a store that is there is recorded, by its full path (a relative
-  // one in the file would be read from the project file's folder).
+  // Only a store that is there is recorded: relative to the project where
+  // the file had it so or it lies in or beside the project, else by its
+  // full path (a relative one is read from the project file's folder).
   QString store = keystore_->storeFile();
   if (session_.flavour == qb::HostFlavour()) store = lw::AbsolutePathFrom(QDir::currentPath(), store);
-  if (QFileInfo(store).isFile()) p.keystore = store;
   const QString folder = project_->projectFolder();
+  const QString path = lw::ProjectFilePath(folder, p.project);
+  if (QFileInfo(store).isFile()) p.keystore = lw::ProjectKeystorePath(folder, store, lw::WrittenKeystorePath(path));
   if (!p.icon.isEmpty()) {
     // The picture itself, not where it was picked: the project keeps
     // building after the original moved.
@@ -30,7 +32,7 @@ bool TWizardBox::writeProjectFile(QString* error) const {
   if (!p.monochromeIcon.isEmpty() &&
       !qb::SavePng(project_->monochromeIcon(), QDir(folder).filePath(p.monochromeIcon), error))
     return false;
-  return lw::WriteProjectFile(lw::ProjectFilePath(folder, p.project), p, error);
+  return lw::WriteProjectFile(path, p, error);
 }
 
 void TWizardBox::rememberProject() {

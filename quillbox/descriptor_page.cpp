@@ -129,8 +129,8 @@ void TDescriptorPage::buildFields() {
   targetSdkBox_->lineEdit()->setPlaceholderText(tr("SDK's default"));
   targetSdkBox_->setToolTip(qb::Dialogs::displayText(
       tr("Android API level the app targets (uses-sdk android:targetSdkVersion). Empty: the AIR SDK's "
-         "default.\r\nGoogle Play requires %1 for new apps and updates (36 from 31 August 2026).")
-          .arg(qq::kPlayTargetLevel)));
+         "default.\r\nGoogle Play requires %1 for new apps and updates.")
+          .arg(qq::PlayTargetLevelToday())));
   optional->addRow(tr("Copyright:"), copyrightEdit_);
   optional->addRow(tr("Description:"), descriptionEdit_);
   auto* boxes = new QHBoxLayout;

@@ -101,7 +101,13 @@ class BuildRun {
 
   // The project, with this build's version.
   bool readProject() {
-    read_ = ReadProjectFile(projectPath_);
+    // The option overrides the file's Package, also one the file may not hold.
+    std::optional<PackageKind> package;
+    if (given_.contains(QStringLiteral("package"))) {
+      package = ParsePackageKind(option("package"));
+      if (!package) return stop(BadInput, {tr("--package takes apk or aab, not \"%1\".").arg(option("package"))});
+    }
+    read_ = ReadProjectFile(projectPath_, package);
     if (!read_.project)
       return stop(BadInput,
                   QStringList{tr("The project \"%1\" can't be built:").arg(QDir::toNativeSeparators(projectPath_))}
@@ -120,12 +126,6 @@ class BuildRun {
     }
     // Its rule is the build's check, with every other field's.
     if (given_.contains(QStringLiteral("version-name"))) project_.versionName = option("version-name");
-    if (given_.contains(QStringLiteral("package"))) {
-      if (const std::optional<PackageKind> kind = ParsePackageKind(option("package")))
-        project_.package = *kind;
-      else
-        problems << tr("--package takes apk or aab, not \"%1\".").arg(option("package"));
-    }
     const auto choice = [&](const char* name, auto parse, auto* into, const char* names) {
       if (!given_.contains(QLatin1String(name))) return;
       if (const auto parsed = parse(option(name)))
@@ -156,9 +156,12 @@ class BuildRun {
   // (never a stored password: the command line asks for its own).
   bool readSettings() {
     QString error;
+    // Unreadable settings do not stop a build whose options give the tools.
     if (!ReadWizardSettings(project_.kind == WizardKind::Kindle ? KindleWizard() : AndroidWizard(), &settings_,
-                            &error))
-      return stop(BadInput, {tr("The settings can't be read: %1").arg(error)});
+                            &error)) {
+      settings_ = LoadedSettings();
+      output_.warn(tr("Warning: the settings can't be read, so the build goes on without them: %1").arg(error));
+    }
     return true;
   }
 
@@ -303,6 +306,8 @@ class BuildRun {
                           messagesOf(outcome.error));
     for (const QString& note : outcome.notes) output_.line(note);
     output_.line(tr("Signed package: %1").arg(qb::PrintablePath(outcome.package)));
+    // After it, on standard error: standard output still ends with the package.
+    for (const QString& line : outcome.closing) output_.warn(line);
     return Success;
   }
 
@@ -341,7 +346,10 @@ QStringList BuildCommand::helpLines() const {
                .arg(QLatin1String(kCommandStorePassVariable))
         << tr("      the key password from %1 (else the keystore password is tried);")
                .arg(QLatin1String(kCommandKeyPassVariable))
-        << tr("      without them each is asked on the terminal, without echo.");
+        << tr("      without them each is asked on the terminal, without echo. Both are")
+        << tr("      checked first, with keytool, before any tool of the build runs.")
+        << tr("      EC and DSA keys sign App Bundles (an APK takes an EC key from level 18).")
+        << tr("      A relative <Keystore> of the project stays relative in the file.");
   return lines;
 }
 

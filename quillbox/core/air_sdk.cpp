@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "check.h"
 #include "descriptor.h"
+#include "play_rules.h"
 #include "text_file.h"
 #include "tool_paths.h"
 #include "xml_doc.h"
@@ -213,6 +215,8 @@ ProcessSpec JavaVersionCommand(Flavour f, const QString& javaFolder) {
   spec.arguments = {QStringLiteral("-version")};
   return spec;
 }
+
+int PlayTargetLevelToday() { return qb::PlayTargetRuleOn(QDate::currentDate()).level; }
 
 int JavaMajorVersion(const QByteArray& output) {
   // `java -version` says: openjdk version "17.0.9" 2023-10-17 (or "1.8.0_402").

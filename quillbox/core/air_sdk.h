@@ -102,7 +102,8 @@ inline constexpr int kBundleJava = 17;
 // is JavaMajorVersion of its output, 0 when it did not run.
 bool CheckBundleJava(const QString& javaFolder, int major, QString* error, Front front = Front::Window);
 
-// Google Play's wanted target API level, said in the field's hint.
-inline constexpr int kPlayTargetLevel = 35;
+// The target API level Google Play asks for today, said in the target
+// field's hint and message.
+int PlayTargetLevelToday();
 
 }  // namespace qb::quillbox

@@ -470,7 +470,7 @@ bool CheckTargetSdkField(const QString& level, QString* error) {
   if (level.isEmpty() || number.match(level).hasMatch()) return true;
   return qb::Fail(error, QCoreApplication::translate("TDescriptorPage",
                                                      "*Target Android API level must be a number such as %1")
-                             .arg(kPlayTargetLevel));
+                             .arg(PlayTargetLevelToday()));
 }
 
 QStringList DescriptorInputProblems(const DescriptorValues& values) {

@@ -26,18 +26,14 @@
 #include "find_child.h"
 #include "program_folder.h"
 #include "pwa_form.h"
+#include "browser_node.h"
 #include "require_tool.h"
 #include "text_file.h"
 #include "webapp_forms.h"
 
 namespace {
 
-void Write(const QString& path, const QByteArray& data) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  f.write(data);
-}
+using qbbrowser::Write;
 
 QByteArray Read(const QString& path) {
   QByteArray data;
@@ -165,21 +161,9 @@ class TestLoomwrightBrowserPwa : public QObject {
     chromium_ = QStandardPaths::findExecutable("chromium");
     node_ = QStandardPaths::findExecutable("node");
     // playwright-core as the lock file pins it, beside a copy of the script.
-    const QDir scripts(QStringLiteral(QB_BROWSER_SCRIPTS));
-    const QDir nodeDir(QStringLiteral(QB_BROWSER_NODE_DIR));
-    QVERIFY(QDir().mkpath(nodeDir.path()));
-    for (const char* name : {"package.json", "package-lock.json", "pwa_check.mjs"}) {
-      QFile::remove(nodeDir.filePath(name));
-      QVERIFY(QFile::copy(scripts.filePath(name), nodeDir.filePath(name)));
-    }
-    QProcess npm;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD", "1");
-    npm.setProcessEnvironment(env);
-    npm.setWorkingDirectory(nodeDir.path());
-    npm.start(QStandardPaths::findExecutable("npm"), {"ci", "--no-audit", "--no-fund", "--prefer-offline"});
-    QVERIFY(npm.waitForFinished(280000));
-    QVERIFY2(npm.exitCode() == 0, npm.readAllStandardError().constData());
+    const QString node = qbbrowser::PrepareNode(QStringLiteral(QB_BROWSER_SCRIPTS), QStringLiteral(QB_BROWSER_NODE_DIR),
+                                                QStringLiteral("pwa_check.mjs"));
+    QVERIFY2(node.isEmpty(), qPrintable(node));
 
     qb::Dialogs::setTestMode(true);
     qb::SetProgramFolder(programDir_.path());

@@ -14,6 +14,7 @@
 #include "recording_desktop.h"
 #include "recording_runner.h"
 #include "secret_box.h"
+#include "secret_environment.h"
 #include "stand_ins.h"
 
 using namespace qb;
@@ -163,6 +164,53 @@ class TestCommonDesktop : public QObject {
     qbtest::InstalledDesktop desktop;
     QCOMPARE(DesktopServices().unprotectSecret(owner, sealed).plain, QByteArray("pw"));
     QVERIFY(!DesktopServices().unprotectSecret(QStringLiteral("QbOtherOwner"), sealed).ok);
+  }
+
+  // A child asked to make files for the user alone does so from its start
+  // (no chmod after the fact, which leaves a moment to open the file).
+  void anOwnerOnlyChildMakesPrivateFiles_data() {
+    QTest::addColumn<bool>("ownerOnly");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("owner only") << true << 0600;
+    QTest::newRow("as the umask says") << false << 0644;
+  }
+  void anOwnerOnlyChildMakesPrivateFiles() {
+    QFETCH(bool, ownerOnly);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const mode_t old = ::umask(022);
+    SetProcessRunner(nullptr);
+    ProcessSpec spec;
+    spec.program = QStringLiteral("/bin/sh");
+    spec.arguments = {QStringLiteral("-c"), QStringLiteral(": > \"$1\""), QStringLiteral("sh"), dir.filePath("f")};
+    spec.ownerOnlyFiles = ownerOnly;
+    const ProcessOutcome outcome = Processes().run(spec);
+    ::umask(old);
+    QVERIFY(outcome.started);
+    QCOMPARE(outcome.exitCode, 0);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath("f")).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+  }
+
+  // A secret handed over in the environment leaves what /proc shows of the
+  // program, not only what getenv sees; the rest of the block stays.
+  void aForgottenSecretLeavesTheFirstEnvironmentBlock() {
+    const auto block = [] {
+      QFile f(QStringLiteral("/proc/self/environ"));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QVERIFY2(block().contains("QB_TEST_SECRET=first-block-s3cret"), "the test runs without its secret");
+    const QByteArray home = "HOME=" + qgetenv("HOME");
+    QVERIFY(block().contains(home));
+    qputenv("QB_LATER_SECRET", "later-s3cret");  // not in the first block
+    ForgetSecretVariable("QB_TEST_SECRET");
+    ForgetSecretVariable("QB_LATER_SECRET");
+    ForgetSecretVariable("QB_NOT_THERE");
+    QVERIFY(!qEnvironmentVariableIsSet("QB_TEST_SECRET"));
+    QVERIFY(!qEnvironmentVariableIsSet("QB_LATER_SECRET"));
+    QVERIFY(!block().contains("s3cret"));
+    QVERIFY(block().contains(home));
   }
 
   void codePagesForBatchFiles() {

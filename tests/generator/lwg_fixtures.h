@@ -12,7 +12,9 @@
 #include "pak_archive.h"
 #include "stand_ins.h"
 #include "project_generator.h"
+#include "test_sdk.h"
 #include "text_file.h"
+#include "tool_run.h"
 
 namespace lwg {
 
@@ -67,6 +69,62 @@ inline QList<QImage> LauncherIcons() {
 }
 
 using qbtest::ReadAll;
+
+// The program's own template archive of `kind` (Res/Android.core or
+// Res/Kindle.core), as the wizard opens it.
+inline QString ShippedArchive(lw::WizardKind kind) {
+  return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == lw::WizardKind::Kindle ? "Kindle" : "Android");
+}
+
+// Generates the project of `fields` into `folder` from the program's own
+// archive of `kind`, with LauncherIcons and the Amazon WebView library in
+// `webViewFolder` (Kindle), the folders the SDK would have made first.
+inline bool GenerateShipped(lw::WizardKind kind, const lw::ProjectFields& fields, const QString& folder,
+                            const QString& webViewFolder, QString* error) {
+  TPakArchive pak;
+  if (!pak.OpenArchive(ShippedArchive(kind), QIODevice::ReadOnly, error)) return false;
+  lw::GeneratorInput in;
+  in.kind = kind;
+  in.projectFolder = folder;
+  in.launcherIcons = LauncherIcons();
+  in.webViewFolder = webViewFolder;
+  in.fields = fields;
+  QDir().mkpath(folder + QStringLiteral("/src/") + QString(fields.packageId).replace(QLatin1Char('.'), QLatin1Char('/')));
+  QDir().mkpath(folder + QStringLiteral("/res/layout"));
+  return lw::GenerateProjectFiles(in, ExtractFrom(pak), error);
+}
+
+// Every .java file below `folder`.
+inline QStringList JavaFilesUnder(const QString& folder) {
+  QStringList files;
+  for (QDirIterator it(folder, {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    files << it.next();
+  files.sort();
+  return files;
+}
+
+// aapt's R.java of the generated project in `folder` into folder/gen,
+// against the platform `jar` (and the resources into `apk` when given):
+// aapt's output when it failed, else empty.
+inline QString WriteRJava(const QString& aapt, const QString& folder, const QString& jar, const QString& apk = {}) {
+  QDir().mkpath(folder + QStringLiteral("/gen"));
+  QStringList args{QStringLiteral("package"), QStringLiteral("-f"), QStringLiteral("-m"), QStringLiteral("-J"),
+                   folder + QStringLiteral("/gen"), QStringLiteral("-M"), folder + QStringLiteral("/AndroidManifest.xml"),
+                   QStringLiteral("-S"), folder + QStringLiteral("/res"), QStringLiteral("-I"), jar};
+  if (!apk.isEmpty()) args << QStringLiteral("-F") << apk;
+  const qbtest::ToolRun r = qbtest::RunTool(aapt, args);
+  return r.exitCode == 0 ? QString() : QStringLiteral("aapt: ") + r.output;
+}
+
+// javac of `sources` against `classPath` into `classes`, as the build runs it.
+inline qbtest::ToolRun CompileJava(const QStringList& sources, const QString& classPath, const QString& classes) {
+  return qbtest::RunTool(qbtest::JdkFolder() + QStringLiteral("/bin/javac"),
+                         QStringList{QStringLiteral("--release"), QStringLiteral("8"), QStringLiteral("-nowarn"),
+                                     QStringLiteral("-encoding"), QStringLiteral("UTF-8"), QStringLiteral("-classpath"),
+                                     classPath, QStringLiteral("-d"), classes} +
+                             sources);
+}
+
 
 // Compares a file with its golden copy; QB_UPDATE_GOLDEN=1 rewrites the
 // golden copy instead.

@@ -24,10 +24,6 @@ using namespace lw;
 
 namespace {
 
-QString ArchiveOf(WizardKind kind) {
-  return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == WizardKind::Kindle ? "Kindle" : "Android");
-}
-
 ProjectFields Fields(int level) {
   ProjectFields f;
   f.project = "LameX";
@@ -121,12 +117,6 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
   return names;
 }
 
-QStringList JavaFilesUnder(const QString& folder) {
-  QStringList files;
-  for (QDirIterator it(folder, {"*.java"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
-  return files;
-}
-
 }  // namespace
 
 class TestLoomwrightCoreActivityNames : public QObject {
@@ -139,24 +129,11 @@ class TestLoomwrightCoreActivityNames : public QObject {
   // Generates the project of `f` into `p` and lets aapt write its R.java
   // into p/gen.
   void generate(WizardKind kind, const ProjectFields& f, const QString& p) {
-    TPakArchive pak;
     QString error;
-    QVERIFY2(pak.OpenArchive(ArchiveOf(kind), QIODevice::ReadOnly, &error), qPrintable(error));
-    GeneratorInput in;
-    in.kind = kind;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.webViewFolder = awv_;
-    in.fields = f;
-    QDir().mkpath(p + "/src/com/lame/app");
-    QDir().mkpath(p + "/res/layout");
-    QDir().mkpath(p + "/gen");
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
-    const QString jar = sdk_ + QString("/platforms/android-%1/android.jar").arg(f.apiLevel);
-    const qbtest::ToolRun r =
-        qbtest::RunTool(sdk_ + "/build-tools/34.0.0/aapt", {"package", "-f", "-m", "-J", p + "/gen", "-M",
-                                                            p + "/AndroidManifest.xml", "-S", p + "/res", "-I", jar});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    QVERIFY2(lwg::GenerateShipped(kind, f, p, awv_, &error), qPrintable(error));
+    error = lwg::WriteRJava(sdk_ + "/build-tools/34.0.0/aapt", p,
+                            sdk_ + QString("/platforms/android-%1/android.jar").arg(f.apiLevel));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
   }
 
  private slots:
@@ -202,10 +179,10 @@ class TestLoomwrightCoreActivityNames : public QObject {
     generate(WizardKind(kind), f, p);
     if (QTest::currentTestFailed()) return;
     QSet<QString> used;
-    const QStringList ours = JavaFilesUnder(p + "/src");
+    const QStringList ours = lwg::JavaFilesUnder(p + "/src");
     QVERIFY(!ours.isEmpty());
     for (const QString& file : ours) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), false);
-    for (const QString& file : JavaFilesUnder(p + "/gen")) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), true);
+    for (const QString& file : lwg::JavaFilesUnder(p + "/gen")) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), true);
     used.remove(f.project);
     // The reading finds what the sources are known to hold.
     QStringList known{"Bundle", "Menu", "R", "String", "Override", "PageClient"};
@@ -261,7 +238,7 @@ class TestLoomwrightCoreActivityNames : public QObject {
     generate(WizardKind::Android, f, p);
     if (QTest::currentTestFailed()) return;
     TPakArchive pak;
-    QVERIFY2(pak.OpenArchive(ArchiveOf(WizardKind::Android), QIODevice::ReadOnly, &error), qPrintable(error));
+    QVERIFY2(pak.OpenArchive(lwg::ShippedArchive(WizardKind::Android), QIODevice::ReadOnly, &error), qPrintable(error));
     QStringList lines = SplitLines(*pak.ReadEntry(ActivityTemplateEntry(WizardKind::Android)));
     ProjectFields named = f;
     named.project = project;
@@ -270,12 +247,8 @@ class TestLoomwrightCoreActivityNames : public QObject {
     const QString source = p + "/src/com/lame/app/" + project + ".java";
     QVERIFY2(qb::WriteLines(source, lines, &error), qPrintable(error));
     // With the app's other classes beside it.
-    const QStringList sources = JavaFilesUnder(p + "/src") + QStringList{p + "/gen/com/lame/app/R.java"};
-    const qbtest::ToolRun r = qbtest::RunTool(
-        qbtest::JdkFolder() + "/bin/javac",
-        QStringList{"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath",
-                    sdk_ + "/platforms/android-36/android.jar", "-d", p + "/classes"} +
-            sources);
+    const QStringList sources = lwg::JavaFilesUnder(p + "/src") + QStringList{p + "/gen/com/lame/app/R.java"};
+    const qbtest::ToolRun r = lwg::CompileJava(sources, sdk_ + "/platforms/android-36/android.jar", p + "/classes");
     QVERIFY2((r.exitCode == 0) == compiles, qPrintable(r.output));
   }
 };

@@ -27,10 +27,6 @@ using namespace lw;
 
 namespace {
 
-QString ArchiveOf(WizardKind kind) {
-  return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == WizardKind::Kindle ? "Kindle" : "Android");
-}
-
 ProjectFields Fields(int level, ContentOrigin origin) {
   ProjectFields f;
   f.project = "LameX";
@@ -40,14 +36,6 @@ ProjectFields Fields(int level, ContentOrigin origin) {
   f.contentOrigin = origin;
   f.contentUrl = "file:///android_asset/game/index.html";
   return f;
-}
-
-QStringList JavaFiles(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, {"*.java"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << it.next();
-  files.sort();
-  return files;
 }
 
 // The configChanges flag values of the platform (ActivityInfo.CONFIG_*).
@@ -84,35 +72,20 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
 
   // Generates the project of `kind` with the program's own template archive.
   bool generate(WizardKind kind, const ProjectFields& fields, const QString& p, QString* error) {
-    TPakArchive pak;
-    if (!pak.OpenArchive(ArchiveOf(kind), QIODevice::ReadOnly, error)) return false;
-    GeneratorInput in;
-    in.kind = kind;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.webViewFolder = awv_;
-    in.fields = fields;
-    QDir().mkpath(p + "/src/com/lame/app");
-    QDir().mkpath(p + "/res/layout");
-    return GenerateProjectFiles(in, lwg::ExtractFrom(pak), error);
+    return lwg::GenerateShipped(kind, fields, p, awv_, error);
   }
 
   // javac of every source of the project and its R.java against the
   // platform jar of `level`; the tool's output, empty when it compiled.
   QString compile(WizardKind kind, const QString& p, int level) {
     const QString jar = sdk_ + QString("/platforms/android-%1/android.jar").arg(level);
-    QDir().mkpath(p + "/gen");
-    qbtest::ToolRun r = qbtest::RunTool(sdk_ + "/build-tools/34.0.0/aapt",
-                                        {"package", "-f", "-m", "-J", p + "/gen", "-M", p + "/AndroidManifest.xml",
-                                         "-S", p + "/res", "-I", jar});
-    if (r.exitCode != 0) return "aapt: " + r.output;
+    const QString aapt = lwg::WriteRJava(sdk_ + "/build-tools/34.0.0/aapt", p, jar);
+    if (!aapt.isEmpty()) return aapt;
     QString classPath = jar;
     if (kind == WizardKind::Kindle) classPath += ":" + p + "/libs/awv_interface.jar";
     QDir(p + "/classes").removeRecursively();
-    r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
-                        QStringList{"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath", classPath, "-d",
-                                    p + "/classes"} +
-                            JavaFiles(p + "/src") + JavaFiles(p + "/gen"));
+    const qbtest::ToolRun r =
+        lwg::CompileJava(lwg::JavaFilesUnder(p + "/src") + lwg::JavaFilesUnder(p + "/gen"), classPath, p + "/classes");
     return r.exitCode == 0 ? QString() : r.output + "\n(exit code " + QString::number(r.exitCode) + ")";
   }
 

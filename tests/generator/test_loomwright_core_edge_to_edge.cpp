@@ -19,10 +19,6 @@ using namespace lw;
 
 namespace {
 
-QString ArchiveOf(WizardKind kind) {
-  return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == WizardKind::Kindle ? "Kindle" : "Android");
-}
-
 ProjectFields Fields(int level, bool fullScreen) {
   ProjectFields f;
   f.project = "LameX";
@@ -73,7 +69,7 @@ class TestLoomwrightCoreEdgeToEdge : public QObject {
     QCOMPARE(PadsBySystemBars(f), padded);
     TPakArchive pak;
     QString error;
-    QVERIFY2(pak.OpenArchive(ArchiveOf(k), QIODevice::ReadOnly, &error), qPrintable(error));
+    QVERIFY2(pak.OpenArchive(lwg::ShippedArchive(k), QIODevice::ReadOnly, &error), qPrintable(error));
     const auto bytes = pak.ReadEntry(ActivityTemplateEntry(k));
     QVERIFY(bytes);
     const QStringList templ = SplitLines(*bytes);
@@ -137,44 +133,28 @@ class TestLoomwrightCoreEdgeToEdge : public QObject {
     QFETCH(int, level);
     QFETCH(bool, fullScreen);
     const WizardKind k = WizardKind(kind);
-    TPakArchive pak;
     QString error;
-    QVERIFY2(pak.OpenArchive(ArchiveOf(k), QIODevice::ReadOnly, &error), qPrintable(error));
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in;
-    in.kind = k;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.webViewFolder = awv_;
-    in.fields = Fields(level, fullScreen);
-    QDir().mkpath(p + "/src/com/lame/app");
-    QDir().mkpath(p + "/res/layout");
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    const ProjectFields fields = Fields(level, fullScreen);
+    QVERIFY2(lwg::GenerateShipped(k, fields, p, awv_, &error), qPrintable(error));
     const QString source = p + "/src/com/lame/app/LameX.java";
-    QCOMPARE(QString::fromUtf8(lwg::ReadAll(source)).contains(SystemBarsCallLine()), PadsBySystemBars(in.fields));
+    QCOMPARE(QString::fromUtf8(lwg::ReadAll(source)).contains(SystemBarsCallLine()), PadsBySystemBars(fields));
 
     const QString jar = sdk_ + QString("/platforms/android-%1/android.jar").arg(level);
-    QDir().mkpath(p + "/gen");
-    qbtest::ToolRun r = qbtest::RunTool(sdk_ + "/build-tools/34.0.0/aapt",
-                                        {"package", "-f", "-m", "-J", p + "/gen", "-M", p + "/AndroidManifest.xml",
-                                         "-S", p + "/res", "-I", jar});
-    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+    error = lwg::WriteRJava(sdk_ + "/build-tools/34.0.0/aapt", p, jar);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList sources = lwg::JavaFilesUnder(p + "/src") + lwg::JavaFilesUnder(p + "/gen");
     QString classPath = jar;
     if (k == WizardKind::Kindle) classPath += ":" + p + "/libs/awv_interface.jar";
-    r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
-                        {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath", classPath, "-d",
-                         p + "/classes", source, p + "/src/com/lame/app/LinkRouter.java", p + "/gen/com/lame/app/R.java"});
+    qbtest::ToolRun r = lwg::CompileJava(sources, classPath, p + "/classes");
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     QVERIFY(QFileInfo::exists(p + "/classes/com/lame/app/LameX.class"));
-    if (!PadsBySystemBars(in.fields)) return;
+    if (!PadsBySystemBars(fields)) return;
     // The padding needs API 30: against the platform of 28 the same source
     // does not compile, so the stand-ins of each level are faithful.
-    r = qbtest::RunTool(qbtest::JdkFolder() + "/bin/javac",
-                        {"--release", "8", "-nowarn", "-encoding", "UTF-8", "-classpath",
-                         QString(classPath).replace(QString("android-%1").arg(level), "android-28"), "-d",
-                         p + "/classes-28", source, p + "/src/com/lame/app/LinkRouter.java",
-                         p + "/gen/com/lame/app/R.java"});
+    r = lwg::CompileJava(sources, QString(classPath).replace(QString("android-%1").arg(level), "android-28"),
+                         p + "/classes-28");
     QVERIFY2(r.exitCode != 0 && r.output.contains("getInsets"), qPrintable(r.output));
   }
 };

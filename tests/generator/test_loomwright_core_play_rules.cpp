@@ -126,13 +126,56 @@ class TestLoomwrightCorePlayRules : public QObject {
     QCOMPARE(ReadSha256Fingerprint("SHA1: 11:22"), QString());
   }
 
+  // A target that meets the rule meets it as of the table's last date; one
+  // below it ends a bundle build with the refusal Play will give.
+  void targetAgainstTheRule_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("refusal");
+    const QString last = PlayTargetRules().last().from.toString(Qt::ISODate);
+    QTest::newRow("meets today's") << 36 << QDate(2027, 1, 2)
+                                   << "Target level: android-36, meets Google Play's rule as of " + last +
+                                          " (android-36 or higher since 2026-08-31)."
+                                   << "";
+    QTest::newRow("meets last year's") << 35 << QDate(2026, 1, 2)
+                                       << "Target level: android-35, meets Google Play's rule as of " + last +
+                                              " (android-35 or higher since 2025-08-31)."
+                                       << "";
+    QTest::newRow("below") << 34 << QDate(2027, 1, 2)
+                           << "Target level: android-34, below Google Play's rule (android-36 or higher since "
+                              "2026-08-31)."
+                           << "Google Play will refuse this App Bundle: it targets android-34, and since 2026-08-31 "
+                              "Google Play takes only uploads that target android-36 or higher. Set the target to "
+                              "android-36 or higher and build again.";
+  }
+  void targetAgainstTheRule() {
+    QFETCH(int, level);
+    QFETCH(QDate, today);
+    QFETCH(QString, line);
+    QFETCH(QString, refusal);
+    QCOMPARE(TargetAgainstPlayRule(level, today), line);
+    QCOMPARE(PlayUploadRefusal(level, today), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+  }
+
   void readinessSummary_data() {
     QTest::addColumn<bool>("iconWritten");
-    QTest::newRow("store icon written") << true;
-    QTest::newRow("store icon absent") << false;
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("keyLine");
+    QTest::newRow("store icon written") << true << "RSA" << 2048 << "  Signing key: RSA, 2048 bits";
+    QTest::newRow("store icon absent, EC key") << false << "EC" << 256 << "  Signing key: EC, 256 bits";
+    // jarsigner calls it a security risk; only its own log line said so.
+    QTest::newRow("RSA-1024") << true << "RSA" << 1024
+                              << "  Signing key: RSA, 1024 bits: a security risk; make a new upload key of 2048 "
+                                 "bits or more.";
+    QTest::newRow("not listed") << true << "" << 0 << "  Signing key: (keytool could not list the key)";
   }
   void readinessSummary() {
     QFETCH(bool, iconWritten);
+    QFETCH(QString, algorithm);
+    QFETCH(int, bits);
+    QFETCH(QString, keyLine);
     PlayReadiness r;
     r.packageId = "com.lame.app";
     r.versionCode = 7;
@@ -142,7 +185,10 @@ class TestLoomwrightCorePlayRules : public QObject {
     r.bundle = "/w/LameX/APK-Final/LameX.aab";
     r.storeIcon = "/w/LameX/APK-Final/LameX-play-512.png";
     r.storeIconWritten = iconWritten;
+    r.keyAlgorithm = algorithm;
+    r.keyBits = bits;
     const QStringList lines = PlayReadinessLines(r, QDate(2027, 1, 2));
+    QVERIFY2(lines.contains(keyLine), qPrintable(lines.join('\n')));
     const QString all = lines.join('\n');
     for (const QString& part : {QString("Package name: com.lame.app"), QString("Version code: 7, version name: 2.1"),
                                 QString("android-35, below Google Play's rule (android-36 or higher since 2026-08-31)"),

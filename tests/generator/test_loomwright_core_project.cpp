@@ -306,7 +306,8 @@ class TestLoomwrightCoreProject : public QObject {
       f.contentUrl = url;
       f.fullScreen = full;
       QVERIFY(EditManifestLines(f, &lines, "AndroidManifest.xml", nullptr));
-      const QString theme = full ? "@android:style/Theme.NoTitleBar.Fullscreen" : "@android:style/Theme.NoTitleBar";
+      // The menu is shown: not fullscreen, its action bar's theme (21 on).
+      const QString theme = full ? "@android:style/Theme.NoTitleBar.Fullscreen" : "@android:style/Theme.Material";
       QCOMPARE(lines.at(11), QString("\t%1android:theme=\"%2\"> ")
                                  .arg(cleartext ? "android:usesCleartextTraffic=\"true\" " : "", theme));
       QCOMPARE(lines.at(12), QString("         <activity android:name=\"LameX\"%1")

@@ -9,6 +9,7 @@
 
 #include "build_service.h"
 #include "bundle_build.h"
+#include "keystore.h"
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "process.h"
@@ -399,8 +400,14 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QVERIFY(!JarsignerSignSpec(noKey).arguments.contains("-keypass:env"));
     s = CertificateListSpec(Flavour::Windows, "C:\\jdk", plan.storeFile, "my key");
     QCOMPARE(s.program, QString("C:\\jdk\\bin\\keytool.exe"));
-    QCOMPARE(s.arguments, QStringList({"-list", "-v", "-keystore", plan.storeFile, "-alias", "my key",
-                                       "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD"}));
+    QCOMPARE(s.arguments, QStringList({"-J-Duser.language=en", "-J-Duser.country=US", "-list", "-v", "-keystore",
+                                       plan.storeFile, "-alias", "my key", "-storepass:env",
+                                       "LOOMWRIGHT_KEY_STORE_PASSWORD"}));
+    // An EC or DSA key signs with its own algorithm.
+    SdkBuildPlan ec = plan;
+    ec.signatureAlgorithm = SignatureAlgorithmFor({QStringLiteral("EC"), 256});
+    const QStringList ecArgs = JarsignerSignSpec(ec).arguments;
+    QCOMPARE(ecArgs.at(ecArgs.indexOf("-sigalg") + 1), QStringLiteral("SHA256withECDSA"));
   }
 
   void linuxNames() {

@@ -24,6 +24,7 @@
 
 #include "android_form.h"
 #include "ant_build.h"
+#include "app_runtime.h"
 #include "build_files.h"
 #include "builder_settings.h"
 #include "loomwright_command_line.h"
@@ -114,7 +115,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
 
   // The wizard's pages filled with values none of which is a default,
   // ready to build.
-  std::unique_ptr<TWizardBox> filledWizard(bool kindle, const QString& workspace) {
+  std::unique_ptr<TWizardBox> filledWizard(bool kindle, const QString& workspace, int level = 34) {
     std::unique_ptr<TWizardBox> box;
     if (kindle)
       box = std::make_unique<TKindleBox>();
@@ -125,8 +126,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     Find<QLineEdit>(box.get(), "JDK")->setText(jdk_);
     if (kindle) Find<QLineEdit>(box.get(), "WebView")->setText(awv_);
     qbtest::FillProjectPage(box.get(), workspace, "Lame & \"X\"", "android-17");
-    Find<QComboBox>(box.get(), "APIBox")->addItem("android-34");
-    Find<QComboBox>(box.get(), "APIBox")->setCurrentText("android-34");
+    Find<QComboBox>(box.get(), "APIBox")->addItem(QString("android-%1").arg(level));
+    Find<QComboBox>(box.get(), "APIBox")->setCurrentText(QString("android-%1").arg(level));
     Dialogs::setNextFileName(icon_);
     Find<QAbstractButton>(box.get(), "SelectIconBtn")->click();
     Find<QAbstractButton>(box.get(), "NextTab4")->click();
@@ -226,7 +227,9 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY2(copyProblem.isEmpty(), qPrintable(copyProblem));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.path() + "/config"));
 
-    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile);
+    qbtest::TestSdkOptions options;
+    options.platforms << 36;
+    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.path() + "/SDK" + kHostile, options);
     QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
     sdk_ = sdk.folder;
     d8Fail_ = sdk.d8FailSwitch;
@@ -381,6 +384,13 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY2(log.contains("Google Play readiness:\n  Package name: com.lame.app\n"), qPrintable(log));
     QVERIFY2(log.contains("  App Bundle: " + aab + "\n"), qPrintable(log));
     QVERIFY2(log.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(log));
+    // The log ends with what Play will say of the upload, after the package.
+    const QStringList lines = log.split('\n');
+    QCOMPARE(lines.mid(lines.size() - 2),
+             QStringList({"The signed package: " + aab,
+                          "Google Play will refuse this App Bundle: it targets android-34, and since 2026-08-31 "
+                          "Google Play takes only uploads that target android-36 or higher. Set the target to "
+                          "android-36 or higher and build again."}));
     const QString projectFile = workspace + "/LameX/LameX.lwproj";
     QVERIFY(qbtest::ReadAll(projectFile).contains("<Package>aab</Package>"));
     checkNoPasswordLeft(log, workspace);
@@ -698,7 +708,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
   void phoneChoicesByBothFrontEnds() {
     QTemporaryDir work;
     const QString workspace = work.path() + "/out" + kHostile;
-    std::unique_ptr<TWizardBox> built = filledWizard(false, workspace);
+    std::unique_ptr<TWizardBox> built = filledWizard(false, workspace, 36);
     QCOMPARE(Find<QComboBox>(built.get(), "ContentOrigin")->currentIndex(), 0);
     QVERIFY(Find<QCheckBox>(built.get(), "ExternalLinks")->isChecked());
     QVERIFY(!Find<QCheckBox>(built.get(), "GameApp")->isChecked());
@@ -710,8 +720,12 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const QString project = workspace + "/LameX";
     QVERIFY(QFileInfo(project + "/APK-Final/LameX.apk").isFile());
     const QString sources = project + "/src/com/lame/app/";
-    QVERIFY(QFileInfo(sources + "LocalContent.java").isFile());
+    // The server the browser test runs behind its bridge, for this package.
+    QCOMPARE(QString::fromUtf8(qbtest::ReadAll(sources + "LocalContent.java")).split("\r\n"),
+             lw::LocalContentSourceLines("com.lame.app") << QString());
     QVERIFY(QFileInfo(sources + "LinkRouter.java").isFile());
+    QVERIFY2(Run("aapt", {"dump", "badging", project + "/APK-Final/LameX.apk"}).contains("targetSdkVersion:'36'"),
+             "the target");
     QString activity = QString::fromUtf8(qbtest::ReadAll(sources + "LameX.java"));
     QVERIFY(activity.contains("return localContent.serve(request);"));
     QVERIFY(activity.contains("BackCallback.register(this"));
@@ -849,10 +863,9 @@ class TestLoomwrightUiProjectBuild : public QObject {
                               << "The build stopped at step 3 of 5";
     // Without a key password the store's is tried (this key has its own),
     // and nobody is asked: a script that sets one variable does not hang.
-    // A password the keystore refuses is bad input: its cause, and the
-    // variable to set.
+    // A key password the keystore refuses is bad input found before any
+    // tool runs (keytool proves it): its cause, and the variable to set.
     const QString keyRefused = "The password of the key \"lame key\" is wrong:\n"
-                               "Failed to obtain key with alias \"lame key\" from " + keystore_ + ". Wrong password?\n"
                                "Cannot recover key\n\nSet LOOMWRIGHT_KEYPASS to the key's password";
     QTest::newRow("only the keystore password") << QStringList{"build", "{project}", "--no-key-password"} + tools
                                                 << true << 2 << keyRefused;
@@ -925,9 +938,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
-    const bool signing = args.contains("--wrong-key") || args.contains("--no-key-password");
-    // Before the build only keytool may run (to open the store).
-    if (code != qb::cli::ToolFailed && !signing)
+    // Before the build only keytool may run (to open the store and the key).
+    if (code != qb::cli::ToolFailed)
       for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
@@ -949,6 +961,74 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::newRow("the project's keystore, from its folder") << true << false;
     QTest::newRow("the window's fields, from the working folder") << false << true;
   }
+  // Settings the window cannot read (cut short, a folder in the file's
+  // place) do not stop a build whose options give the tools: a warning
+  // names the file.
+  void unreadableSettingsDoNotStopTheCommandLine_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("cut short") << false;
+    QTest::newRow("a folder") << true;
+  }
+  void unreadableSettingsDoNotStopTheCommandLine() {
+    QFETCH(bool, folder);
+    const QString settings = qb::ProgramFile("Res/Android.xml");
+    if (folder)
+      QVERIFY(QDir().mkpath(settings));
+    else
+      QVERIFY(qb::WriteFileAtomic(settings, "<Loomwright><Android><AndroidSDK>/s"));
+    const auto clean = qScopeGuard([&settings] {
+      QDir(settings).removeRecursively();
+      QFile::remove(settings);
+    });
+    QTemporaryDir work;
+    const QString path = writeProject(work.path() + "/out");
+    const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.err.join('\n').contains("Warning: the settings can't be read, so the build goes on without them: ") &&
+                 r.err.join('\n').contains(QDir::toNativeSeparators(settings)),
+             qPrintable(r.all()));
+    QVERIFY(QFileInfo(work.path() + "/out/LameX/APK-Final/LameX.apk").isFile());
+  }
+
+  // A build from the window keeps a relative <Keystore> relative, and writes
+  // a store picked in or beside the project relative to it, as the icon;
+  // a store elsewhere by its full path.
+  void theWindowKeepsTheKeystoreRelative_data() {
+    QTest::addColumn<QString>("store");    // below the test's folder
+    QTest::addColumn<QString>("written");  // <Keystore> before the build; empty: the full path
+    QTest::addColumn<QString>("expected");  // after it; empty: the full path
+    QTest::newRow("relative, two levels up") << "keys2/other.jks" << "../../keys2/other.jks" << "../../keys2/other.jks";
+    QTest::newRow("picked inside") << "out/LameX/keys/release.jks" << "" << "keys/release.jks";
+    QTest::newRow("picked beside") << "out/keys/release.jks" << "" << "../keys/release.jks";
+    QTest::newRow("picked elsewhere") << "keys2/other.jks" << "" << "";
+  }
+  void theWindowKeepsTheKeystoreRelative() {
+    QFETCH(QString, store);
+    QFETCH(QString, written);
+    QFETCH(QString, expected);
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace);
+    const QString file = work.path() + "/" + store;
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(QFile::copy(keystore_, file));
+    if (!written.isEmpty()) {
+      QString text = QString::fromUtf8(qbtest::ReadAll(path));
+      const QString old = text.section("<Keystore>", 1).section("</Keystore>", 0, 0);
+      QVERIFY(qb::WriteFileAtomic(path, text.replace(old, written).toUtf8()));
+    }
+    std::unique_ptr<TWizardBox> box = filledWizard(false, workspace);
+    Find<QLineEdit>(box.get(), "storefile")->setText(file);
+    Dialogs::clearAsked();
+    Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
+    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
+    const QString after = QString::fromUtf8(qbtest::ReadAll(path)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
+    QCOMPARE(after, expected.isEmpty() ? file : expected);
+    const lw::ProjectFileRead read = lw::ReadProjectFile(path);
+    QVERIFY(read.project);
+    QCOMPARE(read.keystorePath, QDir::cleanPath(file));
+  }
+
   void relativePathsBuild() {
     QFETCH(bool, projectKeystore);
     QFETCH(bool, window);
@@ -1090,7 +1170,6 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("code");
     QTest::newRow("d8 fails") << "--d8-fails" << int(qb::cli::ToolFailed);
-    QTest::newRow("wrong key password") << "--wrong-key" << int(qb::cli::BadInput);
     // A line break in the workspace's name does not split the last line.
     QTest::newRow("d8 fails, a line break in the workspace") << "--d8-fails\n" << int(qb::cli::ToolFailed);
   }
@@ -1161,6 +1240,44 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY2(refusedAfter < 10000, qPrintable(QString::number(refusedAfter)));
     checkPackage(workspace + "/LameX/APK-Final/LameX.apk", "versionCode='7' versionName='2.1'");
     QVERIFY(!QFileInfo::exists(lock));
+  }
+
+  // The passwords given to the program leave its environment as it reads
+  // them: what /proc/<pid>/environ shows of it while its tools run (here
+  // keytool, the first, looks) holds neither.
+  void thePasswordsLeaveTheProgramsEnvironment() {
+    const QString program = QStringLiteral(QB_PROGRAM_DIR "/Loomwright");
+    QTemporaryDir work;
+    const QString workspace = work.path() + "/out";
+    const QString path = writeProject(workspace);
+    // The JDK as it is, but for a keytool that first copies what its
+    // parent's environment shows.
+    const QString jdk = work.path() + "/jdk";
+    const QString seen = work.path() + "/parent-environ";
+    QVERIFY(QDir().mkpath(jdk + "/bin"));
+    for (const QFileInfo& entry : QDir(jdk_).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      if (entry.fileName() != "bin") QVERIFY(QFile::link(entry.absoluteFilePath(), jdk + "/" + entry.fileName()));
+    for (const QFileInfo& tool : QDir(jdk_ + "/bin").entryInfoList(QDir::Files))
+      if (tool.fileName() != "keytool") QVERIFY(QFile::link(tool.absoluteFilePath(), jdk + "/bin/" + tool.fileName()));
+    QVERIFY(qb::WriteFileAtomic(jdk + "/bin/keytool", "#!/bin/sh\ntr '\\000' '\\n' < /proc/$PPID/environ >> '" +
+                                                         seen.toUtf8() + "'\nexec '" + jdk_.toUtf8() +
+                                                         "/bin/keytool' \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(jdk + "/bin/keytool", QFile::permissions(jdk + "/bin/keytool") | QFile::ExeOwner));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", work.path() + "/config");
+    env.insert("LOOMWRIGHT_STOREPASS", kStorePassword);
+    env.insert("LOOMWRIGHT_KEYPASS", kKeyPassword);
+    QProcess build;
+    build.setProcessEnvironment(env);
+    build.setStandardInputFile(QProcess::nullDevice());
+    build.start(program, {"build", path, "--sdk", sdk_, "--jdk", jdk});
+    QVERIFY(build.waitForFinished(300000));
+    const QByteArray said = build.readAllStandardOutput() + build.readAllStandardError();
+    QVERIFY2(build.exitCode() == 0, said);
+    const QByteArray environ = qbtest::ReadAll(seen);
+    QVERIFY2(environ.contains("\nPATH=") || environ.startsWith("PATH="), environ);
+    QVERIFY(!environ.contains(kStorePassword.toUtf8()));
+    QVERIFY(!environ.contains(kKeyPassword.toUtf8()));
   }
 
   // The wizard refuses too while another build holds the project.
@@ -1358,26 +1475,91 @@ class TestLoomwrightUiProjectBuild : public QObject {
   // entries, the base module turned into an APK by aapt2 and read by aapt,
   // jarsigner's verification, dexdump and protoc. The last lines say what
   // Google Play will see.
-  // --package replaces the project's choice for one build.
+  // --package replaces the project's choice for one build, also a Kindle
+  // project's "aab" that the file may not hold.
+  void packageOptionOverridesTheProject_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::newRow("android") << false;
+    QTest::newRow("kindle") << true;
+  }
   void packageOptionOverridesTheProject() {
+    QFETCH(bool, kindle);
     QB_REQUIRE_TOOL("aapt2");
     QTemporaryDir work;
     const QString workspace = work.path() + "/out";
-    const QString path = writeProject(workspace, false, "android-34", true);
+    const QString path = writeProject(workspace, kindle, "android-34", true);
     QVERIFY(!path.isEmpty());
     QByteArray text = qbtest::ReadAll(path);
     QVERIFY(text.contains("<Package>apk</Package>"));
     text.replace("<Package>apk</Package>", "<Package>aab</Package>");
     QVERIFY(qb::WriteFileAtomic(path, text));
     const QString project = workspace + "/LameX";
-    const CommandRun r =
-        command(QStringList{"build", path, "--sdk", sdk_, "--jdk", jdk_, "--package", "apk"}, passwords());
+    QStringList args{"build", path, "--sdk", sdk_, "--jdk", jdk_};
+    if (kindle) {
+      args << "--webview" << awv_;
+      // Without the option the file is refused, as it says.
+      const CommandRun refused = command(args, passwords());
+      QCOMPARE(refused.code, int(qb::cli::BadInput));
+      QVERIFY2(refused.all().contains("its field \"Package\" must be \"apk\""), qPrintable(refused.all()));
+    }
+    const CommandRun r = command(args + QStringList{"--package", "apk"}, passwords());
     QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.aab"));
     QVERIFY2(!r.out.join('\n').contains("--proto-format"), qPrintable(r.all()));
     // The project file keeps its own choice.
     QVERIFY(qbtest::ReadAll(path).contains("<Package>aab</Package>"));
+  }
+
+  // The key decides the signature: EC and DSA keys sign a bundle (jarsigner
+  // verifies it), the summary names the key and flags RSA-1024; an APK from
+  // API level 8 cannot take an EC signature and is refused before any tool.
+  void theKeyDecidesTheSignature_data() {
+    QTest::addColumn<QStringList>("key");  // keytool -genkeypair's key options
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("said");     // the summary's key line, or the refusal
+    QTest::newRow("EC bundle") << QStringList{"-keyalg", "EC", "-groupname", "secp256r1"} << "aab"
+                               << "  Signing key: EC, 256 bits";
+    QTest::newRow("DSA bundle") << QStringList{"-keyalg", "DSA", "-keysize", "2048"} << "aab"
+                                << "  Signing key: DSA, 2048 bits";
+    QTest::newRow("RSA-1024 bundle") << QStringList{"-keyalg", "RSA", "-keysize", "1024"} << "aab"
+                                     << "  Signing key: RSA, 1024 bits: a security risk; make a new upload key of "
+                                        "2048 bits or more.";
+    QTest::newRow("EC APK") << QStringList{"-keyalg", "EC", "-groupname", "secp256r1"} << "apk"
+                            << "The key \"lame key\" is an EC key: Android takes an APK signed with one from API "
+                               "level 18 (Android 4.3) on, and this APK installs from API level 8.\nSign it with an "
+                               "RSA key, or build an App Bundle.";
+  }
+  void theKeyDecidesTheSignature() {
+    QFETCH(QStringList, key);
+    QFETCH(QString, package);
+    QFETCH(QString, said);
+    QB_REQUIRE_TOOL("aapt2");
+    QB_REQUIRE_TOOL("jarsigner");
+    QTemporaryDir work;
+    const QString store = work.path() + "/keys/other.jks";
+    QDir().mkpath(work.path() + "/keys");
+    const qbtest::ToolRun made = qbtest::RunTool(
+        "keytool", QStringList{"-genkeypair"} + key +
+                       QStringList{"-alias", qbtest::kKeyAlias, "-dname", "cn=Lame", "-validity", "10000",
+                                   "-storetype", "JKS", "-keystore", store, "-storepass:env", "S", "-keypass:env", "K"},
+        QString(), {{"S", kStorePassword}, {"K", kKeyPassword}});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+    const QString path = writeProject(work.path() + "/out");
+    runner_->runs.clear();
+    const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--keystore", store, "--package", package},
+                                 passwords());
+    if (package == "apk") {
+      QCOMPARE(r.code, int(qb::cli::BadInput));
+      QVERIFY2(r.err.join('\n').contains(said), qPrintable(r.all()));
+      for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+      return;
+    }
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.out.contains(said), qPrintable(r.all()));
+    const QString aab = work.path() + "/out/LameX/APK-Final/LameX.aab";
+    const qbtest::ToolRun verified = qbtest::RunTool("jarsigner", {"-verify", "-verbose", aab});
+    QVERIFY2(verified.exitCode == 0 && verified.output.contains("jar verified."), qPrintable(verified.output));
   }
 
   void commandLineBuildsTheBundle_data() {
@@ -1431,6 +1613,9 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const qbtest::ToolRun verified = qbtest::RunTool("jarsigner", {"-verify", "-verbose", aab});
     QVERIFY2(verified.exitCode == 0 && verified.output.contains("jar verified."), qPrintable(verified.output));
     QVERIFY2(!verified.output.contains("unsigned"), qPrintable(verified.output));
+    // Entries without Unix permissions, as jar writes them: nothing the
+    // signature leaves unprotected.
+    QVERIFY2(!verified.output.contains("POSIX"), qPrintable(verified.output));
 
     // The base module as an APK of protocol-buffer resources, turned into binary ones.
     const QString unpacked = work.path() + "/unpacked";
@@ -1484,10 +1669,15 @@ class TestLoomwrightUiProjectBuild : public QObject {
         "  Version code: 7, version name: 2.1",
         "  Target level: android-34, below Google Play's rule (android-36 or higher since 2026-08-31).",
         "  Signing certificate SHA-256: " + fingerprint,
+        "  Signing key: RSA, 2048 bits",
         "  App Bundle: " + aab,
         "  Store icon (512 x 512): " + storeIcon,
         "Signed package: " + aab};
     QCOMPARE(r.out.mid(r.out.size() - summary.size()), summary);
+    // After the package, last: Play will not take this target.
+    QCOMPARE(r.err.last(), QString("Google Play will refuse this App Bundle: it targets android-34, and since "
+                                   "2026-08-31 Google Play takes only uploads that target android-36 or higher. Set "
+                                   "the target to android-36 or higher and build again."));
     QVERIFY2(out.contains("Warning: the target android-34 is below what Google Play takes"), qPrintable(out));
     // The store icon is written with the bundle, as with an APK.
     QCOMPARE(QImage(storeIcon).size(), QSize(512, 512));

@@ -237,9 +237,12 @@ class TestLoomwrightUiSdkBuild : public QObject {
     QCOMPARE(runner_->detached.last().arguments, QStringList{p + "/APK-Final"});
     QStringList programs;
     for (const qb::ProcessSpec& run : runner_->runs) programs << QFileInfo(run.program).fileName();
-    // keytool opens the store first.
-    QCOMPARE(programs, aaptOnly ? QStringList({"keytool", "aapt", "javac", "java", "zipalign", "java", "java"})
-                                : QStringList({"keytool", "aapt2", "aapt2", "javac", "java", "zipalign", "java", "java"}));
+    // keytool opens the store, proves the key's password and names its
+    // algorithm first.
+    const QStringList key{"keytool", "keytool", "keytool"};
+    QCOMPARE(programs, key + (aaptOnly ? QStringList({"aapt", "javac", "java", "zipalign", "java", "java"})
+                                       : QStringList({"aapt2", "aapt2", "javac", "java", "zipalign", "java", "java"})));
+    QCOMPARE(runner_->runs[1].arguments.first(), QStringLiteral("-certreq"));
 
     // Signed with the wizard's key, v1 and v2, and verified.
     int code = 0;
@@ -320,14 +323,36 @@ class TestLoomwrightUiSdkBuild : public QObject {
     QTest::newRow("javac refuses a source")
         << "javac" << "step 2 of 5"
         << "\r\rjavac's first error:\r{project}/src/com/lame/app/Broken.java:2: error: ";
-    // A password the keystore refuses: the cause, which password, and the
-    // page where it is given.
-    QTest::newRow("wrong key password")
-        << "key" << "step 5 of 5"
-        << "The password of the key \"lame key\" is wrong:\rFailed to obtain key with alias \"lame key\" from " +
-               keystore_ + ". Wrong password?\rCannot recover key\r\rGive the key's password as Private Key Password "
-                           "under Signing Options on the last page.";
   }
+  // A key password the keystore refuses, or none where the key has its
+  // own, is found by keytool before any tool of the build runs: the cause,
+  // which password, and the page where it is given.
+  void aWrongKeyPasswordStopsBeforeTheBuild_data() {
+    QTest::addColumn<QString>("keyPassword");
+    QTest::newRow("wrong") << "not the key's";
+    QTest::newRow("none, the store's tried") << "";
+  }
+  void aWrongKeyPasswordStopsBeforeTheBuild() {
+    QFETCH(QString, keyPassword);
+    QTemporaryDir work;
+    Build b = prepare(false, sdk_, 34, true, work.path() + "/out" + kHostile);
+    const QString apk = b.project + "/APK-Final/LameX.apk";
+    QDir().mkpath(b.project + "/APK-Final");
+    QVERIFY(qb::WriteFileAtomic(apk, "an earlier build"));
+    Find<QLineEdit>(b.box.get(), "PassEdit")->setText(keyPassword);
+    Dialogs::clearAsked();
+    runner_->runs.clear();
+    Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().text,
+             QString("The password of the key \"lame key\" is wrong:\rCannot recover key\r\rGive the key's password "
+                     "as Private Key Password under Signing Options on the last page."));
+    QVERIFY(!runner_->runs.isEmpty());
+    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+    QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
+    checkNoPasswordLeft(b.box.get(), b.project);
+  }
+
   void failingStepKeepsTheEarlierPackage() {
     QFETCH(QString, fault);
     QFETCH(QString, step);

@@ -34,6 +34,7 @@
 #include "program_folder.h"
 #include "require_tool.h"
 #include "stand_ins.h"
+#include "signing_secrets.h"
 #include "text_file.h"
 #include "wizard_pages.h"
 
@@ -540,10 +541,13 @@ class TestLoomwrightUiWizardBuild : public QObject {
 
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text));
     QCOMPARE(box->contentUrl(), QString("file:///android_asset/index.html"));
-    // keytool opens the store and finds the key before anything is built.
-    QCOMPARE(runner_->runs.size(), 2);
+    // keytool opens the store, finds the key and proves its password before
+    // anything is built.
+    QCOMPARE(runner_->runs.size(), 4);
     QVERIFY(runner_->runs.first().program.endsWith("/bin/keytool"));
     QCOMPARE(runner_->runs.first().arguments.mid(0, 5), QStringList({"-list", "-keystore", keystore, "-alias", "lame"}));
+    QCOMPARE(runner_->runs[1].arguments.mid(0, 5), QStringList({"-certreq", "-keystore", keystore, "-alias", "lame"}));
+    QCOMPARE(runner_->runs[1].environment.value(lw::kKeyPassVariable), QStringLiteral("key pass!"));
     QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText().contains("Created project directory: " + p));
     QVERIFY(lwg::ReadAll(p + "/res/values/strings.xml").contains("file:///android_asset/index.html"));
     QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),

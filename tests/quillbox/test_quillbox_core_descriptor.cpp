@@ -257,7 +257,8 @@ class TestQuillboxCoreDescriptor : public QObject {
     QTest::addColumn<QString>("targetSdk");
     QTest::addColumn<QStringList>("messages");
     const QString id = "*Missing unique app ID";
-    const QString level = QStringLiteral("*Target Android API level must be a number such as %1").arg(kPlayTargetLevel);
+    const QString level =
+        QStringLiteral("*Target Android API level must be a number such as %1").arg(PlayTargetLevelToday());
     QTest::newRow("all fine, no level") << "a.b" << "" << QStringList{};
     QTest::newRow("one digit") << "a.b" << "9" << QStringList{};
     QTest::newRow("three digits") << "a.b" << "100" << QStringList{};

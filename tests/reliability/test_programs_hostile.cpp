@@ -492,9 +492,12 @@ class TestProgramsHostile : public QObject {
                           QStringLiteral("--target"), QStringLiteral("android-19"), QStringLiteral("--name"),
                           QStringLiteral("LameX"), QStringLiteral("--path"), p, QStringLiteral("--activity"),
                           QStringLiteral("LameX"), QStringLiteral("--package"), QStringLiteral("com.lame.app")}));
+    // The last keytool run before the build: the key's algorithm, listed.
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("keytool")),
-             QStringList({QStringLiteral("-list"), QStringLiteral("-keystore"), store, QStringLiteral("-alias"), alias,
-                          QStringLiteral("-storepass:env"), QLatin1String(lw::kStorePassVariable)}));
+             QStringList({QStringLiteral("-J-Duser.language=en"), QStringLiteral("-J-Duser.country=US"),
+                          QStringLiteral("-v"), QStringLiteral("-list"), QStringLiteral("-keystore"), store,
+                          QStringLiteral("-alias"), alias, QStringLiteral("-storepass:env"),
+                          QLatin1String(lw::kStorePassVariable)}));
     for (const char* file : {"ant.properties", "build.sh"}) {
       const QByteArray bytes = ReadAll(p + QLatin1Char('/') + QLatin1String(file));
       QVERIFY2(!bytes.contains(storePass.toUtf8()) && !bytes.contains(keyPass.toUtf8()), file);

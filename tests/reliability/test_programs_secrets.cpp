@@ -319,6 +319,9 @@ class TestProgramsSecrets : public QObject {
     QVERIFY2(!storedStore.isEmpty() && !storedKey.isEmpty(), "the passwords were not remembered");
     QCOMPARE(lw::ReadStoredPassword(storedStore).text, kStorePass);
     QCOMPARE(lw::ReadStoredPassword(storedKey).text, kKeyPass);
+    // Who may read them: the user alone, as the new keystore.
+    for (const QString& secret : {lprog + QStringLiteral("Res/Android.xml"), t + QStringLiteral("/my.keystore")})
+      QVERIFY2((QFile::permissions(secret) & 0x0FFF) == (QFileDevice::ReadUser | QFileDevice::WriteUser), qPrintable(secret));
 
     // Files: the test's tree and the user's folders.
     QStringList leaks;

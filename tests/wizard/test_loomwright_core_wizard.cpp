@@ -68,6 +68,11 @@ class TestLoomwrightCoreWizard : public QObject {
                                                    "    <DefaultStore>0</DefaultStore>", "    <Workspace>C:\\work</Workspace>",
                                                    "    <KeyAlias>mykey</KeyAlias>", "    <KeyPass>P[keypass]</KeyPass>",
                                                    "  </Android>", "</Loomwright>"});
+    // "Remember password" unticked: neither password, nor the key's alias.
+    QTest::newRow("android, passwords not remembered")
+        << false << false << QStringLiteral(" secret ")
+        << head + Lines({"    <SavedPass>0</SavedPass>", "    <DefaultStore>0</DefaultStore>",
+                         "    <Workspace>C:\\work</Workspace>", "  </Android>", "</Loomwright>"});
     QTest::newRow("kindle, no key, blank store password")
         << true << false << QStringLiteral("   ")
         << head + Lines({"    <SavedPass>0</SavedPass>", "    <API>C:\\awv</API>", "    <DefaultStore>0</DefaultStore>",
@@ -113,6 +118,57 @@ class TestLoomwrightCoreWizard : public QObject {
     QVERIFY(!out.contains("Mine"));
     QVERIFY(!out.contains("KeyAlias"));  // SavedPass unchecked now
     QVERIFY(!out.contains("<API"));
+  }
+
+  // An older file kept the keystore password whatever the choice: it is
+  // read, and flagged so that the next save drops it.
+  void aPasswordKeptWithoutTheChoiceIsFlagged_data() {
+    QTest::addColumn<QByteArray>("inside");
+    QTest::addColumn<bool>("unwanted");
+    QTest::addColumn<bool>("kept");  // the password is in the file after the save
+    QTest::newRow("store password, SavedPass 0")
+        << QByteArray("<SavedPass>0</SavedPass><StorePass>P[s]</StorePass>") << true << false;
+    QTest::newRow("store password, no SavedPass") << QByteArray("<StorePass>P[s]</StorePass>") << true << false;
+    QTest::newRow("key password, SavedPass 0")
+        << QByteArray("<SavedPass>0</SavedPass><KeyAlias>k</KeyAlias><KeyPass>P[s]</KeyPass>") << true << false;
+    QTest::newRow("store password, SavedPass -1")
+        << QByteArray("<SavedPass>-1</SavedPass><StorePass>P[s]</StorePass>") << false << true;
+    QTest::newRow("no password, SavedPass 0")
+        << QByteArray("<SavedPass>0</SavedPass><KeyAlias>k</KeyAlias>") << false << false;
+  }
+  void aPasswordKeptWithoutTheChoiceIsFlagged() {
+    QFETCH(QByteArray, inside);
+    QFETCH(bool, unwanted);
+    QFETCH(bool, kept);
+    pugi::xml_document doc;
+    QVERIFY(qb::xml::LoadBytes(doc, "<Loomwright><Android>" + inside + "</Android></Loomwright>"));
+    const LoadedSettings s = ReadBuilderSettings(doc, false, FakeUnprotect);
+    QCOMPARE(s.holdsUnwantedPassword, unwanted);
+    BuilderSettings v;
+    v.savedPass = s.savedPass.value_or(false);
+    v.storePass = s.storePass.value_or(QString());
+    v.keyAlias = s.keyAlias.value_or(QString());
+    v.keyPass = s.keyPass.value_or(QString());
+    WriteBuilderSettings(doc, v, false, FakeProtect);
+    QCOMPARE(qb::xml::Serialize(doc).contains("P[s]"), kept);
+  }
+
+  // "Make default" counts only with a store to be the default.
+  void theDefaultStoreNeedsAStore_data() {
+    QTest::addColumn<QString>("keystore");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("a store") << "/k/a.jks" << QByteArray("<DefaultStore>-1</DefaultStore>");
+    QTest::newRow("none") << "" << QByteArray("<DefaultStore>0</DefaultStore>");
+  }
+  void theDefaultStoreNeedsAStore() {
+    QFETCH(QString, keystore);
+    QFETCH(QByteArray, written);
+    BuilderSettings v;
+    v.keystore = keystore;
+    v.defaultStore = true;
+    pugi::xml_document doc;
+    WriteBuilderSettings(doc, v, false, FakeProtect);
+    QVERIFY(qb::xml::Serialize(doc).contains(written));
   }
 
   void booleansRead_data() {
@@ -457,6 +513,32 @@ class TestLoomwrightCoreWizard : public QObject {
     QFETCH(QByteArray, output);
     QFETCH(QString, cause);
     QCOMPARE(KeytoolCause(output), cause);
+  }
+
+  // The key's algorithm and size from keytool -list -v (JDK 17's words), and
+  // what jarsigner signs with for it.
+  void keyFactsAreRead_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("EC") << "Subject Public Key Algorithm: 256-bit EC (secp256r1) key" << "EC" << 256
+                        << "SHA256withECDSA";
+    QTest::newRow("DSA") << "Subject Public Key Algorithm: 2048-bit DSA key" << "DSA" << 2048 << "SHA256withDSA";
+    QTest::newRow("RSA-1024") << "Subject Public Key Algorithm: 1024-bit RSA key (weak)" << "RSA" << 1024
+                              << "SHA256withRSA";
+    QTest::newRow("not listed") << "keytool error: java.lang.Exception: Alias <k> does not exist" << "" << 0
+                                << "SHA256withRSA";
+  }
+  void keyFactsAreRead() {
+    QFETCH(QString, line);
+    QFETCH(QString, algorithm);
+    QFETCH(int, bits);
+    QFETCH(QString, signature);
+    const KeyFacts key = ReadKeyFacts("Alias name: k\nSignature algorithm name: SHA256withRSA\n" + line + "\nVersion: 3\n");
+    QCOMPARE(key.algorithm, algorithm);
+    QCOMPARE(key.bits, bits);
+    QCOMPARE(SignatureAlgorithmFor(key), signature);
   }
 
   // A new store is made of the type its name says; keytool and apksigner

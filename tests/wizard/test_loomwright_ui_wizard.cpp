@@ -2,6 +2,7 @@
 // filters, icons, tool pickers and check, target list, settings file and
 // keystore creation (with the real JDK keytool).
 #include <QApplication>
+#include <sys/stat.h>
 #include <cerrno>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,50 @@ class TestLoomwrightUiWizard : public QObject {
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 0);
     QVERIFY(!box.findChild<QTabBar*>());  // no tab headers, hidden or not
     QCOMPARE(box.windowTitle(), QStringLiteral("Android Packager for HTML5/Websites"));
+  }
+
+  // A settings file that cannot be read: the message says what happens
+  // next, and at the window's end the file is kept aside as .broken and a
+  // good one takes its place, with what the fields hold (typed ones too).
+  void unreadableSettingsAreKeptAsideAndWrittenAnew_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("cut short") << false;
+    QTest::newRow("a folder") << true;
+  }
+  void unreadableSettingsAreKeptAsideAndWrittenAnew() {
+    QFETCH(bool, folder);
+    Installation in;
+    in.makeAll();
+    const QString path = in.program() + "Res/Android.xml";
+    const QByteArray cut = "<Loomwright><Android><AndroidSDK>/s";
+    if (folder)
+      QVERIFY(QDir().mkpath(path));
+    else
+      QVERIFY(Touch(path, cut));
+    Touch(path + ".broken", "an earlier one");
+    {
+      TAndroidBox box;
+      QCOMPARE(Dialogs::asked().size(), 1);
+      const QString said = Dialogs::lastAsked().text;
+      QVERIFY2(said.contains("Android.xml") &&
+                   said.endsWith("\rThe window starts without these settings. When it closes, the file is kept aside "
+                                 "as \"Android.xml.broken\" and the settings are written anew."),
+               qPrintable(said));
+      qbtest::Find<QLineEdit>(&box, "DroidSDK")->setText(in.sdk());  // typed again
+    }
+    QByteArray earlier, written;
+    QVERIFY(qb::ReadFile(path + ".broken", &earlier));
+    QCOMPARE(earlier, QByteArray("an earlier one"));  // not replaced: the next name is taken
+    if (folder)
+      QVERIFY(QFileInfo(path + ".broken-2").isDir());
+    else
+      QVERIFY(qb::ReadFile(path + ".broken-2", &written) && written == cut);
+    QVERIFY(qb::ReadFile(path, &written));
+    QVERIFY2(written.contains("<AndroidSDK>" + in.sdk().toUtf8() + "</AndroidSDK>"), written.constData());
+    Dialogs::clearAsked();
+    TAndroidBox again;
+    QVERIFY(Dialogs::asked().isEmpty());
+    QCOMPARE(qbtest::Find<QLineEdit>(&again, "DroidSDK")->text(), in.sdk());
   }
 
   void firstOpeningStaysOnTheToolPage() {
@@ -375,7 +420,7 @@ class TestLoomwrightUiWizard : public QObject {
     QVERIFY(sealed);
     Touch(in.program() + "Res/Android.xml",
           ("<Loomwright><Android><AndroidSDK>" + in.sdk() + "</AndroidSDK><JDK>" + in.jdk() + "</JDK><Ant>" +
-           in.ant() + "</Ant><Keystore>" + store + "</Keystore><StorePass>" + *sealed +
+           in.ant() + "</Ant><Keystore>" + store + "</Keystore><SavedPass>-1</SavedPass><StorePass>" + *sealed +
            "</StorePass><DefaultStore>-1</DefaultStore></Android></Loomwright>")
               .toUtf8());
     {
@@ -953,7 +998,8 @@ class TestLoomwrightUiWizard : public QObject {
       SetTools(*box, in);
       Dialogs::setNextFileName(in.webView());
       qbtest::Find<QAbstractButton>(box.get(), "OpenWebJar")->click();  // marks the settings changed
-      qbtest::Find<QLineEdit>(&*box, "storefile")->setText("/k/store.jks");
+      Touch(in.root.path() + "/k/store.jks", "store");  // only a store that is there is the default
+      qbtest::Find<QLineEdit>(&*box, "storefile")->setText(in.root.path() + "/k/store.jks");
       qbtest::Find<QLineEdit>(&*box, "storepass1")->setText(" my store & pass ");
       qbtest::Find<QCheckBox>(&*box, "DefStore")->setChecked(true);
       qbtest::Find<QLineEdit>(&*box, "KeyAlias")->setText("alias");
@@ -1040,9 +1086,59 @@ class TestLoomwrightUiWizard : public QObject {
     QVERIFY(!written.contains("Hand"));
     QVERIFY(!written.contains("<API"));
     QVERIFY(!written.contains("KeyAlias"));
-    QVERIFY(!written.contains("c2VjcmV0MQ=="));  // now protected
+    QVERIFY(!written.contains("c2VjcmV0MQ=="));
+    QVERIFY(!written.contains("StorePass"));  // SavedPass 0: not kept at all
     TAndroidBox reloaded;
-    QCOMPARE(qbtest::Find<QLineEdit>(&reloaded, "storepass1")->text(), QStringLiteral("secret1"));
+    QCOMPARE(qbtest::Find<QLineEdit>(&reloaded, "storepass1")->text(), QString());
+  }
+
+  // No password reaches the file unless "Remember password" is ticked, in
+  // either wizard; one kept there without it (an older file) is gone after
+  // the run, though nothing was changed.
+  void passwordsAreSavedOnlyWhenRemembered_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::newRow("android") << false;
+    QTest::newRow("kindle") << true;
+  }
+  void passwordsAreSavedOnlyWhenRemembered() {
+    QFETCH(bool, kindle);
+    Installation in;
+    in.makeProgramFolder();
+    const QString path = in.program() + (kindle ? "Res/Kindle.xml" : "Res/Android.xml");
+    const mode_t umask = ::umask(022);
+    for (const bool remember : {false, true}) {
+      {
+        auto box = MakeBox(kindle);
+        qbtest::Find<QLineEdit>(box.get(), "storepass1")->setText("store secret");
+        qbtest::Find<QCheckBox>(box.get(), "DefStore")->setChecked(true);
+        qbtest::Find<QLineEdit>(box.get(), "KeyAlias")->setText("k");
+        qbtest::Find<QLineEdit>(box.get(), "PassEdit")->setText("key secret");
+        qbtest::Find<QCheckBox>(box.get(), "SavePass")->setChecked(remember);
+        QVERIFY(box->settingsChanged());
+      }
+      QByteArray written;
+      QVERIFY(qb::ReadFile(path, &written));
+      QVERIFY(written.contains(remember ? "<SavedPass>-1</SavedPass>" : "<SavedPass>0</SavedPass>"));
+      QCOMPARE(written.contains("<StorePass>"), remember);
+      QCOMPARE(written.contains("<KeyPass>"), remember);
+      // A file that holds a password, sealed or not, is the user's alone.
+      QCOMPARE(QFile::permissions(path) & 0x0FFF,
+               QFileDevice::ReadUser | QFileDevice::WriteUser |
+                   (remember ? QFileDevice::Permissions() : QFileDevice::ReadGroup | QFileDevice::ReadOther));
+      auto box = MakeBox(kindle);
+      QCOMPARE(qbtest::Find<QLineEdit>(box.get(), "storepass1")->text(),
+               remember ? QStringLiteral("store secret") : QString());
+    }
+    const auto sealed = lw::ProtectPassword(QStringLiteral("old secret"));
+    QVERIFY(sealed);
+    Touch(path, "<Loomwright><Android><SavedPass>0</SavedPass><StorePass>" + sealed->toLatin1() +
+                    "</StorePass><DefaultStore>0</DefaultStore></Android></Loomwright>");
+    { auto box = MakeBox(kindle); }
+    QByteArray rewritten;
+    QVERIFY(qb::ReadFile(path, &rewritten));
+    QVERIFY2(!rewritten.contains("StorePass") && !rewritten.contains(sealed->toLatin1()), rewritten.constData());
+    QVERIFY(rewritten.contains("<SavedPass>0</SavedPass>"));
+    ::umask(umask);
   }
 
   void passwordsThatCannotBeUnlockedAreNotFilledIn() {
@@ -1104,11 +1200,17 @@ class TestLoomwrightUiWizard : public QObject {
     QVERIFY(!QFileInfo::exists(qbtest::Find<QLineEdit>(&box, "storefile")->text()));
 
     qbtest::Find<QLineEdit>(&box, "country")->setText("US");
+    const mode_t umask = ::umask(022);
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
-    QCOMPARE(MemoLines(box), QStringList{"New keystore created sucessfully!"});
+    ::umask(umask);
+    QCOMPARE(MemoLines(box),
+             (QStringList{"New keystore created sucessfully!", "Only you can read the keystore (file mode 600)."}));
+    // The upload key is the user's alone, whatever the umask (022 here).
+    QCOMPARE(QFile::permissions(qbtest::Find<QLineEdit>(&box, "storefile")->text()) & 0x0FFF,
+             QFileDevice::ReadUser | QFileDevice::WriteUser);  // group and others: nothing
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text(), QStringLiteral("my alias"));
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "PassEdit")->text(), QStringLiteral("key %pass%"));
-    QVERIFY(qbtest::Find<QCheckBox>(&box, "SavePass")->isChecked());
+    QVERIFY(!qbtest::Find<QCheckBox>(&box, "SavePass")->isChecked());  // the user's choice, untouched
     QVERIFY(box.settingsChanged());
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 3);
 
@@ -1116,10 +1218,11 @@ class TestLoomwrightUiWizard : public QObject {
     // and that is not reported as success: keytool's cause follows.
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     const QStringList said = MemoLines(box);
-    QCOMPARE(said.mid(0, 4), (QStringList{"New keystore created sucessfully!", "Can not create keystore!",
+    QCOMPARE(said.mid(0, 5), (QStringList{"New keystore created sucessfully!",
+                                          "Only you can read the keystore (file mode 600).", "Can not create keystore!",
                                           "Make sure your password doesn't contain illegal symbols",
                                           "Also make sure keystore directory is not \"read-only\""}));
-    QCOMPARE(said.size(), 5);
+    QCOMPARE(said.size(), 6);
     QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains("already exists"), qPrintable(said.last()));
 
     // No keytool at all: an error naming it; the log stays as it was.
@@ -1138,6 +1241,70 @@ class TestLoomwrightUiWizard : public QObject {
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QVERIFY2(Dialogs::lastAsked().text.endsWith(QStringLiteral("(system error %1)").arg(EACCES)),
              qPrintable(Dialogs::lastAsked().text));
+  }
+
+  // After a keystore is created or loaded, in either wizard, the passwords
+  // reach the settings file only when the user ticked "Remember password";
+  // the wizard never ticks (or unticks) it.
+  void noPasswordIsSavedUnlessTheUserTicksTheBox_data() {
+    QTest::addColumn<bool>("kindle");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("ticked");
+    for (const bool kindle : {false, true})
+      for (const bool create : {false, true})
+        for (const bool ticked : {false, true})
+          QTest::addRow("%s, %s, %s", kindle ? "kindle" : "android", create ? "created" : "loaded",
+                        ticked ? "ticked" : "not ticked")
+              << kindle << create << ticked;
+  }
+  void noPasswordIsSavedUnlessTheUserTicksTheBox() {
+    QFETCH(bool, kindle);
+    QFETCH(bool, create);
+    QFETCH(bool, ticked);
+    const QString jdk = JdkHome();
+    QB_REQUIRE(!jdk.isEmpty(), "the JDK (keytool)");
+    if (!create && store_.isEmpty()) {
+      const QString path = keys_.path() + "/app.keystore";
+      const QString problem = qbtest::MakeSigningKeystore(path);
+      QVERIFY2(problem.isEmpty(), qPrintable(problem));
+      store_ = path;
+    }
+    Installation in;
+    in.makeProgramFolder();
+    qb::SetProcessRunner(nullptr);
+    {
+      auto box = MakeBox(kindle);
+      qbtest::Find<QLineEdit>(box.get(), "JDK")->setText(jdk);
+      qbtest::Find<QCheckBox>(box.get(), "SavePass")->setChecked(ticked);
+      if (create) {
+        qbtest::Find<QRadioButton>(box.get(), "NewStore")->setChecked(true);
+        qbtest::Find<QLineEdit>(box.get(), "storefile")->setText(in.root.path() + "/new.jks");
+        qbtest::Find<QLineEdit>(box.get(), "storepass1")->setText(qbtest::kStorePassword);
+        qbtest::Find<QLineEdit>(box.get(), "storepass2")->setText(qbtest::kStorePassword);
+        box->showPage(WizardPage::Certificate);
+        qbtest::Find<QLineEdit>(box.get(), "kalias")->setText(qbtest::kKeyAlias);
+        qbtest::Find<QLineEdit>(box.get(), "keypass1")->setText(qbtest::kKeyPassword);
+        qbtest::Find<QLineEdit>(box.get(), "keypass2")->setText(qbtest::kKeyPassword);
+        qbtest::Find<QLineEdit>(box.get(), "fullname")->setText("John Smith");
+        qbtest::Find<QLineEdit>(box.get(), "country")->setText("US");
+        qbtest::Find<QAbstractButton>(box.get(), "NextTab3")->click();
+      } else {
+        qbtest::Find<QLineEdit>(box.get(), "storefile")->setText(store_);
+        qbtest::Find<QLineEdit>(box.get(), "storepass1")->setText(qbtest::kStorePassword);
+        qbtest::Find<QLineEdit>(box.get(), "KeyAlias")->setText(qbtest::kKeyAlias);
+        qbtest::Find<QLineEdit>(box.get(), "PassEdit")->setText(qbtest::kKeyPassword);
+        box->showPage(WizardPage::Keystore);
+        qbtest::Find<QAbstractButton>(box.get(), "NextTab2")->click();
+      }
+      QCOMPARE(box->currentPage(), WizardPage::Project);
+      QCOMPARE(qbtest::Find<QCheckBox>(box.get(), "SavePass")->isChecked(), ticked);
+    }
+    QByteArray settings;
+    QVERIFY(qb::ReadFile(in.program() + (kindle ? "Res/Kindle.xml" : "Res/Android.xml"), &settings));
+    QVERIFY(settings.contains("<Keystore>"));
+    QCOMPARE(settings.contains("<StorePass>"), ticked);
+    QCOMPARE(settings.contains("<KeyPass>"), ticked);
+    QCOMPARE(settings.contains("<KeyAlias>"), ticked);
   }
 
   // A new keystore keytool does not make: the Certificate page stays, with
@@ -1207,10 +1374,20 @@ class TestLoomwrightUiWizard : public QObject {
         QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains(cause), qPrintable(said.join('\n')));
       }
     }
-    // The settings written at the end remember no store that is not there.
+    // The settings written at the end remember no store that is not there,
+    // nor that one is the default: the next start does not miss it.
     QByteArray settings;
     QVERIFY(qb::ReadFile(in.program() + "Res/Android.xml", &settings));
     QVERIFY2(!settings.contains("new."), settings);
+    QVERIFY2(settings.contains("<DefaultStore>0</DefaultStore>"), settings);
+    in.makeSdk();
+    in.makeJdk();
+    in.makeAnt();
+    TAndroidBox again;
+    SetTools(again, in);
+    again.FormShow();
+    QVERIFY(again.toolsReady());
+    QVERIFY2(!MemoLines(again).join('\n').contains("Can't find saved keystore!"), qPrintable(MemoLines(again).join('\n')));
   }
 
   void messagesAndButtons_data() {

@@ -52,6 +52,8 @@ const QList<ActivityName>& ActivityNames() {
       {"OutsideLinks", "the activity's own class for links that open other apps"},
       {"BackCallback", "the activity's own class for Back on Android 13 and newer"},
       {"ImmersiveBars", "the activity's own class for hiding the system bars"},
+      {"MenuButton", "the activity's own class for the options menu"},
+      {"MenuButtonInsets", "the activity's own class for the options menu"},
       {"SystemBars", "the activity's own class for drawing edge to edge"},
       {"BarsPadding", "the activity's own class for drawing edge to edge"},
       {"LocalContent", "the app's own class for local content", true},

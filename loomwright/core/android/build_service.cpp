@@ -17,6 +17,7 @@
 #include "desktop.h"
 #include "keystore.h"
 #include "kindle_libs.h"
+#include "options_menu.h"
 #include "play_rules.h"
 #include "process_lines.h"
 #include "project_folders.h"
@@ -67,6 +68,36 @@ QString aliasAdvice(BuildFrontEnd frontEnd) {
              : tr("set \"Key Alias:\" on the last page to the alias of one of its keys.");
 }
 
+// The key of a store that opened: its password is proven now, not first at
+// signing after every other step; an APK whose lowest level cannot take an
+// EC signature is refused.
+QList<BuildProblem> keyUseProblems(const BuildRequest& request) {
+  const QString keyPassword = IsNoKeyPassword(request.keyPassword) ? request.storePassword : request.keyPassword;
+  const qb::ProcessSpec proof = KeyPasswordProofSpec(request.flavour, request.jdkFolder, request.storeFile,
+                                                     request.keyAlias, request.storePassword, keyPassword);
+  const qb::ProcessOutcome proved = qb::Processes().run(proof);
+  if (!proved.started)
+    return {{BuildProblemClass::MissingTool,
+             KeytoolStartError(proof.program, proved.errorText, StartFailureCode(proof.program))}};
+  if (proved.crashed || proved.exitCode != 0)
+    return {{BuildProblemClass::BadInput,
+             RefusedPasswordMessage({RefusedPassword::Key, {KeytoolCause(proved.output)}}, request.frontEnd,
+                                    request.keyAlias)}};
+  const int lowest = MinimumApiLevel(request.kind);
+  if (request.package == PackageKind::Apk && lowest < kLowestEcSignatureLevel &&
+      ListKeyFacts(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword)
+              .algorithm == QLatin1String("EC"))
+    return {{BuildProblemClass::BadInput,
+             tr("The key \"%1\" is an EC key: Android takes an APK signed with one from API level %2 (Android "
+                "4.3) on, and this APK installs from API level %3.\r%4")
+                 .arg(request.keyAlias)
+                 .arg(kLowestEcSignatureLevel)
+                 .arg(lowest)
+                 .arg(request.kind == WizardKind::Kindle ? tr("Sign it with an RSA key.")
+                                                         : tr("Sign it with an RSA key, or build an App Bundle."))}};
+  return {};
+}
+
 // The command line's words for the location a missing tool was looked for
 // in: the folder (or file) and the option that gives another.
 QString toolLocationLine(ToolBase base, const ToolLocations& where) {
@@ -112,6 +143,7 @@ QList<BuildProblem> KeyProblems(const BuildRequest& request) {
       OpenKeystore(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword);
   switch (opened.result) {
     case KeystoreOpening::Opened:
+      problems += keyUseProblems(request);
       break;
     case KeystoreOpening::NotStarted:
       problems.append({BuildProblemClass::MissingTool, opened.detail});
@@ -320,8 +352,13 @@ QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& optio
   list.environment.insert(JavaLocaleEnvironment(request.flavour, options.environment));
   list.environment.insert(QLatin1String(kStorePasswordVariable), request.storePassword);
   const qb::ProcessOutcome listed = qb::Processes().run(list);
-  if (listed.started && listed.exitCode == 0)
-    r.fingerprint = ReadSha256Fingerprint(QString::fromLocal8Bit(listed.output));
+  if (listed.started && listed.exitCode == 0) {
+    const QString listing = QString::fromLocal8Bit(listed.output);
+    r.fingerprint = ReadSha256Fingerprint(listing);
+    const KeyFacts key = ReadKeyFacts(listing);
+    r.keyAlgorithm = key.algorithm;
+    r.keyBits = key.bits;
+  }
   r.bundle = outcome.package;
   r.storeIcon = QDir::toNativeSeparators(
       StoreIconPath(qb::JoinPath(request.flavour, outcome.projectFolder, QStringLiteral("APK-Final")), request.fields.project));
@@ -410,12 +447,15 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
       say(events, tr("Kept your file %1: the build did not write it.").arg(QDir::toNativeSeparators(file)));
     // What the app will do on a phone, by the rules the generator follows.
     for (const QString& line : AppBehaviourLines(request.kind, request.fields)) say(events, line);
+    say(events, MenuOpeningLine(request.fields));
   };
   runBuild(request, pak, options, told, &outcome);
   QString recordError;
   if (!RecordBuildFiles(outcome.projectFolder, earlier, written, &recordError)) say(events, recordError);
   if (!outcome.ok) outcome.packageNote = EarlierPackageNote(package);
   if (outcome.ok) outcome.notes = notesAfter(request, options, outcome);
+  if (outcome.ok && request.package == PackageKind::Bundle)
+    outcome.closing = qb::PlayUploadRefusal(request.fields.apiLevel, options.today);
   return outcome;
 }
 

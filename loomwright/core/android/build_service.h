@@ -95,6 +95,9 @@ struct BuildOutcome {
   // After a build: the warnings on its target level, and for a bundle the
   // summary of what Google Play will see. A front end shows them last.
   QStringList notes;
+  // For a bundle whose target Play refuses: that notice, shown after the
+  // package itself, as the very last (PlayUploadRefusal).
+  QStringList closing;
 };
 
 // Builds the checked request on the path its SDK gets, the files taken from

@@ -35,7 +35,10 @@ bool addEntry(zip_t* zip, const QString& name, zip_source_t* source, QString* wh
     if (source) zip_source_free(source);
     return false;
   }
-  if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0) {
+  // Made on MS-DOS with no attributes, as jar writes entries: Unix
+  // permissions would be a part of the entry that no signature covers.
+  if (zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0 ||
+      zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_DOS, 0) < 0) {
     *why = zipError(zip);
     return false;
   }
@@ -132,7 +135,7 @@ qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan) {
   s.arguments = QStringList{QStringLiteral("-keystore"), plan.storeFile, QStringLiteral("-storepass:env"),
                             QLatin1String(kStorePasswordVariable)};
   if (plan.keyPassword) s.arguments << QStringLiteral("-keypass:env") << QLatin1String(kKeyPasswordVariable);
-  s.arguments << QStringLiteral("-sigalg") << QStringLiteral("SHA256withRSA") << QStringLiteral("-digestalg")
+  s.arguments << QStringLiteral("-sigalg") << plan.signatureAlgorithm << QStringLiteral("-digestalg")
               << QStringLiteral("SHA-256") << QStringLiteral("-signedjar") << f.signedBundle << f.unsignedBundle
               << plan.keyAlias;
   return s;
@@ -156,7 +159,8 @@ qb::ProcessSpec CertificateListSpec(qb::Flavour flavour, const QString& jdk, con
                                     const QString& keyAlias) {
   qb::ProcessSpec s;
   s.program = jdk + ToolFileNames(flavour).keytool;
-  s.arguments = QStringList{QStringLiteral("-list"),     QStringLiteral("-v"),
+  s.arguments = QStringList{QStringLiteral("-J-Duser.language=en"), QStringLiteral("-J-Duser.country=US"),
+                            QStringLiteral("-list"),     QStringLiteral("-v"),
                             QStringLiteral("-keystore"), storeFile,
                             QStringLiteral("-alias"),    keyAlias,
                             QStringLiteral("-storepass:env"), QLatin1String(kStorePasswordVariable)};
@@ -178,6 +182,12 @@ QStringList PlayReadinessLines(const PlayReadiness& r, const QDate& today) {
       QStringLiteral("  ") + qb::TargetAgainstPlayRule(r.targetApi, today),
       tr("  Signing certificate SHA-256: %1")
           .arg(r.fingerprint.isEmpty() ? tr("(keytool could not list the key)") : r.fingerprint),
+      r.keyAlgorithm.isEmpty() ? tr("  Signing key: (keytool could not list the key)")
+      // jarsigner calls a smaller RSA key a security risk.
+      : r.keyAlgorithm == QLatin1String("RSA") && r.keyBits < 2048
+          ? tr("  Signing key: RSA, %1 bits: a security risk; make a new upload key of 2048 bits or more.")
+                .arg(r.keyBits)
+          : tr("  Signing key: %1, %2 bits").arg(r.keyAlgorithm).arg(r.keyBits),
       tr("  App Bundle: %1").arg(QDir::toNativeSeparators(r.bundle)),
       tr("  Store icon (512 x 512): %1").arg(r.storeIconWritten ? storeIcon : storeIcon + tr(" (not written)")),
   };

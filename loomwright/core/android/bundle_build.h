@@ -39,16 +39,16 @@ QString BundleEntryName(const QString& protoApkEntry);
 bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArray& bundleConfig,
                     const QString& bundle, QString* error);
 
-// jarsigner: SHA-256 digests and an RSA signature, the passwords from the
+// jarsigner: SHA-256 digests and the plan's signature algorithm, the passwords from the
 // variables of ApksignerEnvironment (-storepass:env, -keypass:env).
 qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan);
 qb::ProcessSpec JarsignerVerifySpec(const SdkBuildPlan& plan);
 // jarsigner -verify answers 0 for an unsigned jar too: what it printed says.
 bool JarsignerVerified(const QStringList& output);
 
-// keytool's listing of the signing key, the store password from the
-// environment (-storepass:env), and the SHA-256 fingerprint read from it
-// (empty when there is none).
+// keytool's listing of the signing key (in English, so that ReadKeyFacts
+// reads it too), the store password from the environment (-storepass:env),
+// and the SHA-256 fingerprint read from it (empty when there is none).
 qb::ProcessSpec CertificateListSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
                                     const QString& keyAlias);
 QString ReadSha256Fingerprint(const QString& keytoolOutput);
@@ -60,6 +60,8 @@ struct PlayReadiness {
   QString versionName;
   int targetApi = 0;
   QString fingerprint;  // empty: keytool could not list the key
+  QString keyAlgorithm;  // "RSA", "EC", "DSA"; empty: not listed
+  int keyBits = 0;
   QString bundle;
   QString storeIcon;
   bool storeIconWritten = false;

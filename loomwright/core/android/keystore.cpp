@@ -39,6 +39,9 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
                                               .keyPassword = r.keyPassword});
   // The passwords must reach keytool as they will reach apksigner.
   spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
+  // The upload key is for the user alone: a new store is mode 600 from its
+  // first byte.
+  spec.ownerOnlyFiles = true;
   return spec;
 }
 

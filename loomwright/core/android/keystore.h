@@ -97,6 +97,9 @@ KeystoreSnapshot TakeKeystoreSnapshot(const QString& storeFile);
 // True when the store is there now and either was not before or keytool
 // changed it (the new key was added); a refused run leaves it as it was.
 bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before);
+// The log line after keytool made the store (which it does for the user
+// alone, KeytoolSpec): whether others can read it.
+QString KeystoreAccessLine(const QString& storeFile);
 
 // keytool -list of the key `alias` in the store (of the whole store when
 // `alias` is empty); the store password in the child's environment.
@@ -116,6 +119,31 @@ struct KeystoreOpening {
 // by the user's language, its exit code tells them apart).
 KeystoreOpening OpenKeystore(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
                              const QString& storePassword);
+
+// keytool -certreq of the key `alias`, written to the null device: it opens
+// the key with `keyPassword`, so it proves that password before a build;
+// both passwords reach keytool through its environment.
+qb::ProcessSpec KeyPasswordProofSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
+                                     const QString& alias, const QString& storePassword, const QString& keyPassword);
+
+// The signing key's algorithm and size, as keytool -list -v gives them
+// ("Subject Public Key Algorithm: 256-bit EC (secp256r1) key"). The listing
+// is asked for in English (-J-Duser.language=en), whatever the user's.
+struct KeyFacts {
+  QString algorithm;  // "RSA", "EC", "DSA", ...; empty: not found
+  int bits = 0;
+};
+qb::ProcessSpec KeyFactsSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                             const QString& storePassword);
+KeyFacts ReadKeyFacts(const QString& keytoolListing);
+// Runs KeyFactsSpec; empty facts when keytool does not list the key.
+KeyFacts ListKeyFacts(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                      const QString& storePassword);
+// What jarsigner signs with for such a key: SHA-256 with RSA, ECDSA or DSA
+// (RSA when the algorithm is not known).
+QString SignatureAlgorithmFor(const KeyFacts& key);
+// The lowest API level whose APK signature takes an EC key.
+inline constexpr int kLowestEcSignatureLevel = 18;
 
 // The cause keytool gives for a failure: the message of its error line,
 // without "keytool error:" and the exception's class.

@@ -2,6 +2,7 @@
 // check that an existing store opens.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <initializer_list>
@@ -103,6 +104,17 @@ bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before) {
   return QFileInfo(storeFile).isFile() && (!before.existed || FileBytes(storeFile) != before.bytes);
 }
 
+QString KeystoreAccessLine(const QString& storeFile) {
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                          QFileDevice::WriteOther;
+  if (!(QFile::permissions(storeFile) & others))
+    return QCoreApplication::translate("Keystore", "Only you can read the keystore (file mode 600).");
+  return QCoreApplication::translate("Keystore",
+                                     "Other users of this computer can read the keystore: make it readable by you "
+                                     "alone (chmod 600 \"%1\").")
+      .arg(storeFile);
+}
+
 qb::ProcessSpec KeystoreListSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
                                  const QString& alias, const QString& storePassword) {
   qb::ProcessSpec spec;
@@ -113,6 +125,51 @@ qb::ProcessSpec KeystoreListSpec(qb::Flavour flavour, const QString& jdk, const 
   spec.environment.insert(QLatin1String(kStorePassVariable), storePassword);
   spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
   return spec;
+}
+
+qb::ProcessSpec KeyPasswordProofSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile,
+                                     const QString& alias, const QString& storePassword, const QString& keyPassword) {
+  const QString discarded = flavour == qb::Flavour::Windows ? QStringLiteral("NUL") : QStringLiteral("/dev/null");
+  qb::ProcessSpec spec;
+  spec.program = jdk + ToolFileNames(flavour).keytool;
+  spec.arguments = {QStringLiteral("-certreq"),       QStringLiteral("-keystore"),       storeFile,
+                    QStringLiteral("-alias"),         alias,                             QStringLiteral("-storepass:env"),
+                    QLatin1String(kStorePassVariable), QStringLiteral("-keypass:env"), QLatin1String(kKeyPassVariable),
+                    QStringLiteral("-file"),          discarded};
+  spec.environment.insert(QLatin1String(kStorePassVariable), storePassword);
+  spec.environment.insert(QLatin1String(kKeyPassVariable), keyPassword);
+  spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
+  return spec;
+}
+
+qb::ProcessSpec KeyFactsSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                             const QString& storePassword) {
+  qb::ProcessSpec spec = KeystoreListSpec(flavour, jdk, storeFile, alias, storePassword);
+  spec.arguments = QStringList{QStringLiteral("-J-Duser.language=en"), QStringLiteral("-J-Duser.country=US"),
+                               QStringLiteral("-v")} +
+                   spec.arguments;
+  return spec;
+}
+
+KeyFacts ReadKeyFacts(const QString& keytoolListing) {
+  static const QRegularExpression line(QStringLiteral("^\\s*Subject Public Key Algorithm:\\s*(\\d+)-bit\\s+(\\w+)"),
+                                       QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = line.match(keytoolListing);
+  if (!m.hasMatch()) return {};
+  return {m.captured(2).toUpper(), m.captured(1).toInt()};
+}
+
+KeyFacts ListKeyFacts(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
+                      const QString& storePassword) {
+  const qb::ProcessOutcome listed = qb::Processes().run(KeyFactsSpec(flavour, jdk, storeFile, alias, storePassword));
+  if (!listed.started || listed.crashed || listed.exitCode != 0) return {};
+  return ReadKeyFacts(QString::fromLocal8Bit(listed.output));
+}
+
+QString SignatureAlgorithmFor(const KeyFacts& key) {
+  if (key.algorithm == QLatin1String("EC")) return QStringLiteral("SHA256withECDSA");
+  if (key.algorithm == QLatin1String("DSA")) return QStringLiteral("SHA256withDSA");
+  return QStringLiteral("SHA256withRSA");
 }
 
 KeystoreOpening OpenKeystore(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,

@@ -145,7 +145,7 @@ std::optional<int> ParseVersionCode(const QString& text) {
   return int(value);
 }
 
-ProjectFileRead ReadProjectFile(const QString& path) {
+ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> package) {
   ProjectFileRead read;
   QStringList& problems = read.problems;
   const QString shown = QDir::toNativeSeparators(path);
@@ -271,15 +271,16 @@ ProjectFileRead ReadProjectFile(const QString& path) {
   if (const std::optional<QString> store = text("Keystore", false)) p.keystore = *store;
   if (const std::optional<QString> alias = text("KeyAlias", false)) p.keyAlias = *alias;
   // Files of earlier versions have no package kind: they build APKs.
-  if (const std::optional<QString> package = text("Package", false)) {
-    if (const std::optional<PackageKind> kind = ParsePackageKind(*package))
+  if (const std::optional<QString> written = text("Package", false)) {
+    if (const std::optional<PackageKind> kind = ParsePackageKind(*written))
       p.package = *kind;
     else
       problems << tr("The field \"Package\" of the project file must be \"apk\" or \"aab\", not \"%1\".")
-                      .arg(*package);
-    if (p.kind == WizardKind::Kindle && p.package == PackageKind::Bundle)
+                      .arg(*written);
+    if (p.kind == WizardKind::Kindle && p.package == PackageKind::Bundle && !package)
       problems << tr("A Kindle Fire project is built as an APK: its field \"Package\" must be \"apk\".");
   }
+  if (package) p.package = *package;
 
   // What the app does on a phone: files of earlier versions lack it.
   const auto choice = [&](const char* name, auto parse, auto* into, const char* names) {
@@ -329,6 +330,25 @@ ProjectFileRead ReadProjectFile(const QString& path) {
 QString AbsolutePathFrom(const QString& folder, const QString& path) {
   if (path.isEmpty()) return path;
   return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+}
+
+QString ProjectKeystorePath(const QString& projectFolder, const QString& storeFile, const QString& written) {
+  if (storeFile.isEmpty()) return QString();
+  const QString store = QDir::cleanPath(storeFile);
+  if (!written.isEmpty() && QDir::isRelativePath(written) &&
+      QDir::cleanPath(AbsolutePathFrom(projectFolder, written)) == store)
+    return written;
+  const QString relative = QDir(projectFolder).relativeFilePath(store);
+  if (QDir::isRelativePath(relative) && !relative.startsWith(QLatin1String("../../")) &&
+      relative != QLatin1String(".."))
+    return relative;
+  return storeFile;
+}
+
+QString WrittenKeystorePath(const QString& path) {
+  pugi::xml_document doc;
+  if (!qb::xml::LoadFile(doc, path, nullptr)) return QString();
+  return qb::xml::Text(doc.document_element().child("Keystore"));
 }
 
 ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace) {

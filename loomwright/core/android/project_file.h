@@ -98,12 +98,24 @@ struct ProjectFileRead {
 // Reads and checks a project file: a file that cannot be read, is no
 // project file, comes from a newer Loomwright, lacks a field or holds one twice, holds a value
 // of the wrong type or one the window would refuse, or does not sit in the
-// folder named like its project gives problems and no project.
-ProjectFileRead ReadProjectFile(const QString& path);
+// folder named like its project gives problems and no project. `package`,
+// when given, is what this build makes instead of the file's Package (the
+// command line's --package): the file's own is then not held against it.
+ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> package = std::nullopt);
 
 // `path` as a full path, a relative one taken from `folder`; an empty path
 // stays empty.
 QString AbsolutePathFrom(const QString& folder, const QString& path);
+
+// The <Keystore> to write for the store `storeFile` (a full path) into the
+// project file of `projectFolder` that held `written`: a relative path that
+// still names the store stays as it is; a store inside the project folder
+// or beside it (in its parent's tree one level up) is written relative to
+// it, as the icon is; any other by its full path.
+QString ProjectKeystorePath(const QString& projectFolder, const QString& storeFile, const QString& written);
+// The <Keystore> text of the project file at `path`; empty when it has none
+// or cannot be read.
+QString WrittenKeystorePath(const QString& path);
 
 // The generator's fields of a project read from its file, in `workspace`
 // (the content address left to the build: ResolveContent).

@@ -16,6 +16,7 @@
 #include "image_resample.h"
 #include "kindle_libs.h"
 #include "launcher_icons.h"
+#include "options_menu.h"
 #include "project_file.h"
 #include "project_folders.h"
 #include "text_file.h"
@@ -299,8 +300,9 @@ void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
 }
 
 QString ApplicationThemeLine(const ProjectFields& f) {
-  QString theme = f.fullScreen ? QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar.Fullscreen\"> ")
-                               : QStringLiteral("\tandroid:theme=\"@android:style/Theme.NoTitleBar\"> ");
+  // The theme: without a title, or with the action bar that opens the
+  // options menu (options_menu.h).
+  QString theme = QStringLiteral("\tandroid:theme=\"@android:style/%1\"> ").arg(ApplicationTheme(f));
   // From API 28 on a platform loads no http:// address unless the app
   // allows clear text; only such an address gets the setting.
   if (f.apiLevel >= 28 && f.contentUrl.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
@@ -410,7 +412,8 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   if (!editFile(activity,
                 [&](QStringList* l, QString* e) {
                   return EditActivityLines(input.kind, f, l, activityName, e) &&
-                         AddAppBehaviour(input.kind, f, l, activityName, e);
+                         AddAppBehaviour(input.kind, f, l, activityName, e) &&
+                         AddMenuOpening(input.kind, f, l, activityName, e);
                 },
                 error))
     return false;

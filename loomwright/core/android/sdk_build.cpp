@@ -20,6 +20,7 @@
 #include "signing_secrets.h"
 #include "store_icon.h"
 #include "text_rules.h"
+#include "keystore.h"
 #include "zip_step.h"
 
 namespace lw {
@@ -525,7 +526,11 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
   steps.begin(5, tr("signing and verifying"),
               signingAdvice(request.frontEnd));
   QFile::remove(f.signedBundle);
-  qb::ProcessSpec sign = JarsignerSignSpec(plan);
+  // The signature the key makes: RSA, ECDSA or DSA.
+  SdkBuildPlan signing = plan;
+  signing.signatureAlgorithm = SignatureAlgorithmFor(
+      ListKeyFacts(plan.flavour, request.jdkFolder, plan.storeFile, plan.keyAlias, request.storePassword));
+  qb::ProcessSpec sign = JarsignerSignSpec(signing);
   sign.environment.insert(javaLocale);
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
   if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias)) return false;

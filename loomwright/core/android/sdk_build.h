@@ -39,6 +39,7 @@ struct SdkBuildPlan {
   bool keyPassword = false;  // a key password of its own is handed over
   bool bundle = false;       // an App Bundle (bundle_build.h) in place of the APK
   QString jarsigner;         // the JDK's jarsigner, which signs the bundle
+  QString signatureAlgorithm = QStringLiteral("SHA256withRSA");  // jarsigner's, for the key (SignatureAlgorithmFor)
 };
 
 // Where the build puts its files, under the project folder.

@@ -8,7 +8,8 @@
 namespace lw {
 
 // The user hands them to "Loomwright build" (documented in the help and
-// the README); the program removes them from its own environment at once.
+// the README); the program removes them from its own environment at once,
+// overwriting them in the block it started with (secret_environment.h).
 inline constexpr const char* kCommandStorePassVariable = "LOOMWRIGHT_STOREPASS";
 inline constexpr const char* kCommandKeyPassVariable = "LOOMWRIGHT_KEYPASS";
 

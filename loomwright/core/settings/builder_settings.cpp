@@ -1,9 +1,12 @@
 #include "builder_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
+#include "check.h"
 #include "program_folder.h"
+#include "text_file.h"
 #include "text_rules.h"
 #include "wizard_variant.h"
 #include "xml_doc.h"
@@ -64,6 +67,8 @@ LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const P
     s.keyAlias = *alias;
     s.keyPass = ReadPassword(unprotect, ElementText(section, "KeyPass").value_or(QString()), "KeyPass", &s);
   }
+  const bool holdsPassword = (s.storePass && !s.storePass->isEmpty()) || section.child("KeyPass");
+  s.holdsUnwantedPassword = holdsPassword && !s.savedPass.value_or(false);
   return s;
 }
 
@@ -84,10 +89,12 @@ void WriteBuilderSettings(pugi::xml_document& doc, const BuilderSettings& v, boo
   AddElement(section, "Keystore", v.keystore);
   AddElement(section, "SavedPass", QString::fromLatin1(qb::xml::BoolText(v.savedPass)));
   if (kindle) AddElement(section, "API", v.webView);
-  if (!qb::TrimBlanks(v.storePass).isEmpty()) {
+  // A password is kept only when the user chose to remember it.
+  if (v.savedPass && !qb::TrimBlanks(v.storePass).isEmpty()) {
     if (const auto stored = protect(v.storePass)) AddElement(section, "StorePass", *stored);
   }
-  AddElement(section, "DefaultStore", QString::fromLatin1(qb::xml::BoolText(v.defaultStore)));
+  // No store, no default one: else every start would miss a store never saved.
+  AddElement(section, "DefaultStore", QString::fromLatin1(qb::xml::BoolText(v.defaultStore && !v.keystore.isEmpty())));
   AddElement(section, "Workspace", v.workspace);
   if (v.savedPass && !qb::TrimBlanks(v.keyPass).isEmpty()) {
     if (const auto stored = protect(v.keyPass)) {
@@ -103,6 +110,33 @@ QString WizardSettingsReadPath(const WizardVariant& variant) {
 
 QString WizardSettingsWritePath(const WizardVariant& variant) {
   return qb::SettingsWritePath(QStringLiteral("Loomwright"), variant.settingsFile);
+}
+
+bool SaveBuilderSettings(const pugi::xml_document& doc, const QString& path, QString* error) {
+  const pugi::xml_node section = doc.document_element().child("Android");
+  if (section.child("StorePass") || section.child("KeyPass"))
+    return qb::WritePrivateFileAtomic(path, qb::xml::Serialize(doc), error);
+  return qb::xml::SaveFile(doc, path, error);
+}
+
+bool SetBrokenSettingsAside(const QString& path, QString* error) {
+  const QFileInfo file(path);
+  if (!file.exists() && !file.isSymLink()) return true;
+  QString kept = path + QStringLiteral(".broken");
+  for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+    kept = path + QStringLiteral(".broken-%1").arg(n);
+  if (QDir().rename(path, kept)) return true;
+  return qb::Fail(error, QCoreApplication::translate("BuilderSettings",
+                                                     "Can't keep the unreadable settings \"%1\" aside as \"%2\".")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(kept)));
+}
+
+QString BrokenSettingsNotice(const QString& path, const QString& error) {
+  return error + QLatin1Char('\r') +
+         QCoreApplication::translate("BuilderSettings",
+                                     "The window starts without these settings. When it closes, the file is kept "
+                                     "aside as \"%1.broken\" and the settings are written anew.")
+             .arg(QFileInfo(path).fileName());
 }
 
 bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,

@@ -14,7 +14,8 @@
 //     ...                   other children of the root stay as loaded
 //     <Android>             always the last child, rebuilt on every save
 //       AndroidSDK, two comments, JDK, Ant, Keystore, SavedPass,
-//       API (Kindle only), StorePass (when not blank), DefaultStore,
+//       API (Kindle only), StorePass (when SavedPass and not blank),
+//       DefaultStore (never without a Keystore),
 //       Workspace, KeyAlias + KeyPass (when SavedPass and key password not blank)
 //
 // Booleans are "-1"/"0"; passwords are protected (secret_store.h).
@@ -43,6 +44,9 @@ struct LoadedSettings {
   // A stored password that is ours but cannot be unlocked leaves its field
   // empty; these log lines say which one and why.
   QStringList lockedPasswords;
+  // The file holds a password although SavedPass is not set (older files
+  // kept the keystore password whatever the choice): the next save drops it.
+  bool holdsUnwantedPassword = false;
 };
 
 using PasswordProtector = std::function<std::optional<QString>(const QString&)>;
@@ -65,10 +69,22 @@ struct WizardVariant;
 QString WizardSettingsReadPath(const WizardVariant& variant);
 QString WizardSettingsWritePath(const WizardVariant& variant);
 
+// Writes `doc` to `path`; a file that holds a protected password is the
+// user's alone (mode 600).
+bool SaveBuilderSettings(const pugi::xml_document& doc, const QString& path, QString* error);
+
 // Loads the settings file `path` into `doc` and reads it (ReadBuilderSettings);
 // false with the reason when the file cannot be loaded.
 bool LoadBuilderSettings(const QString& path, pugi::xml_document& doc, bool kindle, const PasswordReader& unprotect,
                          LoadedSettings* settings, QString* error);
+// A settings file that cannot be read (cut short, a folder in its place)
+// is kept aside, under its name and ".broken" (".broken-2" and on when that
+// is taken), before a good one is written at `path`; false with `error`
+// when it cannot be moved (true when it is gone already).
+bool SetBrokenSettingsAside(const QString& path, QString* error);
+// What the window says after the settings file could not be read.
+QString BrokenSettingsNotice(const QString& path, const QString& error);
+
 // The wizard's settings as the build command uses them: nothing when the
 // file is not there, never a stored password.
 bool ReadWizardSettings(const WizardVariant& variant, LoadedSettings* settings, QString* error);

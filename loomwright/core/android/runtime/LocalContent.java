@@ -1,5 +1,6 @@
 package app;
 
+import android.content.res.AssetFileDescriptor;
 import android.content.res.AssetManager;
 import android.webkit.WebResourceRequest;
 import android.webkit.WebResourceResponse;
@@ -157,8 +158,8 @@ public final class LocalContent {
         }
     }
 
-    // An asset and its size. The size is counted through the stream, as a
-    // compressed asset has no file descriptor (openFd refuses it).
+    // An asset and its size. A compressed asset has no file descriptor
+    // (openFd refuses it): its size is counted through its stream.
     private static final class Asset {
         final String path;
         final long size;
@@ -178,21 +179,24 @@ public final class LocalContent {
     }
 
     private Asset measure(String path) {
+        // An asset stored as it is has a descriptor that knows its length.
+        try {
+            AssetFileDescriptor fd = assets.openFd(path);
+            try {
+                long length = fd.getLength();
+                if (length >= 0) return new Asset(path, length);
+            } finally {
+                fd.close();
+            }
+        } catch (IOException e) {
+            // compressed, a folder or missing: the stream tells
+        }
         InputStream in = null;
         try {
             in = assets.open(path, AssetManager.ACCESS_STREAMING);
             long size = 0;
             byte[] buffer = new byte[16384];
-            while (true) {
-                long skipped = in.skip(Long.MAX_VALUE / 2);
-                if (skipped > 0) {
-                    size += skipped;
-                    continue;
-                }
-                int read = in.read(buffer);
-                if (read < 0) break;
-                size += read;
-            }
+            for (int read = in.read(buffer); read >= 0; read = in.read(buffer)) size += read;
             return new Asset(path, size);
         } catch (IOException e) {
             return null;

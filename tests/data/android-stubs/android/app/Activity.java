@@ -29,5 +29,6 @@ public class Activity extends Context {
     public void startActivity(Intent intent) {}
     public void startActivityForResult(Intent intent, int requestCode) {}
     public android.window.OnBackInvokedDispatcher getOnBackInvokedDispatcher() { return null; }  // API 33
+    public void openOptionsMenu() {}
     public void finish() {}
 }

@@ -8,4 +8,7 @@ public class AssetFileDescriptor {
     }
 
     public long getLength() { return length; }
+
+    public void close() throws java.io.IOException {
+    }
 }

@@ -13,7 +13,8 @@ import java.util.Set;
 
 // The assets of a folder on disk. Names are joined to the folder as they
 // come, unchecked, so a name that leaves the folder reaches the file there:
-// what keeps the page inside the assets is the caller's business.
+// what keeps the page inside the assets is the caller's business. A name
+// ends at a NUL character, as a C string in native code does.
 public final class AssetManager {
     public static final int ACCESS_UNKNOWN = 0;
     public static final int ACCESS_RANDOM = 1;
@@ -36,8 +37,13 @@ public final class AssetManager {
         return open(fileName, ACCESS_STREAMING);
     }
 
+    private File file(String fileName) {
+        int nul = fileName.indexOf('\0');
+        return new File(root, nul >= 0 ? fileName.substring(0, nul) : fileName);
+    }
+
     public InputStream open(String fileName, int accessMode) throws IOException {
-        File file = new File(root, fileName);
+        File file = file(fileName);
         if (!file.isFile()) throw new FileNotFoundException(fileName);
         if (!compressed.contains(fileName)) return new FileInputStream(file);
         // A compressed asset's stream: forward only, its length unknown.
@@ -57,7 +63,7 @@ public final class AssetManager {
     }
 
     public AssetFileDescriptor openFd(String fileName) throws IOException {
-        File file = new File(root, fileName);
+        File file = file(fileName);
         if (!file.isFile()) throw new FileNotFoundException(fileName);
         if (compressed.contains(fileName))
             throw new FileNotFoundException("This file can not be opened as a file descriptor; it is probably compressed");
@@ -65,7 +71,7 @@ public final class AssetManager {
     }
 
     public String[] list(String path) throws IOException {
-        String[] names = new File(root, path).list();
+        String[] names = file(path).list();
         return names != null ? names : new String[0];
     }
 }
