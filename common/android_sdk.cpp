@@ -40,13 +40,26 @@ int CompareVersions(const QString& a, const QString& b) {
   return bySuffix < 0 ? -1 : bySuffix > 0 ? 1 : 0;
 }
 
-int PlatformLevel(const QString& folderName) {
-  static const QRegularExpression name(QStringLiteral("^android-(\\d+)(?:-ext\\d+)?$"));
-  const QRegularExpressionMatch m = name.match(folderName);
-  if (!m.hasMatch()) return -1;
+std::optional<int> PlatformLevel(const QString& name, PlatformNames rule, QString* rest) {
+  if (rule == PlatformNames::Folder) {
+    static const QRegularExpression folder(QStringLiteral("^android-(\\d+)(?:-ext\\d+)?$"));
+    const QRegularExpressionMatch m = folder.match(name);
+    bool ok = false;
+    const int level = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
+    return ok ? std::optional<int>(level) : std::nullopt;
+  }
+  QString remainder = name;
+  remainder.remove(QStringLiteral("android-"), Qt::CaseInsensitive);
+  if (rest) *rest = remainder;
+  static const QRegularExpression extension(QStringLiteral("^(\\d+)-ext\\d+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  if (const QRegularExpressionMatch m = extension.match(remainder); m.hasMatch()) remainder = m.captured(1);
+  // A whole number with an optional sign and no blanks around it, as the
+  // platform's string-to-integer conversion reads one.
   bool ok = false;
-  const int level = m.captured(1).toInt(&ok);
-  return ok ? level : -1;
+  const int level = remainder.toInt(&ok, 10);
+  if (!ok || remainder.isEmpty() || remainder.at(0).isSpace() || remainder.back().isSpace()) return std::nullopt;
+  return level;
 }
 
 QStringList ListPlatformTargets(const QString& platformsFolder) {
@@ -66,8 +79,8 @@ QList<int> PlatformLevels(const QString& androidSdk) {
   QList<int> levels;
   if (androidSdk.isEmpty()) return levels;
   for (const QString& target : ListPlatformTargets(androidSdk + QStringLiteral("/platforms"))) {
-    const int level = PlatformLevel(target);
-    if (level >= 0 && !levels.contains(level)) levels << level;
+    const std::optional<int> level = PlatformLevel(target);
+    if (level && !levels.contains(*level)) levels << *level;
   }
   std::sort(levels.begin(), levels.end());
   return levels;

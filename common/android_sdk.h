@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 #include <QStringList>
 
 // What both programs read of an Android SDK's folders (its platforms and
@@ -17,10 +19,31 @@ namespace qb {
 // 0 or positive as a is older, the same or newer than b.
 int CompareVersions(const QString& a, const QString& b);
 
-// The API level of a platform folder's name: "android-34" and the
-// extension platform "android-34-ext12" (which adds APIs to its level's
-// platform) are 34; -1 for any other name.
-int PlatformLevel(const QString& folderName);
+// How a platform name is read. Both take the extension platform
+// "android-34-ext12" (which adds APIs to its level's platform) for 34.
+//   name                  Folder (the SDK's)  Target (Loomwright's)
+//   "android-34"          34                  34
+//   "Android-34"          none                34
+//   "android-34-EXT12"    none                34
+//   "34", "android-+34"   none                34
+//   "android-android-17"  none                17
+//   "android-S"           none                none
+//   "android-"            none                none
+enum class PlatformNames {
+  // A folder of the SDK's `platforms`, as the SDK tools name it: exactly
+  // "android-<digits>", optionally "-ext<digits>".
+  Folder,
+  // A project's target as the wizard's list and a project file hold it:
+  // every "android-" in any case dropped, and the rest (with an
+  // "-ext<digits>" of any case cut off) a whole number with an optional
+  // sign and no blanks around it. What was left after the drop goes into
+  // `rest` (this rule only), taken or not.
+  Target,
+};
+// The API level of a platform name, or nothing when the rule does not take
+// it.
+std::optional<int> PlatformLevel(const QString& name, PlatformNames rule = PlatformNames::Folder,
+                                 QString* rest = nullptr);
 
 // The platform images installed in the SDK's `platforms` folder: the names
 // of its subfolders that hold the platform's android.jar (a folder without

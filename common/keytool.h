@@ -9,6 +9,8 @@ namespace qb {
 
 // keytool's own minimum length of a store or key password.
 inline constexpr int kMinimumKeytoolPassword = 6;
+// Whether keytool would refuse the password as too short.
+inline bool KeytoolPasswordTooShort(const QString& password) { return password.size() < kMinimumKeytoolPassword; }
 
 // One value of a distinguished name with the characters the name syntax
 // gives a meaning to escaped by a backslash: , + " \ < > ; = anywhere, a

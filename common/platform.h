@@ -26,6 +26,12 @@ QString JoinPath(Flavour flavour, const QString& folder, const QString& relative
 // elsewhere the path is kept as it is ('\' is part of a name there).
 QString NativePath(Flavour flavour, const QString& path);
 
+// What a path of separators only leaves: its first (the root "/" stays
+// "/") or nothing.
+enum class RootSeparator { Kept, Dropped };
+// The path without the separators at its end: '/', and on Windows '\' too.
+QString WithoutTrailingSeparators(Flavour flavour, const QString& path, RootSeparator root = RootSeparator::Kept);
+
 // Suffix of executables ("" on Linux, ".exe" on Windows).
 QString ExeSuffix(Flavour flavour);
 

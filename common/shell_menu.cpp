@@ -12,6 +12,7 @@
 #include "process.h"
 #include "regular_file.h"
 #include "text_file.h"
+#include "text_rules.h"
 
 namespace qb::quillbox {
 
@@ -40,8 +41,7 @@ QString DesktopExecQuoted(const QString& argument) {
     quoted += c;
   }
   quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-  quoted.replace(QLatin1String("%"), QLatin1String("%%"));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
+  return QLatin1Char('"') + PercentsDoubled(quoted) + QLatin1Char('"');
 }
 
 namespace {

@@ -21,6 +21,18 @@ QString QuoteText(const QString& text) {
   return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+QString ShQuoted(const QString& text) {
+  QString inner = text;
+  inner.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QString PercentsDoubled(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+  return out;
+}
+
 QString PrintablePath(const QString& path) {
   QString out;
   for (const QChar c : QDir::toNativeSeparators(path)) {

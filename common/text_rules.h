@@ -11,6 +11,12 @@ enum class Trimmed { Blanks, BlanksAndControls };
 QString TrimBlanks(const QString& text, Trimmed what = Trimmed::Blanks);
 // A double quote, the text with its double quotes doubled, a double quote.
 QString QuoteText(const QString& text);
+// One word of a POSIX shell line: in single quotes, each single quote
+// written '\''.
+QString ShQuoted(const QString& text);
+// The text with every '%' doubled, as a batch file line (and a desktop
+// entry's Exec key) keeps a percent sign literal.
+QString PercentsDoubled(const QString& text);
 // A path as a line of output shows it: native separators, and every control
 // character (line breaks included: C0, DEL, C1, U+2028, U+2029) written as
 // an escape (\n, \r, \t, \xHH, \uHHHH), so a path never splits or

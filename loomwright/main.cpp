@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app_form.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "secret_environment.h"
 #include "signing_secrets.h"
 #include "start_arguments.h"
@@ -23,7 +23,7 @@ void printLine(std::FILE* stream, const QString& line) {
 int runCommandLine(int argc, char* argv[], const QProcessEnvironment& environment) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Loomwright"));
-  lw::cli::CommandLineIo io;
+  qb::cli::CommandLineIo io;
   io.out = [](const QString& line) { printLine(stdout, line); };
   io.err = [](const QString& line) { printLine(stderr, line); };
   io.readSecret = qb::ReadTerminalSecret;

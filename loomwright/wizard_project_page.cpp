@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "android_sdk.h"
 #include "existing_project.h"
 #include "image_resample.h"
 #include "launcher_icons.h"
@@ -192,13 +193,13 @@ bool TProjectPage::checkProject() {
     manageTargets();
     return projectValid_ = false;
   }
-  int level = 0;
   QString rest;
-  if (!lw::ApiLevelFromTarget(target, &level, &rest)) {
+  const std::optional<int> level = qb::PlatformLevel(target, qb::PlatformNames::Target, &rest);
+  if (!level) {
     Dialogs::showError(tr("\"%1\" is an invalid integer").arg(rest), this);
     return projectValid_ = false;
   }
-  apiLevel_ = level;
+  apiLevel_ = *level;
   target_ = target;
   lw::ProjectFields fields;
   fillProjectFields(fields);

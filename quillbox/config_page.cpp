@@ -203,9 +203,7 @@ void TConfigPage::chooseAirSdk() {
   qb::FileDialog& select = dialogs_.SelectDir;
   select.prepare({.title = tr("Select the Adobe AIR SDK folder"), .initialDir = airSdk()});
   if (select.execute(this)) {
-    QString folder = qb::NativePath(f, select.fileName);
-    while (folder.size() > 1 && folder.endsWith(qb::Separator(f))) folder.chop(1);
-    airSdkEdit_->setText(folder);
+    airSdkEdit_->setText(qb::WithoutTrailingSeparators(f, qb::NativePath(f, select.fileName)));
     addLog(QLatin1String(qq::RealFileExists(qq::AdtPath(f, airSdk())) ? qq::kAdtFoundLine : qq::kAdtNotFoundLine));
   }
   const QString sdkAdb = qq::SdkAdbPath(f, airSdk());

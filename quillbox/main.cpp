@@ -6,7 +6,7 @@
 
 #include "build_script.h"
 #include "code_form.h"
-#include "command_line.h"
+#include "quillbox_command_line.h"
 #include "main_form.h"
 #include "quillbox_logo.h"
 #include "terminal.h"
@@ -22,7 +22,7 @@ void printLine(std::FILE* stream, const QString& line) {
 int runCommandLine(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Quillbox"));
-  qb::quillbox::cli::CommandLineIo io;
+  qb::cli::CommandLineIo io;
   io.out = [](const QString& line) { printLine(stdout, line); };
   io.err = [](const QString& line) { printLine(stderr, line); };
   io.readSecret = qb::ReadTerminalSecret;

@@ -14,12 +14,14 @@
 #include <functional>
 
 #include "check.h"
-#include "command.h"
+#include "loomwright_command.h"
 #include "image_resample.h"
 #include "platform.h"
 #include "webapp_forms.h"
 
 namespace lw::cli {
+
+using namespace qb::cli;
 
 namespace {
 

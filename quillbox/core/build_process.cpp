@@ -160,13 +160,10 @@ bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, cons
 }
 
 bool CheckPackageFolderChoice(Flavour f, const QString& folder, QString* entry, QString* error) {
-  QString path = folder;
   // A backslash separates folders on Windows only; elsewhere it is part of
   // the name.
   const bool backslashSeparates = f == Flavour::Windows;
-  while (path.size() > 1 &&
-         (path.endsWith(QLatin1Char('/')) || (backslashSeparates && path.endsWith(QLatin1Char('\\')))))
-    path.chop(1);
+  const QString path = WithoutTrailingSeparators(f, folder);
   const QString name = NamePart(path, f);
   // A root folder has no name to list: the packager would get an empty
   // entry.

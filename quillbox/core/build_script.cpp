@@ -8,6 +8,7 @@
 #include "check.h"
 #include "batch_file.h"
 #include "text_file.h"
+#include "text_rules.h"
 #include "tool_paths.h"
 
 namespace qb::quillbox {
@@ -202,17 +203,7 @@ bool CheckConsolePassword(Flavour f, const QString& password, QString* error) {
   return true;
 }
 
-QString BatQuoted(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1String("%"), QLatin1String("%%"));
-  return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
-QString ShQuoted(const QString& text) {
-  QString t = text;
-  t.replace(QLatin1String("'"), QLatin1String("'\\''"));
-  return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
+QString BatQuoted(const QString& text) { return QLatin1Char('"') + PercentsDoubled(text) + QLatin1Char('"'); }
 
 QString ScriptWord(Flavour f, const QString& text) {
   if (f == Flavour::Linux) return ShQuoted(text);
@@ -306,7 +297,7 @@ QString JavaEnvironmentLine(Flavour f, const QString& javaFolder) {
       for (QChar c : value)
         if (QStringLiteral("&|<>()^%!").contains(c)) plain = false;
       if (plain) return QStringLiteral("set ") + name + QLatin1Char('=') + value + rest;
-      return QStringLiteral("set \"") + name + QLatin1Char('=') + value.replace(QLatin1String("%"), QLatin1String("%%")) +
+      return QStringLiteral("set \"") + name + QLatin1Char('=') + PercentsDoubled(value) +
              rest + QLatin1Char('"');
     };
     if (javaFolder.isEmpty()) return QStringLiteral("set path=%path%");

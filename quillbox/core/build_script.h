@@ -150,8 +150,6 @@ QString BatQuoted(const QString& text);
 // A name the way the script writes it: as it is when it holds only
 // letters, digits and "_.-+@#~", else quoted for the flavour.
 QString ScriptWord(Flavour flavour, const QString& text);
-// One argument of a POSIX shell line: in single quotes.
-QString ShQuoted(const QString& text);
 
 // Windows: the parameters for "cmd" that open the console in the root
 // folder, delayed expansion off, and run the script there.

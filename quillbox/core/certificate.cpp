@@ -41,7 +41,7 @@ bool PasswordRefused(const QByteArray& keytoolOutput) {
 
 bool CheckCertificateInput(const QString& name, const QString& password, QString* error) {
   if (name.trimmed().isEmpty()) return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: a name is required."));
-  if (password.size() < kMinimumKeytoolPassword)
+  if (KeytoolPasswordTooShort(password))
     return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")
         .arg(kMinimumKeytoolPassword));
   return true;

@@ -592,9 +592,8 @@ QString FirstIconFolder(const pugi::xml_node& root) {
   if (!first) return {};
   const QString path = Text(first);
   const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-  QString folder = path.left(cut + 1);
-  while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
-  return folder;
+  // A descriptor's paths may take either separator, as on Windows.
+  return WithoutTrailingSeparators(Flavour::Windows, path.left(cut + 1), RootSeparator::Dropped);
 }
 
 QStringList IconFiles(const pugi::xml_node& root) {

@@ -34,9 +34,8 @@ QString KeytoolPath(Flavour f, const QString& javaFolder) {
 }
 
 QString JdkOfJavaFolder(Flavour f, const QString& javaFolder) {
-  QString folder = javaFolder;
+  const QString folder = WithoutTrailingSeparators(f, javaFolder);
   const QChar sep = Separator(f);
-  while (folder.endsWith(sep) || (win(f) && folder.endsWith(QLatin1Char('/')))) folder.chop(1);
   const int at = std::max(int(folder.lastIndexOf(sep)), win(f) ? int(folder.lastIndexOf(QLatin1Char('/'))) : -1);
   if (at < 0) return {};
   if (folder.mid(at + 1).compare(QLatin1String("bin"), win(f) ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)

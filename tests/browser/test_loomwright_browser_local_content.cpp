@@ -114,7 +114,7 @@ window.gameChecksDone = Promise.all([
 
 }  // namespace
 
-class TestBrowserLocalContent : public QObject {
+class TestLoomwrightBrowserLocalContent : public QObject {
   Q_OBJECT
   QTemporaryDir root_;
   QString assets_;
@@ -223,5 +223,5 @@ class TestBrowserLocalContent : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestBrowserLocalContent)
+QTEST_GUILESS_MAIN(TestLoomwrightBrowserLocalContent)
 #include "test_loomwright_browser_local_content.moc"

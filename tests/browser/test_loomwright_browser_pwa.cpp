@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "dialogs.h"
 #include "find_child.h"
 #include "program_folder.h"
@@ -75,7 +75,7 @@ QStringList Messages() {
 
 }  // namespace
 
-class TestBrowserPwa : public QObject {
+class TestLoomwrightBrowserPwa : public QObject {
   Q_OBJECT
   QTemporaryDir programDir_;
   QTemporaryDir pictures_;
@@ -108,7 +108,7 @@ class TestBrowserPwa : public QObject {
       return Messages();
     }
     QStringList said;
-    lw::cli::CommandLineIo io;
+    qb::cli::CommandLineIo io;
     io.out = [&](const QString& line) { said << line; };
     io.err = [&](const QString& line) { said << line; };
     QStringList args = {"pwa",       "--out",         folder,       "--name", "Space Run", "--short-name",
@@ -503,5 +503,5 @@ class TestBrowserPwa : public QObject {
   }
 };
 
-QTEST_MAIN(TestBrowserPwa)
+QTEST_MAIN(TestLoomwrightBrowserPwa)
 #include "test_loomwright_browser_pwa.moc"

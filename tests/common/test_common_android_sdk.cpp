@@ -16,7 +16,7 @@ void touch(const QString& path) {
 }
 }  // namespace
 
-class TestAndroidSdk : public QObject {
+class TestCommonAndroidSdk : public QObject {
   Q_OBJECT
  private slots:
   // Descriptor namespaces, AIR SDK versions and build-tools folders alike.
@@ -43,20 +43,34 @@ class TestAndroidSdk : public QObject {
     QCOMPARE(CompareVersions(b, a), -order);
   }
 
+  // Both rules side by side: Quillbox reads the SDK's folders, Loomwright
+  // a project's target as its list and project files hold it. -1: refused.
   void platformLevels_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("level");
-    QTest::newRow("platform") << "android-34" << 34;
-    QTest::newRow("extension platform") << "android-34-ext12" << 34;
-    QTest::newRow("extension without number") << "android-34-ext" << -1;
-    QTest::newRow("preview letter") << "android-S" << -1;
-    QTest::newRow("other folder") << "sources" << -1;
-    QTest::newRow("no number") << "android-" << -1;
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<int>("target");
+    QTest::newRow("platform") << "android-34" << 34 << 34;
+    QTest::newRow("extension platform") << "android-34-ext12" << 34 << 34;
+    QTest::newRow("extension without number") << "android-34-ext" << -1 << -1;
+    QTest::newRow("extension without level") << "android-ext12" << -1 << -1;
+    QTest::newRow("preview letter") << "android-S" << -1 << -1;
+    QTest::newRow("other folder") << "sources" << -1 << -1;
+    QTest::newRow("no number") << "android-" << -1 << -1;
+    QTest::newRow("any case") << "Android-34" << -1 << 34;
+    QTest::newRow("extension, any case") << "ANDROID-34-EXT12" << -1 << 34;
+    QTest::newRow("level only") << "34" << -1 << 34;
+    QTest::newRow("sign") << "android-+34" << -1 << 34;
+    QTest::newRow("every occurrence") << "android-android-17" << -1 << 17;
+    QTest::newRow("blank after") << "android-34 " << -1 << -1;
+    QTest::newRow("vendor target") << "Google Inc.:Google APIs:19" << -1 << -1;
   }
   void platformLevels() {
     QFETCH(QString, name);
-    QFETCH(int, level);
-    QCOMPARE(PlatformLevel(name), level);
+    QFETCH(int, folder);
+    QFETCH(int, target);
+    QCOMPARE(PlatformLevel(name).value_or(-1), folder);
+    QCOMPARE(PlatformLevel(name, PlatformNames::Folder).value_or(-1), folder);
+    QCOMPARE(PlatformLevel(name, PlatformNames::Target).value_or(-1), target);
   }
 
   // Only folders with an android.jar are platforms; an extension platform
@@ -89,5 +103,5 @@ class TestAndroidSdk : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestAndroidSdk)
+QTEST_GUILESS_MAIN(TestCommonAndroidSdk)
 #include "test_common_android_sdk.moc"

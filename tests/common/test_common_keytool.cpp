@@ -10,7 +10,7 @@
 
 using namespace qb;
 
-class TestKeytool : public QObject {
+class TestCommonKeytool : public QObject {
   Q_OBJECT
  private slots:
   void escapedValuesReadBack_data() {
@@ -77,5 +77,5 @@ class TestKeytool : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestKeytool)
+QTEST_GUILESS_MAIN(TestCommonKeytool)
 #include "test_common_keytool.moc"

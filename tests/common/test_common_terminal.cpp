@@ -33,7 +33,7 @@ bool EchoOn(int fd) {
 
 }  // namespace
 
-class TestTerminal : public QObject {
+class TestCommonTerminal : public QObject {
   Q_OBJECT
 
  private slots:
@@ -83,5 +83,5 @@ class TestTerminal : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestTerminal)
+QTEST_GUILESS_MAIN(TestCommonTerminal)
 #include "test_common_terminal.moc"

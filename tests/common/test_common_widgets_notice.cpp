@@ -8,7 +8,7 @@
 
 #include "notice.h"
 
-class TestNotice : public QObject {
+class TestCommonWidgetsNotice : public QObject {
   Q_OBJECT
  private:
   QWidget owner;
@@ -151,5 +151,5 @@ class TestNotice : public QObject {
   }
 };
 
-QTEST_MAIN(TestNotice)
+QTEST_MAIN(TestCommonWidgetsNotice)
 #include "test_common_widgets_notice.moc"

@@ -17,7 +17,7 @@
 
 using namespace qb;
 
-class TestCommonSeams : public QObject {
+class TestCommonWidgetsSeams : public QObject {
   Q_OBJECT
  private slots:
   void init() {
@@ -391,5 +391,5 @@ class TestCommonSeams : public QObject {
   }
 };
 
-QTEST_MAIN(TestCommonSeams)
+QTEST_MAIN(TestCommonWidgetsSeams)
 #include "test_common_widgets_seams.moc"

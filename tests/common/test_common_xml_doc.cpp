@@ -6,7 +6,7 @@
 
 using namespace qb;
 
-class TestXmlDoc : public QObject {
+class TestCommonXmlDoc : public QObject {
   Q_OBJECT
  private slots:
   void newDocumentFollowsTheConventions() {
@@ -409,5 +409,5 @@ class TestXmlDoc : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestXmlDoc)
+QTEST_GUILESS_MAIN(TestCommonXmlDoc)
 #include "test_common_xml_doc.moc"

@@ -121,7 +121,7 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
 
 }  // namespace
 
-class TestActivityNames : public QObject {
+class TestLoomwrightCoreActivityNames : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -255,5 +255,5 @@ class TestActivityNames : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestActivityNames)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreActivityNames)
 #include "test_loomwright_core_activity_names.moc"

@@ -40,7 +40,7 @@ QString JdkFolder() {
 
 }  // namespace
 
-class TestLwgAntBuild : public QObject {
+class TestLoomwrightCoreAntBuild : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
@@ -195,5 +195,5 @@ class TestLwgAntBuild : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwgAntBuild)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreAntBuild)
 #include "test_loomwright_core_ant_build.moc"

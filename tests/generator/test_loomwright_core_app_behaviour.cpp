@@ -63,7 +63,7 @@ QString Dumped(int type, int value) { return QStringLiteral("(type 0x%1)0x%2").a
 
 }  // namespace
 
-class TestAppBehaviour : public QObject {
+class TestLoomwrightCoreAppBehaviour : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -478,5 +478,5 @@ class TestAppBehaviour : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestAppBehaviour)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreAppBehaviour)
 #include "test_loomwright_core_app_behaviour.moc"

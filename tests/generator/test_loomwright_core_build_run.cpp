@@ -19,7 +19,7 @@
 using namespace lw;
 using qb::Flavour;
 
-class TestBuildRun : public QObject {
+class TestLoomwrightCoreBuildRun : public QObject {
   Q_OBJECT
  private slots:
   void consoleStart_data() {
@@ -257,5 +257,5 @@ class TestBuildRun : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestBuildRun)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreBuildRun)
 #include "test_loomwright_core_build_run.moc"

@@ -33,7 +33,7 @@ ProjectFields Fields(int level, bool fullScreen) {
 
 }  // namespace
 
-class TestEdgeToEdge : public QObject {
+class TestLoomwrightCoreEdgeToEdge : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -160,5 +160,5 @@ class TestEdgeToEdge : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestEdgeToEdge)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreEdgeToEdge)
 #include "test_loomwright_core_edge_to_edge.moc"

@@ -38,7 +38,7 @@ QMap<QString, QByteArray> Snapshot(const QString& folder) {
 
 }  // namespace
 
-class TestLwgGenerate : public QObject {
+class TestLoomwrightCoreGenerate : public QObject {
   Q_OBJECT
 
   QByteArray archive_;
@@ -292,5 +292,5 @@ class TestLwgGenerate : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwgGenerate)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreGenerate)
 #include "test_loomwright_core_generate.moc"

@@ -85,7 +85,7 @@ QStringList Types(const QList<PngChunk>& chunks) {
 
 }  // namespace
 
-class TestLauncherIcons : public QObject {
+class TestLoomwrightCoreLauncherIcons : public QObject {
   Q_OBJECT
  private slots:
   // 108 dp at mdpi to xxxhdpi, the safe zone the inner 72 dp.
@@ -456,5 +456,5 @@ class TestLauncherIcons : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLauncherIcons)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreLauncherIcons)
 #include "test_loomwright_core_launcher_icons.moc"

@@ -39,7 +39,7 @@ const int kAndroid = int(WizardKind::Android), kKindle = int(WizardKind::Kindle)
 
 }  // namespace
 
-class TestOptionsMenu : public QObject {
+class TestLoomwrightCoreOptionsMenu : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -268,5 +268,5 @@ class TestOptionsMenu : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsMenu)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreOptionsMenu)
 #include "test_loomwright_core_options_menu.moc"

@@ -14,7 +14,7 @@
 using namespace lw;
 using namespace qb;
 
-class TestPlayRules : public QObject {
+class TestLoomwrightCorePlayRules : public QObject {
   Q_OBJECT
  private slots:
   // The rule in force on a day, the day it starts included, and what a
@@ -199,5 +199,5 @@ class TestPlayRules : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestPlayRules)
+QTEST_GUILESS_MAIN(TestLoomwrightCorePlayRules)
 #include "test_loomwright_core_play_rules.moc"

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "android_sdk.h"
 #include "ant_build.h"
 #include "build_files.h"
 #include "kindle_libs.h"
@@ -30,7 +31,7 @@ QString Refusal(bool (*check)(const QString&, QString*), const QString& text) {
 
 }  // namespace
 
-class TestLwgCore : public QObject {
+class TestLoomwrightCoreProject : public QObject {
   Q_OBJECT
  private slots:
   void apiLevelFromTarget_data() {
@@ -51,10 +52,10 @@ class TestLwgCore : public QObject {
     QFETCH(QString, target);
     QFETCH(bool, ok);
     QFETCH(int, level);
-    int got = -1;
     QString rest;
-    QCOMPARE(ApiLevelFromTarget(target, &got, &rest), ok);
-    if (ok) QCOMPARE(got, level);
+    const std::optional<int> got = qb::PlatformLevel(target, qb::PlatformNames::Target, &rest);
+    QCOMPARE(got.has_value(), ok);
+    if (ok) QCOMPARE(*got, level);
     QVERIFY(!rest.contains(QStringLiteral("android-"), Qt::CaseInsensitive));
   }
 
@@ -74,7 +75,11 @@ class TestLwgCore : public QObject {
     ProjectFields fields;
     fields.target = target;
     fields.apiLevel = 19;
-    if (!target.isEmpty()) QVERIFY(ApiLevelFromTarget(target, &fields.apiLevel));
+    if (!target.isEmpty()) {
+      const std::optional<int> level = qb::PlatformLevel(target, qb::PlatformNames::Target);
+      QVERIFY(level);
+      fields.apiLevel = *level;
+    }
     if (target.contains("34")) QCOMPARE(fields.apiLevel, 34);
     QCOMPARE(TargetPlatformName(fields), folder);
   }
@@ -729,5 +734,5 @@ class TestLwgCore : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwgCore)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreProject)
 #include "test_loomwright_core_project.moc"

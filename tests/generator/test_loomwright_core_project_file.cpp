@@ -43,19 +43,6 @@ QString WriteIcon(const QString& path, int width, int height) {
   return icon.save(path, "PNG") ? QString() : path;
 }
 
-// The element names of what the writer writes, in their order.
-QStringList WrittenElements() {
-  pugi::xml_document doc;
-  lw::ProjectFile every;
-  every.iconBackground = "#ffffff";  // written only when chosen
-  every.monochromeIcon = "mono.png";
-  if (!qb::xml::LoadBytes(doc, lw::ProjectFileContent(every))) return {};
-  QStringList names;
-  for (const pugi::xml_node& n : doc.document_element().children())
-    if (n.type() == pugi::node_element) names << QString::fromUtf8(n.name());
-  return names;
-}
-
 // Where a user reads about the file: the help page's section and the
 // README's. Each gives its example file and its table of elements.
 struct Documented {
@@ -88,7 +75,7 @@ Documented FromReadme() {
 
 }  // namespace
 
-class TestProjectFile : public QObject {
+class TestLoomwrightCoreProjectFile : public QObject {
   Q_OBJECT
 
  private slots:
@@ -303,7 +290,9 @@ class TestProjectFile : public QObject {
   void documentationMatchesTheFile() {
     QFETCH(QString, example);
     QFETCH(QStringList, elements);
-    QCOMPARE(elements, WrittenElements());
+    // The writer's own list, so an element added to the file and named in
+    // neither document fails here.
+    QCOMPARE(elements, lw::ProjectFileElements());
 
     QTemporaryDir work;
     const QString folder = work.path() + "/checkout/LameX";
@@ -401,5 +390,5 @@ class TestProjectFile : public QObject {
   }
 };
 
-QTEST_MAIN(TestProjectFile)
+QTEST_MAIN(TestLoomwrightCoreProjectFile)
 #include "test_loomwright_core_project_file.moc"

@@ -126,7 +126,7 @@ class StandInTools : public qb::ProcessRunner {
 
 }  // namespace
 
-class TestSdkBuild : public QObject {
+class TestLoomwrightCoreSdkBuild : public QObject {
   Q_OBJECT
  private slots:
   void versionsOrder_data() {
@@ -597,5 +597,5 @@ class TestSdkBuild : public QObject {
   }
 };
 
-QTEST_MAIN(TestSdkBuild)
+QTEST_MAIN(TestLoomwrightCoreSdkBuild)
 #include "test_loomwright_core_sdk_build.moc"

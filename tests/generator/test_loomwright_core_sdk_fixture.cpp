@@ -73,7 +73,7 @@ qbtest::ToolRun Javac(const QString& classpath, const QString& classes, const QS
 
 }  // namespace
 
-class TestSdkFixture : public QObject {
+class TestLoomwrightCoreSdkFixture : public QObject {
   Q_OBJECT
   QTemporaryDir base_;
   QString root_;  // a folder below base_ with a hostile name
@@ -183,5 +183,5 @@ class TestSdkFixture : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestSdkFixture)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreSdkFixture)
 #include "test_loomwright_core_sdk_fixture.moc"

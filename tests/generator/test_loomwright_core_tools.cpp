@@ -57,7 +57,7 @@ bool CompileManifest(const QString& manifest, const QString& res, const QString&
 
 }  // namespace
 
-class TestLwgTools : public QObject {
+class TestLoomwrightCoreTools : public QObject {
   Q_OBJECT
   QString frameworkRes_;
 
@@ -277,5 +277,5 @@ class TestLwgTools : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwgTools)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreTools)
 #include "test_loomwright_core_tools.moc"

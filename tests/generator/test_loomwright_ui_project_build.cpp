@@ -27,7 +27,7 @@
 #include "app_runtime.h"
 #include "build_files.h"
 #include "builder_settings.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "dialogs.h"
 #include "find_child.h"
 #include "kindle_form.h"
@@ -100,7 +100,7 @@ QStringList ToolLines(const QList<qb::ProcessSpec>& runs) {
 
 }  // namespace
 
-class TestProjectBuild : public QObject {
+class TestLoomwrightUiProjectBuild : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -185,7 +185,7 @@ class TestProjectBuild : public QObject {
   CommandRun command(const QStringList& args, const QProcessEnvironment& env, QStringList answers = {},
                      bool terminal = false) {
     CommandRun r;
-    lw::cli::CommandLineIo io;
+    qb::cli::CommandLineIo io;
     io.out = [&r](const QString& line) { r.out << line; };
     io.err = [&r](const QString& line) { r.err << line; };
     io.environment = env;
@@ -504,7 +504,7 @@ class TestProjectBuild : public QObject {
     } else {
       const QString path = writeProject(workspace);
       const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--version-name", name}, passwords());
-      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QCOMPARE(r.code, int(qb::cli::BadInput));
       QCOMPARE(r.err, QStringList{message});
       QVERIFY(runner_->runs.isEmpty());
     }
@@ -541,7 +541,7 @@ class TestProjectBuild : public QObject {
       said = Dialogs::lastAsked().text;
     } else {
       const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QCOMPARE(r.code, int(qb::cli::BadInput));
       said = r.err.join('\n');
     }
     QVERIFY2(said.contains(QDir::toNativeSeparators(picture)) && said.contains("it is 1000x1000 pixels") &&
@@ -580,7 +580,7 @@ class TestProjectBuild : public QObject {
     } else {
       const QString path = writeProject(workspace, false, "android-34-ext12");
       const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+      QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     }
     QVERIFY(QFileInfo(apk).isFile());
     checkPackage(apk, "versionCode='7' versionName='2.1'");
@@ -668,7 +668,7 @@ class TestProjectBuild : public QObject {
     }
     const CommandRun r = command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
     QVERIFY(!r.all().contains(asciiPassword));
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
     QCOMPARE(r.out.last(), "Signed package: " + QString(apk).replace("\n", "\\n"));
     QCOMPARE(r.all().count("igned package: "), 1);  // named once
@@ -742,7 +742,7 @@ class TestProjectBuild : public QObject {
     const CommandRun r = command({"build", project + "/LameX.lwproj", "--sdk", sdk_, "--jdk", jdk_, "--content-origin",
                                   "file", "--external-links", "inside", "--game", "--orientation", "portrait"},
                                  passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY2(r.all().contains("Game: the screen stays on"), qPrintable(r.all()));
     QVERIFY(!QFileInfo::exists(sources + "LocalContent.java"));  // the earlier build's, removed
     activity = QString::fromUtf8(qbtest::ReadAll(sources + "LameX.java"));
@@ -939,7 +939,7 @@ class TestProjectBuild : public QObject {
     // Where the build stopped is said once.
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
     // Before the build only keytool may run (to open the store and the key).
-    if (code != lw::cli::ToolFailed)
+    if (code != qb::cli::ToolFailed)
       for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
@@ -983,7 +983,7 @@ class TestProjectBuild : public QObject {
     QTemporaryDir work;
     const QString path = writeProject(work.path() + "/out");
     const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY2(r.err.join('\n').contains("Warning: the settings can't be read, so the build goes on without them: ") &&
                  r.err.join('\n').contains(QDir::toNativeSeparators(settings)),
              qPrintable(r.all()));
@@ -1071,7 +1071,7 @@ class TestProjectBuild : public QObject {
       QCOMPARE(read.project->keystore, keystore_);
     } else {
       const CommandRun r = command(args, passwords());
-      QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+      QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     }
     QVERIFY(QFileInfo(workspace + "/LameX/APK-Final/LameX.apk").isFile());
     const QString store = projectKeystore ? kept : keystore_;
@@ -1119,7 +1119,7 @@ class TestProjectBuild : public QObject {
     QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
     args.replaceInStrings("{empty}", empty);
     const CommandRun r = command(QStringList{"build", writeProject(work.path() + "/a")} + args, passwords());
-    QVERIFY2(r.code == lw::cli::MissingTool, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::MissingTool, qPrintable(r.all()));
     const QString err = r.err.join('\n');
     if (!named.isEmpty()) QVERIFY2(err.contains(QString(named).replace("{empty}", empty)), qPrintable(err));
     else QVERIFY2(!err.contains("settings"), qPrintable(err));
@@ -1135,7 +1135,7 @@ class TestProjectBuild : public QObject {
     const QString path = writeProject(workspace);
     const QString p = workspace + "/LameX";
     CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY(QFileInfo(p + "/src/com/lame/app/LameX.java").isFile());
 
     const QByteArray keep = "package com.user;\npublic class Keep { public static int answer() { return 42; } }\n";
@@ -1149,7 +1149,7 @@ class TestProjectBuild : public QObject {
     QVERIFY(lw::WriteProjectFile(path, *read.project, nullptr));
 
     r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY(!QFileInfo::exists(p + "/src/com/lame/app/LameX.java"));
     QVERIFY(!QFileInfo::exists(p + "/src/com/lame/app"));
     QVERIFY(QFileInfo(p + "/src/com/lame/other/LameX.java").isFile());
@@ -1169,9 +1169,9 @@ class TestProjectBuild : public QObject {
   void failedBuildKeepsThePackage_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("code");
-    QTest::newRow("d8 fails") << "--d8-fails" << int(lw::cli::ToolFailed);
+    QTest::newRow("d8 fails") << "--d8-fails" << int(qb::cli::ToolFailed);
     // A line break in the workspace's name does not split the last line.
-    QTest::newRow("d8 fails, a line break in the workspace") << "--d8-fails\n" << int(lw::cli::ToolFailed);
+    QTest::newRow("d8 fails, a line break in the workspace") << "--d8-fails\n" << int(qb::cli::ToolFailed);
   }
   void failedBuildKeepsThePackage() {
     QFETCH(QString, failure);
@@ -1183,7 +1183,7 @@ class TestProjectBuild : public QObject {
     const QString path = writeProject(workspace);
     const QString apk = workspace + "/LameX/APK-Final/LameX.apk";
     CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     const QByteArray earlier = qbtest::ReadAll(apk);
     const QDateTime date = QFileInfo(apk).lastModified();
 
@@ -1499,11 +1499,11 @@ class TestProjectBuild : public QObject {
       args << "--webview" << awv_;
       // Without the option the file is refused, as it says.
       const CommandRun refused = command(args, passwords());
-      QCOMPARE(refused.code, int(lw::cli::BadInput));
+      QCOMPARE(refused.code, int(qb::cli::BadInput));
       QVERIFY2(refused.all().contains("its field \"Package\" must be \"apk\""), qPrintable(refused.all()));
     }
     const CommandRun r = command(args + QStringList{"--package", "apk"}, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.aab"));
     QVERIFY2(!r.out.join('\n').contains("--proto-format"), qPrintable(r.all()));
@@ -1550,12 +1550,12 @@ class TestProjectBuild : public QObject {
     const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--keystore", store, "--package", package},
                                  passwords());
     if (package == "apk") {
-      QCOMPARE(r.code, int(lw::cli::BadInput));
+      QCOMPARE(r.code, int(qb::cli::BadInput));
       QVERIFY2(r.err.join('\n').contains(said), qPrintable(r.all()));
       for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
       return;
     }
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY2(r.out.contains(said), qPrintable(r.all()));
     const QString aab = work.path() + "/out/LameX/APK-Final/LameX.aab";
     const qbtest::ToolRun verified = qbtest::RunTool("jarsigner", {"-verify", "-verbose", aab});
@@ -1591,7 +1591,7 @@ class TestProjectBuild : public QObject {
     QVERIFY(qb::WriteFileAtomic(project + "/assets/sounds/jump.ogg", QByteArray(300, 'o')));
     const QString aab = project + "/APK-Final/LameX.aab";
     const CommandRun r = command(QStringList{"build", path, "--sdk", sdk_, "--jdk", jdk_} + extra, passwords());
-    QVERIFY2(r.code == lw::cli::Success, qPrintable(r.all()));
+    QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QCOMPARE(r.out.last(), "Signed package: " + aab);
     QVERIFY(!QFileInfo::exists(project + "/APK-Final/LameX.apk"));
     for (int step = 1; step <= 5; ++step) QVERIFY(r.out.join('\n').contains(QString("Step %1 of 5").arg(step)));
@@ -1822,5 +1822,5 @@ class TestProjectBuild : public QObject {
   }
 };
 
-QTEST_MAIN(TestProjectBuild)
+QTEST_MAIN(TestLoomwrightUiProjectBuild)
 #include "test_loomwright_ui_project_build.moc"

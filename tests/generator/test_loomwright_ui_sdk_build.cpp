@@ -56,7 +56,7 @@ QString CertificateDigest(const QString& keystore, const QString& alias) {
 
 }  // namespace
 
-class TestWizardSdkBuild : public QObject {
+class TestLoomwrightUiSdkBuild : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -549,5 +549,5 @@ class TestWizardSdkBuild : public QObject {
   }
 };
 
-QTEST_MAIN(TestWizardSdkBuild)
+QTEST_MAIN(TestLoomwrightUiSdkBuild)
 #include "test_loomwright_ui_sdk_build.moc"

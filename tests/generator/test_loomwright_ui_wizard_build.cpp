@@ -74,7 +74,7 @@ struct Box {
 
 }  // namespace
 
-class TestLwgWizard : public QObject {
+class TestLoomwrightUiWizardBuild : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -578,5 +578,5 @@ class TestLwgWizard : public QObject {
   }
 };
 
-QTEST_MAIN(TestLwgWizard)
+QTEST_MAIN(TestLoomwrightUiWizardBuild)
 #include "test_loomwright_ui_wizard_build.moc"

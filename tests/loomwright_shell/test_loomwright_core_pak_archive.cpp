@@ -44,7 +44,7 @@ QByteArray BuildOrDie(const QList<QPair<QString, QByteArray>>& entries) {
 
 }  // namespace
 
-class PakArchiveTest : public QObject {
+class TestLoomwrightCorePakArchive : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
@@ -478,5 +478,5 @@ class PakArchiveTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(PakArchiveTest)
+QTEST_GUILESS_MAIN(TestLoomwrightCorePakArchive)
 #include "test_loomwright_core_pak_archive.moc"

@@ -47,7 +47,7 @@ struct ModalCloser {
 
 }  // namespace
 
-class ChooserTest : public QObject {
+class TestLoomwrightUiChooser : public QObject {
   Q_OBJECT
 
   QTemporaryDir programDir_;
@@ -311,5 +311,5 @@ class ChooserTest : public QObject {
   }
 };
 
-QTEST_MAIN(ChooserTest)
+QTEST_MAIN(TestLoomwrightUiChooser)
 #include "test_loomwright_ui_chooser.moc"

@@ -43,7 +43,7 @@ DescriptorValues sampleValues() {
 
 }  // namespace
 
-class TestDescriptor : public QObject {
+class TestQuillboxCoreDescriptor : public QObject {
   Q_OBJECT
  private slots:
   void safeFileName_data() {
@@ -599,5 +599,5 @@ class TestDescriptor : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestDescriptor)
+QTEST_GUILESS_MAIN(TestQuillboxCoreDescriptor)
 #include "test_quillbox_core_descriptor.moc"

@@ -58,7 +58,7 @@ QStringList changedLines(const QByteArray& before, const QByteArray& after) {
 
 }  // namespace
 
-class TestDescriptorDocument : public QObject {
+class TestQuillboxCoreDescriptorDocument : public QObject {
   Q_OBJECT
  private slots:
   // A descriptor of today's tools, loaded and generated again: what the
@@ -539,5 +539,5 @@ class TestDescriptorDocument : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestDescriptorDocument)
+QTEST_GUILESS_MAIN(TestQuillboxCoreDescriptorDocument)
 #include "test_quillbox_core_descriptor_document.moc"

@@ -75,7 +75,7 @@ const NoticeParams kNoAndroid{QStringLiteral("Android options missing"),
 
 }  // namespace
 
-class TestMainForm : public QObject {
+class TestQuillboxUiMainForm : public QObject {
   Q_OBJECT
  private:
   std::unique_ptr<qbtest::TempProgramFolder> dir;
@@ -1110,5 +1110,5 @@ class TestMainForm : public QObject {
   }
 };
 
-QTEST_MAIN(TestMainForm)
+QTEST_MAIN(TestQuillboxUiMainForm)
 #include "test_quillbox_ui_main_form.moc"

@@ -9,7 +9,7 @@
 #include "air_sdk_stand_in.h"
 #include "build_script.h"
 #include "certificate.h"
-#include "command_line.h"
+#include "quillbox_command_line.h"
 #include "config_file.h"
 #include "process.h"
 #include "program_folder.h"
@@ -39,7 +39,7 @@ struct CommandRun {
 
 }  // namespace
 
-class QuillboxBuildCommand : public QObject {
+class TestQuillboxCliBuildCommand : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir_;
@@ -78,7 +78,7 @@ class QuillboxBuildCommand : public QObject {
   CommandRun command(const QStringList& args, const std::optional<QString>& password = kPassword,
                      const std::optional<QString>& typed = std::nullopt) {
     CommandRun r;
-    qb::quillbox::cli::CommandLineIo io;
+    qb::cli::CommandLineIo io;
     io.out = [&r](const QString& line) { r.out << line; };
     io.err = [&r](const QString& line) { r.err << line; };
     io.environment = QProcessEnvironment::systemEnvironment();
@@ -525,5 +525,5 @@ class QuillboxBuildCommand : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(QuillboxBuildCommand)
+QTEST_GUILESS_MAIN(TestQuillboxCliBuildCommand)
 #include "test_quillbox_cli_build_command.moc"

@@ -40,7 +40,7 @@ QByteArray descriptor(const QString& version, bool legacy = false) {
 
 }  // namespace
 
-class QuillboxAirSdk : public QObject {
+class TestQuillboxCoreAirSdk : public QObject {
   Q_OBJECT
  private slots:
   void versionsCompareAsNumbers_data() {
@@ -607,5 +607,5 @@ class QuillboxAirSdk : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(QuillboxAirSdk)
+QTEST_GUILESS_MAIN(TestQuillboxCoreAirSdk)
 #include "test_quillbox_core_air_sdk.moc"

@@ -34,7 +34,7 @@ QByteArray descriptor(const QString& ns, const QString& android) {
 
 }  // namespace
 
-class QuillboxBuildProcess : public QObject {
+class TestQuillboxCoreBuildProcess : public QObject {
   Q_OBJECT
  private slots:
   // The process choice: (SDK, namespace, android block, package kind) ->
@@ -501,5 +501,5 @@ class QuillboxBuildProcess : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(QuillboxBuildProcess)
+QTEST_GUILESS_MAIN(TestQuillboxCoreBuildProcess)
 #include "test_quillbox_core_build_process.moc"

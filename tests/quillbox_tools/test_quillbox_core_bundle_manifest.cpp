@@ -38,7 +38,7 @@ const QByteArray kAndroid = "http://schemas.android.com/apk/res/android";
 
 }  // namespace
 
-class QuillboxBundleManifest : public QObject {
+class TestQuillboxCoreBundleManifest : public QObject {
   Q_OBJECT
 
   QByteArray realManifest(const QString& package) {
@@ -191,5 +191,5 @@ class QuillboxBundleManifest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(QuillboxBundleManifest)
+QTEST_GUILESS_MAIN(TestQuillboxCoreBundleManifest)
 #include "test_quillbox_core_bundle_manifest.moc"

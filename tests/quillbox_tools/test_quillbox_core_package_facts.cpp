@@ -16,7 +16,7 @@
 using namespace qb;
 using namespace qb::quillbox;
 
-class QuillboxPackageFacts : public QObject {
+class TestQuillboxCorePackageFacts : public QObject {
   Q_OBJECT
  private slots:
   void badging_data() {
@@ -135,5 +135,5 @@ class QuillboxPackageFacts : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(QuillboxPackageFacts)
+QTEST_GUILESS_MAIN(TestQuillboxCorePackageFacts)
 #include "test_quillbox_core_package_facts.moc"

@@ -42,7 +42,7 @@ class StartRecorder : public qbtest::RecordingRunner {
 
 }  // namespace
 
-class QuillboxToolsReal : public QObject {
+class TestQuillboxCoreRealTools : public QObject {
   Q_OBJECT
  private slots:
   void linuxScriptRunsPackagerWithExactArguments();
@@ -54,7 +54,7 @@ class QuillboxToolsReal : public QObject {
   void roundAndPad();
 };
 
-void QuillboxToolsReal::linuxScriptRunsPackagerWithExactArguments() {
+void TestQuillboxCoreRealTools::linuxScriptRunsPackagerWithExactArguments() {
   QTemporaryDir tmp;
   const QString base = tmp.path() + "/";
   const QString root = base + "game $(touch CANARY) `x`/";
@@ -123,7 +123,7 @@ void QuillboxToolsReal::linuxScriptRunsPackagerWithExactArguments() {
   QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/CANARY"));
 }
 
-void QuillboxToolsReal::certificateOpensWithItsPassword() {
+void TestQuillboxCoreRealTools::certificateOpensWithItsPassword() {
   QB_REQUIRE(!keytool().isEmpty(), "keytool");
   const QString javaFolder = QFileInfo(keytool()).absolutePath() + "/";
   QTemporaryDir tmp;
@@ -158,7 +158,7 @@ void QuillboxToolsReal::certificateOpensWithItsPassword() {
 // The Configuration page's "Create certificate" from start to end: never
 // over an existing file, only with the Java folder's keytool, the two
 // passwords equal and usable, and judged by the file keytool leaves.
-void QuillboxToolsReal::certificateFlow_data() {
+void TestQuillboxCoreRealTools::certificateFlow_data() {
   QTest::addColumn<QString>("java");  // "jdk": the real keytool; "none"; "silent": exits 0, no file; "broken": cannot start
   QTest::addColumn<bool>("existing");
   QTest::addColumn<QString>("name");
@@ -198,7 +198,7 @@ void QuillboxToolsReal::certificateFlow_data() {
                                         << "Cannot start \"~keytool\": ";
 }
 
-void QuillboxToolsReal::certificateFlow() {
+void TestQuillboxCoreRealTools::certificateFlow() {
   QFETCH(QString, java);
   QFETCH(bool, existing);
   QFETCH(QString, name);
@@ -257,7 +257,7 @@ void QuillboxToolsReal::certificateFlow() {
   if (!canBeMade) QCOMPARE(QStringList{refusal}, log);
 }
 
-void QuillboxToolsReal::shellMenuFreedesktop() {
+void TestQuillboxCoreRealTools::shellMenuFreedesktop() {
   // Its own XDG folders, whatever the environment it runs in.
   QTemporaryDir home;
   QVERIFY(home.isValid());
@@ -342,7 +342,7 @@ void QuillboxToolsReal::shellMenuFreedesktop() {
   QTRY_VERIFY_WITH_TIMEOUT(!cacheNamesApk(), 20000);
 }
 
-void QuillboxToolsReal::iconSources() {
+void TestQuillboxCoreRealTools::iconSources() {
   auto square = [](int w, int h) {
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(Qt::red);
@@ -359,7 +359,7 @@ void QuillboxToolsReal::iconSources() {
   QVERIFY(!LoadPicture(QB_SOURCE_DIR "/res/Res/Android.ico").isNull());
 }
 
-void QuillboxToolsReal::roundAndPad() {
+void TestQuillboxCoreRealTools::roundAndPad() {
   QImage source(150, 150, QImage::Format_ARGB32);
   source.fill(QColor(0, 0, 255));
   auto alpha = [](const QImage& img, int x, int y) { return qAlpha(img.pixel(x, y)); };
@@ -397,5 +397,5 @@ void QuillboxToolsReal::roundAndPad() {
   QCOMPARE(QColor(zone.pixel(53 + 75, 53 + 75)), QColor(0, 0, 255));
 }
 
-QTEST_MAIN(QuillboxToolsReal)
+QTEST_MAIN(TestQuillboxCoreRealTools)
 #include "test_quillbox_core_real_tools.moc"

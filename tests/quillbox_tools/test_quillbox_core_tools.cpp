@@ -99,7 +99,7 @@ BuildScriptInput exampleInput() {
 
 }  // namespace
 
-class QuillboxToolsCore : public QObject {
+class TestQuillboxCoreTools : public QObject {
   Q_OBJECT
  private slots:
   void configFileLines_data();
@@ -134,7 +134,7 @@ class QuillboxToolsCore : public QObject {
   void buildInputs();
 };
 
-void QuillboxToolsCore::configFileLines_data() {
+void TestQuillboxCoreTools::configFileLines_data() {
   QTest::addColumn<QString>("air");
   QTest::addColumn<QString>("adb");
   QTest::addColumn<QString>("java");
@@ -148,7 +148,7 @@ void QuillboxToolsCore::configFileLines_data() {
                                                     "    <Java/>", "    <deploy>0</deploy>"};
 }
 
-void QuillboxToolsCore::configFileLines() {
+void TestQuillboxCoreTools::configFileLines() {
   QFETCH(QString, air);
   QFETCH(QString, adb);
   QFETCH(QString, java);
@@ -193,7 +193,7 @@ void QuillboxToolsCore::configFileLines() {
 // The build choices: written after the settings file's usual lines only when they differ
 // from the defaults, read only when they are known values, and set in place
 // in a loaded file.
-void QuillboxToolsCore::buildChoicesInSettings() {
+void TestQuillboxCoreTools::buildChoicesInSettings() {
   ConfigValues values;
   values.airPath = "/air";
   values.buildChoices = {PackageKind::Bundle, "all"};
@@ -223,7 +223,7 @@ void QuillboxToolsCore::buildChoicesInSettings() {
 
 // The choices a settings file gives the Build APK page and Quillbox build:
 // each one it holds, the default for each it lacks or does not know.
-void QuillboxToolsCore::settingsBuildChoices_data() {
+void TestQuillboxCoreTools::settingsBuildChoices_data() {
   QTest::addColumn<QString>("setup");
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("arch");
@@ -235,7 +235,7 @@ void QuillboxToolsCore::settingsBuildChoices_data() {
   QTest::newRow("letter case") << "<apkarch>X86</apkarch><apktarget>AAB</apktarget>" << "apk" << "armv8";
 }
 
-void QuillboxToolsCore::settingsBuildChoices() {
+void TestQuillboxCoreTools::settingsBuildChoices() {
   QFETCH(QString, setup);
   QFETCH(QString, kind);
   QFETCH(QString, arch);
@@ -252,7 +252,7 @@ void QuillboxToolsCore::settingsBuildChoices() {
   QCOMPARE(SettingsBuildChoices(ReadConfigDoc(doc)), choices);
 }
 
-void QuillboxToolsCore::configReadRules() {
+void TestQuillboxCoreTools::configReadRules() {
   // Any root name; a missing element is absent; deploy as a boolean.
   struct Case {
     const char* deploy;
@@ -278,7 +278,7 @@ void QuillboxToolsCore::configReadRules() {
   QVERIFY(!none.airPath && !none.java && !none.deploy);
 }
 
-void QuillboxToolsCore::javaCandidates() {
+void TestQuillboxCoreTools::javaCandidates() {
   QStringList tested;
   auto only = [&](const QString& wanted) {
     return [&tested, wanted](const QString& p) {
@@ -298,7 +298,7 @@ void QuillboxToolsCore::javaCandidates() {
   for (const QString& folder : JavaCandidates(Flavour::Linux)) QVERIFY(folder.endsWith('/'));
 }
 
-void QuillboxToolsCore::startUpChecks() {
+void TestQuillboxCoreTools::startUpChecks() {
   const QString cert = CertificatePath(Flavour::Windows, "C:\\Q\\");
   QCOMPARE(cert, QStringLiteral("C:\\Q\\Certificate\\certificate.p12"));
   QStringList present = {"C:\\AIR\\bin\\adt.bat", "C:\\J\\java.exe", cert};
@@ -323,7 +323,7 @@ void QuillboxToolsCore::startUpChecks() {
   QCOMPARE(JavaExePath(Flavour::Linux, "/j/"), QStringLiteral("/j/java"));
 }
 
-void QuillboxToolsCore::saveChecks_data() {
+void TestQuillboxCoreTools::saveChecks_data() {
   QTest::addColumn<QString>("air");
   QTest::addColumn<QString>("java");
   QTest::addColumn<QString>("cert");
@@ -340,7 +340,7 @@ void QuillboxToolsCore::saveChecks_data() {
   QTest::newRow("missing certificate file is fine") << "C:\\AIR" << "C:\\J\\" << "C:\\none.p12" << QStringList{};
 }
 
-void QuillboxToolsCore::saveChecks() {
+void TestQuillboxCoreTools::saveChecks() {
   QFETCH(QString, air);
   QFETCH(QString, java);
   QFETCH(QString, cert);
@@ -350,7 +350,7 @@ void QuillboxToolsCore::saveChecks() {
            lines);
 }
 
-void QuillboxToolsCore::windowsScriptLines() {
+void TestQuillboxCoreTools::windowsScriptLines() {
   const QStringList lines = BuildScriptLines(Flavour::Windows, exampleInput());
   const QString hashes = "ECHO  " + QString(61, '#');
   const QStringList expected = {
@@ -376,7 +376,7 @@ void QuillboxToolsCore::windowsScriptLines() {
            QStringLiteral("/v:off /k cd \"D:\\game\\\" && \"D:\\game\\MakeAPK.bat\""));
 }
 
-void QuillboxToolsCore::scriptPasswordAndEntries_data() {
+void TestQuillboxCoreTools::scriptPasswordAndEntries_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QStringList>("entries");
   QTest::addColumn<QString>("apk");
@@ -393,7 +393,7 @@ void QuillboxToolsCore::scriptPasswordAndEntries_data() {
                                     << "\"C:\\c.p12\" \"D:\\my games\\out 1\\game.apk\" application.xml game.swf";
 }
 
-void QuillboxToolsCore::scriptPasswordAndEntries() {
+void TestQuillboxCoreTools::scriptPasswordAndEntries() {
   QFETCH(QString, password);
   QFETCH(QStringList, entries);
   QFETCH(QString, apk);
@@ -429,7 +429,7 @@ void QuillboxToolsCore::scriptPasswordAndEntries() {
   QVERIFY(!linux.contains("$QUILLBOX_STOREPASS"));
 }
 
-void QuillboxToolsCore::linuxScriptLines() {
+void TestQuillboxCoreTools::linuxScriptLines() {
   BuildScriptInput in = exampleInput();
   in.airSdk = "/opt/air";
   in.java = "/usr/lib/jvm/default-java/bin/";
@@ -452,7 +452,7 @@ void QuillboxToolsCore::linuxScriptLines() {
 // The Java setting comes first on adt's PATH and names its JDK in
 // JAVA_HOME, in the script (line 12) and in the environment of adt's runs
 // alike.
-void QuillboxToolsCore::javaEnvironment_data() {
+void TestQuillboxCoreTools::javaEnvironment_data() {
   QTest::addColumn<int>("flavour");
   QTest::addColumn<QString>("java");
   QTest::addColumn<QString>("inherited");  // the program's own PATH
@@ -492,7 +492,7 @@ void QuillboxToolsCore::javaEnvironment_data() {
   QTest::newRow("Windows, no Java setting") << win << "" << "C:\\Windows" << "" << "" << "set path=%path%";
 }
 
-void QuillboxToolsCore::javaEnvironment() {
+void TestQuillboxCoreTools::javaEnvironment() {
   QFETCH(int, flavour);
   QFETCH(QString, java);
   QFETCH(QString, inherited);
@@ -513,7 +513,7 @@ void QuillboxToolsCore::javaEnvironment() {
   QCOMPARE(lines[11], line);
 }
 
-void QuillboxToolsCore::windowsQuotingUnderCmdRules() {
+void TestQuillboxCoreTools::windowsQuotingUnderCmdRules() {
   // Names with every character cmd acts on reach the packager unchanged,
   // and nothing lies outside quotes.
   BuildScriptInput in = exampleInput();
@@ -553,7 +553,7 @@ void QuillboxToolsCore::windowsQuotingUnderCmdRules() {
 
 // The value of the console's variable, and what the packager's launcher
 // makes of it inside "..." by the C runtime's rules.
-void QuillboxToolsCore::consolePassword_data() {
+void TestQuillboxCoreTools::consolePassword_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("windows");
   QTest::newRow("plain") << "secret" << "secret";
@@ -563,7 +563,7 @@ void QuillboxToolsCore::consolePassword_data() {
   QTest::newRow("only backslashes") << "\\\\\\" << QString(6, '\\');
 }
 
-void QuillboxToolsCore::consolePassword() {
+void TestQuillboxCoreTools::consolePassword() {
   QFETCH(QString, password);
   QFETCH(QString, windows);
   QCOMPARE(ConsolePassword(Flavour::Windows, password), windows);
@@ -590,7 +590,7 @@ void QuillboxToolsCore::consolePassword() {
   QCOMPARE(arg, password);
 }
 
-void QuillboxToolsCore::windowsRefusals() {
+void TestQuillboxCoreTools::windowsRefusals() {
   BuildScriptInput in = exampleInput();
   QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).isEmpty());
   for (const QString& bad : {QStringLiteral("a\"b"), QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
@@ -608,7 +608,7 @@ void QuillboxToolsCore::windowsRefusals() {
   QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).contains("'%' sign"));
 }
 
-void QuillboxToolsCore::packageList() {
+void TestQuillboxCoreTools::packageList() {
   QCOMPARE(SortPackageList({"Icons", "icons"}), QStringList{"Icons"});
   QCOMPARE(SortPackageList({"b.swf", "a.swf"}), (QStringList{"a.swf", "b.swf"}));
   QCOMPARE(SortPackageList({"levels", "Assets", "icons", "ICONS", "assets", "b"}),
@@ -620,7 +620,7 @@ void QuillboxToolsCore::packageList() {
   QVERIFY(!IsSafeFileName("my game.swf"));
 }
 
-void QuillboxToolsCore::packageRefusals_data() {
+void TestQuillboxCoreTools::packageRefusals_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("starts");
   QTest::newRow("descriptor") << "application.xml" << "What are you doing? You don't need to add application\rdescriptor";
@@ -632,7 +632,7 @@ void QuillboxToolsCore::packageRefusals_data() {
   QTest::newRow("other case of descriptor accepted") << "Application.xml" << "";
 }
 
-void QuillboxToolsCore::packageRefusals() {
+void TestQuillboxCoreTools::packageRefusals() {
   QFETCH(QString, name);
   QFETCH(QString, starts);
   QString refusal;
@@ -652,7 +652,7 @@ Q_DECLARE_METATYPE(qb::Flavour)
 
 // What adt packages: the listed entries, then the descriptor's icons that
 // none of them holds.
-void QuillboxToolsCore::packageEntries_data() {
+void TestQuillboxCoreTools::packageEntries_data() {
   QTest::addColumn<qb::Flavour>("flavour");
   QTest::addColumn<QStringList>("listed");
   QTest::addColumn<QStringList>("icons");
@@ -685,14 +685,14 @@ void QuillboxToolsCore::packageEntries_data() {
       << l << QStringList{"icons"} << QStringList{"icons\\icon36.png"} << QStringList{"icons", "icons\\icon36.png"};
 }
 
-void QuillboxToolsCore::packageEntries() {
+void TestQuillboxCoreTools::packageEntries() {
   QFETCH(qb::Flavour, flavour);
   QFETCH(QStringList, listed);
   QFETCH(QStringList, icons);
   QTEST(PackageEntries(flavour, listed, icons), "entries");
 }
 
-void QuillboxToolsCore::deviceCommands() {
+void TestQuillboxCoreTools::deviceCommands() {
   const QStringList sizes = ScreenSizes();
   QCOMPARE(sizes.size(), 22);
   QCOMPARE(sizes[0], QStringLiteral("(No change)"));
@@ -714,7 +714,7 @@ void QuillboxToolsCore::deviceCommands() {
   QVERIFY(IsUnsetPath("") && IsUnsetPath(" ") && !IsUnsetPath("  "));
 }
 
-void QuillboxToolsCore::shellMenuValues() {
+void TestQuillboxCoreTools::shellMenuValues() {
   // The registry table the Windows layer writes and deletes.
   using namespace qb::win;
   const std::wstring adb = L"C:\\sdk\\adb.exe", icon = L"C:\\Q\\Res\\Android.ico";
@@ -747,7 +747,7 @@ void QuillboxToolsCore::shellMenuValues() {
   QVERIFY(PushDesktopLines("/sdk/adb").contains("Exec=\"/sdk/adb\" push %f /mnt/sdcard"));
 }
 
-void QuillboxToolsCore::mimeAppsEditing() {
+void TestQuillboxCoreTools::mimeAppsEditing() {
   const QString mime = kApkMimeType;
   const QString ours = kInstallDesktopFile;
   const QString before = "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\ntext/html=web.desktop;\n";
@@ -768,9 +768,9 @@ void QuillboxToolsCore::mimeAppsEditing() {
            "[Default Applications]\n" + mime + "=" + ours + ";\n");
 }
 
-QTEST_GUILESS_MAIN(QuillboxToolsCore)
+QTEST_GUILESS_MAIN(TestQuillboxCoreTools)
 // A build needs the descriptor file and the main file beside it.
-void QuillboxToolsCore::buildInputs_data() {
+void TestQuillboxCoreTools::buildInputs_data() {
   QTest::addColumn<bool>("descriptor");
   QTest::addColumn<bool>("mainFile");
   QTest::addColumn<QStringList>("problems");
@@ -784,7 +784,7 @@ void QuillboxToolsCore::buildInputs_data() {
   QTest::newRow("neither") << false << false << QStringList{noDescriptor, noMain};
 }
 
-void QuillboxToolsCore::buildInputs() {
+void TestQuillboxCoreTools::buildInputs() {
   QFETCH(bool, descriptor);
   QFETCH(bool, mainFile);
   QTemporaryDir dir;

@@ -18,6 +18,7 @@
 #include "build_process.h"
 #include "bundle_fixture.h"
 #include "build_script.h"
+#include "text_rules.h"
 #include "device_commands.h"
 #include "dialogs.h"
 #include "main_form.h"
@@ -69,7 +70,7 @@ const QByteArray kEchoTool = "#!/bin/sh\nfor a in \"$@\"; do echo \"arg:$a\"; do
 
 }  // namespace
 
-class QuillboxPages : public QObject {
+class TestQuillboxUiPages : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir;
@@ -613,7 +614,7 @@ class QuillboxPages : public QObject {
     QByteArray gradleScript;
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &gradleScript));
     QVERIFY2(gradleScript.contains("-package -target apk -arch armv8 -storetype pkcs12"), gradleScript.constData());
-    QVERIFY(gradleScript.contains("'application.xml' -platformsdk " + qq::ShQuoted(android).toUtf8() + " 'game.swf'"));
+    QVERIFY(gradleScript.contains("'application.xml' -platformsdk " + qb::ShQuoted(android).toUtf8() + " 'game.swf'"));
     QVERIFY(runScript().output.contains("stand-in packaged"));
     ui->PackageBox->setCurrentIndex(1);
     emit ui->PackageBox->activated(1);
@@ -623,7 +624,7 @@ class QuillboxPages : public QObject {
     QCOMPARE(desktop->consoles.size(), 3);
     QVERIFY(qb::ReadFile(root + "MakeAPK.sh", &script));
     QVERIFY2(script.contains("-package -target aab -storetype pkcs12"), script.constData());
-    QVERIFY(script.contains("'application.xml' -platformsdk " + qq::ShQuoted(android).toUtf8() + " 'game.swf'"));
+    QVERIFY(script.contains("'application.xml' -platformsdk " + qb::ShQuoted(android).toUtf8() + " 'game.swf'"));
     const qb::ProcessOutcome bundled = runScript();
     QVERIFY2(bundled.output.contains("stand-in packaged"), bundled.output.constData());
     QVERIFY(QFileInfo::exists(dir->path() + "/out/game.aab"));
@@ -1486,5 +1487,5 @@ class QuillboxPages : public QObject {
   }
 };
 
-QTEST_MAIN(QuillboxPages)
+QTEST_MAIN(TestQuillboxUiPages)
 #include "test_quillbox_ui_pages.moc"

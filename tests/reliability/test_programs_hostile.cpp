@@ -158,7 +158,7 @@ QString WithoutBlanks(QString s) { return s.remove(QLatin1Char(' ')); }
 
 }  // namespace
 
-class TestRelHostile : public QObject {
+class TestProgramsHostile : public QObject {
   Q_OBJECT
 
   QTemporaryDir top_;
@@ -581,5 +581,5 @@ class TestRelHostile : public QObject {
   }
 };
 
-QTEST_MAIN(TestRelHostile)
+QTEST_MAIN(TestProgramsHostile)
 #include "test_programs_hostile.moc"

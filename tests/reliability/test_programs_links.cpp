@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "build_script.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "descriptor_document.h"
 #include "dialogs.h"
 #include "find_child.h"
@@ -59,7 +59,7 @@ QString LastMessage() {
 
 }  // namespace
 
-class TestRelLinks : public QObject {
+class TestProgramsLinks : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
@@ -230,7 +230,7 @@ class TestRelLinks : public QObject {
     const auto before = Snapshot(path("elsewhere"));
 
     QStringList out, err;
-    lw::cli::CommandLineIo io;
+    qb::cli::CommandLineIo io;
     io.out = [&](const QString& line) { out << line; };
     io.err = [&](const QString& line) { err << line; };
     QProcessEnvironment env;
@@ -242,7 +242,7 @@ class TestRelLinks : public QObject {
     qb::SetProcessRunner(runner);
     const int code = lw::cli::RunCommandLine({"build", projectFile, "--sdk", sdk_, "--jdk", jdk_}, io);
     qb::SetProcessRunner(nullptr);
-    QCOMPARE(code, int(lw::cli::BadInput));
+    QCOMPARE(code, int(qb::cli::BadInput));
     QVERIFY2(err.join('\n').contains(QDir::toNativeSeparators(folder + "/" + link)), qPrintable(err.join('\n')));
     QCOMPARE(Snapshot(path("elsewhere")), before);
     // No build tool ran, nothing of a build was written.
@@ -326,5 +326,5 @@ class TestRelLinks : public QObject {
   }
 };
 
-QTEST_MAIN(TestRelLinks)
+QTEST_MAIN(TestProgramsLinks)
 #include "test_programs_links.moc"

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "descriptor_document.h"
 #include "fifo_guard.h"
 #include "image_resample.h"
@@ -31,7 +31,7 @@ const char* const kPipeReason = "it is a named pipe (FIFO), not a file";
 
 QString RunCommand(const QStringList& arguments, int* code) {
   QStringList err;
-  lw::cli::CommandLineIo io;
+  qb::cli::CommandLineIo io;
   io.out = [](const QString&) {};
   io.err = [&](const QString& line) { err << line; };
   io.readSecret = [](const QString&) { return std::optional<QString>(); };
@@ -62,7 +62,7 @@ QString WriteProjectNaming(const QString& root, const QString& icon) {
 
 Q_DECLARE_METATYPE(Reader)
 
-class TestRegularFiles : public QObject {
+class TestProgramsRegularFiles : public QObject {
   Q_OBJECT
 
   qbtest::TempProgramFolder program_;
@@ -152,14 +152,14 @@ class TestRegularFiles : public QObject {
     QTest::newRow("build command, project file") << Reader([](const QString& p) {
       int code = 0;
       const QString err = RunCommand({"build", p}, &code);
-      return code == lw::cli::BadInput ? err : "exit code " + QString::number(code);
+      return code == qb::cli::BadInput ? err : "exit code " + QString::number(code);
     }) << pipe;
     QTest::newRow("manifest command, icon") << Reader([this](const QString& p) {
       int code = 0;
       const QString err = RunCommand({"manifest", "chrome", "--out", dir_.filePath("folder"), "--name", "Run",
                                       "--location", "https://example.com/", "--icon", p},
                                      &code);
-      return code == lw::cli::BadInput ? err : "exit code " + QString::number(code);
+      return code == qb::cli::BadInput ? err : "exit code " + QString::number(code);
     }) << pipe;
   }
   void everyReaderRefusesAPipeAtOnce() {
@@ -176,5 +176,5 @@ class TestRegularFiles : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestRegularFiles)
+QTEST_GUILESS_MAIN(TestProgramsRegularFiles)
 #include "test_programs_regular_files.moc"

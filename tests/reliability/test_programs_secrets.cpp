@@ -30,7 +30,7 @@
 #include "ant_build.h"
 #include "build_script.h"
 #include "certificate.h"
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "dialogs.h"
 #include "find_child.h"
 #include "keystore.h"
@@ -135,7 +135,7 @@ class OutputCapture {
 
 }  // namespace
 
-class TestRelSecrets : public QObject {
+class TestProgramsSecrets : public QObject {
   Q_OBJECT
 
  private slots:
@@ -259,7 +259,7 @@ class TestRelSecrets : public QObject {
         logs << qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText();
 
         // The project the window wrote, built again from the command line.
-        lw::cli::CommandLineIo io;
+        qb::cli::CommandLineIo io;
         io.out = [&logs](const QString& line) { logs << line; };
         io.err = io.out;
         io.environment.insert(QStringLiteral("LOOMWRIGHT_STOREPASS"), kStorePass);
@@ -373,5 +373,5 @@ class TestRelSecrets : public QObject {
   }
 };
 
-QTEST_MAIN(TestRelSecrets)
+QTEST_MAIN(TestProgramsSecrets)
 #include "test_programs_secrets.moc"

@@ -82,7 +82,7 @@ void Settle(QWidget* window) {
 
 }  // namespace
 
-class TestTabOrder : public QObject {
+class TestProgramsTabOrder : public QObject {
   Q_OBJECT
 
   QTemporaryDir programDir_;
@@ -156,5 +156,5 @@ class TestTabOrder : public QObject {
   }
 };
 
-QTEST_MAIN(TestTabOrder)
+QTEST_MAIN(TestProgramsTabOrder)
 #include "test_programs_tab_order.moc"

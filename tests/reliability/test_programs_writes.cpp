@@ -86,7 +86,7 @@ QList<QImage> LauncherIcons() {
 
 }  // namespace
 
-class TestRelWrites : public QObject {
+class TestProgramsWrites : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir_;
@@ -342,5 +342,5 @@ class TestRelWrites : public QObject {
   }
 };
 
-QTEST_MAIN(TestRelWrites)
+QTEST_MAIN(TestProgramsWrites)
 #include "test_programs_writes.moc"

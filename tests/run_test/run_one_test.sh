@@ -9,8 +9,8 @@ build=$2
 run() { BUILD_DIR=$build "$src/scripts/run-test.sh" "$@" 2>&1; }
 status=0
 out=$(run test_readme_run_test_probe hasTheEnvironmentOfCtest) || { echo "one function failed: $out"; status=1; }
-printf '%s\n' "$out" | grep -q 'PASS   : RunTestProbe::hasTheEnvironmentOfCtest()' || { echo "the function did not run: $out"; status=1; }
-if printf '%s\n' "$out" | grep -q 'RunTestProbe::isNotRunWhenAnotherIsNamed()'; then
+printf '%s\n' "$out" | grep -q 'PASS   : TestReadmeRunTestProbe::hasTheEnvironmentOfCtest()' || { echo "the function did not run: $out"; status=1; }
+if printf '%s\n' "$out" | grep -q 'TestReadmeRunTestProbe::isNotRunWhenAnotherIsNamed()'; then
   echo "other functions ran too"
   status=1
 fi

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QtTest>
 
-class RunTestProbe : public QObject {
+class TestReadmeRunTestProbe : public QObject {
   Q_OBJECT
  private slots:
   void hasTheEnvironmentOfCtest() {
@@ -16,5 +16,5 @@ class RunTestProbe : public QObject {
   void isNotRunWhenAnotherIsNamed() {}
 };
 
-QTEST_GUILESS_MAIN(RunTestProbe)
+QTEST_GUILESS_MAIN(TestReadmeRunTestProbe)
 #include "test_readme_run_test_probe.moc"

@@ -36,7 +36,7 @@ const QString kAssets = QStringLiteral("https://appassets.androidplatform.net/as
 
 }  // namespace
 
-class TestAppRuntime : public QObject {
+class TestLoomwrightCoreAppRuntime : public QObject {
   Q_OBJECT
   QTemporaryDir root_;
   QString assets_;
@@ -366,5 +366,5 @@ class TestAppRuntime : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestAppRuntime)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreAppRuntime)
 #include "test_loomwright_core_app_runtime.moc"

@@ -37,7 +37,7 @@ bool WriteText(const QString& path, const QStringList& lines) {
 
 }  // namespace
 
-class ToolsTest : public QObject {
+class TestLoomwrightCoreTemplateTools : public QObject {
   Q_OBJECT
 
   QString aapt_;
@@ -184,5 +184,5 @@ class ToolsTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(ToolsTest)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreTemplateTools)
 #include "test_loomwright_core_template_tools.moc"

@@ -28,7 +28,7 @@ int RunPakpack(const QStringList& arguments, QString* output) {
 
 }  // namespace
 
-class ArchivesTest : public QObject {
+class TestLoomwrightCoreTemplates : public QObject {
   Q_OBJECT
 
  private slots:
@@ -237,5 +237,5 @@ class ArchivesTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(ArchivesTest)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreTemplates)
 #include "test_loomwright_core_templates.moc"

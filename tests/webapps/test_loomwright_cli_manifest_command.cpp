@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "command_line.h"
+#include "loomwright_command_line.h"
 #include "manifest_command.h"
 #include "image_resample.h"
 #include "stand_ins.h"
@@ -18,7 +18,7 @@
 #include "webapp_forms.h"
 
 using namespace lw::web;
-using lw::cli::CommandLineIo;
+using qb::cli::CommandLineIo;
 
 // Writes what the window would write for the same fields into a folder.
 using Writer = std::function<bool(const QString& folder, QString* error)>;
@@ -95,7 +95,7 @@ const QStringList kChromeArgs = {"chrome", "--out", "OUT", "--name", "Space Run"
 
 }  // namespace
 
-class TestManifestCommand : public QObject {
+class TestLoomwrightCliManifestCommand : public QObject {
   Q_OBJECT
 
  private slots:
@@ -125,7 +125,7 @@ class TestManifestCommand : public QObject {
   QTemporaryDir pictures_;
 };
 
-void TestManifestCommand::initTestCase() {
+void TestLoomwrightCliManifestCommand::initTestCase() {
   // The windows' default picture is red, a picked one blue.
   MakePicture(program_.filePath("Res/EmptyApp.png"), 256, 256, Qt::red);
   MakePicture(picture("blue.png"), 300, 300, Qt::blue);
@@ -137,7 +137,7 @@ void TestManifestCommand::initTestCase() {
   broken.write("not a picture");
 }
 
-void TestManifestCommand::writesWhatTheWindowsWrite_data() {
+void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<Writer>("writer");
   QTest::addColumn<QStringList>("written");
@@ -247,7 +247,7 @@ void TestManifestCommand::writesWhatTheWindowsWrite_data() {
   }
 }
 
-void TestManifestCommand::writesWhatTheWindowsWrite() {
+void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite() {
   QFETCH(QStringList, arguments);
   QFETCH(Writer, writer);
   QFETCH(QStringList, written);
@@ -259,7 +259,7 @@ void TestManifestCommand::writesWhatTheWindowsWrite() {
 
   const Result r = Run(arguments, byCommand.path());
   QVERIFY2(r.err.isEmpty(), qPrintable(r.err.join('\n')));
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   QStringList paths;
   for (const QString& name : written) paths << QDir::toNativeSeparators(QDir(byCommand.path()).absoluteFilePath(name));
   QCOMPARE(r.out, paths);
@@ -268,7 +268,7 @@ void TestManifestCommand::writesWhatTheWindowsWrite() {
     QVERIFY2(qbtest::ReadAll(byCommand.filePath(name)) == qbtest::ReadAll(byWindow.filePath(name)), qPrintable(name));
 }
 
-void TestManifestCommand::iconsComeFromThePicture_data() {
+void TestLoomwrightCliManifestCommand::iconsComeFromThePicture_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("icons");
   QTest::addColumn<QList<int>>("sizes");
@@ -276,13 +276,13 @@ void TestManifestCommand::iconsComeFromThePicture_data() {
   QTest::newRow("chrome") << kChromeArgs << ChromeIconFileNames() << QList<int>{128, 48, 16};
 }
 
-void TestManifestCommand::iconsComeFromThePicture() {
+void TestLoomwrightCliManifestCommand::iconsComeFromThePicture() {
   QFETCH(QStringList, arguments);
   QFETCH(QStringList, icons);
   QFETCH(QList<int>, sizes);
   QTemporaryDir out;
   const Result r = Run(arguments << "--icon" << picture("blue.png"), out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   for (int i = 0; i < icons.size(); ++i) {
     const QImage icon(out.filePath(icons[i]));
     QCOMPARE(icon.size(), QSize(sizes[i], sizes[i]));
@@ -292,7 +292,7 @@ void TestManifestCommand::iconsComeFromThePicture() {
   }
 }
 
-void TestManifestCommand::badInputWritesNothing_data() {
+void TestLoomwrightCliManifestCommand::badInputWritesNothing_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("err");
   QTest::addColumn<bool>("withoutDefaultPicture");
@@ -392,7 +392,7 @@ void TestManifestCommand::badInputWritesNothing_data() {
       << kChromeArgs << Lines({ChromeNoIconMessage(), giveIcon}) << true;
 }
 
-void TestManifestCommand::badInputWritesNothing() {
+void TestLoomwrightCliManifestCommand::badInputWritesNothing() {
   QFETCH(QStringList, arguments);
   QFETCH(QStringList, err);
   QFETCH(bool, withoutDefaultPicture);
@@ -402,12 +402,12 @@ void TestManifestCommand::badInputWritesNothing() {
   const Result r = Run(arguments, out.path());
   if (withoutDefaultPicture) QVERIFY(QFile::rename(away, defaultPicture));
   QCOMPARE(r.err, err);
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QCOMPARE(r.out, QStringList());
   QCOMPARE(Entries(out.path()), QStringList());
 }
 
-void TestManifestCommand::writeFailureNamesTheFile_data() {
+void TestLoomwrightCliManifestCommand::writeFailureNamesTheFile_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("blocked");
   QTest::newRow("firefox") << kFirefoxArgs << "icon_60.png";
@@ -416,19 +416,19 @@ void TestManifestCommand::writeFailureNamesTheFile_data() {
                           << "web-app-manifest.json";
 }
 
-void TestManifestCommand::writeFailureNamesTheFile() {
+void TestLoomwrightCliManifestCommand::writeFailureNamesTheFile() {
   QFETCH(QStringList, arguments);
   QFETCH(QString, blocked);
   // A folder where the file goes cannot be replaced, even by root.
   QTemporaryDir out;
   QVERIFY(QDir().mkpath(out.filePath(blocked)));
   const Result r = Run(arguments, out.path());
-  QCOMPARE(r.code, int(lw::cli::ToolFailed));
+  QCOMPARE(r.code, int(qb::cli::ToolFailed));
   QVERIFY2(r.err.join('\n').contains(blocked), qPrintable(r.err.join('\n')));
   QCOMPARE(r.out, QStringList());
 }
 
-void TestManifestCommand::helpListsEveryOptionAligned() {
+void TestLoomwrightCliManifestCommand::helpListsEveryOptionAligned() {
   const QStringList lines = lw::cli::ManifestHelpLines();
   for (const char* line : {"manifest firefox --out <folder> [options]", "manifest chrome --out <folder> [options]",
                            "manifest amazon --out <folder> [options]", "  --geolocation[=<reason>]",
@@ -443,13 +443,13 @@ void TestManifestCommand::helpListsEveryOptionAligned() {
   for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"chrome", "--out", "OUT", "-h"}}) {
     QTemporaryDir out;
     const Result r = Run(arguments, out.path());
-    QCOMPARE(r.code, int(lw::cli::Success));
+    QCOMPARE(r.code, int(qb::cli::Success));
     QCOMPARE(r.out, lines);
     QCOMPARE(Entries(out.path()), QStringList());
   }
 }
 
-void TestManifestCommand::pwaWritesWhatTheWindowWrites() {
+void TestLoomwrightCliManifestCommand::pwaWritesWhatTheWindowWrites() {
   QTemporaryDir out, expected;
   for (const QTemporaryDir* dir : {&out, &expected}) {
     QFile page(QDir(dir->path()).filePath("index.html"));
@@ -461,7 +461,7 @@ void TestManifestCommand::pwaWritesWhatTheWindowWrites() {
                         "#112233", "--background-color", "#445566", "--lang", "en", "--id", "space", "--scope",
                         "./", "--start-page", "index.html", "--icon", picture("blue.png"), "--service-worker"},
                        out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   PwaManifestFields f;
   f.name = "Space Run";
   f.shortName = "Space";
@@ -488,7 +488,7 @@ void TestManifestCommand::pwaWritesWhatTheWindowWrites() {
   QVERIFY2(r.err[0].startsWith("Warning: The icon picture is 300x300 pixels"), qPrintable(r.err[0]));
 }
 
-void TestManifestCommand::pwaBadInputWritesNothing_data() {
+void TestLoomwrightCliManifestCommand::pwaBadInputWritesNothing_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("message");
   const QStringList base = {"pwa", "--out", "OUT", "--name", "Space Run"};
@@ -510,17 +510,17 @@ void TestManifestCommand::pwaBadInputWritesNothing_data() {
   QTest::newRow("not square") << base + QStringList{"--icon", picture("wide.png")} << "The icon picture must be square";
 }
 
-void TestManifestCommand::pwaBadInputWritesNothing() {
+void TestLoomwrightCliManifestCommand::pwaBadInputWritesNothing() {
   QFETCH(QStringList, arguments);
   QFETCH(QString, message);
   QTemporaryDir out;
   const Result r = Run(arguments, out.path());
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.err.join('\n')));
   QCOMPARE(Entries(out.path()), QStringList());
 }
 
-void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
+void TestLoomwrightCliManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
   const QStringList lines = StartPageHeadLines([] {
     PwaManifestFields f;
     f.serviceWorker = true;
@@ -534,7 +534,7 @@ void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
   const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
                             "--service-worker"};
   Result r = Run(args, out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   const qsizetype note = r.out.indexOf("Add these lines to the <head> of index.html:");
   QVERIFY2(note >= 0, qPrintable(r.out.join('\n')));
   QCOMPARE(r.out.mid(note + 1, 2), QStringList({"  " + lines[0], "  " + lines[1]}));
@@ -545,7 +545,7 @@ void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
                         "  .webmanifest files as application/manifest+json"}));
   // Asked to edit a page without <head>: left alone, the lines shown.
   r = Run(args + QStringList{"--edit-start-page"}, out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   QVERIFY(r.out.contains("index.html has no <head>, so it was left untouched. Add these lines to its <head>:"));
   QVERIFY(r.out.contains("  " + lines[0]));
   QVERIFY(page.open(QIODevice::ReadOnly));
@@ -564,7 +564,7 @@ void TestManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
 }
 
 // The old targets' fields take the same two rules from the command line.
-void TestManifestCommand::oldFieldKindsRefused_data() {
+void TestLoomwrightCliManifestCommand::oldFieldKindsRefused_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("given");
   QTest::newRow("chrome local script") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
@@ -595,7 +595,7 @@ void TestManifestCommand::oldFieldKindsRefused_data() {
                                           << "/etc/passwd";
 }
 
-void TestManifestCommand::pwaKeepsTheUsersWorker() {
+void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
   QTemporaryDir out;
   const QByteArray mine = "self.addEventListener('push', () => {});\n";
   QFile sw(QDir(out.path()).filePath("sw.js"));
@@ -609,7 +609,7 @@ void TestManifestCommand::pwaKeepsTheUsersWorker() {
   const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
                             "--service-worker"};
   Result r = Run(args, out.path());
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QVERIFY2(r.err.join('\n').contains("holds a sw.js that Loomwright did not write, so nothing was written"),
            qPrintable(r.err.join('\n')));
   QCOMPARE(Entries(out.path()), QStringList({".env", "sw.js"}));
@@ -619,7 +619,7 @@ void TestManifestCommand::pwaKeepsTheUsersWorker() {
   // Asked for, it is replaced; the hidden file is named, left out, and the
   // size of what is kept is said.
   r = Run(args + QStringList{"--replace-service-worker"}, out.path());
-  QCOMPARE(r.code, int(lw::cli::Success));
+  QCOMPARE(r.code, int(qb::cli::Success));
   QVERIFY(sw.open(QIODevice::ReadOnly));
   QVERIFY(IsLoomwrightServiceWorker(sw.readAll()));
   sw.close();
@@ -633,21 +633,21 @@ void TestManifestCommand::pwaKeepsTheUsersWorker() {
   QVERIFY(QDir::setCurrent(parent.path()));
   const Result colon = Run({"pwa", "--out", ":app", "--name", "Space Run", "--icon", picture("blue.png")}, QString());
   QDir::setCurrent(before);
-  QCOMPARE(colon.code, int(lw::cli::Success));
+  QCOMPARE(colon.code, int(qb::cli::Success));
   QVERIFY(QFileInfo::exists(parent.path() + "/:app/manifest.webmanifest"));
   QVERIFY2(r.out.join('\n').contains(QRegularExpression("The service worker keeps 4 files for offline use, .* bytes\\)\\.")),
            qPrintable(r.out.join('\n')));
 }
 
-void TestManifestCommand::oldFieldKindsRefused() {
+void TestLoomwrightCliManifestCommand::oldFieldKindsRefused() {
   QFETCH(QStringList, arguments);
   QFETCH(QString, given);
   QTemporaryDir out;
   const Result r = Run(arguments, out.path());
-  QCOMPARE(r.code, int(lw::cli::BadInput));
+  QCOMPARE(r.code, int(qb::cli::BadInput));
   QVERIFY2(r.err.join('\n').contains("\"" + given + "\""), qPrintable(r.err.join('\n')));
   QCOMPARE(Entries(out.path()), QStringList());
 }
 
-QTEST_MAIN(TestManifestCommand)
+QTEST_MAIN(TestLoomwrightCliManifestCommand)
 #include "test_loomwright_cli_manifest_command.moc"

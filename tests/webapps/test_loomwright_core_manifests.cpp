@@ -74,7 +74,7 @@ const QStringList kAwkwardTexts = {
 
 }  // namespace
 
-class TestWebAppManifests : public QObject {
+class TestLoomwrightCoreManifests : public QObject {
   Q_OBJECT
  private slots:
   void jsonStringRoundTrips_data();
@@ -112,12 +112,12 @@ class TestWebAppManifests : public QObject {
   void cacheEntriesAreUrls();
 };
 
-void TestWebAppManifests::jsonStringRoundTrips_data() {
+void TestLoomwrightCoreManifests::jsonStringRoundTrips_data() {
   QTest::addColumn<QString>("text");
   for (int i = 0; i < kAwkwardTexts.size(); ++i) QTest::addRow("text %d", i) << kAwkwardTexts[i];
 }
 
-void TestWebAppManifests::jsonStringRoundTrips() {
+void TestLoomwrightCoreManifests::jsonStringRoundTrips() {
   QFETCH(QString, text);
   const QString json = QStringLiteral("{\"v\":") + JsonString(text) + QStringLiteral("}");
   QJsonParseError err{};
@@ -128,14 +128,14 @@ void TestWebAppManifests::jsonStringRoundTrips() {
   for (QChar c : JsonString(text)) QVERIFY2(c.unicode() >= 0x20, qPrintable(json));
 }
 
-void TestWebAppManifests::blankMeansOnlyControlsAndSpaces() {
+void TestLoomwrightCoreManifests::blankMeansOnlyControlsAndSpaces() {
   QVERIFY(IsBlank(QString()));
   QVERIFY(IsBlank(QStringLiteral(" \t\r\n\x01 ")));
   QVERIFY(!IsBlank(QStringLiteral("  x ")));
   QVERIFY(!IsBlank(QStringLiteral("\u00a0")));  // code above 32
 }
 
-void TestWebAppManifests::firefoxGolden_data() {
+void TestLoomwrightCoreManifests::firefoxGolden_data() {
   QTest::addColumn<bool>("geo");
   QTest::addColumn<bool>("storage");
   QTest::addColumn<bool>("cache");
@@ -150,7 +150,7 @@ void TestWebAppManifests::firefoxGolden_data() {
       << true << false << false << -1 << true << "firefox_geo_no_orientation.webapp";
 }
 
-void TestWebAppManifests::firefoxGolden() {
+void TestLoomwrightCoreManifests::firefoxGolden() {
   QFETCH(bool, geo);
   QFETCH(bool, storage);
   QFETCH(bool, cache);
@@ -186,7 +186,7 @@ void TestWebAppManifests::firefoxGolden() {
   }
 }
 
-void TestWebAppManifests::firefoxAwkwardTextsStayValidJson() {
+void TestLoomwrightCoreManifests::firefoxAwkwardTextsStayValidJson() {
   for (const QString& text : kAwkwardTexts) {
     FirefoxManifestFields f = ValidFirefox();
     f.appName = text;
@@ -207,7 +207,7 @@ void TestWebAppManifests::firefoxAwkwardTextsStayValidJson() {
   QVERIFY(FirefoxManifestLines(f).contains(QStringLiteral("\"description\":\"The \\\"best\\\" game\",")));
 }
 
-void TestWebAppManifests::firefoxChecks_data() {
+void TestLoomwrightCoreManifests::firefoxChecks_data() {
   QTest::addColumn<QStringList>("set");  // field=value changes to the valid fields
   QTest::addColumn<QList<int>>("expected");  // expected message numbers (1..7)
   QTest::addColumn<bool>("permissionsPage");
@@ -222,7 +222,7 @@ void TestWebAppManifests::firefoxChecks_data() {
   QTest::newRow("storage with reason") << QStringList{"sd=1", "sdr=saves"} << QList<int>{} << false;
 }
 
-void TestWebAppManifests::firefoxChecks() {
+void TestLoomwrightCoreManifests::firefoxChecks() {
   QFETCH(QStringList, set);
   QFETCH(QList<int>, expected);
   QFETCH(bool, permissionsPage);
@@ -266,7 +266,7 @@ void TestWebAppManifests::firefoxChecks() {
   QCOMPARE(page, permissionsPage);
 }
 
-void TestWebAppManifests::launchPathStaysInsideTheApp_data() {
+void TestLoomwrightCoreManifests::launchPathStaysInsideTheApp_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<bool>("inside");
   for (const char* inside : {"index.html", "/", "/game/", "game/start.html?mode=app#top", "./index.html",
@@ -280,7 +280,7 @@ void TestWebAppManifests::launchPathStaysInsideTheApp_data() {
     QTest::addRow("outside: %s", outside) << QString::fromUtf8(outside) << false;
 }
 
-void TestWebAppManifests::launchPathStaysInsideTheApp() {
+void TestLoomwrightCoreManifests::launchPathStaysInsideTheApp() {
   QFETCH(QString, path);
   QFETCH(bool, inside);
   QCOMPARE(IsPathInsideApp(path), inside);
@@ -295,7 +295,7 @@ void TestWebAppManifests::launchPathStaysInsideTheApp() {
   }
 }
 
-void TestWebAppManifests::chromeGolden_data() {
+void TestLoomwrightCoreManifests::chromeGolden_data() {
   QTest::addColumn<bool>("local");
   QTest::addColumn<QString>("location");
   QTest::addColumn<QString>("support");
@@ -310,7 +310,7 @@ void TestWebAppManifests::chromeGolden_data() {
                                                 << 18;
 }
 
-void TestWebAppManifests::chromeGolden() {
+void TestLoomwrightCoreManifests::chromeGolden() {
   QFETCH(bool, local);
   QFETCH(QString, location);
   QFETCH(QString, support);
@@ -330,7 +330,7 @@ void TestWebAppManifests::chromeGolden() {
   QCOMPARE(o.value("update_url").toString(), QStringLiteral("http://clients2.google.com/service/update2/crx"));
 }
 
-void TestWebAppManifests::chromeLocation_data() {
+void TestLoomwrightCoreManifests::chromeLocation_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("local");
   QTest::addColumn<QString>("expected");
@@ -342,14 +342,14 @@ void TestWebAppManifests::chromeLocation_data() {
   QTest::newRow("local empty") << "" << true << "";
 }
 
-void TestWebAppManifests::chromeLocation() {
+void TestLoomwrightCoreManifests::chromeLocation() {
   QFETCH(QString, text);
   QFETCH(bool, local);
   QFETCH(QString, expected);
   QCOMPARE(ChromeLocation(text, local), expected);
 }
 
-void TestWebAppManifests::chromeAwkwardTextsStayValidJson() {
+void TestLoomwrightCoreManifests::chromeAwkwardTextsStayValidJson() {
   for (const QString& text : kAwkwardTexts) {
     for (bool local : {false, true}) {
       ChromeManifestFields f{text, text, text + QStringLiteral("x"), local, text, true};
@@ -363,7 +363,7 @@ void TestWebAppManifests::chromeAwkwardTextsStayValidJson() {
   }
 }
 
-void TestWebAppManifests::chromeChecks_data() {
+void TestLoomwrightCoreManifests::chromeChecks_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<bool>("local");
   QTest::addColumn<QString>("location");
@@ -405,7 +405,7 @@ void TestWebAppManifests::chromeChecks_data() {
                                         << QStringList{"support"};
 }
 
-void TestWebAppManifests::chromeChecks() {
+void TestLoomwrightCoreManifests::chromeChecks() {
   QFETCH(QString, name);
   QFETCH(bool, local);
   QFETCH(QString, location);
@@ -424,7 +424,7 @@ void TestWebAppManifests::chromeChecks() {
   QCOMPARE(ChromeFieldProblems(f), expected);
 }
 
-void TestWebAppManifests::amazonGolden_data() {
+void TestLoomwrightCoreManifests::amazonGolden_data() {
   QTest::addColumn<bool>("geo");
   QTest::addColumn<bool>("iap");
   QTest::addColumn<bool>("auth");
@@ -435,7 +435,7 @@ void TestWebAppManifests::amazonGolden_data() {
   QTest::newRow("all") << true << true << true << "amazon_all.json";
 }
 
-void TestWebAppManifests::amazonGolden() {
+void TestLoomwrightCoreManifests::amazonGolden() {
   QFETCH(bool, geo);
   QFETCH(bool, iap);
   QFETCH(bool, auth);
@@ -467,7 +467,7 @@ void TestWebAppManifests::amazonGolden() {
   }
 }
 
-void TestWebAppManifests::webAddressHosts_data() {
+void TestLoomwrightCoreManifests::webAddressHosts_data() {
   QTest::addColumn<QString>("address");
   QTest::addColumn<bool>("valid");
   for (const char* good : {"http://127.0.0.1/", "http://0x7f.1/", "http://2130706433/", "http://1.2.3/",
@@ -483,13 +483,13 @@ void TestWebAppManifests::webAddressHosts_data() {
     QTest::addRow("refused %s", bad) << QString::fromUtf8(bad) << false;
 }
 
-void TestWebAppManifests::webAddressHosts() {
+void TestLoomwrightCoreManifests::webAddressHosts() {
   QFETCH(QString, address);
   QFETCH(bool, valid);
   QCOMPARE(IsWebAddress(address), valid);
 }
 
-void TestWebAppManifests::amazonChecks() {
+void TestLoomwrightCoreManifests::amazonChecks() {
   QVERIFY(AmazonFieldProblems(ValidAmazon()).isEmpty());
   // The launch path is a file inside the app's folder.
   for (const char* path : {"/etc/passwd", "/index.html", "..\\x", "http://x.org/"}) {
@@ -509,7 +509,7 @@ void TestWebAppManifests::amazonChecks() {
                         "\"index.html\""}));
 }
 
-void TestWebAppManifests::cacheListsFilesThenFoldersByName() {
+void TestLoomwrightCoreManifests::cacheListsFilesThenFoldersByName() {
   QTemporaryDir tmp;
   const QString r = tmp.path() + QLatin1Char('/');
   for (const char* p : {"index.html", "Zeta.txt", "alpha.css", "B.png", "a_b.js", "aB.js", ".htaccess", "js/app.js",
@@ -527,14 +527,14 @@ void TestWebAppManifests::cacheListsFilesThenFoldersByName() {
   QVERIFY(ListFolderFiles(r + QStringLiteral("missing"), qb::Flavour::Linux).isEmpty());
 }
 
-void TestWebAppManifests::cacheUsesWindowsSeparatorForWindows() {
+void TestLoomwrightCoreManifests::cacheUsesWindowsSeparatorForWindows() {
   QTemporaryDir tmp;
   Touch(tmp.path() + QStringLiteral("/index.html"));
   Touch(tmp.path() + QStringLiteral("/js/app.js"));
   QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Windows), QStringList({"index.html", "js\\app.js"}));
 }
 
-void TestWebAppManifests::cacheListsRegularFilesOnly() {
+void TestLoomwrightCoreManifests::cacheListsRegularFilesOnly() {
   // A named pipe or a link to one cannot be served as a file: it is left out,
   // and listing it does not wait for a writer.
   QTemporaryDir tmp;
@@ -548,7 +548,7 @@ void TestWebAppManifests::cacheListsRegularFilesOnly() {
   QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Linux), QStringList({"index.html", "js/app.js"}));
 }
 
-void TestWebAppManifests::cacheSkipsLinkedFoldersAndLoops() {
+void TestLoomwrightCoreManifests::cacheSkipsLinkedFoldersAndLoops() {
   QTemporaryDir tmp;
   const QString r = tmp.path() + QLatin1Char('/');
   Touch(r + QStringLiteral("a/file.txt"));
@@ -559,13 +559,13 @@ void TestWebAppManifests::cacheSkipsLinkedFoldersAndLoops() {
   QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Linux), QStringList({"b.txt", "target.txt", "a/file.txt"}));
 }
 
-void TestWebAppManifests::cacheLines() {
+void TestLoomwrightCoreManifests::cacheLines() {
   QCOMPARE(OfflineCacheLines({"index.html", "js/app.js"}),
            QStringList({"CACHE MANIFEST", "# Generated by Quillbox", "index.html", "js/app.js", "NETWORK:", "*"}));
   QCOMPARE(OfflineCacheLines({}), QStringList({"CACHE MANIFEST", "# Generated by Quillbox", "NETWORK:", "*"}));
 }
 
-void TestWebAppManifests::cacheEntriesAreUrls_data() {
+void TestLoomwrightCoreManifests::cacheEntriesAreUrls_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<int>("flavour");
   QTest::addColumn<QString>("listed");
@@ -585,12 +585,12 @@ void TestWebAppManifests::cacheEntriesAreUrls_data() {
   QTest::newRow("Windows separator kept") << "js\\a b.js" << onWindows << "js\\a%20b.js";
 }
 
-void TestWebAppManifests::cacheEntriesAreUrls() {
+void TestLoomwrightCoreManifests::cacheEntriesAreUrls() {
   QFETCH(QString, path);
   QFETCH(int, flavour);
   QFETCH(QString, listed);
   QCOMPARE(CacheEntryUrl(path, qb::Flavour(flavour)), listed);
 }
 
-QTEST_GUILESS_MAIN(TestWebAppManifests)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreManifests)
 #include "test_loomwright_core_manifests.moc"

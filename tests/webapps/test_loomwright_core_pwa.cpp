@@ -52,7 +52,7 @@ QByteArray SwVersion(const QByteArray& sw) {
 
 }  // namespace
 
-class TestPwa : public QObject {
+class TestLoomwrightCorePwa : public QObject {
   Q_OBJECT
 
  private slots:
@@ -82,7 +82,7 @@ class TestPwa : public QObject {
   void fileSizes();
 };
 
-void TestPwa::problems_data() {
+void TestLoomwrightCorePwa::problems_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("problem");  // empty: accepted
@@ -132,7 +132,7 @@ void TestPwa::problems_data() {
   QTest::newRow("scope from the root, no folder") << "scope" << "/app" << "is not a folder's path from the site's root";
 }
 
-void TestPwa::problems() {
+void TestLoomwrightCorePwa::problems() {
   QFETCH(QString, field);
   QFETCH(QString, value);
   QFETCH(QString, problem);
@@ -155,7 +155,7 @@ void TestPwa::problems() {
   }
 }
 
-void TestPwa::warnings() {
+void TestLoomwrightCorePwa::warnings() {
   PwaManifestFields f = SomeApp();
   QCOMPARE(PwaWarnings(f, QSize(512, 512)), QStringList());
   f.shortName = QStringLiteral("Twelve chars");
@@ -180,7 +180,7 @@ void TestPwa::warnings() {
   QVERIFY(qbtest::RefusalOf([&](QString* error) { return CheckPwaIconPicture(QSize(144, 144), error); }).isEmpty());
 }
 
-void TestPwa::manifestIsJsonWithRelativeIcons() {
+void TestLoomwrightCorePwa::manifestIsJsonWithRelativeIcons() {
   PwaManifestFields f = SomeApp();
   f.name = QStringLiteral("Space \"Run\" \u00e9");
   f.shortName = QStringLiteral("Space");
@@ -215,7 +215,7 @@ void TestPwa::manifestIsJsonWithRelativeIcons() {
   QVERIFY(!b.contains("short_name") && !b.contains("description") && !b.contains("lang") && !b.contains("id"));
 }
 
-void TestPwa::iconSizesAndMaskableSafeZone() {
+void TestLoomwrightCorePwa::iconSizesAndMaskableSafeZone() {
   // A picture with a red frame: the frame must lie wholly inside the circle.
   QImage picture = Picture(600, Qt::blue);
   for (int i = 0; i < 600; ++i)
@@ -256,7 +256,7 @@ void TestPwa::iconSizesAndMaskableSafeZone() {
   QVERIFY(MakePwaIcons(QImage(), background).isEmpty());
 }
 
-void TestPwa::headLinesFollowTheStartPage() {
+void TestLoomwrightCorePwa::headLinesFollowTheStartPage() {
   PwaManifestFields f = SomeApp();
   QCOMPARE(StartPageHeadLines(f),
            QStringList({"<link rel=\"manifest\" href=\"manifest.webmanifest\">",
@@ -270,7 +270,7 @@ void TestPwa::headLinesFollowTheStartPage() {
   QCOMPARE(StartPageHeadLines(f).size(), 1);
 }
 
-void TestPwa::insertHeadLines_data() {
+void TestLoomwrightCorePwa::insertHeadLines_data() {
   QTest::addColumn<QByteArray>("page");
   QTest::addColumn<int>("result");
   QTest::addColumn<QByteArray>("expected");
@@ -347,7 +347,7 @@ void TestPwa::insertHeadLines_data() {
       << QStringLiteral("my-sw.js");
 }
 
-void TestPwa::insertHeadLines() {
+void TestLoomwrightCorePwa::insertHeadLines() {
   QFETCH(QByteArray, page);
   QFETCH(int, result);
   QFETCH(QByteArray, expected);
@@ -364,7 +364,7 @@ void TestPwa::insertHeadLines() {
   QVERIFY(again != StartPageEdit::Inserted);
 }
 
-void TestPwa::firstGenerationListsWhatItWrites() {
+void TestLoomwrightCorePwa::firstGenerationListsWhatItWrites() {
   QTemporaryDir out;
   Write(out.filePath("index.html"), "<head></head>");
   Write(out.filePath("js/app.js"), "1");
@@ -400,7 +400,7 @@ void TestPwa::firstGenerationListsWhatItWrites() {
   QVERIFY(result.notes[0].contains("index.html"));
 }
 
-void TestPwa::unchangedAppGivesTheSameWorker() {
+void TestLoomwrightCorePwa::unchangedAppGivesTheSameWorker() {
   QTemporaryDir out;
   Write(out.filePath("index.html"), "<head></head>");
   PwaWriteResult result;
@@ -414,7 +414,7 @@ void TestPwa::unchangedAppGivesTheSameWorker() {
   QCOMPARE(SwVersion(first).size(), 16);
 }
 
-void TestPwa::changedFileGivesANewCache() {
+void TestLoomwrightCorePwa::changedFileGivesANewCache() {
   QTemporaryDir out;
   Write(out.filePath("index.html"), "<head></head>");
   Write(out.filePath("data.txt"), "one");
@@ -435,7 +435,7 @@ void TestPwa::changedFileGivesANewCache() {
   QVERIFY(SwVersion(sw) != afterData);
 }
 
-void TestPwa::listingSkipsPipesAndEncodesNames() {
+void TestLoomwrightCorePwa::listingSkipsPipesAndEncodesNames() {
   QTemporaryDir out;
   Write(out.filePath("index.html"), "x");
   Write(out.filePath("a b#c%d?.js"), "x");
@@ -455,7 +455,7 @@ void TestPwa::listingSkipsPipesAndEncodesNames() {
   QVERIFY(!result.cached.contains("pipe"));
 }
 
-void TestPwa::startPageEditedOnceAndOnlyWithAHead() {
+void TestLoomwrightCorePwa::startPageEditedOnceAndOnlyWithAHead() {
   QTemporaryDir out;
   Write(out.filePath("index.html"), "<html><head><title>x</title></head></html>");
   PwaManifestFields f = SomeApp();
@@ -527,7 +527,7 @@ void TestPwa::startPageEditedOnceAndOnlyWithAHead() {
   QVERIFY(!QFile::exists(none.filePath("index.html")));
 }
 
-void TestPwa::listingLeavesOutWhatCannotBeServed() {
+void TestLoomwrightCorePwa::listingLeavesOutWhatCannotBeServed() {
   QTemporaryDir out, outside;
   Write(out.filePath("index.html"), "<head></head>");
   Write(out.filePath(".htaccess"), "Deny from all");
@@ -596,7 +596,7 @@ void TestPwa::listingLeavesOutWhatCannotBeServed() {
   QVERIFY2(warnings.join('\n').contains("\"bad\\xffname.js\" was left out"), qPrintable(warnings.join('\n')));
 }
 
-void TestPwa::escapedNames_data() {
+void TestLoomwrightCorePwa::escapedNames_data() {
   QTest::addColumn<QByteArray>("name");
   QTest::addColumn<QString>("shown");
   QTest::newRow("plain") << QByteArray("app.js") << "app.js";
@@ -609,13 +609,13 @@ void TestPwa::escapedNames_data() {
   QTest::newRow("backslash") << QByteArray("a\\b") << "a\\\\b";
 }
 
-void TestPwa::escapedNames() {
+void TestLoomwrightCorePwa::escapedNames() {
   QFETCH(QByteArray, name);
   QFETCH(QString, shown);
   QCOMPARE(EscapedName(name), shown);
 }
 
-void TestPwa::usersOwnWorkerIsNeverReplacedUnasked() {
+void TestLoomwrightCorePwa::usersOwnWorkerIsNeverReplacedUnasked() {
   QTemporaryDir out;
   Write(out.filePath("index.html"), "<head></head>");
   const QByteArray mine = "self.addEventListener('push', (e) => {});\n";
@@ -649,7 +649,7 @@ void TestPwa::usersOwnWorkerIsNeverReplacedUnasked() {
   QVERIFY(HasForeignServiceWorker(out.path()));
 }
 
-void TestPwa::usersManifestMembersAreKept() {
+void TestLoomwrightCorePwa::usersManifestMembersAreKept() {
   QTemporaryDir out;
   Write(out.filePath("index.html"), "<head></head>");
   const QByteArray shortcuts = "[\n    { \"name\": \"Play\", \"url\": \"play.html\" }\n  ]";
@@ -691,7 +691,7 @@ void TestPwa::usersManifestMembersAreKept() {
   QVERIFY(!QFile::exists(broken.filePath("icon-192.png")));
 }
 
-void TestPwa::nothingIsWrittenWhenThePageCannotBe() {
+void TestLoomwrightCorePwa::nothingIsWrittenWhenThePageCannotBe() {
   PwaManifestFields f = SomeApp();
   f.editStartPage = true;
   const QByteArray page = "<html><head></head></html>";
@@ -722,7 +722,7 @@ void TestPwa::nothingIsWrittenWhenThePageCannotBe() {
   }
 }
 
-void TestPwa::workerKnowsTheStartPage() {
+void TestLoomwrightCorePwa::workerKnowsTheStartPage() {
   const QString sw = qb::JoinLines(ServiceWorkerLines({"index.html"}, "v", "index.html?src=pwa"));
   QVERIFY(sw.contains("const START = new URL(\"index.html?src=pwa\", self.location).href;"));
   // Navigations only are matched without their query; subresources exactly.
@@ -744,7 +744,7 @@ void TestPwa::workerKnowsTheStartPage() {
   QVERIFY2(result.notes[0].startsWith("There is no index.html in the folder"), qPrintable(result.notes[0]));
 }
 
-void TestPwa::defaultIdFromTheScope() {
+void TestLoomwrightCorePwa::defaultIdFromTheScope() {
   PwaManifestFields f = SomeApp();
   QCOMPARE(PwaId(f), QString());  // the site's path is not known
   f.scope = QStringLiteral("/app/");
@@ -758,7 +758,7 @@ void TestPwa::defaultIdFromTheScope() {
   QCOMPARE(m["scope"].toString(), QStringLiteral("/app/"));
 }
 
-void TestPwa::contentTypesOfTheListedFiles() {
+void TestLoomwrightCorePwa::contentTypesOfTheListedFiles() {
   QCOMPARE(ServedTypeLines({"index.html", "js/app.js"}), QStringList());
   const QStringList lines = ServedTypeLines({"game.WASM", "lib/m.mjs", "manifest.webmanifest", "a.wasm"});
   QCOMPARE(lines.size(), 4);
@@ -767,7 +767,7 @@ void TestPwa::contentTypesOfTheListedFiles() {
                                       "  .webmanifest files as application/manifest+json"}));
 }
 
-void TestPwa::fileSizes_data() {
+void TestLoomwrightCorePwa::fileSizes_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<qint64>("bytes");  // -1: refused
   QTest::newRow("bytes") << "3000000" << qint64(3000000);
@@ -781,7 +781,7 @@ void TestPwa::fileSizes_data() {
   QTest::newRow("unit alone") << "M" << qint64(-1);
 }
 
-void TestPwa::fileSizes() {
+void TestLoomwrightCorePwa::fileSizes() {
   QFETCH(QString, text);
   QFETCH(qint64, bytes);
   qint64 read = -1;
@@ -791,5 +791,5 @@ void TestPwa::fileSizes() {
   else QVERIFY(error.contains(text));
 }
 
-QTEST_GUILESS_MAIN(TestPwa)
+QTEST_GUILESS_MAIN(TestLoomwrightCorePwa)
 #include "test_loomwright_core_pwa.moc"

@@ -54,7 +54,7 @@ FirefoxManifestFields SomeFirefoxApp(bool cache) {
 
 }  // namespace
 
-class TestWebAppForms : public QObject {
+class TestLoomwrightCoreWebappForms : public QObject {
   Q_OBJECT
 
  private slots:
@@ -78,7 +78,7 @@ class TestWebAppForms : public QObject {
   void amazonReportsTheFile();
 };
 
-void TestWebAppForms::iconPictureChecks_data() {
+void TestLoomwrightCoreWebappForms::iconPictureChecks_data() {
   QTest::addColumn<QSize>("size");
   QTest::addColumn<QString>("chrome");
   QTest::addColumn<QString>("firefox");
@@ -94,7 +94,7 @@ void TestWebAppForms::iconPictureChecks_data() {
   QTest::newRow("small and wide") << QSize(20, 10) << chromeSquare << firefoxSquare;
 }
 
-void TestWebAppForms::iconPictureChecks() {
+void TestLoomwrightCoreWebappForms::iconPictureChecks() {
   QFETCH(QSize, size);
   QFETCH(QString, chrome);
   QFETCH(QString, firefox);
@@ -104,7 +104,7 @@ void TestWebAppForms::iconPictureChecks() {
 
 // "An address" (http(s) with a host) and "a path inside the app": one rule
 // each, whichever window's field holds it.
-void TestWebAppForms::fieldKindsOfEveryWindow_data() {
+void TestLoomwrightCoreWebappForms::fieldKindsOfEveryWindow_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("accepted");
@@ -124,7 +124,7 @@ void TestWebAppForms::fieldKindsOfEveryWindow_data() {
   QTest::newRow("amazon launch path encoded climb") << "amazon-launch" << "%2e%2e/x.html" << false;
 }
 
-void TestWebAppForms::fieldKindsOfEveryWindow() {
+void TestLoomwrightCoreWebappForms::fieldKindsOfEveryWindow() {
   QFETCH(QString, field);
   QFETCH(QString, text);
   QFETCH(bool, accepted);
@@ -150,7 +150,7 @@ void TestWebAppForms::fieldKindsOfEveryWindow() {
   if (!accepted) QVERIFY2(problems.join('\n').contains(text), qPrintable(problems.join('\n')));
 }
 
-void TestWebAppForms::iconCountChecks_data() {
+void TestLoomwrightCoreWebappForms::iconCountChecks_data() {
   QTest::addColumn<int>("count");
   QTest::addColumn<bool>("accepted");
   QTest::addColumn<bool>("firefoxAccepted");
@@ -162,7 +162,7 @@ void TestWebAppForms::iconCountChecks_data() {
   QTest::newRow("six") << 6 << false << false;
 }
 
-void TestWebAppForms::iconCountChecks() {
+void TestLoomwrightCoreWebappForms::iconCountChecks() {
   QFETCH(int, count);
   QFETCH(bool, accepted);
   QFETCH(bool, firefoxAccepted);
@@ -171,7 +171,7 @@ void TestWebAppForms::iconCountChecks() {
   QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckFirefoxIcons(icons, error); }), firefoxAccepted ? QString() : FirefoxNoIconMessage());
 }
 
-void TestWebAppForms::iconsFollowTheirFileNames() {
+void TestLoomwrightCoreWebappForms::iconsFollowTheirFileNames() {
   QCOMPARE(ChromeIconFileNames(), QStringList({"icon_128.png", "icon_48.png", "icon_16.png"}));
   QCOMPARE(FirefoxIconFileNames(),
            QStringList({"icon_128.png", "icon_60.png", "icon_30.png", "icon_56.png", "icon_112.png"}));
@@ -189,13 +189,13 @@ void TestWebAppForms::iconsFollowTheirFileNames() {
   QVERIFY(MakeFirefoxIcons(QImage()).isEmpty());
 }
 
-void TestWebAppForms::defaultPictureIsInTheProgramFolder() {
+void TestLoomwrightCoreWebappForms::defaultPictureIsInTheProgramFolder() {
   qbtest::TempProgramFolder program;
   QCOMPARE(QFileInfo(DefaultIconPicturePath()).absoluteFilePath(),
            QFileInfo(program.filePath(QStringLiteral("Res/EmptyApp.png"))).absoluteFilePath());
 }
 
-void TestWebAppForms::amazonPermissionsWanted_data() {
+void TestLoomwrightCoreWebappForms::amazonPermissionsWanted_data() {
   QTest::addColumn<bool>("geolocation");
   QTest::addColumn<bool>("purchases");
   QTest::addColumn<bool>("authentication");
@@ -204,7 +204,7 @@ void TestWebAppForms::amazonPermissionsWanted_data() {
         << bool(bits & 1) << bool(bits & 2) << bool(bits & 4);
 }
 
-void TestWebAppForms::amazonPermissionsWanted() {
+void TestLoomwrightCoreWebappForms::amazonPermissionsWanted() {
   QFETCH(bool, geolocation);
   QFETCH(bool, purchases);
   QFETCH(bool, authentication);
@@ -215,7 +215,7 @@ void TestWebAppForms::amazonPermissionsWanted() {
   QCOMPARE(AmazonPermissionsWanted(f), geolocation || purchases || authentication);
 }
 
-void TestWebAppForms::chromeWritesManifestThenIcons() {
+void TestLoomwrightCoreWebappForms::chromeWritesManifestThenIcons() {
   QTemporaryDir out;
   QString error;
   QVERIFY2(WriteChromeApp(SomeChromeApp(), MakeChromeIcons(Picture(256, 256)), out.path(), &error),
@@ -225,7 +225,7 @@ void TestWebAppForms::chromeWritesManifestThenIcons() {
   QCOMPARE(QImage(out.filePath("icon_48.png")).size(), QSize(48, 48));
 }
 
-void TestWebAppForms::chromeStopsAtTheFirstFailure() {
+void TestLoomwrightCoreWebappForms::chromeStopsAtTheFirstFailure() {
   // A folder where the second icon goes: the manifest and the first icon
   // are written, the third is not, the error names the file.
   QTemporaryDir out;
@@ -238,7 +238,7 @@ void TestWebAppForms::chromeStopsAtTheFirstFailure() {
   QVERIFY(!QFile::exists(out.filePath("icon_16.png")));
 }
 
-void TestWebAppForms::firefoxWrites_data() {
+void TestLoomwrightCoreWebappForms::firefoxWrites_data() {
   QTest::addColumn<bool>("cache");
   QTest::addColumn<int>("flavour");
   QTest::addColumn<QStringList>("cacheLines");
@@ -253,7 +253,7 @@ void TestWebAppForms::firefoxWrites_data() {
                                   << head + QStringList{"js\\a%20b%23c%3F.js", "js\\app.js"} + tail;
 }
 
-void TestWebAppForms::firefoxWrites() {
+void TestLoomwrightCoreWebappForms::firefoxWrites() {
   QFETCH(bool, cache);
   QFETCH(int, flavour);
   QFETCH(QStringList, cacheLines);
@@ -276,7 +276,7 @@ void TestWebAppForms::firefoxWrites() {
   QCOMPARE(QImage(out.filePath("icon_112.png")).size(), QSize(112, 112));
 }
 
-void TestWebAppForms::firefoxStopsBeforeTheManifest() {
+void TestLoomwrightCoreWebappForms::firefoxStopsBeforeTheManifest() {
   // An icon that cannot be written: the cache is there, the old manifest is
   // left as it was.
   QTemporaryDir out;
@@ -294,7 +294,7 @@ void TestWebAppForms::firefoxStopsBeforeTheManifest() {
   QVERIFY(!QFile::exists(out.filePath("icon_30.png")));
 }
 
-void TestWebAppForms::amazonWritesItsManifest() {
+void TestLoomwrightCoreWebappForms::amazonWritesItsManifest() {
   QTemporaryDir out;
   AmazonManifestFields f;
   f.verificationKey = QStringLiteral("1234567-89ab-cdef-0123-456789abcdef");
@@ -307,7 +307,7 @@ void TestWebAppForms::amazonWritesItsManifest() {
   QCOMPARE(qbtest::ReadAll(out.filePath("web-app-manifest.json")), qb::JoinLines(AmazonManifestLines(f)));
 }
 
-void TestWebAppForms::amazonReportsTheFile() {
+void TestLoomwrightCoreWebappForms::amazonReportsTheFile() {
   QTemporaryDir out;
   QVERIFY(QDir().mkpath(out.filePath("web-app-manifest.json")));
   QString error;
@@ -315,5 +315,5 @@ void TestWebAppForms::amazonReportsTheFile() {
   QVERIFY2(error.contains("web-app-manifest.json"), qPrintable(error));
 }
 
-QTEST_MAIN(TestWebAppForms)
+QTEST_MAIN(TestLoomwrightCoreWebappForms)
 #include "test_loomwright_core_webapp_forms.moc"

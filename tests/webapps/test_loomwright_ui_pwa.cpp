@@ -62,7 +62,7 @@ QStringList Entries(const QString& folder) {
 
 }  // namespace
 
-class TestPwaDialog : public QObject {
+class TestLoomwrightUiPwa : public QObject {
   Q_OBJECT
   QTemporaryDir programDir_;
   QTemporaryDir pictures_;
@@ -265,5 +265,5 @@ class TestPwaDialog : public QObject {
   }
 };
 
-QTEST_MAIN(TestPwaDialog)
+QTEST_MAIN(TestLoomwrightUiPwa)
 #include "test_loomwright_ui_pwa.moc"

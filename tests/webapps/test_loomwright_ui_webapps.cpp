@@ -67,7 +67,7 @@ QSize PngSize(const QString& path) {
 
 }  // namespace
 
-class TestWebAppDialogs : public QObject {
+class TestLoomwrightUiWebapps : public QObject {
   Q_OBJECT
   QTemporaryDir programDir_;
   QString out_;  // output folder of the current test
@@ -119,14 +119,14 @@ class TestWebAppDialogs : public QObject {
   void buttonStripOfEveryWindow();
 };
 
-void TestWebAppDialogs::initTestCase() {
+void TestLoomwrightUiWebapps::initTestCase() {
   qb::Dialogs::setTestMode(true);
   qb::SetProgramFolder(programDir_.path());
   // The default picture: red, 256 x 256.
   MakePicture(Res("EmptyApp.png"), 256, 256, Qt::red);
 }
 
-void TestWebAppDialogs::firefoxStartsWithItsFields() {
+void TestLoomwrightUiWebapps::firefoxStartsWithItsFields() {
   TFirefoxBox box;
   QCOMPARE(box.windowTitle(), QStringLiteral("Firefox OS Apps"));
   QCOMPARE(box.size(), QSize(713, 534));
@@ -142,7 +142,7 @@ void TestWebAppDialogs::firefoxStartsWithItsFields() {
   QCOMPARE(box.firefoxIcons().size(), 5);
 }
 
-void TestWebAppDialogs::firefoxDefaultGenerationMatchesGolden() {
+void TestLoomwrightUiWebapps::firefoxDefaultGenerationMatchesGolden() {
   TFirefoxBox box;
   FillFirefox(box);
   qb::Dialogs::setNextFileName(out_);
@@ -163,7 +163,7 @@ void TestWebAppDialogs::firefoxDefaultGenerationMatchesGolden() {
   QVERIFY(box.isVisible() == false);  // generating does not show or close anything
 }
 
-void TestWebAppDialogs::firefoxChecksShowEveryMessageAndWriteNothing() {
+void TestLoomwrightUiWebapps::firefoxChecksShowEveryMessageAndWriteNothing() {
   TFirefoxBox box;
   qbtest::Find<QLineEdit>(&box, "DevName")->setText("Jane");
   qb::Dialogs::setNextFileName(out_);
@@ -174,7 +174,7 @@ void TestWebAppDialogs::firefoxChecksShowEveryMessageAndWriteNothing() {
   QCOMPARE(qbtest::Find<QLineEdit>(&box, "DevName")->text(), QStringLiteral("Jane"));
 }
 
-void TestWebAppDialogs::firefoxPermissionCheckTurnsToPermissionsPage() {
+void TestLoomwrightUiWebapps::firefoxPermissionCheckTurnsToPermissionsPage() {
   TFirefoxBox box;
   FillFirefox(box);
   auto* tabs = qbtest::Find<QTabWidget>(&box, "MyTabs");
@@ -191,7 +191,7 @@ void TestWebAppDialogs::firefoxPermissionCheckTurnsToPermissionsPage() {
   QVERIFY(!QFile::exists(out_ + "/manifest.webapp"));
 }
 
-void TestWebAppDialogs::firefoxFolderCancelRunsNoCheck() {
+void TestLoomwrightUiWebapps::firefoxFolderCancelRunsNoCheck() {
   TFirefoxBox box;  // every check would fail
   qbtest::Find<QLineEdit>(&box, "AppLink")->clear();
   qb::Dialogs::setNextFileName(QString());
@@ -200,7 +200,7 @@ void TestWebAppDialogs::firefoxFolderCancelRunsNoCheck() {
   QCOMPARE(qb::Dialogs::asked()[0].kind, Kind::Folder);
 }
 
-void TestWebAppDialogs::firefoxIconPick_data() {
+void TestLoomwrightUiWebapps::firefoxIconPick_data() {
   QTest::addColumn<int>("w");
   QTest::addColumn<int>("h");
   QTest::addColumn<QString>("message");
@@ -212,7 +212,7 @@ void TestWebAppDialogs::firefoxIconPick_data() {
   QTest::newRow("128x128 accepted") << 128 << 128 << "";
 }
 
-void TestWebAppDialogs::firefoxIconPick() {
+void TestLoomwrightUiWebapps::firefoxIconPick() {
   QFETCH(int, w);
   QFETCH(int, h);
   QFETCH(QString, message);
@@ -244,7 +244,7 @@ void TestWebAppDialogs::firefoxIconPick() {
   }
 }
 
-void TestWebAppDialogs::firefoxUnreadablePictureChangesNothing() {
+void TestLoomwrightUiWebapps::firefoxUnreadablePictureChangesNothing() {
   TFirefoxBox box;
   FillFirefox(box);
   const QString bad = out_ + "/broken.png";
@@ -262,7 +262,7 @@ void TestWebAppDialogs::firefoxUnreadablePictureChangesNothing() {
   QCOMPARE(box.firefoxIcons()[0].pixelColor(100, 100), QColor(Qt::red));
 }
 
-void TestWebAppDialogs::firefoxWithoutAnyIconRefuses() {
+void TestLoomwrightUiWebapps::firefoxWithoutAnyIconRefuses() {
   QTemporaryDir empty;
   qb::SetProgramFolder(empty.path());
   TFirefoxBox box;
@@ -286,7 +286,7 @@ void TestWebAppDialogs::firefoxWithoutAnyIconRefuses() {
   QVERIFY(QFile::exists(out_ + "/icon_30.png"));
 }
 
-void TestWebAppDialogs::firefoxCacheListsFolderAndEarlierOutput() {
+void TestLoomwrightUiWebapps::firefoxCacheListsFolderAndEarlierOutput() {
   QDir().mkpath(out_ + "/js");
   for (const char* p : {"/index.html", "/js/app.js"}) {
     QFile f(out_ + p);
@@ -312,7 +312,7 @@ void TestWebAppDialogs::firefoxCacheListsFolderAndEarlierOutput() {
   QCOMPARE(qb::Dialogs::lastAsked().initialDir, out_);
 }
 
-void TestWebAppDialogs::firefoxHelpAndCancel() {
+void TestLoomwrightUiWebapps::firefoxHelpAndCancel() {
   TFirefoxBox box;
   Click(&box, "SpeedButton4");
   QCOMPARE(Messages(), QStringList({"(optional, required for packaged apps) The path within the app's origin that is "
@@ -325,7 +325,7 @@ void TestWebAppDialogs::firefoxHelpAndCancel() {
   QCOMPARE(qbtest::Find<QLineEdit>(&box, "AppName")->text(), QStringLiteral("Kept"));
 }
 
-void TestWebAppDialogs::writeFailureKeepsEarlierFiles() {
+void TestLoomwrightUiWebapps::writeFailureKeepsEarlierFiles() {
   // A folder in the way of icon_60.png: the cache and the first icon are
   // written whole, the old manifest stays as it was, the error names the file.
   QVERIFY(QDir().mkpath(out_ + "/icon_60.png"));
@@ -358,7 +358,7 @@ void TestWebAppDialogs::writeFailureKeepsEarlierFiles() {
   QVERIFY(FileBytes(out_ + "/manifest.json").endsWith("}\r\n"));
 }
 
-void TestWebAppDialogs::chromeLocationFollowsRadioButtons() {
+void TestLoomwrightUiWebapps::chromeLocationFollowsRadioButtons() {
   TChromeBox box;
   QCOMPARE(box.windowTitle(), QStringLiteral("Chrome Web App"));
   QCOMPARE(box.size(), QSize(589, 456));
@@ -422,7 +422,7 @@ void TestWebAppDialogs::chromeLocationFollowsRadioButtons() {
   QCOMPARE(Messages(), QStringList());
 }
 
-void TestWebAppDialogs::chromeOpenFileTakesNameOnly() {
+void TestLoomwrightUiWebapps::chromeOpenFileTakesNameOnly() {
   TChromeBox box;
   Click(&box, "LocalFile");
   qb::Dialogs::setNextFileName(out_ + "/site/pages/game.html");
@@ -437,7 +437,7 @@ void TestWebAppDialogs::chromeOpenFileTakesNameOnly() {
   QCOMPARE(qbtest::Find<QLineEdit>(&box, "SpeedLink")->text(), QStringLiteral("game.html"));
 }
 
-void TestWebAppDialogs::chromeWritesGoldenAndIcons() {
+void TestLoomwrightUiWebapps::chromeWritesGoldenAndIcons() {
   TChromeBox box;
   qbtest::Find<QLineEdit>(&box, "ExName")->setText("Space Run");
   qbtest::Find<QLineEdit>(&box, "Desc")->setText("A tiny game");
@@ -460,7 +460,7 @@ void TestWebAppDialogs::chromeWritesGoldenAndIcons() {
   QCOMPARE(FileBytes(out_ + "/manifest.json"), Golden("chrome_local_minimal.json"));
 }
 
-void TestWebAppDialogs::chromeRejectedIconKeepsEarlierIcons() {
+void TestLoomwrightUiWebapps::chromeRejectedIconKeepsEarlierIcons() {
   TChromeBox box;
   qbtest::Find<QLineEdit>(&box, "ExName")->setText("Space Run");
   qbtest::Find<QLineEdit>(&box, "SpeedLink")->setText("https://www.example.org/");
@@ -486,7 +486,7 @@ void TestWebAppDialogs::chromeRejectedIconKeepsEarlierIcons() {
   }
 }
 
-void TestWebAppDialogs::amazonPermissionsWanted() {
+void TestLoomwrightUiWebapps::amazonPermissionsWanted() {
   TAmazonBox box;
   QCOMPARE(box.windowTitle(), QStringLiteral("Amazon Web Apps"));
   QCOMPARE(box.size(), QSize(464, 418));
@@ -505,7 +505,7 @@ void TestWebAppDialogs::amazonPermissionsWanted() {
   QCOMPARE(box.property("PermissionsWanted").toBool(), true);
 }
 
-void TestWebAppDialogs::amazonKeyLimitAndChecks() {
+void TestLoomwrightUiWebapps::amazonKeyLimitAndChecks() {
   TAmazonBox box;
   auto* key = qbtest::Find<QLineEdit>(&box, "VerCode");
   QCOMPARE(key->placeholderText(), QStringLiteral("0000000-0000-0000-0000-000000000000"));
@@ -532,7 +532,7 @@ void TestWebAppDialogs::amazonKeyLimitAndChecks() {
   QCOMPARE(Messages(), QStringList());
 }
 
-void TestWebAppDialogs::amazonWritesPermissionLines() {
+void TestLoomwrightUiWebapps::amazonWritesPermissionLines() {
   TAmazonBox box;
   qbtest::Find<QLineEdit>(&box, "VerCode")->setText("1234567-89ab-cdef-0123-456789abcdef");
   qbtest::Find<QLineEdit>(&box, "DevName")->setText("Jane Doe");
@@ -557,7 +557,7 @@ void TestWebAppDialogs::amazonWritesPermissionLines() {
   QCOMPARE(Messages(), QStringList());
 }
 
-void TestWebAppDialogs::amazonHelpOpensTheManifestPage() {
+void TestLoomwrightUiWebapps::amazonHelpOpensTheManifestPage() {
   auto runner = std::make_shared<qbtest::RecordingRunner>();
   qb::SetProcessRunner(runner);
   TAmazonBox box;
@@ -568,14 +568,14 @@ void TestWebAppDialogs::amazonHelpOpensTheManifestPage() {
   QCOMPARE(Messages(), QStringList());
 }
 
-void TestWebAppDialogs::buttonStripOfEveryWindow_data() {
+void TestLoomwrightUiWebapps::buttonStripOfEveryWindow_data() {
   QTest::addColumn<QString>("window");
   QTest::newRow("Chrome") << "Chrome";
   QTest::newRow("Firefox OS") << "Firefox";
   QTest::newRow("Amazon") << "Amazon";
 }
 
-void TestWebAppDialogs::buttonStripOfEveryWindow() {
+void TestLoomwrightUiWebapps::buttonStripOfEveryWindow() {
   QFETCH(QString, window);
   std::unique_ptr<QDialog> box;
   if (window == "Chrome") box = std::make_unique<TChromeBox>();
@@ -607,5 +607,5 @@ void TestWebAppDialogs::buttonStripOfEveryWindow() {
   QCOMPARE(box->exec(), int(QDialog::Rejected));
 }
 
-QTEST_MAIN(TestWebAppDialogs)
+QTEST_MAIN(TestLoomwrightUiWebapps)
 #include "test_loomwright_ui_webapps.moc"

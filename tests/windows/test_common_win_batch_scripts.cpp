@@ -47,7 +47,7 @@ struct Record {
 
 }  // namespace
 
-class WinBatchScripts : public QObject {
+class TestCommonWinBatchScripts : public QObject {
   Q_OBJECT
 
  private:
@@ -533,5 +533,5 @@ class WinBatchScripts : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(WinBatchScripts)
+QTEST_GUILESS_MAIN(TestCommonWinBatchScripts)
 #include "test_common_win_batch_scripts.moc"

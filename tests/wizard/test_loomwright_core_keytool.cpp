@@ -34,7 +34,7 @@ qb::ProcessOutcome Run(const QString& program, const QStringList& args, const QM
 
 }  // namespace
 
-class TestLwwKeytool : public QObject {
+class TestLoomwrightCoreKeytool : public QObject {
   Q_OBJECT
  private slots:
   void createdKeySignsWithTheCarriedAliasAndPasswords() {
@@ -106,5 +106,5 @@ class TestLwwKeytool : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwwKeytool)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreKeytool)
 #include "test_loomwright_core_keytool.moc"

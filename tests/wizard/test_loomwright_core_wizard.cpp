@@ -51,7 +51,7 @@ QByteArray Lines(std::initializer_list<const char*> lines) {
 
 }  // namespace
 
-class TestLwwCore : public QObject {
+class TestLoomwrightCoreWizard : public QObject {
   Q_OBJECT
  private slots:
   void settingsFileIsWrittenExactly_data() {
@@ -317,7 +317,7 @@ class TestLwwCore : public QObject {
     QFETCH(bool, kindle);
     QFETCH(QStringList, messages);
     QStringList got;
-    for (const ToolCheck& c : ToolChainChecks(Flavour::Windows, kindle)) got << c.message;
+    for (const ToolRequirement& c : ToolChainChecks(Flavour::Windows, kindle)) got << c.message;
     QCOMPARE(got, messages);
   }
 
@@ -581,5 +581,5 @@ class TestLwwCore : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestLwwCore)
+QTEST_GUILESS_MAIN(TestLoomwrightCoreWizard)
 #include "test_loomwright_core_wizard.moc"

@@ -76,7 +76,7 @@ void SetTools(TWizardBox& box, const Installation& in) {
 
 }  // namespace
 
-class TestLwwWindow : public QObject {
+class TestLoomwrightUiWizard : public QObject {
   Q_OBJECT
   std::shared_ptr<RecordingRunner> runner;
   QTemporaryDir keys_;
@@ -1484,5 +1484,5 @@ class TestLwwWindow : public QObject {
   }
 };
 
-QTEST_MAIN(TestLwwWindow)
+QTEST_MAIN(TestLoomwrightUiWizard)
 #include "test_loomwright_ui_wizard.moc"

@@ -15,20 +15,6 @@ namespace lw {
 
 namespace {
 
-// Text inside a cmd line: '%' doubled, so a batch file keeps it literal.
-QString cmdText(const QString& text) {
-  QString out = text;
-  out.replace(QLatin1Char('%'), QStringLiteral("%%"));
-  return out;
-}
-
-// A word for POSIX sh in single quotes.
-QString shQuote(const QString& text) {
-  QString out = text;
-  out.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-  return QLatin1Char('\'') + out + QLatin1Char('\'');
-}
-
 // A value in the syntax of a Java properties file, which Ant reads as
 // ISO-8859-1 with one property per line: backslashes doubled, line breaks
 // and tabs as escapes, a leading blank kept by a backslash, everything
@@ -122,8 +108,8 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
     return {QStringLiteral("@echo off"),
             QStringLiteral("rem Loomwright v1.3.2"),
             QStringLiteral("rem This script will build unsigned Android app"),
-            QStringLiteral("set \"JAVA_HOME=") + cmdText(jdkFolder) + QStringLiteral("\\\""),
-            QStringLiteral("set \"path=%path%;") + cmdText(AntFolder(antPath)) + QLatin1Char('"'),
+            QStringLiteral("set \"JAVA_HOME=") + qb::PercentsDoubled(jdkFolder) + QStringLiteral("\\\""),
+            QStringLiteral("set \"path=%path%;") + qb::PercentsDoubled(AntFolder(antPath)) + QLatin1Char('"'),
             QStringLiteral("call ant ") + AntTargets().join(QLatin1Char(' ')),
             QStringLiteral("if defined %1 set %1=").arg(store),
             QStringLiteral("if defined %1 set %1=").arg(key)};
@@ -131,10 +117,10 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
   return {QStringLiteral("#!/bin/sh"),
           QStringLiteral("# Loomwright v1.3.2"),
           QStringLiteral("# This script will build unsigned Android app"),
-          QStringLiteral("JAVA_HOME=") + shQuote(jdkFolder + QLatin1Char('/')),
+          QStringLiteral("JAVA_HOME=") + qb::ShQuoted(jdkFolder + QLatin1Char('/')),
           QStringLiteral("export JAVA_HOME"),
           // In front, so the Ant that was picked wins over one installed system-wide.
-          QStringLiteral("PATH=") + shQuote(AntFolder(antPath)) + QStringLiteral(":\"$PATH\""),
+          QStringLiteral("PATH=") + qb::ShQuoted(AntFolder(antPath)) + QStringLiteral(":\"$PATH\""),
           QStringLiteral("export PATH"),
           // Ant reads the passwords from the environment (custom_rules.xml);
           // the script never expands them.

@@ -268,7 +268,7 @@ bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where
   // An SDK that is neither kind is named with what both layouts need.
   if (failed) *failed = ToolBase::Sdk;
   if (!CheckSdkFolder(flavour, where.sdk, error)) return false;
-  const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
+  const QList<ToolRequirement> checks = ToolChainChecks(flavour, kindle);
   if (const int failing = FirstFailingCheck(checks, where); failing >= 0) {
     if (failed) *failed = checks.at(failing).base;
     return qb::Fail(error, checks.at(failing).message);

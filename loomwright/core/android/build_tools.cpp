@@ -109,14 +109,14 @@ bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations&
                                                  QStringLiteral("android-<N>/android.jar")),
                                     qb::SdkManagerInstallLine()));
   // The JDK and the WebView library as the Ant build checks them, then java.
-  const QList<ToolCheck> checks = ToolChainChecks(flavour, kindle);
-  for (const ToolCheck& check : checks) {
+  const QList<ToolRequirement> checks = ToolChainChecks(flavour, kindle);
+  for (const ToolRequirement& check : checks) {
     if (check.base != ToolBase::Jdk) continue;
     if (FirstFailingCheck({check}, where) == 0) return in(ToolBase::Jdk) || qb::Fail(error, check.message);
   }
   if (where.jdk.isEmpty() || !isFile(where.jdk + n.java))
     return in(ToolBase::Jdk) || qb::Fail(error, tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java));
-  for (const ToolCheck& check : checks) {
+  for (const ToolRequirement& check : checks) {
     if (check.base != ToolBase::WebView) continue;
     if (FirstFailingCheck({check}, where) == 0) return in(ToolBase::WebView) || qb::Fail(error, check.message);
   }

@@ -47,10 +47,11 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
 bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
                     const QString& fullName, const QString& alias, QString* error) {
   if (keyPass1 != keyPass2) return qb::Fail(error, QCoreApplication::translate("Keystore", "Passwords doesn't match!"));
-  if (keyPass1.size() < qb::kMinimumKeytoolPassword)
+  if (qb::KeytoolPasswordTooShort(keyPass1))
     return qb::Fail(error, QCoreApplication::translate("Keystore",
-                                       "Sorry,your password is too short.\rIt must be at least 6 characters long so\r"
-                                       "forget about \"123456\" and \"qwerty\" :)"));
+                                                       "Sorry,your password is too short.\rIt must be at least %1 "
+                                                       "characters long so\rforget about \"123456\" and \"qwerty\" :)")
+                               .arg(qb::kMinimumKeytoolPassword));
   if (country.size() < 2)
     return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify country code!\rThis is required field."));
   if (qb::TrimBlanks(fullName).isEmpty())

@@ -53,8 +53,9 @@ QString KeystoreTypeOf(const QString& storeFile) {
 
 bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
                          const QString& confirmation, QString* error) {
-  if (newStore && password.size() < qb::kMinimumKeytoolPassword)
-    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your password is too short.\rIt must be at least 6 symbols"));
+  if (newStore && qb::KeytoolPasswordTooShort(password))
+    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your password is too short.\rIt must be at least %1 symbols")
+                               .arg(qb::kMinimumKeytoolPassword));
   if (!IsKeystoreFileName(storeFile))
     return qb::Fail(error, QCoreApplication::translate("Keystore",
                                        "Can't continue. Please load or create keystore file.\rAlso make sure your "

@@ -75,6 +75,9 @@ std::optional<PackageKind> ParsePackageKind(const QString& text);
 QString ProjectFilePath(const QString& projectFolder, const QString& project);
 QString VariantName(WizardKind kind);
 
+// The names of every element the file may hold, in the order they are
+// written, the ones a project may leave out included.
+QStringList ProjectFileElements();
 // The file's bytes (declaration, CR LF lines).
 QByteArray ProjectFileContent(const ProjectFile& project);
 // Replaces `path` atomically.

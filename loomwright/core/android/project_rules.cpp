@@ -83,24 +83,6 @@ QString TargetTooLowMessage(WizardKind kind) {
       "Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or newer SDK Platform.");
 }
 
-bool ApiLevelFromTarget(const QString& target, int* level, QString* rest) {
-  QString remainder = target;
-  remainder.remove(QStringLiteral("android-"), Qt::CaseInsensitive);
-  if (rest) *rest = remainder;
-  // An extension platform of the SDK (android-34-ext12) adds APIs to its
-  // level's platform: it is built for that level.
-  static const QRegularExpression extension(QStringLiteral("^(\\d+)-ext\\d+$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-  if (const QRegularExpressionMatch m = extension.match(remainder); m.hasMatch()) remainder = m.captured(1);
-  // Whole number with an optional sign, surrounding blanks not allowed (as
-  // the platform's string-to-integer conversion).
-  bool ok = false;
-  const int value = remainder.toInt(&ok, 10);
-  if (!ok || remainder.isEmpty() || remainder.at(0).isSpace() || remainder.back().isSpace()) return false;
-  if (level) *level = value;
-  return true;
-}
-
 QString TargetPlatformName(const ProjectFields& fields) {
   static const QRegularExpression extension(QStringLiteral("\\d-(ext\\d+)$"),
                                             QRegularExpression::CaseInsensitiveOption);

@@ -25,11 +25,6 @@ int MinimumApiLevel(WizardKind kind);
 QString TargetMissingMessage(WizardKind kind);
 QString TargetTooLowMessage(WizardKind kind);
 
-// Target name to API level: every "android-" (any letter case) removed, the
-// rest read as a whole number; an extension platform's "-ext<N>" after the
-// number is left out ("android-34-ext12" is API level 34). False when the
-// rest is not an integer.
-bool ApiLevelFromTarget(const QString& target, int* level, QString* rest = nullptr);
 // The SDK platform folder a project builds against: android-<apiLevel>, with
 // the "-ext<N>" of an extension platform's target.
 QString TargetPlatformName(const ProjectFields& fields);

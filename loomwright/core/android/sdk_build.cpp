@@ -370,6 +370,16 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
 }  // namespace
 
 namespace {
+// What to check when signing fails (the fifth step of a package and of a
+// bundle), where the front end that ran the build takes the key.
+QString signingAdvice(BuildFrontEnd frontEnd) {
+  if (frontEnd == BuildFrontEnd::CommandLine)
+    return tr("Check the keystore file and the key alias (--keystore, --alias or the project file) and both "
+              "passwords (%1, %2).")
+        .arg(QLatin1String(kCommandStorePassVariable), QLatin1String(kCommandKeyPassVariable));
+  return tr("Check the keystore file, the key alias and both passwords on the wizard's pages.");
+}
+
 bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
               QString& error);
 bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f,
@@ -508,11 +518,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   if (!steps.run(ZipalignSpec(plan), &error)) return false;
 
   steps.begin(5, tr("signing and verifying"),
-              request.frontEnd == BuildFrontEnd::CommandLine
-                  ? tr("Check the keystore file and the key alias (--keystore, --alias or the project file) and "
-                       "both passwords (%1, %2).")
-                        .arg(QLatin1String(kCommandStorePassVariable), QLatin1String(kCommandKeyPassVariable))
-                  : tr("Check the keystore file, the key alias and both passwords on the wizard's pages."));
+              signingAdvice(request.frontEnd));
   qb::ProcessSpec sign = java(ApksignerSignSpec(plan));
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
   if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
@@ -541,11 +547,7 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
   steps.say(tr("The App Bundle laid out: %1").arg(QDir::toNativeSeparators(f.unsignedBundle)));
 
   steps.begin(5, tr("signing and verifying"),
-              request.frontEnd == BuildFrontEnd::CommandLine
-                  ? tr("Check the keystore file and the key alias (--keystore, --alias or the project file) and "
-                       "both passwords (%1, %2).")
-                        .arg(QLatin1String(kCommandStorePassVariable), QLatin1String(kCommandKeyPassVariable))
-                  : tr("Check the keystore file, the key alias and both passwords on the wizard's pages."));
+              signingAdvice(request.frontEnd));
   QFile::remove(f.signedBundle);
   // The signature the key makes: RSA, ECDSA or DSA.
   SdkBuildPlan signing = plan;

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "project_rules.h"
-
+#include "android_sdk.h"
 #include "kindle_libs.h"
 
 namespace lw {
@@ -43,40 +42,40 @@ ToolNames ToolFileNames(Flavour flavour) {
   return n;
 }
 
-QList<ToolCheck> ToolChainChecks(Flavour flavour, bool kindle) {
+QList<ToolRequirement> ToolChainChecks(Flavour flavour, bool kindle) {
   const ToolNames n = ToolFileNames(flavour);
   const QChar sep = qb::Separator(flavour);
-  const ToolCheck android{
+  const ToolRequirement android{
       ToolBase::Sdk, n.android, false,
       QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAndroid SDK folder.").arg(n.android)};
-  const ToolCheck buildTools{
+  const ToolRequirement buildTools{
       ToolBase::Sdk, n.buildTools, true,
       QCoreApplication::translate(
           "Toolchain", "Can't find the %1%2 folder in\rAndroid SDK folder. Please install Android Build Tools")
           .arg(n.buildTools, sep)};
-  const ToolCheck adb{
+  const ToolRequirement adb{
       ToolBase::Sdk, n.adb, false,
       QCoreApplication::translate("Toolchain",
                                   "Can't find the %1 in\rAndroid SDK folder. Please install Android Platform "
                                   "Tools from SDK manager.\rYou may also need to install Android 3.2 SDK "
                                   "platform image.\rRead the help for more information.")
           .arg(n.adb)};
-  const ToolCheck javac{
+  const ToolRequirement javac{
       ToolBase::Jdk, n.javac, false,
       QCoreApplication::translate("Toolchain", "Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.")
           .arg(n.javac)};
   // Both jars the Kindle build copies into the project, in its order.
-  QList<ToolCheck> webView;
+  QList<ToolRequirement> webView;
   for (const QString& jar : KindleLibraryFiles()) {
     const QString relative = sep + jar;
     webView.append({ToolBase::WebView, relative, false,
                     QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAmazon WebView API folder.")
                         .arg(relative)});
   }
-  const ToolCheck ant{
+  const ToolRequirement ant{
       ToolBase::AntFile, QString(), false,
       QCoreApplication::translate("Toolchain", "Can't find the Apache Ant tool.\rClick a download button to get it.")};
-  if (kindle) return QList<ToolCheck>{android, adb, javac} + webView + QList<ToolCheck>{ant};
+  if (kindle) return QList<ToolRequirement>{android, adb, javac} + webView + QList<ToolRequirement>{ant};
   return {android, buildTools, adb, javac, ant};
 }
 
@@ -90,22 +89,22 @@ QString ToolBaseText(ToolBase base, const ToolLocations& where) {
   return QString();
 }
 
-QString ToolCheckPath(const ToolCheck& check, const ToolLocations& where) {
+QString ToolRequirementPath(const ToolRequirement& check, const ToolLocations& where) {
   return ToolBaseText(check.base, where) + check.relative;
 }
 
 bool WebViewFolderComplete(Flavour flavour, const QString& folder) {
-  QList<ToolCheck> checks = ToolChainChecks(flavour, true);
-  checks.removeIf([](const ToolCheck& c) { return c.base != ToolBase::WebView; });
+  QList<ToolRequirement> checks = ToolChainChecks(flavour, true);
+  checks.removeIf([](const ToolRequirement& c) { return c.base != ToolBase::WebView; });
   ToolLocations where;
   where.webView = folder;
   return FirstFailingCheck(checks, where) < 0;
 }
 
-int FirstFailingCheck(const QList<ToolCheck>& checks, const ToolLocations& where) {
+int FirstFailingCheck(const QList<ToolRequirement>& checks, const ToolLocations& where) {
   for (int i = 0; i < checks.size(); ++i) {
-    const ToolCheck& c = checks.at(i);
-    const QFileInfo info(ToolCheckPath(c, where));
+    const ToolRequirement& c = checks.at(i);
+    const QFileInfo info(ToolRequirementPath(c, where));
     const bool ok = !ToolBaseText(c.base, where).isEmpty() && info.exists() && (c.folder ? info.isDir() : info.isFile());
     if (!ok) return i;
   }
@@ -182,8 +181,8 @@ QString NewestTarget(const QStringList& targets) {
   QString newest;
   int newestLevel = 0;
   for (const QString& target : targets) {
-    int level = 0;
-    if (!ApiLevelFromTarget(target, &level)) level = std::numeric_limits<int>::min();
+    const int level =
+        qb::PlatformLevel(target, qb::PlatformNames::Target).value_or(std::numeric_limits<int>::min());
     if (newest.isEmpty() || level > newestLevel) {
       newest = target;
       newestLevel = level;

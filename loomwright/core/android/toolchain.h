@@ -44,7 +44,9 @@ struct ToolLocations {
   QString webView;
 };
 
-struct ToolCheck {
+// One thing the tool chain must hold: a file or folder below one of its
+// tools' folders, and the message when it is not there.
+struct ToolRequirement {
   ToolBase base = ToolBase::Sdk;
   QString relative;  // appended to the base folder (empty for the Ant file)
   bool folder = false;
@@ -53,15 +55,15 @@ struct ToolCheck {
 
 // The tests of the tool-chain check in their order (the Kindle wizard has
 // no build-tools test and tests the WebView library before Ant).
-QList<ToolCheck> ToolChainChecks(qb::Flavour flavour, bool kindle);
+QList<ToolRequirement> ToolChainChecks(qb::Flavour flavour, bool kindle);
 QString ToolBaseText(ToolBase base, const ToolLocations& where);
-QString ToolCheckPath(const ToolCheck& check, const ToolLocations& where);
+QString ToolRequirementPath(const ToolRequirement& check, const ToolLocations& where);
 // The Amazon WebView folder holds every jar the Kindle build copies from
 // it (the tool-chain check's WebView tests).
 bool WebViewFolderComplete(qb::Flavour flavour, const QString& folder);
 // Index of the first failing test, or -1 when all pass. An empty location
 // always fails (it would otherwise name a path from the file-system root).
-int FirstFailingCheck(const QList<ToolCheck>& checks, const ToolLocations& where);
+int FirstFailingCheck(const QList<ToolRequirement>& checks, const ToolLocations& where);
 
 // A line of the wizard log; `stamped` lines get the time stamp in front.
 struct LogLine {

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "text_rules.h"
+
 namespace lw::web {
 
 namespace {
@@ -17,9 +19,7 @@ QString AsBrowserReadsIt(const QString& given) {
   for (const QChar c : given)
     if (c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
       text += c == QLatin1Char('\\') ? QLatin1Char('/') : c;
-  while (!text.isEmpty() && text.front().unicode() <= 32) text.remove(0, 1);
-  while (!text.isEmpty() && text.back().unicode() <= 32) text.chop(1);
-  return text;
+  return qb::TrimBlanks(text);
 }
 
 // The path part (before any query or fragment), percent-decoded.

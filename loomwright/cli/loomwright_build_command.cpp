@@ -1,4 +1,4 @@
-#include "build_command.h"
+#include "loomwright_build_command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,8 +7,8 @@
 #include "build_service.h"
 #include "app_behaviour.h"
 #include "builder_settings.h"
-#include "command_line.h"
-#include "command.h"
+#include "loomwright_command_line.h"
+#include "loomwright_command.h"
 #include "image_resample.h"
 #include "launcher_icons.h"
 #include "pak_archive.h"
@@ -21,6 +21,8 @@
 #include "wizard_variant.h"
 
 namespace lw::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }

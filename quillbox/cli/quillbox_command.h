@@ -9,8 +9,6 @@
 // Command base.
 namespace qb::quillbox::cli {
 
-using namespace qb::cli;
-
 // "Run "Quillbox --help" for ...".
 QString HelpHint();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command.h"
+#include "quillbox_command.h"
 
 namespace qb::quillbox::cli {
 
@@ -8,12 +8,12 @@ namespace qb::quillbox::cli {
 // without the window. The settings the window keeps (config.xml) and the
 // options give the tools; the same core rules choose adt's process and
 // line; adt runs as a child with its output shown.
-class BuildCommand : public Command {
+class BuildCommand : public qb::cli::Command {
  public:
   QString name() const override;
   QStringList helpLines() const override;
   QString ownHelp() const override;
-  int run(const QStringList& arguments, CommandLineIo& io) const override;
+  int run(const QStringList& arguments, qb::cli::CommandLineIo& io) const override;
 };
 
 }  // namespace qb::quillbox::cli

@@ -1,11 +1,13 @@
-#include "command_line.h"
+#include "quillbox_command_line.h"
 
 #include <QCoreApplication>
 
-#include "build_command.h"
+#include "quillbox_build_command.h"
 #include "qb_version.h"
 
 namespace qb::quillbox::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }

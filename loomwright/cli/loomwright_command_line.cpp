@@ -1,12 +1,14 @@
-#include "command_line.h"
+#include "loomwright_command_line.h"
 
 #include <QCoreApplication>
 
-#include "build_command.h"
+#include "loomwright_build_command.h"
 #include "manifest_command.h"
 #include "qb_version.h"
 
 namespace lw::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }

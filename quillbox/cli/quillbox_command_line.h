@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "command.h"
+#include "quillbox_command.h"
 
 // Quillbox without its window: "Quillbox build <descriptor> [options]".
 namespace qb::quillbox::cli {
@@ -13,7 +13,7 @@ namespace qb::quillbox::cli {
 // window.
 bool IsCommandLine(const QStringList& arguments);
 // `arguments` without the program name.
-int RunCommandLine(const QStringList& arguments, CommandLineIo& io);
+int RunCommandLine(const QStringList& arguments, qb::cli::CommandLineIo& io);
 QString HelpText();
 
 }  // namespace qb::quillbox::cli

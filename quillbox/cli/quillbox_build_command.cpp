@@ -1,4 +1,4 @@
-#include "build_command.h"
+#include "quillbox_build_command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include "build_process.h"
 #include "build_script.h"
 #include "certificate.h"
-#include "command_line.h"
+#include "quillbox_command_line.h"
 #include "config_file.h"
 #include "descriptor.h"
 #include "package_facts.h"
@@ -20,6 +20,8 @@
 #include "xml_doc.h"
 
 namespace qb::quillbox::cli {
+
+using namespace qb::cli;
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
@@ -80,8 +82,7 @@ class BuildRun {
     else if (!settingsProblem_.isEmpty())
       output_.warn(tr("Warning: %1 Quillbox's settings are not used.").arg(settingsProblem_));
     const Flavour f = HostFlavour();
-    airSdk_ = setting("air-sdk", read.airPath, tr("The AIR SDK"));
-    while (airSdk_.size() > 1 && airSdk_.endsWith(Separator(f))) airSdk_.chop(1);
+    airSdk_ = WithoutTrailingSeparators(f, setting("air-sdk", read.airPath, tr("The AIR SDK")));
     java_ = JavaFolderOfChoice(f, setting("java", read.java, tr("The Java folder")));
     if (java_.isEmpty()) java_ = FindJavaFolder(f);
     // The Android SDK as the Configuration page gives it: its field, else

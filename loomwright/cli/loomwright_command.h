@@ -9,8 +9,6 @@
 // and Command base.
 namespace lw::cli {
 
-using namespace qb::cli;
-
 // "Run "Loomwright --help" for ...".
 QString HelpHint();
 
