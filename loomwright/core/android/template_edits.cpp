@@ -33,9 +33,13 @@ struct ActivityLine {
 const ActivityLine kActivityLines[] = {
     {1, 1, always, [](const ProjectFields& f) { return QStringLiteral("package ") + f.packageId + QLatin1Char(';'); }},
     {20, 21, always,
-     [](const ProjectFields& f) { return QStringLiteral("public class ") + f.project + QStringLiteral(" extends Activity{"); }},
+     [](const ProjectFields& f) {
+       return QStringLiteral("public class ") + f.project + QStringLiteral(" extends Activity{");
+     }},
     {150, 167, always,
-     [](const ProjectFields& f) { return QString(16, QLatin1Char(' ')) + f.project + QStringLiteral(".this.finish(); "); }},
+     [](const ProjectFields& f) {
+       return QString(16, QLatin1Char(' ')) + f.project + QStringLiteral(".this.finish(); ");
+     }},
     // Plugins of the web view: a statement targets from 18 on must not have.
     {38, 0, [](const ProjectFields& f) { return f.apiLevel >= 18; },
      [](const ProjectFields&) { return QStringLiteral("//No plugins support for API 18+"); }},
@@ -43,7 +47,8 @@ const ActivityLine kActivityLines[] = {
      [](const ProjectFields&) { return QStringLiteral("//No menu"); }},
     {167, 190, always,
      [](const ProjectFields& f) {
-       return f.noCache ? QStringLiteral("    webView.clearCache(true);") : QStringLiteral("    webView.clearCache(false);");
+       return f.noCache ? QStringLiteral("    webView.clearCache(true);")
+                        : QStringLiteral("    webView.clearCache(false);");
      }},
 };
 
@@ -105,7 +110,8 @@ void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
     const QString before = line;
     for (const Since& a : attributes) {
       if (apiLevel >= a.level) continue;
-      const QRegularExpression attribute(QStringLiteral("\\s*android:%1\\s*=\\s*\"[^\"]*\"").arg(QLatin1String(a.name)));
+      const QRegularExpression attribute(
+          QStringLiteral("\\s*android:%1\\s*=\\s*\"[^\"]*\"").arg(QLatin1String(a.name)));
       line.remove(attribute);
     }
     if (line != before && line.trimmed().isEmpty()) line.clear();
