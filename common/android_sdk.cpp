@@ -89,7 +89,8 @@ QList<int> PlatformLevels(const QString& androidSdk) {
 QStringList BuildToolsVersions(const QString& androidSdk) {
   if (androidSdk.isEmpty()) return {};
   QStringList versions = QDir(androidSdk + QStringLiteral("/build-tools")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return CompareVersions(a, b) < 0; });
+  std::sort(versions.begin(), versions.end(),
+            [](const QString& a, const QString& b) { return CompareVersions(a, b) < 0; });
   return versions;
 }
 

@@ -38,7 +38,7 @@ enum class SecretProtection {
 
 // What unprotectSecret found.
 struct OpenedSecret {
-  bool ok = false;          // opened: `plain` holds the bytes
+  bool ok = false;  // opened: `plain` holds the bytes
   QByteArray plain;
   bool keyMissing = false;  // not opened because the user's key is not there
   QString error;            // why not, in the system's words where it gives them

@@ -103,7 +103,8 @@ bool fitsAllocationLimit(QImageReader& reader, QString* error) {
 QImage LoadPicture(const QString& path, QString* error) {
   auto fail = [&](const QString& reason) {
     if (error)
-      *error = QCoreApplication::translate("ImageResample", "Cannot read the picture \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+      *error = QCoreApplication::translate("ImageResample", "Cannot read the picture \"%1\": %2")
+                   .arg(QDir::toNativeSeparators(path), reason);
     return QImage();
   };
   QFile file;
@@ -124,7 +125,9 @@ bool SavePng(const QImage& image, const QString& path, QString* error) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) {
-    if (error) *error = QCoreApplication::translate("ImageResample", "Cannot encode \"%1\" as PNG").arg(QDir::toNativeSeparators(path));
+    if (error)
+      *error = QCoreApplication::translate("ImageResample", "Cannot encode \"%1\" as PNG")
+                   .arg(QDir::toNativeSeparators(path));
     return false;
   }
   return WriteFileAtomic(path, bytes, error);

@@ -24,15 +24,24 @@ ProcessSpec GenKeyPairSpec(const NewKeyPair& key) {
   ProcessSpec spec;
   spec.program = key.keytool;
   spec.arguments = {QStringLiteral("-genkeypair"),
-                    QStringLiteral("-alias"), key.alias,
-                    QStringLiteral("-keyalg"), QStringLiteral("RSA"),
-                    QStringLiteral("-keysize"), QStringLiteral("2048"),
-                    QStringLiteral("-validity"), QString::number(key.validityDays),
-                    QStringLiteral("-dname"), key.distinguishedName,
-                    QStringLiteral("-storetype"), key.storeType,
-                    QStringLiteral("-keystore"), key.storeFile,
-                    QStringLiteral("-storepass:env"), key.storePassVariable,
-                    QStringLiteral("-keypass:env"), key.keyPassVariable,
+                    QStringLiteral("-alias"),
+                    key.alias,
+                    QStringLiteral("-keyalg"),
+                    QStringLiteral("RSA"),
+                    QStringLiteral("-keysize"),
+                    QStringLiteral("2048"),
+                    QStringLiteral("-validity"),
+                    QString::number(key.validityDays),
+                    QStringLiteral("-dname"),
+                    key.distinguishedName,
+                    QStringLiteral("-storetype"),
+                    key.storeType,
+                    QStringLiteral("-keystore"),
+                    key.storeFile,
+                    QStringLiteral("-storepass:env"),
+                    key.storePassVariable,
+                    QStringLiteral("-keypass:env"),
+                    key.keyPassVariable,
                     QStringLiteral("-noprompt")};
   spec.environment.insert(key.storePassVariable, key.storePassword);
   spec.environment.insert(key.keyPassVariable, key.keyPassword);

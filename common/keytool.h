@@ -19,11 +19,11 @@ QString EscapeDnValue(const QString& value);
 
 // A new RSA key of 2048 bits with its self-signed certificate.
 struct NewKeyPair {
-  QString keytool;            // the program
+  QString keytool;  // the program
   QString alias;
   QString distinguishedName;  // its values escaped (EscapeDnValue)
   qint64 validityDays = 0;
-  QString storeType;          // "pkcs12", "JKS"
+  QString storeType;  // "pkcs12", "JKS"
   QString storeFile;
   QString storePassVariable;  // the variables of the child's environment
   QString keyPassVariable;    // that hold the passwords

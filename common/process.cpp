@@ -150,7 +150,9 @@ bool ProcessRunner::startDetached(const ProcessSpec& spec, QString* error) {
   process.setProcessEnvironment(environmentFor(spec));
   process.setStandardInputFile(QProcess::nullDevice());
   if (!process.startDetached()) {
-    if (error) *error = QCoreApplication::translate("Process", "Cannot start \"%1\": %2").arg(spec.program, process.errorString());
+    if (error)
+      *error =
+          QCoreApplication::translate("Process", "Cannot start \"%1\": %2").arg(spec.program, process.errorString());
     return false;
   }
   return true;
@@ -192,7 +194,10 @@ bool StartConsole(const QString& workingDirectory, const QString& script, const 
                   QStringLiteral("xfce4-terminal"), QStringLiteral("mate-terminal"), QStringLiteral("lxterminal"),
                   QStringLiteral("terminator"), QStringLiteral("kgx"), QStringLiteral("xterm")});
   if (terminal.isEmpty()) {
-    if (error) *error = QCoreApplication::translate("Process", "No terminal emulator was found (install xterm or set x-terminal-emulator).");
+    if (error)
+      *error =
+          QCoreApplication::translate("Process",
+                                      "No terminal emulator was found (install xterm or set x-terminal-emulator).");
     return false;
   }
   ProcessSpec spec;

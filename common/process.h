@@ -30,7 +30,7 @@ struct ProcessOutcome {
   QString errorText;  // why it could not be started
   int exitCode = -1;
   bool crashed = false;
-  QByteArray output;  // standard output and standard error, merged
+  QByteArray output;     // standard output and standard error, merged
   bool stopped = false;  // ended (or never started) by StopTools()
 };
 
@@ -43,8 +43,7 @@ class ProcessRunner {
   // runs in a process group of its own, which StopTools() ends. The
   // caller's window keeps painting meanwhile; user input is processed only
   // inside a ToolJob that asks for it.
-  virtual ProcessOutcome run(const ProcessSpec& spec,
-                             const std::function<void(const QByteArray&)>& onOutput = {});
+  virtual ProcessOutcome run(const ProcessSpec& spec, const std::function<void(const QByteArray&)>& onOutput = {});
 
   // Starts and leaves it alone (consoles, help files, the sister program).
   virtual bool startDetached(const ProcessSpec& spec, QString* error = nullptr);
@@ -87,8 +86,8 @@ QString FindOnPath(const QStringList& names);
 // Opens a terminal window in `workingDirectory` that runs the shell script
 // `script` (with /bin/sh) and stays open at its end as the script decides.
 // `environment` is given to that console only. Not waited for.
-bool StartConsole(const QString& workingDirectory, const QString& script,
-                  const QMap<QString, QString>& environment, QString* error = nullptr);
+bool StartConsole(const QString& workingDirectory, const QString& script, const QMap<QString, QString>& environment,
+                  QString* error = nullptr);
 
 // The argument list StartConsole gives `terminal` (its file name decides
 // the option that introduces the command).

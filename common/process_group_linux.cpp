@@ -52,7 +52,7 @@ struct StopSignalWatch::State {
   std::function<void(int)> onSignal;
   int first = 0;
   QSocketNotifier* notifier = nullptr;
-  struct sigaction old[3] {};
+  struct sigaction old[3]{};
   bool installed = false;
 
   // Takes the signals written so far; true when one came.

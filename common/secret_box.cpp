@@ -61,7 +61,8 @@ bool LoadOrCreateKey(const QString& keyPath, unsigned char key[crypto_secretbox_
 bool SealWithUserKey(const QString& keyPath, const QByteArray& plain, QByteArray* sealed, QString* error) {
   unsigned char key[crypto_secretbox_KEYBYTES];
   if (!SodiumReady() || !LoadOrCreateKey(keyPath, key)) {
-    if (error) *error = QCoreApplication::translate("SecretBox", "No secret key could be read or made in \"%1\".").arg(keyPath);
+    if (error)
+      *error = QCoreApplication::translate("SecretBox", "No secret key could be read or made in \"%1\".").arg(keyPath);
     return false;
   }
   // nonce, then the sealed bytes with their authentication tag
@@ -95,9 +96,9 @@ OpenedSecret OpenWithUserKey(const QString& keyPath, const QByteArray& sealed) {
   }
   QByteArray plain(sealed.size() - overhead, '\0');
   const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
-  const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                                nonce + crypto_secretbox_NONCEBYTES,
-                                                sealed.size() - crypto_secretbox_NONCEBYTES, nonce, key);
+  const int failed =
+      crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                 sealed.size() - crypto_secretbox_NONCEBYTES, nonce, key);
   sodium_memzero(key, sizeof key);
   if (failed != 0) {
     opened.error = QStringLiteral("sealed with another key, or damaged");

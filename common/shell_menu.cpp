@@ -104,14 +104,17 @@ QStringList splitLines(const QString& text) {
   return lines;
 }
 
-QString joinLines(const QStringList& lines) { return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+QString joinLines(const QStringList& lines) {
+  return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 // The desktop and MIME databases are brought up to date by their tools,
 // started and left alone: the window does not wait for them.
 void refreshDatabases(const QString& dataFolder, bool applications, bool mime) {
   const QString desktopDb = FindOnPath({QStringLiteral("update-desktop-database")});
   if (applications && !desktopDb.isEmpty())
-    Processes().startDetached({desktopDb, {QStringLiteral("-q"), dataFolder + QStringLiteral("/applications")}, {}, {}});
+    Processes().startDetached(
+        {desktopDb, {QStringLiteral("-q"), dataFolder + QStringLiteral("/applications")}, {}, {}});
   const QString mimeDb = FindOnPath({QStringLiteral("update-mime-database")});
   if (mime && !mimeDb.isEmpty() && QFileInfo::exists(dataFolder + QStringLiteral("/mime")))
     Processes().startDetached({mimeDb, {dataFolder + QStringLiteral("/mime")}, {}, {}});
@@ -200,7 +203,9 @@ QStringList ShellMenuFiles() {
 bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSource, QString* error) {
   for (QChar c : adbPath)
     if (c.unicode() < 32) {
-      if (error) *error = QCoreApplication::translate("ShellMenu", "The ADB path holds a control character: \"%1\"").arg(adbPath);
+      if (error)
+        *error =
+            QCoreApplication::translate("ShellMenu", "The ADB path holds a control character: \"%1\"").arg(adbPath);
       return false;
     }
   const QString data = UserDataFolder();
@@ -234,8 +239,7 @@ bool RegisterShellMenuFreedesktop(const QString& adbPath, const QString& iconSou
   QByteArray old;
   if (QFileInfo::exists(listPath) && !ReadFile(listPath, &old, error)) return false;
   const QString text = QString::fromUtf8(old);
-  const QString updated =
-      WithDefaultApplication(text, QLatin1String(kApkMimeType), QLatin1String(kInstallDesktopFile));
+  const QString updated = WithDefaultApplication(text, QLatin1String(kApkMimeType), QLatin1String(kInstallDesktopFile));
   // (The desktop's own list, written through a link the user made to it.)
   if (updated != text && !WriteFileAtomic(listPath, updated.toUtf8(), error, Links::Follow)) return false;
   refreshDatabases(data, install || push, mime || icon);

@@ -36,7 +36,8 @@ std::optional<QString> ReadTerminalSecret(const QString& prompt) {
   quiet.c_lflag |= ICANON;
   g_saved = saved;
   g_quiet = 1;
-  struct sigaction action {}, oldInt {}, oldTerm {}, oldHup {};
+  struct sigaction action {
+  }, oldInt{}, oldTerm{}, oldHup{};
   action.sa_handler = restoreAndRaise;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &oldInt);

@@ -61,7 +61,9 @@ bool WriteFileAtomic(const QString& path, const QByteArray& data, QString* error
   // instead of truncating the old file in place.
   file.setDirectWriteFallback(false);
   auto fail = [&](const QString& reason) {
-    if (error) *error = QCoreApplication::translate("TextFile", "Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    if (error)
+      *error = QCoreApplication::translate("TextFile", "Cannot write \"%1\": %2")
+                   .arg(QDir::toNativeSeparators(path), reason);
     file.cancelWriting();
     return false;
   };
@@ -102,7 +104,9 @@ bool ReadFile(const QString& path, QByteArray* data, QString* error) {
   QFile file;
   QString reason;
   if (!OpenRegularFile(file, path, &reason)) {
-    if (error) *error = QCoreApplication::translate("TextFile", "Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    if (error)
+      *error =
+          QCoreApplication::translate("TextFile", "Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
     return false;
   }
   *data = file.readAll();

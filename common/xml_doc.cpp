@@ -19,12 +19,13 @@ namespace {
 // The parser's UTF-8 as text, every character kept: QString::fromUtf8 drops
 // a U+FEFF that stands first, and a value may well begin with one.
 QString FromUtf8(const char* s) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   return decoder.decode(QByteArrayView(s));
 }
 
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                                 pugi::parse_cdata | pugi::parse_pi;
+constexpr unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_cdata | pugi::parse_pi;
 
 int lineOfOffset(const QByteArray& bytes, ptrdiff_t offset) {
   if (offset < 0) return 1;
@@ -107,7 +108,9 @@ pugi::xml_node noCharacter(const pugi::xml_node& top) {
 
 QString noCharacterMessage() { return QCoreApplication::translate("XmlDoc", "A character reference to no character"); }
 
-QString tooDeepMessage(int limit) { return QCoreApplication::translate("XmlDoc", "Elements nested more than %1 levels deep").arg(limit); }
+QString tooDeepMessage(int limit) {
+  return QCoreApplication::translate("XmlDoc", "Elements nested more than %1 levels deep").arg(limit);
+}
 
 enum class Charset { Utf8, Ascii, Latin1 };
 
@@ -196,18 +199,28 @@ QByteArray readableUtf8(const QByteArray& bytes, std::vector<qsizetype>* wide) {
   QByteArray out;
   out.reserve(bytes.size() + 16);
   const qsizetype n = bytes.size();
-  auto cont = [&](qsizetype i, uchar lo = 0x80, uchar hi = 0xBF) { return i < n && uchar(bytes[i]) >= lo && uchar(bytes[i]) <= hi; };
+  auto cont = [&](qsizetype i, uchar lo = 0x80, uchar hi = 0xBF) {
+    return i < n && uchar(bytes[i]) >= lo && uchar(bytes[i]) <= hi;
+  };
   for (qsizetype i = 0; i < n;) {
     const uchar b = uchar(bytes[i]);
     qsizetype len = 0;
-    if (b < 0x80) len = 1;
-    else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) len = 2;
-    else if (b == 0xE0 && cont(i + 1, 0xA0) && cont(i + 2)) len = 3;
-    else if (((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) && cont(i + 1) && cont(i + 2)) len = 3;
-    else if (b == 0xED && cont(i + 1, 0x80, 0x9F) && cont(i + 2)) len = 3;
-    else if (b == 0xF0 && cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3)) len = 4;
-    else if (b >= 0xF1 && b <= 0xF3 && cont(i + 1) && cont(i + 2) && cont(i + 3)) len = 4;
-    else if (b == 0xF4 && cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3)) len = 4;
+    if (b < 0x80)
+      len = 1;
+    else if (b >= 0xC2 && b <= 0xDF && cont(i + 1))
+      len = 2;
+    else if (b == 0xE0 && cont(i + 1, 0xA0) && cont(i + 2))
+      len = 3;
+    else if (((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) && cont(i + 1) && cont(i + 2))
+      len = 3;
+    else if (b == 0xED && cont(i + 1, 0x80, 0x9F) && cont(i + 2))
+      len = 3;
+    else if (b == 0xF0 && cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3))
+      len = 4;
+    else if (b >= 0xF1 && b <= 0xF3 && cont(i + 1) && cont(i + 2) && cont(i + 3))
+      len = 4;
+    else if (b == 0xF4 && cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3))
+      len = 4;
     if (len) {
       out += QByteArrayView(bytes).sliced(i, len);
       i += len;
@@ -250,8 +263,9 @@ class Writer {
   void text(const char* s, Context context) {
     const QString str = FromUtf8(s);
     const auto ucs4 = str.toUcs4();
-    if (context == Context::Text && !ucs4.isEmpty() &&
-        std::all_of(ucs4.cbegin(), ucs4.cend(), [](char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
+    if (context == Context::Text && !ucs4.isEmpty() && std::all_of(ucs4.cbegin(), ucs4.cend(), [](char32_t c) {
+          return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        })) {
       // Text of blanks alone would read back as no text at all (parsers drop
       // it as layout): written as references, it stays.
       for (char32_t c : ucs4) charRef(c);
@@ -260,13 +274,28 @@ class Writer {
     for (qsizetype i = 0; i < ucs4.size(); ++i) {
       const char32_t c = ucs4[i];
       if (context == Context::Text || context == Context::Attribute || context == Context::Declaration) {
-        if (c == '&') { out_ += "&amp;"; continue; }
-        if (c == '<') { out_ += "&lt;"; continue; }
+        if (c == '&') {
+          out_ += "&amp;";
+          continue;
+        }
+        if (c == '<') {
+          out_ += "&lt;";
+          continue;
+        }
         // In a declaration the first "?>" ends it, quotes or not.
-        if (c == '>' && context != Context::Attribute) { out_ += "&gt;"; continue; }
+        if (c == '>' && context != Context::Attribute) {
+          out_ += "&gt;";
+          continue;
+        }
         if (context != Context::Text) {
-          if (c == '"') { out_ += "&quot;"; continue; }
-          if (c == '\r' || c == '\n' || c == '\t') { charRef(c); continue; }
+          if (c == '"') {
+            out_ += "&quot;";
+            continue;
+          }
+          if (c == '\r' || c == '\n' || c == '\t') {
+            charRef(c);
+            continue;
+          }
         } else if (c == '\r') {
           charRef(c);
           continue;
@@ -337,9 +366,7 @@ class Writer {
         text(n.value(), Context::Comment);
         raw("-->");
         break;
-      case pugi::node_pcdata:
-        text(n.value(), Context::Text);
-        break;
+      case pugi::node_pcdata: text(n.value(), Context::Text); break;
       default:  // pugi::node_cdata
         cdata(n);
         break;
@@ -386,12 +413,8 @@ class Writer {
   // A node and everything below it without any added white space.
   void compact(const pugi::xml_node& n) {
     switch (n.type()) {
-      case pugi::node_pcdata:
-        text(n.value(), Context::Text);
-        break;
-      case pugi::node_cdata:
-        cdata(n);
-        break;
+      case pugi::node_pcdata: text(n.value(), Context::Text); break;
+      case pugi::node_cdata: cdata(n); break;
       case pugi::node_comment:
         raw("<!--");
         text(n.value(), Context::Comment);
@@ -420,8 +443,7 @@ class Writer {
         name(n.name());
         raw(">");
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -504,12 +526,14 @@ class Splice {
     // Parsed with the blank text between nodes kept, so that every byte
     // lies in a node or between two.
     constexpr unsigned flags = kParseFlags | pugi::parse_ws_pcdata;
-    if (!source_.load_buffer(bytes_.constData(), size_t(bytes_.size()), flags, pugi::encoding_utf8)) return std::nullopt;
+    if (!source_.load_buffer(bytes_.constData(), size_t(bytes_.size()), flags, pugi::encoding_utf8))
+      return std::nullopt;
     text_ = bytes_;
     const bool latin1 = encodingDeclaredIn(source_) == pugi::encoding_latin1;
     if (!latin1 && !QByteArrayView(bytes_).isValidUtf8()) {
       text_ = readableUtf8(bytes_, &wide_);
-      if (!source_.load_buffer(text_.constData(), size_t(text_.size()), flags, pugi::encoding_utf8)) return std::nullopt;
+      if (!source_.load_buffer(text_.constData(), size_t(text_.size()), flags, pugi::encoding_utf8))
+        return std::nullopt;
     } else if (latin1) {
       // Read as UTF-8, as the document was; offsets count in that text, a
       // character of two bytes there being one in the file.
@@ -523,7 +547,8 @@ class Splice {
         text_ += char(0xC0 | (uchar(c) >> 6));
         text_ += char(0x80 | (uchar(c) & 0x3F));
       }
-      if (!source_.load_buffer(text_.constData(), size_t(text_.size()), flags, pugi::encoding_utf8)) return std::nullopt;
+      if (!source_.load_buffer(text_.constData(), size_t(text_.size()), flags, pugi::encoding_utf8))
+        return std::nullopt;
     }
     // Another declaration may name another encoding: written anew then.
     const pugi::xml_node declared = doc.first_child(), was = source_.first_child();
@@ -596,9 +621,7 @@ class Splice {
         ends_.insert(n.internal_object(), e);
         return e;
       }
-      default:
-        failed_ = true;
-        return text_.size();
+      default: failed_ = true; return text_.size();
     }
   }
   // The '>' that ends the tag whose name begins at `at`, quoted values skipped.
@@ -735,7 +758,9 @@ class Splice {
       keep(from, tag + 1);
       return;
     }
-    struct Value { qsizetype begin, end; };
+    struct Value {
+      qsizetype begin, end;
+    };
     std::vector<Value> values;
     qsizetype i = o.offset_debug() + qsizetype(qstrlen(o.name()));
     pugi::xml_attribute a = u.first_attribute();
@@ -867,13 +892,17 @@ bool LoadBytes(pugi::xml_document& doc, const QByteArray& bytes, QString* error,
   if (result) {
     int elements = 0;
     for (auto n : doc.children()) {
-      if (n.type() == pugi::node_element) ++elements;
-      else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) outside = QCoreApplication::translate("XmlDoc", "Text outside the document element");
+      if (n.type() == pugi::node_element)
+        ++elements;
+      else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+        outside = QCoreApplication::translate("XmlDoc", "Text outside the document element");
       else if (n.type() == pugi::node_declaration && n != doc.first_child())
         outside = QStringLiteral("XML declaration not at the start of the document");
     }
-    if (elements == 0) outside = QCoreApplication::translate("XmlDoc", "No document element");
-    else if (elements > 1) outside = QCoreApplication::translate("XmlDoc", "More than one document element");
+    if (elements == 0)
+      outside = QCoreApplication::translate("XmlDoc", "No document element");
+    else if (elements > 1)
+      outside = QCoreApplication::translate("XmlDoc", "More than one document element");
     else if (const pugi::xml_node deep = tooDeep(doc, kMaxDepth)) {
       outside = tooDeepMessage(kMaxDepth);
       offset = deep.offset_debug();
@@ -976,17 +1005,22 @@ bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* err
   const QByteArray bytes = text.toUtf8();
   doc.reset();
   const unsigned flags = (kParseFlags & ~pugi::parse_declaration) | pugi::parse_fragment;
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags, pugi::encoding_utf8);
+  const pugi::xml_parse_result result =
+      doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags, pugi::encoding_utf8);
   if (!result) {
     if (error)
-      *error = QStringLiteral("%1 (line %2)").arg(QString::fromUtf8(result.description())).arg(lineOfOffset(bytes, result.offset));
+      *error = QStringLiteral("%1 (line %2)")
+                   .arg(QString::fromUtf8(result.description()))
+                   .arg(lineOfOffset(bytes, result.offset));
     doc.reset();
     return false;
   }
   int elements = 0;
   for (auto n : doc.children()) {
-    if (n.type() == pugi::node_element) ++elements;
-    else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) elements += 2;  // stray text
+    if (n.type() == pugi::node_element)
+      ++elements;
+    else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+      elements += 2;  // stray text
   }
   if (elements != 1) {
     if (error)
@@ -996,12 +1030,15 @@ bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* err
     return false;
   }
   if (const pugi::xml_node deep = tooDeep(doc, maxDepth)) {
-    if (error) *error = QStringLiteral("%1 (line %2)").arg(tooDeepMessage(maxDepth)).arg(lineOfOffset(bytes, deep.offset_debug()));
+    if (error)
+      *error =
+          QStringLiteral("%1 (line %2)").arg(tooDeepMessage(maxDepth)).arg(lineOfOffset(bytes, deep.offset_debug()));
     doc.reset();
     return false;
   }
   if (const pugi::xml_node bad = noCharacter(doc)) {
-    if (error) *error = QStringLiteral("%1 (line %2)").arg(noCharacterMessage()).arg(lineOfOffset(bytes, bad.offset_debug()));
+    if (error)
+      *error = QStringLiteral("%1 (line %2)").arg(noCharacterMessage()).arg(lineOfOffset(bytes, bad.offset_debug()));
     doc.reset();
     return false;
   }
@@ -1039,9 +1076,7 @@ void AddComment(pugi::xml_node parent, const QString& text) {
   parent.append_child(pugi::node_comment).set_value(text.toUtf8().constData());
 }
 
-QString AttributeText(const pugi::xml_node& node, const char* name) {
-  return FromUtf8(node.attribute(name).value());
-}
+QString AttributeText(const pugi::xml_node& node, const char* name) { return FromUtf8(node.attribute(name).value()); }
 
 void Clear(pugi::xml_node node) {
   while (node.first_child()) node.remove_child(node.first_child());

@@ -82,8 +82,7 @@ QString ElementToText(const pugi::xml_node& element);
 // Parses a text that holds exactly one element (comments and blanks around
 // it allowed) into `doc`. False with a message naming the problem otherwise.
 // `maxDepth` is the deepest nesting accepted, the element being level 1.
-bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error = nullptr,
-                      int maxDepth = kMaxDepth);
+bool ParseElementText(pugi::xml_document& doc, const QString& text, QString* error = nullptr, int maxDepth = kMaxDepth);
 
 // Declaration node of a document, if any.
 pugi::xml_node Declaration(const pugi::xml_document& doc);

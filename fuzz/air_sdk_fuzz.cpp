@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (offered.isEmpty() || !offered.contains(DefaultAirVersion(sdk))) abort();
   if (!sdk.namespaces.isEmpty()) {
     if (!CheckNamespaceForSdk(sdk, sdk.namespaces.last(), nullptr)) abort();
-    const QString newer = QString::number(sdk.namespaces.last().section(QLatin1Char('.'), 0, 0).toULongLong() + 1) +
-                          QStringLiteral(".0");
+    const QString newer =
+        QString::number(sdk.namespaces.last().section(QLatin1Char('.'), 0, 0).toULongLong() + 1) + QStringLiteral(".0");
     QString error;
     if (qb::CompareVersions(newer, sdk.namespaces.last()) > 0 &&
         (CheckNamespaceForSdk(sdk, newer, &error) || !error.contains(QStringLiteral("AIR SDK ") + newer)))

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // One field changed: it reads back changed, the others as they were.
   DescriptorValues changed = filled;
-  changed.versionNumber = filled.versionNumber == QLatin1String("9.9.9") ? QStringLiteral("1.2.3") : QStringLiteral("9.9.9");
+  changed.versionNumber =
+      filled.versionNumber == QLatin1String("9.9.9") ? QStringLiteral("1.2.3") : QStringLiteral("9.9.9");
   changed.renderMode = filled.renderMode == QLatin1String("gpu") ? QStringLiteral("cpu") : QStringLiteral("gpu");
   pugi::xml_document updated;
   updated.reset(doc);
@@ -50,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const ParsedDescriptor b = ReadDescriptor(back.document_element());
   if (!b.isDescriptor || b.versionNumber != changed.versionNumber || b.renderMode != changed.renderMode ||
-      b.sdkVersion != parsed.sdkVersion || b.id != parsed.id || b.filename != parsed.filename || b.name != parsed.name ||
-      b.description != parsed.description || b.copyright != parsed.copyright || b.content != parsed.content ||
-      b.aspectRatio != parsed.aspectRatio || b.autoOrients != parsed.autoOrients || b.fullScreen != parsed.fullScreen)
+      b.sdkVersion != parsed.sdkVersion || b.id != parsed.id || b.filename != parsed.filename ||
+      b.name != parsed.name || b.description != parsed.description || b.copyright != parsed.copyright ||
+      b.content != parsed.content || b.aspectRatio != parsed.aspectRatio || b.autoOrients != parsed.autoOrients ||
+      b.fullScreen != parsed.fullScreen)
     abort();
   // Written in the file's layout, it keeps its line ends.
   if (bytes.contains('\n') && qb::xml::DetectLayout(written).newline != layout.newline) abort();

@@ -66,7 +66,8 @@ std::string withoutTarget(pugi::xml_document& doc, bool dropUsesSdk) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every character kept, a leading U+FEFF too (a CDATA section may begin
   // with one).
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   const QString manifest = decoder.decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
   const QString before = TargetSdkOfManifest(manifest);
   QString edited, error;

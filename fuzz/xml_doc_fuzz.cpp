@@ -117,19 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t pick = size ? data[size - 1] : 0;
   pugi::xml_node e = elementAt(changed, pick >> 2);
   switch (pick & 3) {
-    case 0:
-      e.text().set("changed & <new>");
-      break;
-    case 1:
-      e.append_child("added").append_child(pugi::node_comment).set_value("a\nb");
-      break;
+    case 0: e.text().set("changed & <new>"); break;
+    case 1: e.append_child("added").append_child(pugi::node_comment).set_value("a\nb"); break;
     case 2:
-      if (e.parent() != changed) e.parent().remove_child(e);
-      else e.prepend_child("first");
+      if (e.parent() != changed)
+        e.parent().remove_child(e);
+      else
+        e.prepend_child("first");
       break;
     default:
-      if (e.first_attribute()) e.first_attribute().set_value("\"v\"");
-      else e.append_attribute("a").set_value("v");
+      if (e.first_attribute())
+        e.first_attribute().set_value("\"v\"");
+      else
+        e.append_attribute("a").set_value("v");
       break;
   }
   if (const std::optional<QByteArray> written = qb::xml::WriteOver(changed, bytes, layout)) {

@@ -82,7 +82,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   logo->setGeometry(132, 16, 128, 128);
   logo->setPixmap(QPixmap::fromImage(LoomwrightLogo(128)));
 
-  QLabel* version = MakeLabel(this, QStringLiteral("Loomwright v%1").arg(QLatin1String(qb::version::kLoomwright)), "Label1");
+  QLabel* version =
+      MakeLabel(this, QStringLiteral("Loomwright v%1").arg(QLatin1String(qb::version::kLoomwright)), "Label1");
   version->setGeometry(16, 152, 360, 24);
   version->setAlignment(Qt::AlignCenter);
   version->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 15px;"));

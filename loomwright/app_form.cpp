@@ -44,11 +44,11 @@ QIcon TargetPicture(Target target) {
     case Target::Android: {
       const QColor green(0x7C, 0xB3, 0x42);
       p.setBrush(green);
-      p.drawChord(QRectF(8, 4, 24, 22), 0, 180 * 16);        // head
-      p.drawRoundedRect(QRectF(8, 17, 24, 17), 3, 3);         // body
-      p.drawRoundedRect(QRectF(2, 17, 5, 12), 2.5, 2.5);      // arms
+      p.drawChord(QRectF(8, 4, 24, 22), 0, 180 * 16);     // head
+      p.drawRoundedRect(QRectF(8, 17, 24, 17), 3, 3);     // body
+      p.drawRoundedRect(QRectF(2, 17, 5, 12), 2.5, 2.5);  // arms
       p.drawRoundedRect(QRectF(33, 17, 5, 12), 2.5, 2.5);
-      p.drawRoundedRect(QRectF(12, 30, 5, 9), 2.5, 2.5);      // legs
+      p.drawRoundedRect(QRectF(12, 30, 5, 9), 2.5, 2.5);  // legs
       p.drawRoundedRect(QRectF(23, 30, 5, 9), 2.5, 2.5);
       p.setBrush(Qt::white);
       p.drawEllipse(QPointF(15, 10), 1.6, 1.6);
@@ -124,12 +124,12 @@ QToolButton* TargetButton(QWidget* parent, const char* name, const QString& text
   button->setAutoRaise(true);
   button->setFixedSize(width, 56);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral(
-      "QToolButton { font-size: 14px; font-weight: bold; color: #303030; border: 1px solid transparent;"
-      " border-radius: 4px; padding: 2px 6px; }"
-      "QToolButton:hover { border-color: #7DA2CE; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-      " stop:0 #EBF4FD, stop:1 #C1DBFC); }"
-      "QToolButton:pressed { background: #A8CBF5; }"));
+  button->setStyleSheet(
+      QStringLiteral("QToolButton { font-size: 14px; font-weight: bold; color: #303030; border: 1px solid transparent;"
+                     " border-radius: 4px; padding: 2px 6px; }"
+                     "QToolButton:hover { border-color: #7DA2CE; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                     " stop:0 #EBF4FD, stop:1 #C1DBFC); }"
+                     "QToolButton:pressed { background: #A8CBF5; }"));
   return button;
 }
 
@@ -140,7 +140,7 @@ QFrame* TargetBar(QWidget* parent, const char* name, std::initializer_list<QTool
   bar->setStyleSheet(QStringLiteral("QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                                     " stop:0 #FAFAFA, stop:0.5 #E6E6E6, stop:1 #CFCFCF);"
                                     " border-top: 1px solid #FFFFFF; border-bottom: 1px solid #A0A0A0; }")
-                        .arg(QLatin1String(name)));
+                         .arg(QLatin1String(name)));
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(4);
@@ -157,9 +157,10 @@ QLabel* SectionHeading(QWidget* parent, const char* name, const QString& text) {
   QLabel* heading = qb::ui::MakeLabel(parent, text, name);
   heading->setFixedHeight(24);
   heading->setAlignment(Qt::AlignCenter);
-  heading->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; background: qlineargradient("
-                                        "x1:0, y1:0, x2:0, y2:1, stop:0 #6F8FB8, stop:1 #3E5F8A);"
-                                        " border: 1px solid #2F4A6D; }"));
+  heading->setStyleSheet(
+      QStringLiteral("QLabel { color: white; font-weight: bold; background: qlineargradient("
+                     "x1:0, y1:0, x2:0, y2:1, stop:0 #6F8FB8, stop:1 #3E5F8A);"
+                     " border: 1px solid #2F4A6D; }"));
   return heading;
 }
 

@@ -14,7 +14,7 @@ void THTML5Apps::openProject(const QString& path) {
     return;
   }
   TWizardBox* wizard = read.project->kind == lw::WizardKind::Kindle ? static_cast<TWizardBox*>(kindleBox_)
-                                                                     : static_cast<TWizardBox*>(androidBox_);
+                                                                    : static_cast<TWizardBox*>(androidBox_);
   if (!wizard) return;
   // Once shown: showing checks the tools and lists the targets the
   // project's target is looked up in.

@@ -44,8 +44,7 @@ TPwaBox::TPwaBox(QWidget* parent) : TWebAppBox("PwaBox", tr("Web App (PWA)"), QS
   displayNote_->setWordWrap(true);
   displayNote_->setStyleSheet(QStringLiteral("QLabel { color: #A04000; }"));
   form->addRow(QString(), displayNote_);
-  orientationCombo_ =
-      MakeCombo(this, "OrientationBox", lw::web::PwaOrientations(), lw::web::PwaOrientations().first());
+  orientationCombo_ = MakeCombo(this, "OrientationBox", lw::web::PwaOrientations(), lw::web::PwaOrientations().first());
   form->addRow(tr("Orientation:"), orientationCombo_);
   themeButton_ = MakeButton(this, "ThemeColor", QString());
   themeButton_->setAutoDefault(false);
@@ -127,9 +126,9 @@ TPwaBox::TPwaBox(QWidget* parent) : TWebAppBox("PwaBox", tr("Web App (PWA)"), QS
 void TPwaBox::setColour(QPushButton* button, QColor* colour, const QColor& chosen) {
   *colour = chosen;
   button->setText(chosen.name());
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
-                            .arg(chosen.name(), chosen.lightness() > 128 ? QStringLiteral("#000000")
-                                                                         : QStringLiteral("#ffffff")));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: %2; }")
+          .arg(chosen.name(), chosen.lightness() > 128 ? QStringLiteral("#000000") : QStringLiteral("#ffffff")));
 }
 
 void TPwaBox::chooseThemeColour() {

@@ -19,9 +19,9 @@ TWebAppBox::TWebAppBox(const char* name, const QString& title, const QSize& size
   setFont(font);
 
   pictureDialog_.defaultExt = QStringLiteral(".png");
-  pictureDialog_.filter = tr(
-      "Portable Network Graphic (*.png)|*.png|Joint Picture Expert Group (*.jpeg;*.jpg;*.jpe;*.jfif)|"
-      "*.jpeg;*.jpg;*.jpe;*.jfif");
+  pictureDialog_.filter =
+      tr("Portable Network Graphic (*.png)|*.png|Joint Picture Expert Group (*.jpeg;*.jpg;*.jpe;*.jfif)|"
+         "*.jpeg;*.jpg;*.jpe;*.jfif");
 }
 
 QWidget* TWebAppBox::makeButtonStrip() {

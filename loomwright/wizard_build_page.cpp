@@ -75,8 +75,9 @@ TBuildPage::TBuildPage(TWizardSession& session, QWidget* parent) : QWidget(paren
     // The Amazon WebView's client cannot answer with a status and headers.
     contentOrigin_->setCurrentIndex(1);
     contentOrigin_->setEnabled(false);
-    originNote_->setText(tr("Kindle Fire keeps file://: the Amazon WebView cannot serve the app's pages from an "
-                            "https origin."));
+    originNote_->setText(
+        tr("Kindle Fire keeps file://: the Amazon WebView cannot serve the app's pages from an "
+           "https origin."));
   }
   connect(contentOrigin_, &QComboBox::currentIndexChanged, this, &TBuildPage::showOriginNote);
   auto* groups = new QHBoxLayout;

@@ -117,16 +117,11 @@ void TWizardBox::buildWindow() {
 
 QPushButton* TWizardBox::forwardButton(WizardPage page) const {
   switch (page) {
-    case WizardPage::Tools:
-      return tools_->nextButton();
-    case WizardPage::Keystore:
-      return keystore_->nextButton();
-    case WizardPage::Certificate:
-      return certificate_->nextButton();
-    case WizardPage::Project:
-      return project_->nextButton();
-    case WizardPage::Build:
-      return nullptr;
+    case WizardPage::Tools: return tools_->nextButton();
+    case WizardPage::Keystore: return keystore_->nextButton();
+    case WizardPage::Certificate: return certificate_->nextButton();
+    case WizardPage::Project: return project_->nextButton();
+    case WizardPage::Build: return nullptr;
   }
   return nullptr;
 }

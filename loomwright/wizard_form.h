@@ -132,7 +132,7 @@ class TWizardBox : public QDialog {
   bool toolsReady_ = false;
   QString contentUrl_;
   pugi::xml_document settingsDoc_;
-  QString brokenSettings_;  // the settings file that could not be read, set aside at the save
+  QString brokenSettings_;              // the settings file that could not be read, set aside at the save
   TPakArchive* templatePak_ = nullptr;  // owned by the window
   bool destroyed_ = false;
   bool building_ = false;

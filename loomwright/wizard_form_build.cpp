@@ -38,8 +38,9 @@ void TWizardBox::buildApplication() {
     return;
   }
   contentUrl_ = build_->appUrl();
-  const lw::ContentChoice content = lw::ResolveContent(
-      build_->localContent(), build_->appUrl(), QDir(project_->projectFolder()).filePath(QStringLiteral("assets")));
+  const lw::ContentChoice content =
+      lw::ResolveContent(build_->localContent(), build_->appUrl(),
+                         QDir(project_->projectFolder()).filePath(QStringLiteral("assets")));
   if (content.status == lw::ContentChoice::MissingLocalFile) {
     Dialogs::showMessage(content.message, this);
     openAssetsFolder();

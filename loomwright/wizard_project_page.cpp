@@ -91,7 +91,8 @@ TProjectPage::TProjectPage(TWizardSession& session, QWidget* parent) : QWidget(p
   monochromePreview_->setAlignment(Qt::AlignCenter);
   monochromePreview_->setToolTip(tr("The themed (monochrome) icon of Android 13 and newer"));
   auto* pickMonochrome = MakeButton(this, "SelectMonochromeBtn", tr("Monochrome..."));
-  pickMonochrome->setToolTip(tr("A picture of its own for the themed icon: its transparency, or what differs from its edge"));
+  pickMonochrome->setToolTip(
+      tr("A picture of its own for the themed icon: its transparency, or what differs from its edge"));
   monochromeFromIcon_ = MakeButton(this, "MonochromeFromIcon", tr("From icon"));
   monochromeFromIcon_->setToolTip(tr("The themed icon made from where the icon differs from its background"));
   back_ = MakeButton(this, "BackTab3", tr("Back"));
@@ -273,8 +274,8 @@ void TProjectPage::showAdaptivePreview() {
   edgeColour_->setEnabled(!iconBackground_.isEmpty());
   if (launcherPicture_.isNull()) return;
   const QColor background = lw::IconBackgroundOf(iconBackground_, launcherPicture_);
-  roundPreview_->setPixmap(QPixmap::fromImage(
-      lw::AdaptivePreview(launcherPicture_, background, lw::IconMask::Circle, kMaskedPreview - 4)));
+  roundPreview_->setPixmap(
+      QPixmap::fromImage(lw::AdaptivePreview(launcherPicture_, background, lw::IconMask::Circle, kMaskedPreview - 4)));
   squirclePreview_->setPixmap(QPixmap::fromImage(
       lw::AdaptivePreview(launcherPicture_, background, lw::IconMask::Squircle, kMaskedPreview - 4)));
   // The monochrome layer as a themed launcher tints it, light on dark.

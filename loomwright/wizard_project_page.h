@@ -115,7 +115,7 @@ class TProjectPage : public QWidget {
   QPushButton* next_ = nullptr;
   QPushButton* openProject_ = nullptr;
 
-  QImage iconPicture_;           // the picture shown in the preview
+  QImage iconPicture_;  // the picture shown in the preview
   QImage chosenIcon_;
   QList<QImage> launcherIcons_;  // 192, 144, 96, 72, 48, 36 pixels square
   QImage launcherPicture_;

@@ -106,9 +106,8 @@ void TBuildApkPage::buildPackageRows(QVBoxLayout* layout) {
   layout->addWidget(processHint_);
 
   auto* listRow = new QHBoxLayout;
-  auto* hint =
-      new QLabel(qb::Dialogs::displayText(tr("Additional files like icons,game levels.\r\nMust be in a root directory.")),
-                 this);
+  auto* hint = new QLabel(
+      qb::Dialogs::displayText(tr("Additional files like icons,game levels.\r\nMust be in a root directory.")), this);
   listRow->addWidget(hint, 1);
   addFileButton_ = MakeButton(this, "AddFile", tr("Add File"));
   addFolderButton_ = MakeButton(this, "AddFolder", tr("Add Directory"));
@@ -179,7 +178,8 @@ qq::PackageKind TBuildApkPage::packageKind() const {
 
 qq::BuildProcess TBuildApkPage::buildProcess() const {
   const qb::Flavour f = qb::HostFlavour();
-  return qq::ChooseBuildProcess(qq::ReadAirSdk(f, config_.airSdk()), qq::ReadDescriptorBuildFile(descriptorEdit_->text()),
+  return qq::ChooseBuildProcess(qq::ReadAirSdk(f, config_.airSdk()),
+                                qq::ReadDescriptorBuildFile(descriptorEdit_->text()),
                                 {chosenKind_, archBox_->currentText()});
 }
 
@@ -289,8 +289,8 @@ void TBuildApkPage::chooseApkFile() {
 bool TBuildApkPage::hasDescriptor(int noticeSeconds) {
   if (qq::IsDescriptorPath(descriptorEdit_->text())) return true;
   qb::ShowNotice(window(), tr("We have a problem"),
-                 tr("Please first load an app XML config file.\rI need to find out where is the root directory."), 0,
-                 2, 10, noticeSeconds);
+                 tr("Please first load an app XML config file.\rI need to find out where is the root directory."), 0, 2,
+                 10, noticeSeconds);
   return false;
 }
 
@@ -357,7 +357,8 @@ void TBuildApkPage::buildApk() {
   // adt refuses a namespace newer than its SDK: say which SDK it needs,
   // in one notice however often Build is pressed.
   QString tooNew;
-  if (!qq::CheckDescriptorNamespace(descriptorEdit_->text(), qq::ReadAirSdk(qb::HostFlavour(), config_.airSdk()), &tooNew)) {
+  if (!qq::CheckDescriptorNamespace(descriptorEdit_->text(), qq::ReadAirSdk(qb::HostFlavour(), config_.airSdk()),
+                                    &tooNew)) {
     qb::CloseNotices(qq::NamespaceNoticeTitle());
     qb::ShowNotice(window(), qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
     qInfo().noquote() << qq::BuildStoppedLine(tooNew);

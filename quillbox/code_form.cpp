@@ -115,7 +115,8 @@ void TManifestBox::CancelBtnClick() { done(QDialog::Rejected); }
 void TManifestBox::DefaultManifestClick() {
   const QString path = DefaultManifestPath();
   if (!QFileInfo(path).isFile()) {
-    qb::Dialogs::showMessage(tr("Can't find a default Android manifest file :\r") + QDir::toNativeSeparators(path), this);
+    qb::Dialogs::showMessage(tr("Can't find a default Android manifest file :\r") + QDir::toNativeSeparators(path),
+                             this);
     return;
   }
   QByteArray bytes;

@@ -37,7 +37,8 @@ TConfigPage::TConfigPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(paren
   adbEdit_->setReadOnly(true);
   adbButton_ = MakeButton(this, "OpenADB", tr("Open"));
   // Made in the order they stand, so Tab follows the screen.
-  androidSdkEdit_ = MakeEdit(this, "PlatformSDK", tr("Android SDK folder, for App Bundles (found from ADB in its platform-tools)"));
+  androidSdkEdit_ =
+      MakeEdit(this, "PlatformSDK", tr("Android SDK folder, for App Bundles (found from ADB in its platform-tools)"));
   androidSdkButton_ = MakeButton(this, "OpenPlatformSDK", tr("Open"));
   javaEdit_ = MakeEdit(this, "Java", tr("Java Runtime path"));
   javaEdit_->setReadOnly(true);
@@ -45,8 +46,9 @@ TConfigPage::TConfigPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(paren
   certificateEdit_ = MakeEdit(this, "Certificate", tr("Required to sign APK"));
   certificateEdit_->setEnabled(false);
   createCertificateButton_ = MakeButton(this, "CreateCertificate", tr("Create certificate"));
-  createCertificateButton_->setToolTip(tr("Makes your own signing certificate at this path with the Java "
-                                          "folder's keytool.\nThe password is asked for and never stored."));
+  createCertificateButton_->setToolTip(
+      tr("Makes your own signing certificate at this path with the Java "
+         "folder's keytool.\nThe password is asked for and never stored."));
 
   int row = 0;
   grid->addWidget(new QLabel(tr("Adobe AIR SDK Location:"), this), row++, 0, 1, 2);
@@ -236,7 +238,8 @@ void TConfigPage::chooseAdb() {
   if (!open.execute(this)) return;
   const QString oldAdb = adb();
   adbEdit_->setText(qb::NativePath(qb::HostFlavour(), open.fileName));
-  androidSdkEdit_->setText(qq::AndroidSdkFieldAfterAdbChange(qb::HostFlavour(), androidSdkEdit_->text(), oldAdb, adb()));
+  androidSdkEdit_->setText(
+      qq::AndroidSdkFieldAfterAdbChange(qb::HostFlavour(), androidSdkEdit_->text(), oldAdb, adb()));
   emit androidSdkChanged(androidSdkFolder());
 }
 

@@ -169,8 +169,7 @@ void TDescriptorPage::buildFields() {
   connect(sdkBox_, &QComboBox::activated, this, &TDescriptorPage::applySdkRules);
 }
 
-void TDescriptorPage::notice(const QString& title, const QString& text, int icon, int corner, int margin,
-                             int seconds) {
+void TDescriptorPage::notice(const QString& title, const QString& text, int icon, int corner, int margin, int seconds) {
   qb::ShowNotice(window(), title, text, icon, corner, margin, seconds);
 }
 
@@ -234,7 +233,8 @@ bool TDescriptorPage::fillFromDocument() {
   QString tooNew;
   // One notice of it at a time, the last descriptor's.
   qb::CloseNotices(qq::NamespaceNoticeTitle());
-  if (!qq::CheckNamespaceForSdk(airSdk_, d.sdkVersion, &tooNew)) notice(qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
+  if (!qq::CheckNamespaceForSdk(airSdk_, d.sdkVersion, &tooNew))
+    notice(qq::NamespaceNoticeTitle(), tooNew, 1, 2, 10, 61);
 
   struct Required {
     const std::optional<QString>& value;
@@ -246,8 +246,9 @@ bool TDescriptorPage::fillFromDocument() {
     if (r.value)
       r.field->setText(*r.value);
     else
-      notice(problem, tr("Your provided XML file doesn't\rhave a <%1> value! Please fix it.").arg(QLatin1String(r.element)),
-             1, 2, 10, 61);
+      notice(problem,
+             tr("Your provided XML file doesn't\rhave a <%1> value! Please fix it.").arg(QLatin1String(r.element)), 1,
+             2, 10, 61);
   }
   // The length limit is for typing: a longer loaded version stays whole.
   versionEdit_->setMaxLength(std::max(kVersionMaxLength, int(d.versionNumber.size())));
@@ -275,8 +276,8 @@ bool TDescriptorPage::fillFromDocument() {
   if (!iconFolder.isEmpty()) emit packageEntryFound(iconFolder);
   if (!hasAndroid) {
     notice(tr("Android options missing"),
-           tr("I can't find Android records in app XML\rDefault Android permissions and settings will be added."), 0,
-           2, 10, 61);
+           tr("I can't find Android records in app XML\rDefault Android permissions and settings will be added."), 0, 2,
+           10, 61);
     if (!templateError.isEmpty()) qb::Dialogs::showError(templateError, this);
   }
   if (manifestBox_) {

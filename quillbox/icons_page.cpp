@@ -74,12 +74,13 @@ TIconsPage::TIconsPage(TFileDialogs& dialogs, QWidget* parent) : QWidget(parent)
 }
 
 void TIconsPage::repaintZones() {
-  const QImage zone = qq::ComposeOnBackground(iconZone_->size(), backColor_, previewIcon_,
-                                              QPoint(qq::kIconOffset, qq::kIconOffset));
+  const QImage zone =
+      qq::ComposeOnBackground(iconZone_->size(), backColor_, previewIcon_, QPoint(qq::kIconOffset, qq::kIconOffset));
   iconZone_->setPixmap(QPixmap::fromImage(zone));
   stripZone_->setPixmap(QPixmap::fromImage(qq::ComposeOnBackground(stripZone_->size(), backColor_)));
   backgroundButton_->setStyleSheet(
-      QStringLiteral("QPushButton#SetBack { background-color: %1; border: 1px solid #777777; }").arg(backColor_.name()));
+      QStringLiteral("QPushButton#SetBack { background-color: %1; border: 1px solid #777777; }")
+          .arg(backColor_.name()));
 }
 
 void TIconsPage::chooseBackground() {
@@ -142,10 +143,9 @@ void TIconsPage::saveIcons() {
     qb::Dialogs::showError(error, this);
     return;
   }
-  qb::ShowNotice(window(), tr("Icons saved"),
-                 tr("%1 icons written to\r%2\rThe next generated descriptor names them.")
-                     .arg(written.size())
-                     .arg(select.fileName),
-                 0, 2, 10, 5);
+  qb::ShowNotice(
+      window(), tr("Icons saved"),
+      tr("%1 icons written to\r%2\rThe next generated descriptor names them.").arg(written.size()).arg(select.fileName),
+      0, 2, 10, 5);
   emit iconsSaved(written);
 }

@@ -30,7 +30,8 @@ TInstallPage::TInstallPage(TFileDialogs& dialogs, const TConfigPage& config, QWi
   setObjectName(QStringLiteral("TestTab"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 10, 12, 10);
-  layout->addWidget(new QLabel(tr("You can test your mobile application on desktop using AIR Debug Launcher (ADL)"), this));
+  layout->addWidget(
+      new QLabel(tr("You can test your mobile application on desktop using AIR Debug Launcher (ADL)"), this));
 
   auto* xmlRow = new QHBoxLayout;
   descriptorEdit_ = qb::ui::MakeEdit(this, "XML");
@@ -64,11 +65,11 @@ TInstallPage::TInstallPage(TFileDialogs& dialogs, const TConfigPage& config, QWi
   apkRow->addWidget(installButton_);
   apkRow->addWidget(uninstallButton_);
   layout->addLayout(apkRow);
-  auto* advice = new QLabel(qb::Dialogs::displayText(tr(
-                                "You must have USB debugging enabled on your device and also installed ADB "
-                                "drivers.\r\nGoto Settings->Applications->Development and check Android "
-                                "debugging.\r\nYou always test your application by copying it into device memory "
-                                "card.")),
+  auto* advice = new QLabel(qb::Dialogs::displayText(
+                                tr("You must have USB debugging enabled on your device and also installed ADB "
+                                   "drivers.\r\nGoto Settings->Applications->Development and check Android "
+                                   "debugging.\r\nYou always test your application by copying it into device memory "
+                                   "card.")),
                             this);
   advice->setWordWrap(true);
   layout->addWidget(advice);
@@ -135,8 +136,7 @@ void TInstallPage::installBundle() {
   }
   const qb::Flavour f = qb::HostFlavour();
   // adt runs the Java of the settings, as the build script does.
-  const QMap<QString, QString> environment =
-      qq::AdtEnvironment(f, config_.javaFolder(), qEnvironmentVariable("PATH"));
+  const QMap<QString, QString> environment = qq::AdtEnvironment(f, config_.javaFolder(), qEnvironmentVariable("PATH"));
   qb::ProcessSpec install = qq::BundleInstallCommand(f, config_.airSdk(), config_.androidSdkFolder(), apkEdit_->text());
   install.environment = environment;
   if (QString error; !qq::CheckBatchRun(f, install, &error)) {
@@ -151,10 +151,10 @@ void TInstallPage::installBundle() {
   if (!qq::CheckBundleAppId(apkEdit_->text(), &id, &unread)) {
     qb::Dialogs::showMessage(QString::fromLatin1(qq::kBundleIdUnread).arg(bundleName, unread), this);
   } else {
-    const auto answer = qb::Dialogs::messageDlg(QLatin1String(qq::kReinstallCaption),
-                                                QString::fromLatin1(qq::kRemoveInstalledApp).arg(id, bundleName),
-                                                QMessageBox::Question,
-                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    const auto answer =
+        qb::Dialogs::messageDlg(QLatin1String(qq::kReinstallCaption),
+                                QString::fromLatin1(qq::kRemoveInstalledApp).arg(id, bundleName), QMessageBox::Question,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
     if (answer == QMessageBox::Yes) {
       uninstall = qq::BundleUninstallCommand(f, config_.airSdk(), config_.androidSdkFolder(), id);

@@ -176,9 +176,9 @@ void TMainForm::buildPages() {
   iconsPage_ = new TIconsPage(dialogs_, pages_);
   installPage_ = new TInstallPage(dialogs_, *configPage_, pages_);
   // In the order of QuillboxPage.
-  for (QWidget* page : {static_cast<QWidget*>(buildApkPage_), static_cast<QWidget*>(descriptorPage_),
-                        static_cast<QWidget*>(iconsPage_), static_cast<QWidget*>(configPage_),
-                        static_cast<QWidget*>(installPage_)})
+  for (QWidget* page :
+       {static_cast<QWidget*>(buildApkPage_), static_cast<QWidget*>(descriptorPage_), static_cast<QWidget*>(iconsPage_),
+        static_cast<QWidget*>(configPage_), static_cast<QWidget*>(installPage_)})
     pages_->addWidget(page);
   connect(pages_, &QStackedWidget::currentChanged, this, [this](int index) {
     for (int i = 0; i < pageButtons_.size(); ++i) pageButtons_[i]->setChecked(i == index);

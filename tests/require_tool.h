@@ -48,19 +48,18 @@ inline QString FrameworkResources() {
 
 // Skips (locally) or fails (under CI) the current test function when
 // `present` is false; `what` names what is missing.
-#define QB_REQUIRE(present, what)                                                                          \
-  do {                                                                                                     \
-    if (!(present)) {                                                                                      \
-      if (qbtest::UnderCi())                                                                               \
-        QFAIL(qPrintable(QStringLiteral("needs %1, which is not installed; CI is set, so the install step "  \
-                                        "must provide it")                                                 \
-                             .arg(QString::fromUtf8(what))));                                              \
-      QSKIP(qPrintable(QStringLiteral("needs %1, which is not installed").arg(QString::fromUtf8(what))));  \
-    }                                                                                                      \
+#define QB_REQUIRE(present, what)                                                                           \
+  do {                                                                                                      \
+    if (!(present)) {                                                                                       \
+      if (qbtest::UnderCi())                                                                                \
+        QFAIL(qPrintable(QStringLiteral("needs %1, which is not installed; CI is set, so the install step " \
+                                        "must provide it")                                                  \
+                             .arg(QString::fromUtf8(what))));                                               \
+      QSKIP(qPrintable(QStringLiteral("needs %1, which is not installed").arg(QString::fromUtf8(what))));   \
+    }                                                                                                       \
   } while (false)
 
 // The same for a program looked up on PATH.
-#define QB_REQUIRE_TOOL(name) \
-  QB_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral(name)).isEmpty(), name)
+#define QB_REQUIRE_TOOL(name) QB_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral(name)).isEmpty(), name)
 
 #endif  // QB_TESTS_REQUIRE_TOOL_H

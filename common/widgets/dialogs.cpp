@@ -80,9 +80,7 @@ bool FileDialog::pick(QWidget* parent, const QString& start, QString* picked) {
       *picked = QFileDialog::getSaveFileName(parent, title, start, Dialogs::qtFilter(filter), &selectedFilter,
                                              QFileDialog::DontConfirmOverwrite);
       break;
-    case FileDialogKind::Folder:
-      *picked = QFileDialog::getExistingDirectory(parent, title, start);
-      break;
+    case FileDialogKind::Folder: *picked = QFileDialog::getExistingDirectory(parent, title, start); break;
   }
   return !picked->isEmpty();
 }
@@ -160,7 +158,8 @@ QString Dialogs::qtFilter(const QString& lclFilter) {
 }
 
 QString Dialogs::replaceQuestion(const QString& path) {
-  return QCoreApplication::translate("FileDialog", "%1 already exists.\rDo you want to replace it?").arg(QFileInfo(path).fileName());
+  return QCoreApplication::translate("FileDialog", "%1 already exists.\rDo you want to replace it?")
+      .arg(QFileInfo(path).fileName());
 }
 
 static QMessageBox::StandardButton record(DialogRequest::Kind kind, const QString& caption, const QString& text,
@@ -201,15 +200,14 @@ void Dialogs::showError(const QString& text, QWidget* parent) {
 
 QMessageBox::StandardButton Dialogs::messageDlg(const QString& caption, const QString& text, QMessageBox::Icon icon,
                                                 QMessageBox::StandardButtons buttons, QWidget* parent) {
-  const auto kind = (buttons & (QMessageBox::Yes | QMessageBox::No)) ? DialogRequest::Kind::Question
-                                                                      : DialogRequest::Kind::Message;
+  const auto kind =
+      (buttons & (QMessageBox::Yes | QMessageBox::No)) ? DialogRequest::Kind::Question : DialogRequest::Kind::Message;
   if (state().on) return record(kind, caption, text, icon, buttons);
   QMessageBox box(icon, caption, displayText(text), buttons, parent);
   return QMessageBox::StandardButton(box.exec());
 }
 
-bool Dialogs::inputText(const QString& caption, const QString& prompt, QString* value, bool password,
-                        QWidget* parent) {
+bool Dialogs::inputText(const QString& caption, const QString& prompt, QString* value, bool password, QWidget* parent) {
   if (state().on) {
     record(DialogRequest::Kind::Question, caption, prompt, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
            false);

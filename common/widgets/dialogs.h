@@ -106,8 +106,7 @@ class Dialogs {
   // The application's error box (caption = application title, error icon).
   static void showError(const QString& text, QWidget* parent = nullptr);
   // Captioned box with an icon and buttons; returns the button pressed.
-  static QMessageBox::StandardButton messageDlg(const QString& caption, const QString& text,
-                                                QMessageBox::Icon icon,
+  static QMessageBox::StandardButton messageDlg(const QString& caption, const QString& text, QMessageBox::Icon icon,
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                 QWidget* parent = nullptr);
   // Asks for a line of text; false when cancelled.

@@ -135,8 +135,9 @@ Notice::Notice(QWidget* owner, const QString& title, const QString& text, int ic
   closeButton_->setToolTip(tr("Close"));
   connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
 
-  setStyleSheet(QStringLiteral("QLabel { color: #FFFFFF; background: transparent; }"
-                               "QToolButton { color: #FFFFFF; border: none; font-weight: bold; }"));
+  setStyleSheet(
+      QStringLiteral("QLabel { color: #FFFFFF; background: transparent; }"
+                     "QToolButton { color: #FFFFFF; border: none; font-weight: bold; }"));
 
   auto* head = new QHBoxLayout;
   head->addWidget(titleLabel, 1);

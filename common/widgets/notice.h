@@ -33,8 +33,7 @@ class Notice : public QWidget {
   static constexpr int kStepMilliseconds = 10;
   static constexpr int kStayForever = 60;  // seconds above this: no time-out
 
-  Notice(QWidget* owner, const QString& title, const QString& text, int iconIndex, int corner, int margin,
-         int seconds);
+  Notice(QWidget* owner, const QString& title, const QString& text, int iconIndex, int corner, int margin, int seconds);
   ~Notice() override;
 
   QString title() const { return title_; }
@@ -80,8 +79,8 @@ class Notice : public QWidget {
 QPixmap NoticeIcon(int index, int size = 50);
 
 // Creates and shows a notice; it deletes itself when closed.
-Notice* ShowNotice(QWidget* owner, const QString& title, const QString& text, int iconIndex, int corner,
-                   int margin, int seconds);
+Notice* ShowNotice(QWidget* owner, const QString& title, const QString& text, int iconIndex, int corner, int margin,
+                   int seconds);
 // Closes the notices on screen that carry `title`: before the same notice
 // is shown again, or when what it tells of no longer holds.
 void CloseNotices(const QString& title);

@@ -47,8 +47,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name) {
   return l;
 }
 
-QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, const QString& selected,
-                     bool typed) {
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, const QString& selected, bool typed) {
   auto* c = Named(new QComboBox(parent), name);
   c->setEditable(typed);
   c->setInsertPolicy(QComboBox::NoInsert);

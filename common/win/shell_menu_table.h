@@ -68,16 +68,11 @@ inline std::wstring DoubleQuoted(const std::wstring& text) {
 inline std::wstring ShellMenuValueText(ShellMenuValue value, const std::wstring& adbPath,
                                        const std::wstring& iconPath) {
   switch (value) {
-    case ShellMenuValue::KeyOnly:
-      return {};
-    case ShellMenuValue::ProgramId:
-      return kShellMenuProgramId;
-    case ShellMenuValue::Icon:
-      return iconPath;
-    case ShellMenuValue::InstallCommand:
-      return DoubleQuoted(adbPath) + L" install -r \"%1\"";
-    case ShellMenuValue::PushCommand:
-      return DoubleQuoted(adbPath) + L" push \"%1\" /mnt/sdcard";
+    case ShellMenuValue::KeyOnly: return {};
+    case ShellMenuValue::ProgramId: return kShellMenuProgramId;
+    case ShellMenuValue::Icon: return iconPath;
+    case ShellMenuValue::InstallCommand: return DoubleQuoted(adbPath) + L" install -r \"%1\"";
+    case ShellMenuValue::PushCommand: return DoubleQuoted(adbPath) + L" push \"%1\" /mnt/sdcard";
   }
   return {};
 }

@@ -21,9 +21,9 @@ namespace qb::win {
 
 std::wstring SystemMessage(unsigned long code) {
   wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text;
   if (length != 0 && buffer != nullptr) text.assign(buffer, length);
   if (buffer != nullptr) LocalFree(buffer);
@@ -66,8 +66,8 @@ bool EncodeInCodePage(unsigned codePage, const std::wstring& text, std::string* 
   const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
   BOOL usedDefault = FALSE;
   const DWORD flags = utf ? 0 : WC_NO_BEST_FIT_CHARS;
-  const int n = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr,
-                                    utf ? nullptr : &usedDefault);
+  const int n =
+      WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, utf ? nullptr : &usedDefault);
   if (n <= 0 || usedDefault) return false;
   std::string out(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), n, nullptr, utf ? nullptr : &usedDefault);
@@ -291,17 +291,16 @@ std::wstring MakeEnvironmentBlock(const std::vector<std::wstring>& base, const E
   std::vector<std::wstring> entries;
   for (const std::wstring& entry : base) {
     const std::wstring name = Upper(NameOf(entry));
-    const bool replaced = std::any_of(additions.begin(), additions.end(),
-                                      [&](const auto& add) { return Upper(add.first) == name; });
+    const bool replaced =
+        std::any_of(additions.begin(), additions.end(), [&](const auto& add) { return Upper(add.first) == name; });
     if (!replaced) entries.push_back(entry);
   }
   // An empty value unsets, as cmd's "set NAME=" does: the name is dropped
   // from the inherited entries above and not added again.
   for (const auto& [name, value] : additions)
     if (!value.empty()) entries.push_back(name + L"=" + value);
-  std::stable_sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
-    return Upper(NameOf(a)) < Upper(NameOf(b));
-  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const std::wstring& a, const std::wstring& b) { return Upper(NameOf(a)) < Upper(NameOf(b)); });
   std::wstring block;
   for (const std::wstring& entry : entries) {
     block += entry;

@@ -118,9 +118,8 @@ class BuildRun {
       const QString text = option("version-code");
       const std::optional<int> code = ParseVersionCode(text);
       if (!code)
-        problems << tr("The version code must be a whole number from 1 to %1, not \"%2\".")
-                        .arg(kMaxVersionCode)
-                        .arg(text);
+        problems
+            << tr("The version code must be a whole number from 1 to %1, not \"%2\".").arg(kMaxVersionCode).arg(text);
       else
         project_.versionCode = *code;
     }
@@ -198,8 +197,8 @@ class BuildRun {
 
     // What the app shows.
     const QString projectFolder = QFileInfo(projectPath_).absolutePath();
-    const ContentChoice content = ResolveContent(project_.localContent, project_.appUrl,
-                                                 QDir(projectFolder).filePath(QStringLiteral("assets")));
+    const ContentChoice content =
+        ResolveContent(project_.localContent, project_.appUrl, QDir(projectFolder).filePath(QStringLiteral("assets")));
     r.fields.contentUrl = content.contentUrl;
 
     const BuildCheck check = BuildRequestProblems(r, content, pak_, qb::DataFile(variant.archiveFile));
@@ -240,8 +239,7 @@ class BuildRun {
     std::optional<QString> storePassword = environmentPassword(io_, kCommandStorePassVariable);
     const bool asked = !storePassword && io_.readSecret;
     if (asked)
-      storePassword =
-          io_.readSecret(tr("Keystore password for %1: ").arg(QFileInfo(request_.storeFile).fileName()));
+      storePassword = io_.readSecret(tr("Keystore password for %1: ").arg(QFileInfo(request_.storeFile).fileName()));
     if (!storePassword)
       return stop(BadInput, {tr("No keystore password: set %1, or run the build on a terminal to be asked for it.")
                                  .arg(QLatin1String(kCommandStorePassVariable))});
@@ -250,8 +248,7 @@ class BuildRun {
     // script that hands over the one would hang on a question for the other.
     std::optional<QString> keyPassword = environmentPassword(io_, kCommandKeyPassVariable);
     if (!keyPassword && asked)
-      keyPassword =
-          io_.readSecret(tr("Key password for %1 (Enter: the keystore password): ").arg(request_.keyAlias));
+      keyPassword = io_.readSecret(tr("Key password for %1 (Enter: the keystore password): ").arg(request_.keyAlias));
     request_.storePassword = *storePassword;
     request_.keyPassword = keyPassword && !IsNoKeyPassword(*keyPassword) ? *keyPassword : *storePassword;
     return true;
@@ -278,9 +275,9 @@ class BuildRun {
     request_.iconPicture = icon;
     request_.monochromePicture = read_.monochromeIcon;
     output_.line(tr("Building %1 %2 (version code %3) for %4")
-                    .arg(project_.appName, project_.versionName)
-                    .arg(project_.versionCode)
-                    .arg(project_.target));
+                     .arg(project_.appName, project_.versionName)
+                     .arg(project_.versionCode)
+                     .arg(project_.target));
     BuildRunOptions options;
     options.antFinish = AntFinish::Wait;
     options.environment = io_.environment;
@@ -332,11 +329,13 @@ QString BuildCommand::name() const { return QStringLiteral("build"); }
 
 QStringList BuildCommand::helpLines() const {
   QVector<QPair<QString, QString>> rows;
-  for (const Option& option : BuildOptions()) rows.append({QStringLiteral("      ") + OptionUsage(option), tr(option.help)});
+  for (const Option& option : BuildOptions())
+    rows.append({QStringLiteral("      ") + OptionUsage(option), tr(option.help)});
   QStringList lines{
       tr("  Loomwright build <project file> [options]"),
       tr("      Builds the signed Android package of a project the Android or Kindle"),
-      tr("      wizard wrote (<project folder>/<project>%1), with the tools of the").arg(QLatin1String(kProjectFileSuffix)),
+      tr("      wizard wrote (<project folder>/<project>%1), with the tools of the")
+          .arg(QLatin1String(kProjectFileSuffix)),
       tr("      wizard's settings; the package lands in <project folder>/APK-Final."),
       tr("      A relative path in an option is taken from the folder the command runs"),
       tr("      in; the project's own <Keystore> from the project file's folder."),

@@ -28,10 +28,8 @@ QString HelpText() {
   for (const Command* command : Commands()) lines << command->helpLines();
   lines << tr("  Loomwright <project file>        opens the project in its wizard")
         << tr("  Loomwright --version             shows the version")
-        << tr("  Loomwright --help                shows this text")
-        << QString() << tr("Exit codes:")
-        << tr("  0  built or written")
-        << tr("  1  a tool failed, or a file could not be written")
+        << tr("  Loomwright --help                shows this text") << QString() << tr("Exit codes:")
+        << tr("  0  built or written") << tr("  1  a tool failed, or a file could not be written")
         << tr("  2  bad input: arguments, project file, settings, keystore, or a password missing or refused")
         << tr("  3  a tool, the build tools, the target platform or the template archive is missing")
         << tr("  130, 143  the build was stopped by SIGINT (Ctrl+C) or SIGTERM: its tools were ended");
@@ -39,9 +37,10 @@ QString HelpText() {
 }
 
 int RunCommandLine(const QStringList& arguments, CommandLineIo& io) {
-  return qb::cli::RunProgramCommandLine(
-      {Commands(), HelpText(), QStringLiteral("Loomwright %1").arg(QLatin1String(qb::version::kLoomwright)), HelpHint()},
-      arguments, io);
+  return qb::cli::RunProgramCommandLine({Commands(), HelpText(),
+                                         QStringLiteral("Loomwright %1").arg(QLatin1String(qb::version::kLoomwright)),
+                                         HelpHint()},
+                                        arguments, io);
 }
 
 int RunBuildCommand(const QStringList& arguments, CommandLineIo& io) { return kBuild.execute(arguments, io); }

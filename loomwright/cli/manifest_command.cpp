@@ -147,11 +147,11 @@ bool CheckOutFolder(const Given& given, QString* error) {
   const QString out = Text(given, "out");
   const QFileInfo folder(out);
   if (folder.exists() && !folder.isDir())
-    return qb::Fail(error,
-                    QStringLiteral("\"%1\" is a file; --out needs an existing folder.").arg(QDir::toNativeSeparators(out)));
+    return qb::Fail(
+        error, QStringLiteral("\"%1\" is a file; --out needs an existing folder.").arg(QDir::toNativeSeparators(out)));
   if (!folder.isDir())
     return qb::Fail(error, QStringLiteral("The folder \"%1\" does not exist; --out needs an existing folder.")
-        .arg(QDir::toNativeSeparators(out)));
+                               .arg(QDir::toNativeSeparators(out)));
   return true;
 }
 

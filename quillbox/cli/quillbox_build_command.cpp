@@ -31,7 +31,8 @@ const QVector<Option>& BuildOptions() {
       {"output", Takes::Value, "<file>", "the package to make (else <filename>.apk or .aab beside the descriptor)"},
       {"package", Takes::Value, "apk|aab", "an APK or an App Bundle (else the output's extension, else the settings')"},
       {"arch", Takes::Value, "<name>", "the APK's processor: armv8, armv7, x86, x64 or all (AIR SDK 33 and newer)"},
-      {"add", Takes::Value, "<file or folder>", "a file or folder inside the descriptor's folder to package (repeat it)", true},
+      {"add", Takes::Value, "<file or folder>",
+       "a file or folder inside the descriptor's folder to package (repeat it)", true},
       {"air-sdk", Takes::Value, "<folder>", "the AIR SDK (else the settings')"},
       {"java", Takes::Value, "<folder>", "the JDK, or the folder of java (else the settings')"},
       {"android-sdk", Takes::Value, "<folder>", "the Android SDK, for Gradle builds (else the settings')"},
@@ -88,7 +89,8 @@ class BuildRun {
     // The Android SDK as the Configuration page gives it: its field, else
     // the one holding the ADB setting in its platform-tools folder.
     std::optional<QString> android;
-    if (const QString chosen = AndroidSdkFolder(f, read.androidSdkFolder.value_or(QString()), read.androidSdk.value_or(QString()));
+    if (const QString chosen =
+            AndroidSdkFolder(f, read.androidSdkFolder.value_or(QString()), read.androidSdk.value_or(QString()));
         !chosen.isEmpty())
       android = chosen;
     androidSdk_ = setting("android-sdk", android, tr("The Android SDK"));
@@ -151,8 +153,7 @@ class BuildRun {
     // An architecture that cannot be honoured is bad input, not dropped.
     if (archGiven_ && !CheckArchitectureAsked(sdk_, &error)) return stop(BadInput, {error});
     // adt refuses a namespace newer than its SDK: say which SDK it needs.
-    if (!CheckDescriptorNamespace(descriptorPath_, sdk_, &error, Front::CommandLine))
-      return stop(BadInput, {error});
+    if (!CheckDescriptorNamespace(descriptorPath_, sdk_, &error, Front::CommandLine)) return stop(BadInput, {error});
     if (const QString notice = AirSdkPlayTargetNotice(sdk_, QDate::currentDate()); !notice.isEmpty())
       output_.warn(tr("Warning: %1").arg(notice));
     process_ = ChooseBuildProcess(sdk_, facts_, choices);
@@ -197,12 +198,14 @@ class BuildRun {
     // Settings that could not be read are named with every missing tool.
     if (!settingsProblem_.isEmpty()) fromSettings_ << settingsProblem_;
     if (airSdk_.isEmpty())
-      return stop(MissingTool, QStringList{tr("No AIR SDK is set: give --air-sdk, or set it on the Configuration page.")}
-                                   << fromSettings_);
+      return stop(MissingTool,
+                  QStringList{tr("No AIR SDK is set: give --air-sdk, or set it on the Configuration page.")}
+                      << fromSettings_);
     if (!RealFileExists(AdtPath(f, airSdk_)))
-      return stop(MissingTool, QStringList{tr("ADT was not found! Check AIR SDK path") + QStringLiteral(": ") +
-                                           native(AdtPath(f, airSdk_))}
-                                   << fromSettings_);
+      return stop(
+          MissingTool,
+          QStringList{tr("ADT was not found! Check AIR SDK path") + QStringLiteral(": ") + native(AdtPath(f, airSdk_))}
+              << fromSettings_);
     if (!RealFileExists(JavaExePath(f, java_)))
       return stop(MissingTool, QStringList{tr("Java was not found! Check the Java path") + QStringLiteral(": ") +
                                            native(JavaExePath(f, java_))}
@@ -280,8 +283,7 @@ class BuildRun {
     if (!pending.isEmpty()) output_.say(QString::fromLocal8Bit(pending));
     if (const int signal = stopSignals.signal(); signal != 0)
       return output_.fail(ExitCode(kSignalExitBase + signal), tr("The build was stopped: adt was ended."));
-    if (!outcome.started)
-      return output_.fail(MissingTool, tr("adt could not be started: %1").arg(outcome.errorText));
+    if (!outcome.started) return output_.fail(MissingTool, tr("adt could not be started: %1").arg(outcome.errorText));
     // adt's word alone is not trusted: the package must be there.
     if (outcome.exitCode != 0 || outcome.crashed || !QFileInfo(output_path_).isFile())
       return output_.fail(ToolFailed, tr("adt did not build %1 (exit code %2); its output is above.")
@@ -330,8 +332,7 @@ QStringList BuildCommand::helpLines() const {
         << tr("      block names is packaged too. From descriptor namespace %1 on, adt builds APKs, as it")
                .arg(QLatin1String(kFirstGradleNamespace))
         << tr("      builds App Bundles, with the Android build tools and Gradle: they need the")
-        << tr("      Android SDK (platforms, build-tools) and a JDK %1, unless the descriptor's")
-               .arg(kBundleJava)
+        << tr("      Android SDK (platforms, build-tools) and a JDK %1, unless the descriptor's").arg(kBundleJava)
         << tr("      android/BuildLegacyAPK is true. AIR SDKs before 33 build APKs only, without -arch.")
         << tr("      The certificate password is never an option: it comes from %1,")
                .arg(QLatin1String(kPasswordVariable))

@@ -32,10 +32,8 @@ QString HelpText() {
   QStringList lines{tr("Usage:"), tr("  Quillbox                         starts the window")};
   for (const Command* command : Commands()) lines << command->helpLines();
   lines << tr("  Quillbox --version               shows the version")
-        << tr("  Quillbox --help                  shows this text")
-        << QString() << tr("Exit codes:")
-        << tr("  0  built")
-        << tr("  1  adt failed, or a file could not be written")
+        << tr("  Quillbox --help                  shows this text") << QString() << tr("Exit codes:")
+        << tr("  0  built") << tr("  1  adt failed, or a file could not be written")
         << tr("  2  bad input: arguments, descriptor, settings, certificate, or a password missing or refused")
         << tr("  3  a tool is missing or too old: the AIR SDK's adt, Java, the Android SDK's platform or build tools")
         << tr("  130, 143  the build was stopped by SIGINT (Ctrl+C) or SIGTERM: adt and what it started were ended");

@@ -92,7 +92,7 @@ QStringList knownNamespaces(const AirSdkInfo& sdk) { return sdk.withoutSdkXml ? 
 bool CheckNamespaceForSdk(const AirSdkInfo& sdk, const QString& version, QString* error, Front front) {
   const QStringList known = knownNamespaces(sdk);
   if (known.isEmpty() || version.isEmpty() || CompareVersions(version, known.last()) <= 0) return true;
-  const QString have = sdk.withoutSdkXml       ? QCoreApplication::translate("AirSdk", "one without airsdk.xml (before 33)")
+  const QString have = sdk.withoutSdkXml ? QCoreApplication::translate("AirSdk", "one without airsdk.xml (before 33)")
                        : sdk.sdkVersion.isEmpty() ? known.last()
                                                   : sdk.sdkVersion;
   const QString text =
@@ -130,7 +130,8 @@ bool CheckArchitectureAsked(const AirSdkInfo& sdk, QString* error) {
                                                        "--arch needs AIR SDK %1 or newer (adt -arch); this AIR SDK "
                                                        "names no version in its airsdk.xml, as SDKs before 33 do.")
                                .arg(QLatin1String(kFirstArchSdk))
-                         : QCoreApplication::translate("AirSdk", "--arch needs AIR SDK %1 or newer (adt -arch); this one is %2.")
+                         : QCoreApplication::translate("AirSdk",
+                                                       "--arch needs AIR SDK %1 or newer (adt -arch); this one is %2.")
                                .arg(QLatin1String(kFirstArchSdk), sdk.sdkVersion));
 }
 
@@ -185,16 +186,17 @@ QStringList BundleSdkProblems(const QString& androidSdk, const QList<int>& platf
   const QString platform = SdkManagerPlatform();
   const QString tools = SdkManagerBuildTools();
   if (androidSdk.trimmed().isEmpty())
-    return {(front == Front::Window
-                 ? QCoreApplication::translate(
-                       "AirSdk",
-                       "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: set its folder "
-                       "on the Configuration page\r(or pick the adb of its platform-tools folder) and install in it:\r%1")
-                 : QCoreApplication::translate(
-                       "AirSdk",
-                       "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: give its folder "
-                       "with --android-sdk and install in it:\r%1"))
-                .arg(SdkManagerLine({QStringLiteral("platform-tools"), platform, tools}))};
+    return {
+        (front == Front::Window
+             ? QCoreApplication::translate(
+                   "AirSdk",
+                   "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: set its folder "
+                   "on the Configuration page\r(or pick the adb of its platform-tools folder) and install in it:\r%1")
+             : QCoreApplication::translate(
+                   "AirSdk",
+                   "A Gradle build (App Bundles, and APKs from namespace 33.1) needs an Android SDK: give its folder "
+                   "with --android-sdk and install in it:\r%1"))
+            .arg(SdkManagerLine({QStringLiteral("platform-tools"), platform, tools}))};
   QStringList problems;
   if (platforms.isEmpty())
     problems << QCoreApplication::translate("AirSdk",
@@ -233,14 +235,16 @@ bool CheckBundleJava(const QString& javaFolder, int major, QString* error, Front
                                   : QCoreApplication::translate("AirSdk", "no Java that tells its version");
   const QString text =
       front == Front::Window
-          ? QCoreApplication::translate("AirSdk",
-                                        "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
-                                        "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
-                                        "and pick its bin folder on the Configuration page.")
-          : QCoreApplication::translate("AirSdk",
-                                        "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java taken (%2) holds %3.\r"
-                                        "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
-                                        "and give it with --java (the JDK's folder or its bin folder).");
+          ? QCoreApplication::translate(
+                "AirSdk",
+                "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java runtime path (%2) holds %3.\r"
+                "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
+                "and pick its bin folder on the Configuration page.")
+          : QCoreApplication::translate(
+                "AirSdk",
+                "A Gradle build (App Bundles, and APKs from namespace 33.1) needs a JDK %1 or newer; the Java taken (%2) holds %3.\r"
+                "Install a JDK 17 (for example the package openjdk-17-jdk, or Temurin 17)\r"
+                "and give it with --java (the JDK's folder or its bin folder).");
   return Fail(error, text.arg(kBundleJava).arg(javaFolder, found));
 }
 

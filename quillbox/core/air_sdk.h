@@ -67,8 +67,8 @@ bool IsArchitecture(const QString& arch);
 
 // What the build makes.
 enum class PackageKind { Apk, Bundle };
-QString PackageTargetName(PackageKind kind);  // "apk", "aab"
-QString PackageExtension(PackageKind kind);   // ".apk", ".aab"
+QString PackageTargetName(PackageKind kind);           // "apk", "aab"
+QString PackageExtension(PackageKind kind);            // ".apk", ".aab"
 PackageKind PackageKindFromName(const QString& name);  // "aab" -> Bundle, else Apk
 
 // The Android SDK folder holding `adbPath` in its platform-tools folder, or

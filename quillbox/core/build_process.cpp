@@ -139,7 +139,9 @@ PackageListSplit SplitPackageList(const QStringList& entries, const QString& roo
 
 QString BuildStoppedLine(const QString& why) {
   QString line = why.trimmed();
-  line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  line.replace(QLatin1String("\r\n"), QLatin1String(" "))
+      .replace(QLatin1Char('\r'), QLatin1Char(' '))
+      .replace(QLatin1Char('\n'), QLatin1Char(' '));
   return tr("Build stopped: %1").arg(line);
 }
 
@@ -154,8 +156,7 @@ bool CheckOutputFolder(const QString& output, QString* error) {
   return true;
 }
 
-bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
-                      PackageKind kind) {
+bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile, PackageKind kind) {
   return IsDescriptorPath(descriptorPath) && OutputFitsPackage(output, kind) && !mainFile.isEmpty();
 }
 
@@ -219,13 +220,14 @@ namespace {
 // Rebuilds its arguments with the password in the numbered one, takes the
 // password out of the environment and becomes the packager.
 QString passwordShell() {
-  return QStringLiteral("n=$1; shift; i=0\n"
-                        "for a do\n"
-                        "  shift; i=$((i + 1))\n"
-                        "  if [ \"$i\" -eq \"$n\" ]; then set -- \"$@\" \"$%1\"; else set -- \"$@\" \"$a\"; fi\n"
-                        "done\n"
-                        "unset %1\n"
-                        "exec \"$@\"\n")
+  return QStringLiteral(
+             "n=$1; shift; i=0\n"
+             "for a do\n"
+             "  shift; i=$((i + 1))\n"
+             "  if [ \"$i\" -eq \"$n\" ]; then set -- \"$@\" \"$%1\"; else set -- \"$@\" \"$a\"; fi\n"
+             "done\n"
+             "unset %1\n"
+             "exec \"$@\"\n")
       .arg(QLatin1String(kPasswordVariable));
 }
 }  // namespace

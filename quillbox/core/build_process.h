@@ -24,12 +24,12 @@ inline constexpr const char* kFirstGradleNamespace = "33.1";
 
 // What adt reads of a descriptor for its build.
 struct DescriptorBuildFacts {
-  bool read = false;             // a descriptor (root "application" with an xmlns)
-  QString namespaceVersion;      // "51.2"; empty when none
-  bool buildLegacyApk = false;   // android/BuildLegacyAPK is true
-  QString buildArchitectures;    // android/buildArchitectures, trimmed; empty when none
-  QString mainFile;              // initialWindow/content
-  QString fileName;              // filename
+  bool read = false;            // a descriptor (root "application" with an xmlns)
+  QString namespaceVersion;     // "51.2"; empty when none
+  bool buildLegacyApk = false;  // android/BuildLegacyAPK is true
+  QString buildArchitectures;   // android/buildArchitectures, trimmed; empty when none
+  QString mainFile;             // initialWindow/content
+  QString fileName;             // filename
 };
 DescriptorBuildFacts ReadDescriptorBuildFacts(const pugi::xml_node& root);
 // The same from a file; `read` false when it cannot be read as XML.
@@ -44,15 +44,15 @@ struct BuildChoices {
 
 // What adt is asked to do.
 struct BuildProcess {
-  bool modernSdk = false;     // AIR 33 or newer: -arch and App Bundles
+  bool modernSdk = false;               // AIR 33 or newer: -arch and App Bundles
   PackageKind kind = PackageKind::Apk;  // what is built: an old SDK builds APKs only
-  bool gradle = false;        // Android build tools and Gradle: -platformsdk, Android SDK and JDK checked
-  QString target;             // -target
-  QString arch;               // -arch; empty: none
-  bool archChoosable = false; // the architecture choice goes to adt (-arch): an APK from AIR 33 on
-  QString descriptorArchitectures;  // the descriptor's buildArchitectures, which adt prefers to -arch
-  QString hint;               // which process, and what it needs
-  QString archNote;           // beside the Architecture box: why it is off, or what wins over it
+  bool gradle = false;                  // Android build tools and Gradle: -platformsdk, Android SDK and JDK checked
+  QString target;                       // -target
+  QString arch;                         // -arch; empty: none
+  bool archChoosable = false;           // the architecture choice goes to adt (-arch): an APK from AIR 33 on
+  QString descriptorArchitectures;      // the descriptor's buildArchitectures, which adt prefers to -arch
+  QString hint;                         // which process, and what it needs
+  QString archNote;                     // beside the Architecture box: why it is off, or what wins over it
 };
 BuildProcess ChooseBuildProcess(const AirSdkInfo& sdk, const DescriptorBuildFacts& descriptor,
                                 const BuildChoices& choices);
@@ -103,8 +103,7 @@ bool CheckOutputFolder(const QString& output, QString* error);
 
 // The Build APK page has what a build starts from: a descriptor .xml, an
 // output that fits the package and a main file.
-bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile,
-                      PackageKind kind);
+bool BuildFieldsGiven(const QString& descriptorPath, const QString& output, const QString& mainFile, PackageKind kind);
 
 // The package list of a build: the entries the user added, sorted without
 // duplicates (SortPackageList), then every icon file the descriptor names

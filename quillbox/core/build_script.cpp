@@ -27,9 +27,7 @@ QStringList BuildInputProblems(const QString& descriptorPath, const QString& mai
   return problems;
 }
 
-bool IsSafeFileName(const QString& name) {
-  return name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2;
-}
+bool IsSafeFileName(const QString& name) { return name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2; }
 
 QStringList SortPackageList(const QStringList& entries) {
   QStringList sorted;
@@ -132,18 +130,26 @@ bool CheckPackageNamePart(const QString& name, bool folder, const QString& descr
 namespace {
 bool checkFileName(const QString& name, const QString& descriptorPath, const QString& mainFile, QString* error) {
   if (name == NamePart(descriptorPath))
-    return Fail(error, QCoreApplication::translate("BuildScript", 
-        "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
-        "required by your app to function:\rlike external music,flash files,game levels."));
+    return Fail(
+        error,
+        QCoreApplication::translate(
+            "BuildScript",
+            "What are you doing? You don't need to add application\rdescriptor inside the APK!\rPut here games assets "
+            "required by your app to function:\rlike external music,flash files,game levels."));
   if (name == NamePart(mainFile))
-    return Fail(error, QCoreApplication::translate("BuildScript", 
-        "What are you doing? You don't need to add main Flash\rfile inside the APK! It's done automatically.\rPut "
-        "here games assets required by your app to function:\rlike external music,flash files,game levels."));
+    return Fail(
+        error,
+        QCoreApplication::translate(
+            "BuildScript",
+            "What are you doing? You don't need to add main Flash\rfile inside the APK! It's done automatically.\rPut "
+            "here games assets required by your app to function:\rlike external music,flash files,game levels."));
   const QString ext = ExtensionOf(name);
   if (ext == QLatin1String(".p12") || ext == QLatin1String(".pfx"))
-    return Fail(error, QCoreApplication::translate("BuildScript", 
-        "What are you doing? You don't need to add certificate\rfile inside the APK!\rPut here games assets "
-        "required by your app to function:\rlike external music,flash files,game levels."));
+    return Fail(
+        error, QCoreApplication::translate(
+                   "BuildScript",
+                   "What are you doing? You don't need to add certificate\rfile inside the APK!\rPut here games assets "
+                   "required by your app to function:\rlike external music,flash files,game levels."));
   if (!IsSafeFileName(name)) return Fail(error, QString::fromLatin1(kUnsafeFileName));
   return true;
 }
@@ -162,7 +168,8 @@ bool hasLineBreakOrQuote(const QString& s) {
 }
 
 QString unsafeForCmd(const QString& what) {
-  return QCoreApplication::translate("BuildScript", 
+  return QCoreApplication::translate(
+             "BuildScript",
              "Can't write the build script: \"%1\" holds a double quote or a line break,\rwhich a Windows "
              "console cannot carry safely. Rename it and try again.")
       .arg(what);
@@ -182,24 +189,28 @@ bool isPlain(const QString& text) {
 
 bool CheckBuildScript(Flavour f, const BuildScriptInput& in, QString* error) {
   if (f != Flavour::Windows) return true;
-  const QStringList values = QStringList{in.airSdk,   in.java,       in.certificate, in.apkFile,
+  const QStringList values = QStringList{in.airSdk,         in.java,     in.certificate, in.apkFile,
                                          in.descriptorName, in.mainFile, in.rootFolder,  in.platformSdk} +
                              in.packageEntries;
   for (const QString& v : values)
     if (hasLineBreakOrQuote(v)) return Fail(error, unsafeForCmd(v));
   if (in.rootFolder.contains(QLatin1Char('%')))
-    return Fail(error, QCoreApplication::translate("BuildScript", 
-               "Can't start the build console: the folder \"%1\" holds a '%' sign,\rwhich the Windows console "
-               "would read as a variable. Rename the folder and try again.")
-        .arg(in.rootFolder));
+    return Fail(error,
+                QCoreApplication::translate(
+                    "BuildScript",
+                    "Can't start the build console: the folder \"%1\" holds a '%' sign,\rwhich the Windows console "
+                    "would read as a variable. Rename the folder and try again.")
+                    .arg(in.rootFolder));
   return true;
 }
 
 bool CheckConsolePassword(Flavour f, const QString& password, QString* error) {
   if (f == Flavour::Windows && hasLineBreakOrQuote(password))
-    return Fail(error, QCoreApplication::translate("BuildScript", 
-        "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "
-        "pass on safely.\rLeave the password field empty and type the password in the console."));
+    return Fail(error,
+                QCoreApplication::translate(
+                    "BuildScript",
+                    "The certificate password holds a double quote or a line break,\rwhich a Windows console cannot "
+                    "pass on safely.\rLeave the password field empty and type the password in the console."));
   return true;
 }
 
@@ -212,7 +223,8 @@ QString ScriptWord(Flavour f, const QString& text) {
 
 QList<PackagerWord> PackagerWords(const BuildScriptInput& in) {
   using K = PackagerWord::Kind;
-  QList<PackagerWord> words{{K::Option, QStringLiteral("-package")}, {K::Option, QStringLiteral("-target")},
+  QList<PackagerWord> words{{K::Option, QStringLiteral("-package")},
+                            {K::Option, QStringLiteral("-target")},
                             {K::Option, in.target}};
   if (!in.arch.isEmpty()) words << PackagerWord{K::Option, QStringLiteral("-arch")} << PackagerWord{K::Option, in.arch};
   words << PackagerWord{K::Option, QStringLiteral("-storetype")} << PackagerWord{K::Option, QStringLiteral("pkcs12")}
@@ -255,7 +267,9 @@ QString PackagerCommand(Flavour f, const BuildScriptInput& in) {
   if (!in.withPassword) return line(false);
   // The password comes from the console's environment. The script run again
   // by hand, without it, leaves -storepass out, so the packager asks.
-  if (w) return QStringLiteral("if defined ") + var + QStringLiteral(" (") + line(true) + QStringLiteral(") else ") + line(false);
+  if (w)
+    return QStringLiteral("if defined ") + var + QStringLiteral(" (") + line(true) + QStringLiteral(") else ") +
+           line(false);
   // The shell keeps the password in a variable of its own, not exported,
   // and takes it out of the environment first: adt and what adt starts
   // (Java, Gradle and its daemon) inherit no copy, and see it only as
@@ -281,8 +295,7 @@ QMap<QString, QString> AdtEnvironment(Flavour f, const QString& javaFolder, cons
   if (javaFolder.isEmpty()) return env;
   const QChar listSeparator = f == Flavour::Windows ? QLatin1Char(';') : QLatin1Char(':');
   // An empty PATH entry would mean the current folder: none is added.
-  env.insert(QStringLiteral("PATH"),
-             inheritedPath.isEmpty() ? javaFolder : javaFolder + listSeparator + inheritedPath);
+  env.insert(QStringLiteral("PATH"), inheritedPath.isEmpty() ? javaFolder : javaFolder + listSeparator + inheritedPath);
   if (const QString jdk = JdkOfJavaFolder(f, javaFolder); !jdk.isEmpty()) env.insert(QStringLiteral("JAVA_HOME"), jdk);
   return env;
 }
@@ -297,8 +310,7 @@ QString JavaEnvironmentLine(Flavour f, const QString& javaFolder) {
       for (QChar c : value)
         if (QStringLiteral("&|<>()^%!").contains(c)) plain = false;
       if (plain) return QStringLiteral("set ") + name + QLatin1Char('=') + value + rest;
-      return QStringLiteral("set \"") + name + QLatin1Char('=') + PercentsDoubled(value) +
-             rest + QLatin1Char('"');
+      return QStringLiteral("set \"") + name + QLatin1Char('=') + PercentsDoubled(value) + rest + QLatin1Char('"');
     };
     if (javaFolder.isEmpty()) return QStringLiteral("set path=%path%");
     QString line = set(QStringLiteral("path"), javaFolder, QStringLiteral(";%path%"));
@@ -315,7 +327,8 @@ QString JavaEnvironmentLine(Flavour f, const QString& javaFolder) {
 
 QStringList BuildScriptLines(Flavour f, const BuildScriptInput& in) {
   const QString hashes(61, QLatin1Char('#'));
-  const QString banner = QString(23, QLatin1Char(' ')) + QStringLiteral("Quillbox v2.1") + QString(24, QLatin1Char(' '));
+  const QString banner =
+      QString(23, QLatin1Char(' ')) + QStringLiteral("Quillbox v2.1") + QString(24, QLatin1Char(' '));
   const QStringList texts = {
       QStringLiteral(" Batch script to generate signed APK, ready to publish."),
       QLatin1Char(' ') + hashes,

@@ -75,18 +75,18 @@ QStringList BuildInputProblems(const QString& descriptorPath, const QString& mai
 bool HasPassword(const QString& passEditText);
 
 struct BuildScriptInput {
-  QString airSdk;          // AIR SDK folder, no trailing separator
-  QString java;            // Java folder, trailing separator
-  QString certificate;     // certificate path
+  QString airSdk;       // AIR SDK folder, no trailing separator
+  QString java;         // Java folder, trailing separator
+  QString certificate;  // certificate path
   bool withPassword = false;
   QString apkFile;         // output package, full path
   QString descriptorName;  // name of the descriptor, no folder
   QString mainFile;        // main content file name
   QStringList packageEntries;
-  QString rootFolder;      // the descriptor's folder, trailing separator
+  QString rootFolder;                      // the descriptor's folder, trailing separator
   QString target = QStringLiteral("apk");  // adt's -target: "apk" or "aab"
-  QString arch;            // adt's -arch; empty: none (SDKs before 33, and App Bundles)
-  QString platformSdk;     // the Android SDK folder of -platformsdk; empty: none
+  QString arch;                            // adt's -arch; empty: none (SDKs before 33, and App Bundles)
+  QString platformSdk;                     // the Android SDK folder of -platformsdk; empty: none
 };
 
 // "MakeAPK.bat" or "MakeAPK.sh".

@@ -59,8 +59,7 @@ class Reader {
         at_ += qsizetype(*size);
         break;
       }
-      default:
-        return fail();
+      default: return fail();
     }
     if (field.number == 0) return fail();
     return field;
@@ -167,9 +166,9 @@ bool CheckBundleAppId(const QString& bundlePath, QString* appId, QString* error)
   if (zip_stat(zip, kBundleManifestEntry, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
     return Fail(error, tr("it holds no %1").arg(QLatin1String(kBundleManifestEntry)));
   if (stat.size > quint64(kMaxBundleManifestBytes))
-    return Fail(error, tr("its %1 is larger than %2 bytes")
-                           .arg(QLatin1String(kBundleManifestEntry))
-                           .arg(kMaxBundleManifestBytes));
+    return Fail(
+        error,
+        tr("its %1 is larger than %2 bytes").arg(QLatin1String(kBundleManifestEntry)).arg(kMaxBundleManifestBytes));
   zip_file_t* file = zip_fopen(zip, kBundleManifestEntry, 0);
   if (!file) return Fail(error, tr("its %1 cannot be read").arg(QLatin1String(kBundleManifestEntry)));
   QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);

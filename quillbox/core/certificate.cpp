@@ -27,8 +27,13 @@ ProcessSpec CertificateListCommand(Flavour f, const QString& javaFolder, const Q
   const QString var = QLatin1String(kKeytoolPasswordVariable);
   ProcessSpec spec;
   spec.program = KeytoolPath(f, javaFolder);
-  spec.arguments = {QStringLiteral("-list"), QStringLiteral("-storetype"), QStringLiteral("pkcs12"),
-                    QStringLiteral("-keystore"), certificatePath, QStringLiteral("-storepass:env"), var};
+  spec.arguments = {QStringLiteral("-list"),
+                    QStringLiteral("-storetype"),
+                    QStringLiteral("pkcs12"),
+                    QStringLiteral("-keystore"),
+                    certificatePath,
+                    QStringLiteral("-storepass:env"),
+                    var};
   spec.environment.insert(var, password);
   return spec;
 }
@@ -40,10 +45,12 @@ bool PasswordRefused(const QByteArray& keytoolOutput) {
 }
 
 bool CheckCertificateInput(const QString& name, const QString& password, QString* error) {
-  if (name.trimmed().isEmpty()) return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: a name is required."));
+  if (name.trimmed().isEmpty())
+    return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: a name is required."));
   if (KeytoolPasswordTooShort(password))
-    return Fail(error, QCoreApplication::translate("Certificate", "Certificate not created: the password must have at least %1 characters.")
-        .arg(kMinimumKeytoolPassword));
+    return Fail(error, QCoreApplication::translate(
+                           "Certificate", "Certificate not created: the password must have at least %1 characters.")
+                           .arg(kMinimumKeytoolPassword));
   return true;
 }
 

@@ -18,11 +18,12 @@ QString tr(const char* text) { return QCoreApplication::translate("TConfigPage",
 
 bool CheckCertificateCanBeMade(Flavour f, const QString& certificatePath, const QString& javaFolder, QString* error) {
   if (QFileInfo::exists(certificatePath))
-    return qb::Fail(error, tr("Certificate not created: one already exists at %1. Move it away first to make a new one.")
-                               .arg(certificatePath));
-  if (!RealFileExists(KeytoolPath(f, javaFolder)))
     return qb::Fail(error,
-                    tr("Certificate not created: keytool was not found in the Java runtime path (%1).").arg(javaFolder));
+                    tr("Certificate not created: one already exists at %1. Move it away first to make a new one.")
+                        .arg(certificatePath));
+  if (!RealFileExists(KeytoolPath(f, javaFolder)))
+    return qb::Fail(
+        error, tr("Certificate not created: keytool was not found in the Java runtime path (%1).").arg(javaFolder));
   return true;
 }
 

@@ -103,7 +103,8 @@ ConfigRead ReadConfigDoc(pugi::xml_document& doc) {
   if (auto n = setup.child("deploy")) read.deploy = xml::ReadBool(xml::Text(n));
   if (auto n = setup.child("AndroidSdkFolder")) read.androidSdkFolder = xml::Text(n);
   if (auto n = setup.child("apkarch"); n && IsArchitecture(xml::Text(n))) read.arch = xml::Text(n);
-  if (auto n = setup.child("apktarget"); n && (xml::Text(n) == QLatin1String("apk") || xml::Text(n) == QLatin1String("aab")))
+  if (auto n = setup.child("apktarget");
+      n && (xml::Text(n) == QLatin1String("apk") || xml::Text(n) == QLatin1String("aab")))
     read.target = xml::Text(n);
   return read;
 }

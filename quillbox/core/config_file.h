@@ -18,7 +18,7 @@ struct ConfigValues {
   bool deploy = false;
   // Written after the settings above, each only when it differs from its
   // default, so a file of the default choices keeps its fifteen lines.
-  QString androidSdkFolder;                 // Android SDK for App Bundles; default empty
+  QString androidSdkFolder;   // Android SDK for App Bundles; default empty
   BuildChoices buildChoices;  // adt's -arch ("armv8"), the package ("apk" or "aab")
 };
 

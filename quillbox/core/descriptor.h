@@ -23,12 +23,12 @@ inline constexpr const char* kNamespaceBase = "http://ns.adobe.com/air/applicati
 QStringList AirVersions();
 
 // Lists offered by the aspect ratio and render mode boxes.
-QStringList RatioListShort();   // landscape, portrait
-QStringList RatioListFull();    // any, landscape, portrait
-QStringList RenderListShort();  // auto, cpu, gpu
-QStringList RenderListFull();   // auto, cpu, gpu, direct
-QStringList RatioDesignList();  // landscape, portrait, any (before any SDK change)
-QStringList RenderDesignList(); // auto, gpu, cpu, direct
+QStringList RatioListShort();    // landscape, portrait
+QStringList RatioListFull();     // any, landscape, portrait
+QStringList RenderListShort();   // auto, cpu, gpu
+QStringList RenderListFull();    // auto, cpu, gpu, direct
+QStringList RatioDesignList();   // landscape, portrait, any (before any SDK change)
+QStringList RenderDesignList();  // auto, gpu, cpu, direct
 
 // What a change of SDK version does to the two boxes.
 struct SdkOptions {
@@ -110,8 +110,8 @@ void BuildDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& va
 // extensions, comments, ...) stays as it is. The namespace follows the
 // shown version. `androidBlock`, when given, replaces the root's android
 // element in its place (or is added as the last child).
-void UpdateDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& values,
-                              const DescriptorValues& filled, const pugi::xml_node& androidBlock);
+void UpdateDescriptorDocument(pugi::xml_document& doc, const DescriptorValues& values, const DescriptorValues& filled,
+                              const pugi::xml_node& androidBlock);
 
 // The <icon> element naming `icons` (image36x36 ...), replacing the root's
 // own in its place, or added before the android block. Nothing when empty.
@@ -147,14 +147,14 @@ bool ParseAndroidBlock(pugi::xml_document& block, const QString& text, QString* 
 
 // What a descriptor says, field by field; a missing element is nullopt.
 struct ParsedDescriptor {
-  bool isDescriptor = false;            // root "application" with an xmlns
-  QString sdkVersion;                    // xmlns without the namespace base
+  bool isDescriptor = false;  // root "application" with an xmlns
+  QString sdkVersion;         // xmlns without the namespace base
   std::optional<QString> id, filename, name;
-  QString versionNumber;                 // "1.0.0" when missing
-  QString description, copyright;        // empty when missing
-  QString content;                       // empty when missing
-  std::optional<QString> aspectRatio;    // lower-cased
-  std::optional<QString> renderMode;     // lower-cased
+  QString versionNumber;                         // "1.0.0" when missing
+  QString description, copyright;                // empty when missing
+  QString content;                               // empty when missing
+  std::optional<QString> aspectRatio;            // lower-cased
+  std::optional<QString> renderMode;             // lower-cased
   bool autoOrients = false, fullScreen = false;  // false when missing
   // Booleans are read autoOrients first, then fullScreen; reading stops at
   // the first text that is no boolean: booleansRead tells how many were

@@ -127,8 +127,7 @@ bool DescriptorDocument::save(const QString& path, QString* error) const {
   return qb::WriteFileAtomic(path, bytes(), error);
 }
 
-bool SaveDescriptorIfChanged(const DescriptorDocument& document, const QString& path, bool* unchanged,
-                             QString* error) {
+bool SaveDescriptorIfChanged(const DescriptorDocument& document, const QString& path, bool* unchanged, QString* error) {
   QByteArray held;
   *unchanged = QFileInfo(path).isFile() && qb::ReadFile(path, &held) && held == document.bytes();
   return *unchanged || document.save(path, error);

@@ -83,7 +83,6 @@ class DescriptorDocument {
 
 // Saves `document` to `path` unless the file already holds its bytes: it
 // is then left untouched, its date too. `unchanged` says which it was.
-bool SaveDescriptorIfChanged(const DescriptorDocument& document, const QString& path, bool* unchanged,
-                             QString* error);
+bool SaveDescriptorIfChanged(const DescriptorDocument& document, const QString& path, bool* unchanged, QString* error);
 
 }  // namespace qb::quillbox

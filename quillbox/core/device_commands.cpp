@@ -8,13 +8,27 @@
 namespace qb::quillbox {
 
 QStringList ScreenSizes() {
-  return {QStringLiteral("(No change)"), QStringLiteral("480"),           QStringLiteral("720"),
-          QStringLiteral("1080"),        QStringLiteral("Droid"),         QStringLiteral("FWQVGA"),
-          QStringLiteral("FWVGA"),       QStringLiteral("HVGA"),          QStringLiteral("iPad"),
-          QStringLiteral("iPadRetina"),  QStringLiteral("iPhone"),        QStringLiteral("iPhoneRetina"),
-          QStringLiteral("iPhone5Retina"), QStringLiteral("iPod"),        QStringLiteral("iPodRetina"),
-          QStringLiteral("iPod5Retina"), QStringLiteral("NexusOne"),      QStringLiteral("QVGA"),
-          QStringLiteral("SamsungGalaxyS"), QStringLiteral("SamsungGalaxyTab"), QStringLiteral("WQVGA"),
+  return {QStringLiteral("(No change)"),
+          QStringLiteral("480"),
+          QStringLiteral("720"),
+          QStringLiteral("1080"),
+          QStringLiteral("Droid"),
+          QStringLiteral("FWQVGA"),
+          QStringLiteral("FWVGA"),
+          QStringLiteral("HVGA"),
+          QStringLiteral("iPad"),
+          QStringLiteral("iPadRetina"),
+          QStringLiteral("iPhone"),
+          QStringLiteral("iPhoneRetina"),
+          QStringLiteral("iPhone5Retina"),
+          QStringLiteral("iPod"),
+          QStringLiteral("iPodRetina"),
+          QStringLiteral("iPod5Retina"),
+          QStringLiteral("NexusOne"),
+          QStringLiteral("QVGA"),
+          QStringLiteral("SamsungGalaxyS"),
+          QStringLiteral("SamsungGalaxyTab"),
+          QStringLiteral("WQVGA"),
           QStringLiteral("WVGA")};
 }
 
@@ -37,8 +51,7 @@ ProcessSpec BundleInstallCommand(Flavour f, const QString& airSdk, const QString
   return spec;
 }
 
-ProcessSpec BundleUninstallCommand(Flavour f, const QString& airSdk, const QString& androidSdk,
-                                   const QString& appId) {
+ProcessSpec BundleUninstallCommand(Flavour f, const QString& airSdk, const QString& androidSdk, const QString& appId) {
   ProcessSpec spec;
   spec.program = AdtPath(f, airSdk);
   spec.arguments = {QStringLiteral("-uninstallApp"), QStringLiteral("-platform"), QStringLiteral("android")};
@@ -51,9 +64,8 @@ bool CheckBatchRun(Flavour f, const ProcessSpec& spec, QString* error) {
   if (f != Flavour::Windows) return true;
   static const QString kConsoleSpecials = QStringLiteral("%!^&|<>\"");
   for (const QString& text : QStringList{spec.program} + spec.arguments) {
-    const bool unsafe = std::any_of(text.begin(), text.end(), [](QChar c) {
-      return c.unicode() < 32 || kConsoleSpecials.contains(c);
-    });
+    const bool unsafe =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 32 || kConsoleSpecials.contains(c); });
     if (unsafe)
       return Fail(error, QStringLiteral("Can't run adt here: \"%1\" holds a character that the Windows console would "
                                         "read as part of the command (%, !, ^, &, |, <, > or a quote).\rMove the file "

@@ -45,7 +45,8 @@ std::optional<ProcessSpec> PreviewCommand(Flavour flavour, const QString& airSdk
 QString CommandLineText(const ProcessSpec& spec);
 
 inline constexpr const char* kOpenApkFirst = "Please open application to install";
-inline constexpr const char* kBundleNeedsAirSdk = "An App Bundle is installed by the AIR SDK's adt. Check the AIR SDK path!";
+inline constexpr const char* kBundleNeedsAirSdk =
+    "An App Bundle is installed by the AIR SDK's adt. Check the AIR SDK path!";
 inline constexpr const char* kReinstallCaption = "Install App Bundle";
 // %1 the bundle's own app id, %2 the bundle's file name.
 inline constexpr const char* kRemoveInstalledApp =

@@ -26,7 +26,9 @@ QImage transparentIcon(int side) {
   return image;
 }
 // A length of the 150-pixel icon at `side` pixels.
-int scaled(int length, int side) { return side == kIconSide ? length : int(std::lround(double(length) * side / kIconSide)); }
+int scaled(int length, int side) {
+  return side == kIconSide ? length : int(std::lround(double(length) * side / kIconSide));
+}
 }  // namespace
 
 QImage RoundedIcon(const QImage& source, int padding, int radius, int fullSide) {

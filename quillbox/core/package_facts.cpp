@@ -46,8 +46,8 @@ QString Aapt2Path(Flavour f, const QString& androidSdk) {
   if (androidSdk.trimmed().isEmpty()) return {};
   QStringList versions = BuildToolsVersions(androidSdk);
   for (auto v = versions.crbegin(); v != versions.crend(); ++v) {
-    const QString aapt2 = QDir(androidSdk).filePath(QStringLiteral("build-tools/") + *v + QStringLiteral("/aapt2") +
-                                                    ExeSuffix(f));
+    const QString aapt2 =
+        QDir(androidSdk).filePath(QStringLiteral("build-tools/") + *v + QStringLiteral("/aapt2") + ExeSuffix(f));
     if (QFileInfo(aapt2).isFile()) return NativePath(f, aapt2);
   }
   return {};
@@ -63,8 +63,12 @@ ProcessSpec BadgingCommand(const QString& aapt2, const QString& apk) {
 ProcessSpec ProtoToBinaryCommand(const QString& aapt2, const QString& protoApk, const QString& binaryApk) {
   ProcessSpec spec;
   spec.program = aapt2;
-  spec.arguments = {QStringLiteral("convert"), QStringLiteral("--output-format"), QStringLiteral("binary"),
-                    QStringLiteral("-o"), binaryApk, protoApk};
+  spec.arguments = {QStringLiteral("convert"),
+                    QStringLiteral("--output-format"),
+                    QStringLiteral("binary"),
+                    QStringLiteral("-o"),
+                    binaryApk,
+                    protoApk};
   return spec;
 }
 
@@ -120,10 +124,10 @@ QStringList PackageTargetLines(Flavour f, const QString& androidSdk, const QStri
   const QString skipped = tr("The target level Google Play will see was not checked: %1");
   const QString aapt2 = Aapt2Path(f, androidSdk);
   if (aapt2.isEmpty())
-    return {skipped.arg(androidSdk.trimmed().isEmpty()
-                            ? tr("no Android SDK is set to take aapt2 from (--android-sdk, or the Configuration page).")
-                            : tr("the Android SDK %1 has no build-tools/<version>/aapt2.")
-                                  .arg(QDir::toNativeSeparators(androidSdk)))};
+    return {skipped.arg(
+        androidSdk.trimmed().isEmpty()
+            ? tr("no Android SDK is set to take aapt2 from (--android-sdk, or the Configuration page).")
+            : tr("the Android SDK %1 has no build-tools/<version>/aapt2.").arg(QDir::toNativeSeparators(androidSdk)))};
   QTemporaryDir work;
   QString apk = package;
   if (kind == PackageKind::Bundle) {
@@ -139,7 +143,8 @@ QStringList PackageTargetLines(Flavour f, const QString& androidSdk, const QStri
   const ProcessOutcome badging = Processes().run(BadgingCommand(aapt2, apk));
   const PackageFacts facts = ReadBadging(badging.output);
   if (!badging.started || badging.exitCode != 0 || !facts.read)
-    return {skipped.arg(tr("aapt2 can't read the package (%1).").arg(QString::fromLocal8Bit(badging.output).trimmed()))};
+    return {
+        skipped.arg(tr("aapt2 can't read the package (%1).").arg(QString::fromLocal8Bit(badging.output).trimmed()))};
   QStringList lines{tr("Google Play will see: package %1, target level android-%2, version code %3.")
                         .arg(facts.packageName)
                         .arg(facts.targetLevel)

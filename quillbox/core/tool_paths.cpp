@@ -52,7 +52,8 @@ QString CertificatePath(Flavour f, const QString& programFolder) {
 
 QStringList JavaCandidates(Flavour f) {
   if (win(f))
-    return {QStringLiteral("C:\\Program Files\\Java\\jre7\\bin\\"), QStringLiteral("C:\\Program Files\\Java\\jre6\\bin\\"),
+    return {QStringLiteral("C:\\Program Files\\Java\\jre7\\bin\\"),
+            QStringLiteral("C:\\Program Files\\Java\\jre6\\bin\\"),
             QStringLiteral("C:\\Program Files (x86)\\Java\\jre7\\bin\\"),
             QStringLiteral("C:\\Program Files (x86)\\Java\\jre6\\bin\\")};
   return {QStringLiteral("/usr/lib/jvm/default-java/bin/"),
@@ -76,7 +77,7 @@ QString ToolCheck::boxText() const {
 }
 
 ToolCheck ToolProblems(Flavour f, const QString& airSdk, const QString& javaFolder, const QString& certificate,
-                     const FileExists& exists) {
+                       const FileExists& exists) {
   ToolCheck check;
   if (!exists(AdtPath(f, airSdk))) {
     check.messages << QCoreApplication::translate("ToolPaths", "ADT was not found! Check AIR SDK path");
@@ -87,7 +88,8 @@ ToolCheck ToolProblems(Flavour f, const QString& airSdk, const QString& javaFold
     check.javaMissing = true;
   }
   if (!exists(certificate)) {
-    check.messages << QCoreApplication::translate("ToolPaths", 
+    check.messages << QCoreApplication::translate(
+        "ToolPaths",
         "Certificate was not found! Check the certificate path\rThere must be a folder Certificate with "
         "\"certificate.p12\" file");
     check.certificateMissing = true;
@@ -95,13 +97,15 @@ ToolCheck ToolProblems(Flavour f, const QString& airSdk, const QString& javaFold
   return check;
 }
 
-QStringList SettingsProblems(Flavour f, const QString& airSdk, const QString& javaFolder,
-                             const QString& certificate, const FileExists& exists) {
-  if (!exists(AdtPath(f, airSdk))) return {QCoreApplication::translate("ToolPaths", "AIR ADT tool was not found. Check the path")};
+QStringList SettingsProblems(Flavour f, const QString& airSdk, const QString& javaFolder, const QString& certificate,
+                             const FileExists& exists) {
+  if (!exists(AdtPath(f, airSdk)))
+    return {QCoreApplication::translate("ToolPaths", "AIR ADT tool was not found. Check the path")};
   if (!exists(JavaExePath(f, javaFolder)))
     return {win(f) ? QCoreApplication::translate("ToolPaths", "Java.exe was not found. I duno what do.")
                    : QCoreApplication::translate("ToolPaths", "java was not found. I duno what do."),
-            QCoreApplication::translate("ToolPaths", "Download and install Java from https://www.java.com/download/ or"),
+            QCoreApplication::translate("ToolPaths",
+                                        "Download and install Java from https://www.java.com/download/ or"),
             QCoreApplication::translate("ToolPaths", "specify Java runtime path.")};
   if (ExtensionOf(certificate, f) != QLatin1String(".p12"))
     return {QCoreApplication::translate("ToolPaths", "Invalid certificate specified. It must be in .p12 format!")};

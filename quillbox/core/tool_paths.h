@@ -43,7 +43,7 @@ struct ToolCheck {
   QString boxText() const;
 };
 ToolCheck ToolProblems(Flavour flavour, const QString& airSdk, const QString& javaFolder, const QString& certificate,
-                     const FileExists& exists = RealFileExists);
+                       const FileExists& exists = RealFileExists);
 
 // Checks of "Save Configuration": the log lines of a refused save, or an
 // empty list when the settings may be written.

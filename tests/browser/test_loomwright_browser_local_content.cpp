@@ -35,11 +35,29 @@ QByteArray Wav(int seconds) {
   QByteArray data(samples * 2, '\0');
   for (int i = 0; i < samples; ++i) qToLittleEndian(qint16((i / 50) % 2 ? 6000 : -6000), data.data() + 2 * i);
   QByteArray out;
-  auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-  auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-  out += "RIFF"; u32(36 + data.size()); out += "WAVE";
-  out += "fmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  out += "data"; u32(data.size());
+  auto u32 = [&](quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+  };
+  auto u16 = [&](quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+  };
+  out += "RIFF";
+  u32(36 + data.size());
+  out += "WAVE";
+  out += "fmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(data.size());
   return out + data;
 }
 
@@ -49,7 +67,7 @@ QByteArray AddWasm() {
       0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,                    // magic, version
       0x01, 0x07, 0x01, 0x60, 0x02, 0x7f, 0x7f, 0x01, 0x7f,              // type: (i32 i32) -> i32
       0x03, 0x02, 0x01, 0x00,                                            // function 0 of type 0
-      0x07, 0x07, 0x01, 0x03, 'a', 'd', 'd', 0x00, 0x00,                 // export "add"
+      0x07, 0x07, 0x01, 0x03, 'a',  'd',  'd',  0x00, 0x00,              // export "add"
       0x0a, 0x09, 0x01, 0x07, 0x00, 0x20, 0x00, 0x20, 0x01, 0x6a, 0x0b,  // local.get 0 1, i32.add
   };
   return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
@@ -213,8 +231,8 @@ class TestLoomwrightBrowserLocalContent : public QObject {
     QVERIFY2(!r.contains("error") && !r.contains("stderr"), qPrintable(said));
     const QJsonObject checks = r.value("checks").toObject();
     qInfo().noquote() << how << QJsonDocument(checks).toJson(QJsonDocument::Compact);
-    const QList<QPair<const char*, bool>> expected = {
-        {"module", module}, {"fetch", fetch}, {"xhr", xhr}, {"wasm", wasm}, {"range", range}, {"seek", seek}};
+    const QList<QPair<const char*, bool>> expected = {{"module", module}, {"fetch", fetch}, {"xhr", xhr},
+                                                      {"wasm", wasm},     {"range", range}, {"seek", seek}};
     for (const auto& [name, ok] : expected) {
       QVERIFY2(checks.contains(name), qPrintable(said));
       QVERIFY2(checks.value(name).toObject().value("ok").toBool() == ok,

@@ -111,9 +111,21 @@ class TestLoomwrightBrowserPwa : public QObject {
     qb::cli::CommandLineIo io;
     io.out = [&](const QString& line) { said << line; };
     io.err = [&](const QString& line) { said << line; };
-    QStringList args = {"pwa",       "--out",         folder,       "--name", "Space Run", "--short-name",
-                        "Space",     "--display",     display,      "--theme-color", "#2060a0", "--background-color", "#123456",
-                        "--service-worker", "--edit-start-page"};
+    QStringList args = {"pwa",
+                        "--out",
+                        folder,
+                        "--name",
+                        "Space Run",
+                        "--short-name",
+                        "Space",
+                        "--display",
+                        display,
+                        "--theme-color",
+                        "#2060a0",
+                        "--background-color",
+                        "#123456",
+                        "--service-worker",
+                        "--edit-start-page"};
     if (!picture.isEmpty()) args << "--icon" << picture;
     args << more;
     const int code = lw::cli::RunManifestCommand(args, io);
@@ -235,7 +247,8 @@ class TestLoomwrightBrowserPwa : public QObject {
     const QByteArray page = "<p>Space Run start page</p>\n";
     Write(site.filePath("index.html"), page);
     const QStringList said = Generate(from, site.path());
-    QVERIFY2(said.join('\n').contains("index.html has no <head>, so it was left untouched."), qPrintable(said.join('\n')));
+    QVERIFY2(said.join('\n').contains("index.html has no <head>, so it was left untouched."),
+             qPrintable(said.join('\n')));
     QCOMPARE(Read(site.filePath("index.html")), page);
     const QJsonObject r = Browse("install", site.path());
     QCOMPARE(r["manifestUrl"].toString(), QString());
@@ -253,7 +266,8 @@ class TestLoomwrightBrowserPwa : public QObject {
     // and installable all the same.
     QTemporaryDir small;
     MakeSite(small.path());
-    const QStringList said = Generate(from, small.path(), "standalone", MakePicture(pictures_.filePath("144.png"), 144));
+    const QStringList said =
+        Generate(from, small.path(), "standalone", MakePicture(pictures_.filePath("144.png"), 144));
     QVERIFY2(said.join('\n').contains("The icon picture is 144x144 pixels: the icons of 192 and 512 pixels are "
                                       "scaled up from it"),
              qPrintable(said.join('\n')));
@@ -263,7 +277,8 @@ class TestLoomwrightBrowserPwa : public QObject {
     // Under it, refused: nothing is written.
     QTemporaryDir tiny;
     MakeSite(tiny.path());
-    const QStringList tinySaid = Generate(from, tiny.path(), "standalone", MakePicture(pictures_.filePath("64.png"), 64));
+    const QStringList tinySaid =
+        Generate(from, tiny.path(), "standalone", MakePicture(pictures_.filePath("64.png"), 64));
     QVERIFY2(tinySaid.join('\n').contains("The icon picture is 64x64 pixels: browsers install a web app only with an "
                                           "icon of at least 144x144 pixels."),
              qPrintable(tinySaid.join('\n')));
@@ -297,9 +312,9 @@ class TestLoomwrightBrowserPwa : public QObject {
     // Every file of the folder but the worker is listed, the generated ones too.
     QStringList files;
     for (const QJsonValue& v : r["files"].toArray()) files << v.toString();
-    QCOMPARE(files, QStringList({"icon-192.png", "icon-512.png", "icon-maskable-512.png", "index.html",
-                                 "manifest.webmanifest", "my%20notes%20%231.txt", "css/site.css", "js/app.js",
-                                 "levels/one.html"}));
+    QCOMPARE(files,
+             QStringList({"icon-192.png", "icon-512.png", "icon-maskable-512.png", "index.html", "manifest.webmanifest",
+                          "my%20notes%20%231.txt", "css/site.css", "js/app.js", "levels/one.html"}));
     for (const char* phase : {"fetched", "fetchedStopped"}) {
       const QJsonObject fetched = r[phase].toObject();
       for (const QString& file : files) {
@@ -359,11 +374,15 @@ class TestLoomwrightBrowserPwa : public QObject {
     QTest::addColumn<QStringList>("addresses");
     QTest::addColumn<QString>("text");
     QTest::newRow("start page with a query")
-        << "index.html?src=pwa" << "" << "/index.html?src=pwa"
-        << QStringList{"/", "/index.html?src=pwa", "/index.html?utm_source=x", "/index.html"} << "Space Run start page";
+        << "index.html?src=pwa"
+        << ""
+        << "/index.html?src=pwa" << QStringList{"/", "/index.html?src=pwa", "/index.html?utm_source=x", "/index.html"}
+        << "Space Run start page";
     QTest::newRow("start page and scope in a folder")
-        << "game/index.html?src=pwa" << "game/" << "/game/index.html?src=pwa"
-        << QStringList{"/", "/game/", "/game/index.html?src=pwa", "/game/?utm_source=x"} << "Game start page";
+        << "game/index.html?src=pwa"
+        << "game/"
+        << "/game/index.html?src=pwa" << QStringList{"/", "/game/", "/game/index.html?src=pwa", "/game/?utm_source=x"}
+        << "Game start page";
   }
   void everyAddressOpensOffline() {
     QFETCH(QString, startPage);
@@ -379,10 +398,11 @@ class TestLoomwrightBrowserPwa : public QObject {
     if (!scope.isEmpty()) more << "--scope" << scope;
     const QStringList said = Generate("command", site.path(), "standalone", QString(), more);
     QVERIFY2(!said.join('\n').contains("exit"), qPrintable(said.join('\n')));
-    const QJsonObject r = Browse("offline", site.path(), {}, {},
-                                 {{"PWA_START", opened},
-                                  {"PWA_VISIT", QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(addresses))
-                                                                      .toJson(QJsonDocument::Compact))}});
+    const QJsonObject r = Browse(
+        "offline", site.path(), {}, {},
+        {{"PWA_START", opened},
+         {"PWA_VISIT",
+          QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(addresses)).toJson(QJsonDocument::Compact))}});
     QVERIFY2(!r.contains("error") && !r.contains("stderr"), qPrintable(QJsonDocument(r).toJson()));
     QVERIFY(r["controlled"].toBool());
     QCOMPARE(r["reached"].toArray(), QJsonArray());
@@ -402,7 +422,9 @@ class TestLoomwrightBrowserPwa : public QObject {
     Write(site.filePath(".htaccess"), "Deny from all\n");
     Write(site.filePath("media/intro.bin"), QByteArray(3 * 1024 * 1024, 'm'));
     Write(site.path() + "/:x.js", "window.colon = 1;\n");
-    const QByteArray bad = QFile::encodeName(site.path()) + "/bad\xff" "name.js";
+    const QByteArray bad = QFile::encodeName(site.path()) +
+                           "/bad\xff"
+                           "name.js";
     FILE* f = std::fopen(bad.constData(), "wb");
     QVERIFY(f);
     std::fputs("1;\n", f);
@@ -426,7 +448,8 @@ class TestLoomwrightBrowserPwa : public QObject {
     for (const QString& file : files) {
       const QJsonObject got = fetched[file].toObject();
       QVERIFY2(got["status"].toInt() == 200, qPrintable(file));
-      QCOMPARE(got["length"].toInt(), int(QFileInfo(site.path() + "/" + QUrl::fromPercentEncoding(file.toUtf8())).size()));
+      QCOMPARE(got["length"].toInt(),
+               int(QFileInfo(site.path() + "/" + QUrl::fromPercentEncoding(file.toUtf8())).size()));
     }
     QCOMPARE(r["textStopped"].toString(), QStringLiteral("Space Run start page"));
   }
@@ -466,10 +489,28 @@ class TestLoomwrightBrowserPwa : public QObject {
   void valuesAsChromiumReadsThem() {
     QStringList values;
     QList<QPair<QString, QString>> members;
-    for (const char* c : {"#FFF", "red", "rgb(1,2,3)", "#ff000080", "rgba(1, 2, 3, 0.5)", "rgb(1 2 3 / 50%)",
-                          "hsl(120, 50%, 50%)", "hsl(120deg 50% 50%)", "hwb(120 10% 10%)", "lab(50% 40 59.5)",
-                          "oklch(0.7 0.1 200)", "color(srgb 1 0 0)", "transparent", "RebeccaPurple", "#f008",
-                          "#ff", "#fffff", "rgb(1,2)", "rgb(1, 2 3)", "rgb(1%, 2, 3)", "blurple", "url(x)",
+    for (const char* c : {"#FFF",
+                          "red",
+                          "rgb(1,2,3)",
+                          "#ff000080",
+                          "rgba(1, 2, 3, 0.5)",
+                          "rgb(1 2 3 / 50%)",
+                          "hsl(120, 50%, 50%)",
+                          "hsl(120deg 50% 50%)",
+                          "hwb(120 10% 10%)",
+                          "lab(50% 40 59.5)",
+                          "oklch(0.7 0.1 200)",
+                          "color(srgb 1 0 0)",
+                          "transparent",
+                          "RebeccaPurple",
+                          "#f008",
+                          "#ff",
+                          "#fffff",
+                          "rgb(1,2)",
+                          "rgb(1, 2 3)",
+                          "rgb(1%, 2, 3)",
+                          "blurple",
+                          "url(x)",
                           "color(cmyk 1 0 0)"})
       members << qMakePair(QStringLiteral("theme_color"), QString::fromUtf8(c));
     for (const QString& o : lw::web::PwaOrientations() + QStringList{"upside-down", "portrait-"})
@@ -491,14 +532,16 @@ class TestLoomwrightBrowserPwa : public QObject {
     for (int i = 0; i < members.size(); ++i) {
       lw::web::PwaManifestFields f;
       f.name = "x";
-      if (members[i].first == "orientation") f.orientation = members[i].second;
-      else f.themeColor = members[i].second;
+      if (members[i].first == "orientation")
+        f.orientation = members[i].second;
+      else
+        f.themeColor = members[i].second;
       const bool refused = !lw::web::PwaProblems(f).isEmpty();
       const bool reported = !errors[i].toArray().isEmpty();
-      QVERIFY2(refused == reported, qPrintable(QStringLiteral("%1 %2: Loomwright %3, Chromium %4")
-                                                   .arg(members[i].first, members[i].second,
-                                                        refused ? "refuses" : "takes",
-                                                        QJsonDocument(errors[i].toArray()).toJson())));
+      QVERIFY2(refused == reported,
+               qPrintable(QStringLiteral("%1 %2: Loomwright %3, Chromium %4")
+                              .arg(members[i].first, members[i].second, refused ? "refuses" : "takes",
+                                   QJsonDocument(errors[i].toArray()).toJson())));
     }
   }
 };

@@ -24,16 +24,26 @@ class TestCommonAndroidSdk : public QObject {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("4.0 < 33.1") << "4.0" << "33.1" << -1;
-    QTest::newRow("numbers, not text") << "9.0.0" << "34.0.0" << -1;
-    QTest::newRow("3.10 > 3.9") << "3.10" << "3.9" << 1;
-    QTest::newRow("missing part is 0") << "51" << "51.0" << 0;
-    QTest::newRow("fewer parts") << "30.0" << "30.0.3" << -1;
-    QTest::newRow("equal") << "34.0.0" << "34.0.0" << 0;
-    QTest::newRow("pre-release before release") << "35.0.0-rc1" << "35.0.0" << -1;
-    QTest::newRow("pre-release after older release") << "34.0.0" << "35.0.0-rc1" << -1;
-    QTest::newRow("pre-releases by suffix") << "35.0.0-rc1" << "35.0.0-rc2" << -1;
-    QTest::newRow("large part") << "4294967296" << "4294967295" << 1;
+    QTest::newRow("4.0 < 33.1") << "4.0"
+                                << "33.1" << -1;
+    QTest::newRow("numbers, not text") << "9.0.0"
+                                       << "34.0.0" << -1;
+    QTest::newRow("3.10 > 3.9") << "3.10"
+                                << "3.9" << 1;
+    QTest::newRow("missing part is 0") << "51"
+                                       << "51.0" << 0;
+    QTest::newRow("fewer parts") << "30.0"
+                                 << "30.0.3" << -1;
+    QTest::newRow("equal") << "34.0.0"
+                           << "34.0.0" << 0;
+    QTest::newRow("pre-release before release") << "35.0.0-rc1"
+                                                << "35.0.0" << -1;
+    QTest::newRow("pre-release after older release") << "34.0.0"
+                                                     << "35.0.0-rc1" << -1;
+    QTest::newRow("pre-releases by suffix") << "35.0.0-rc1"
+                                            << "35.0.0-rc2" << -1;
+    QTest::newRow("large part") << "4294967296"
+                                << "4294967295" << 1;
   }
   void versionsOrder() {
     QFETCH(QString, a);

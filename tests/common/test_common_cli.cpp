@@ -37,15 +37,22 @@ class TestCommonCli : public QObject {
   void printablePath_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "/home/me/Apps/LameX.apk" << "/home/me/Apps/LameX.apk";
-    QTest::newRow("blanks and quotes") << "/home/my \"apps\"/a b.apk" << "/home/my \"apps\"/a b.apk";
-    QTest::newRow("letters outside ASCII") << QString::fromUtf8("/home/j\u00fcrgen/\u65e5.apk")
-                                           << QString::fromUtf8("/home/j\u00fcrgen/\u65e5.apk");
-    QTest::newRow("line feed") << "/tmp/a\nb/LameX.apk" << "/tmp/a\\nb/LameX.apk";
-    QTest::newRow("carriage return and tab") << "/tmp/a\rb\tc" << "/tmp/a\\rb\\tc";
-    QTest::newRow("escape and DEL") << "/tmp/\x1b[2J\x7f" << "/tmp/\\x1b[2J\\x7f";
-    QTest::newRow("C1 next line") << QString("/tmp/a") + QChar(0x85) + "b" << "/tmp/a\\x85b";
-    QTest::newRow("line separator") << QString("/tmp/a") + QChar(0x2028) + "b" << "/tmp/a\\u2028b";
+    QTest::newRow("plain") << "/home/me/Apps/LameX.apk"
+                           << "/home/me/Apps/LameX.apk";
+    QTest::newRow("blanks and quotes") << "/home/my \"apps\"/a b.apk"
+                                       << "/home/my \"apps\"/a b.apk";
+    QTest::newRow("letters outside ASCII")
+        << QString::fromUtf8("/home/j\u00fcrgen/\u65e5.apk") << QString::fromUtf8("/home/j\u00fcrgen/\u65e5.apk");
+    QTest::newRow("line feed") << "/tmp/a\nb/LameX.apk"
+                               << "/tmp/a\\nb/LameX.apk";
+    QTest::newRow("carriage return and tab") << "/tmp/a\rb\tc"
+                                             << "/tmp/a\\rb\\tc";
+    QTest::newRow("escape and DEL") << "/tmp/\x1b[2J\x7f"
+                                    << "/tmp/\\x1b[2J\\x7f";
+    QTest::newRow("C1 next line") << QString("/tmp/a") + QChar(0x85) + "b"
+                                  << "/tmp/a\\x85b";
+    QTest::newRow("line separator") << QString("/tmp/a") + QChar(0x2028) + "b"
+                                    << "/tmp/a\\u2028b";
   }
   void printablePath() {
     QFETCH(QString, path);
@@ -56,9 +63,9 @@ class TestCommonCli : public QObject {
 
   void readsOptions_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("given");       // name=value|value ..., sorted
+    QTest::addColumn<QString>("given");  // name=value|value ..., sorted
     QTest::addColumn<QStringList>("positional");
-    QTest::addColumn<QString>("problems");    // joined by " / "
+    QTest::addColumn<QString>("problems");  // joined by " / "
     QTest::newRow("value, flag, file") << QStringList{"--sdk", "/opt/sdk", "--offline", "app.lwproj"}
                                        << "offline= sdk=/opt/sdk" << QStringList{"app.lwproj"} << "";
     QTest::newRow("value after =") << QStringList{"--sdk=--odd"} << "sdk=--odd" << QStringList() << "";
@@ -74,11 +81,12 @@ class TestCommonCli : public QObject {
                                        << "Option --offline takes no value.";
     QTest::newRow("an optional value is never the next argument")
         << QStringList{"--geolocation", "maps"} << "geolocation=" << QStringList{"maps"} << "";
-    QTest::newRow("an optional value after =") << QStringList{"--geolocation=maps"} << "geolocation=maps"
-                                               << QStringList() << "";
-    QTest::newRow("unknown") << QStringList{"--jdk", "x"} << "" << QStringList{"x"} << "Unknown option --jdk for build.";
-    QTest::newRow("-- ends the options") << QStringList{"--offline", "--", "--sdk", "-x"} << "offline="
-                                         << QStringList{"--sdk", "-x"} << "";
+    QTest::newRow("an optional value after =")
+        << QStringList{"--geolocation=maps"} << "geolocation=maps" << QStringList() << "";
+    QTest::newRow("unknown") << QStringList{"--jdk", "x"} << "" << QStringList{"x"}
+                             << "Unknown option --jdk for build.";
+    QTest::newRow("-- ends the options") << QStringList{"--offline", "--", "--sdk", "-x"}
+                                         << "offline=" << QStringList{"--sdk", "-x"} << "";
   }
   void readsOptions() {
     QFETCH(QStringList, arguments);
@@ -106,8 +114,7 @@ class TestCommonCli : public QObject {
 
   void helpLinesAreAligned() {
     QCOMPARE(OptionHelpLines(Options(), "  "),
-             (QStringList{"  --sdk <folder>            the SDK",
-                          "  --offline                 no network",
+             (QStringList{"  --sdk <folder>            the SDK", "  --offline                 no network",
                           "  --geolocation[=<reason>]  asks for the position",
                           "  --add <file>              a file to package (repeat it)"}));
   }

@@ -42,10 +42,14 @@ class TestCommonDesktop : public QObject {
   void theConsoleIsATerminalRunningTheScript_data() {
     QTest::addColumn<QString>("terminal");
     QTest::addColumn<QString>("option");
-    QTest::newRow("x-terminal-emulator") << "x-terminal-emulator" << "-e";
-    QTest::newRow("gnome-terminal") << "gnome-terminal" << "--";
-    QTest::newRow("xfce4-terminal") << "xfce4-terminal" << "-x";
-    QTest::newRow("xterm") << "xterm" << "-e";
+    QTest::newRow("x-terminal-emulator") << "x-terminal-emulator"
+                                         << "-e";
+    QTest::newRow("gnome-terminal") << "gnome-terminal"
+                                    << "--";
+    QTest::newRow("xfce4-terminal") << "xfce4-terminal"
+                                    << "-x";
+    QTest::newRow("xterm") << "xterm"
+                           << "-e";
   }
 
   void theConsoleIsATerminalRunningTheScript() {

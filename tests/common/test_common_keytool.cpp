@@ -17,15 +17,32 @@ class TestCommonKeytool : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("escaped");
     QTest::addColumn<QString>("owner");  // keytool -list -v's line of the new key
-    QTest::newRow("plain") << "John Smith" << "John Smith" << "Owner: CN=John Smith";
-    QTest::newRow("every leading and trailing blank") << "  Paris  " << "\\ \\ Paris\\ \\ " << "Owner: CN=\"  Paris  \"";
-    QTest::newRow("one leading blank") << " a" << "\\ a" << "Owner: CN=\" a\"";
-    QTest::newRow("inner blanks as they are") << "a  b" << "a  b" << "Owner: CN=\"a  b\"";
-    QTest::newRow("only blanks") << "   " << "\\ \\ \\ " << "Owner: CN=\"   \"";
-    QTest::newRow("comma") << "Doe, John" << "Doe\\, John" << "Owner: CN=\"Doe, John\"";
-    QTest::newRow("leading hash") << "#1" << "\\#1" << "Owner: CN=\"#1\"";
-    QTest::newRow("inner hash as it is") << "a#1" << "a#1" << "Owner: CN=\"a#1\"";
-    QTest::newRow("every special character") << "a=b+c;d<e>\\\"q\"" << "a\\=b\\+c\\;d\\<e\\>\\\\\\\"q\\\""
+    QTest::newRow("plain") << "John Smith"
+                           << "John Smith"
+                           << "Owner: CN=John Smith";
+    QTest::newRow("every leading and trailing blank") << "  Paris  "
+                                                      << "\\ \\ Paris\\ \\ "
+                                                      << "Owner: CN=\"  Paris  \"";
+    QTest::newRow("one leading blank") << " a"
+                                       << "\\ a"
+                                       << "Owner: CN=\" a\"";
+    QTest::newRow("inner blanks as they are") << "a  b"
+                                              << "a  b"
+                                              << "Owner: CN=\"a  b\"";
+    QTest::newRow("only blanks") << "   "
+                                 << "\\ \\ \\ "
+                                 << "Owner: CN=\"   \"";
+    QTest::newRow("comma") << "Doe, John"
+                           << "Doe\\, John"
+                           << "Owner: CN=\"Doe, John\"";
+    QTest::newRow("leading hash") << "#1"
+                                  << "\\#1"
+                                  << "Owner: CN=\"#1\"";
+    QTest::newRow("inner hash as it is") << "a#1"
+                                         << "a#1"
+                                         << "Owner: CN=\"a#1\"";
+    QTest::newRow("every special character") << "a=b+c;d<e>\\\"q\""
+                                             << "a\\=b\\+c\\;d\\<e\\>\\\\\\\"q\\\""
                                              << "Owner: CN=\"a=b+c;d<e>\\\\\\\"q\\\"\"";
   }
   void escapedValuesReadBack() {
@@ -70,9 +87,10 @@ class TestCommonKeytool : public QObject {
                                              .keyPassword = "key pw"});
     QCOMPARE(spec.program, QString("/jdk/bin/keytool"));
     QCOMPARE(spec.arguments,
-             (QStringList{"-genkeypair", "-alias", "my key", "-keyalg", "RSA", "-keysize", "2048", "-validity", "9125",
-                          "-dname", "cn=A, c=LV", "-storetype", "JKS", "-keystore", "/keys/my.keystore",
-                          "-storepass:env", "STORE", "-keypass:env", "KEY", "-noprompt"}));
+             (QStringList{"-genkeypair",    "-alias",     "my key",       "-keyalg",   "RSA",
+                          "-keysize",       "2048",       "-validity",    "9125",      "-dname",
+                          "cn=A, c=LV",     "-storetype", "JKS",          "-keystore", "/keys/my.keystore",
+                          "-storepass:env", "STORE",      "-keypass:env", "KEY",       "-noprompt"}));
     QCOMPARE(spec.environment, (QMap<QString, QString>{{"STORE", "store pw"}, {"KEY", "key pw"}}));
   }
 };

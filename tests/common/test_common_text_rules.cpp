@@ -12,11 +12,16 @@ class TestCommonTextRules : public QObject {
   void shQuoted_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("word");
-    QTest::newRow("plain") << "/opt/ant" << "'/opt/ant'";
-    QTest::newRow("empty") << "" << "''";
-    QTest::newRow("what sh expands stays inert") << "$HOME `id` \"x\" \\" << "'$HOME `id` \"x\" \\'";
-    QTest::newRow("single quote") << "it's" << "'it'\\''s'";
-    QTest::newRow("quote at both ends") << "'a'" << "''\\''a'\\'''";
+    QTest::newRow("plain") << "/opt/ant"
+                           << "'/opt/ant'";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("what sh expands stays inert") << "$HOME `id` \"x\" \\"
+                                                 << "'$HOME `id` \"x\" \\'";
+    QTest::newRow("single quote") << "it's"
+                                  << "'it'\\''s'";
+    QTest::newRow("quote at both ends") << "'a'"
+                                        << "''\\''a'\\'''";
   }
   void shQuoted() {
     QFETCH(QString, text);
@@ -26,9 +31,12 @@ class TestCommonTextRules : public QObject {
   void percentsDoubled_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("doubled");
-    QTest::newRow("none") << "C:\\Java" << "C:\\Java";
-    QTest::newRow("variable") << "%PATH%" << "%%PATH%%";
-    QTest::newRow("already doubled") << "100%%" << "100%%%%";
+    QTest::newRow("none") << "C:\\Java"
+                          << "C:\\Java";
+    QTest::newRow("variable") << "%PATH%"
+                              << "%%PATH%%";
+    QTest::newRow("already doubled") << "100%%"
+                                     << "100%%%%";
   }
   void percentsDoubled() {
     QFETCH(QString, text);
@@ -40,14 +48,22 @@ class TestCommonTextRules : public QObject {
     QTest::addColumn<bool>("rootKept");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("stripped");
-    QTest::newRow("none") << false << true << "/opt/air" << "/opt/air";
-    QTest::newRow("several") << false << true << "/opt/air///" << "/opt/air";
-    QTest::newRow("backslash is a name on Linux") << false << true << "/opt/air\\" << "/opt/air\\";
-    QTest::newRow("both on Windows") << true << true << "C:\\AIR\\/\\" << "C:\\AIR";
-    QTest::newRow("root kept") << false << true << "//" << "/";
-    QTest::newRow("Windows root kept") << true << true << "\\" << "\\";
-    QTest::newRow("root dropped") << true << false << "/\\" << "";
-    QTest::newRow("empty") << false << true << "" << "";
+    QTest::newRow("none") << false << true << "/opt/air"
+                          << "/opt/air";
+    QTest::newRow("several") << false << true << "/opt/air///"
+                             << "/opt/air";
+    QTest::newRow("backslash is a name on Linux") << false << true << "/opt/air\\"
+                                                  << "/opt/air\\";
+    QTest::newRow("both on Windows") << true << true << "C:\\AIR\\/\\"
+                                     << "C:\\AIR";
+    QTest::newRow("root kept") << false << true << "//"
+                               << "/";
+    QTest::newRow("Windows root kept") << true << true << "\\"
+                                       << "\\";
+    QTest::newRow("root dropped") << true << false << "/\\"
+                                  << "";
+    QTest::newRow("empty") << false << true << ""
+                           << "";
   }
   void withoutTrailingSeparators() {
     QFETCH(bool, windows);

@@ -52,8 +52,8 @@ class TestCommonWidgetsNotice : public QObject {
   void slidesIn() {
     QFETCH(int, corner);
     QFETCH(int, margin);
-    qb::Notice* n = qb::ShowNotice(&owner, QStringLiteral("Title"), QStringLiteral("Line one\rLine two"), 1, corner,
-                                   margin, 61);
+    qb::Notice* n =
+        qb::ShowNotice(&owner, QStringLiteral("Title"), QStringLiteral("Line one\rLine two"), 1, corner, margin, 61);
     QVERIFY(n->isWindow());
     QCOMPARE(n->property("title").toString(), QStringLiteral("Title"));
     QCOMPARE(n->property("text").toString(), QStringLiteral("Line one\rLine two"));
@@ -104,10 +104,10 @@ class TestCommonWidgetsNotice : public QObject {
   void holdsItsWholeText_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("two short lines") << QStringLiteral("Line one\rLine two");
-    QTest::newRow("the namespace notice")
-        << QStringLiteral("The descriptor's namespace 51.2 needs AIR SDK 51.2 or newer;\rthe AIR SDK set on the "
-                          "Configuration page is 4.0, and adt refuses the descriptor (error 102).\rInstall AIR SDK 52.0 "
-                          "or newer, or choose the descriptor's AIR SDK version on the Application XML page.");
+    QTest::newRow("the namespace notice") << QStringLiteral(
+        "The descriptor's namespace 51.2 needs AIR SDK 51.2 or newer;\rthe AIR SDK set on the "
+        "Configuration page is 4.0, and adt refuses the descriptor (error 102).\rInstall AIR SDK 52.0 "
+        "or newer, or choose the descriptor's AIR SDK version on the Application XML page.");
     QTest::newRow("eight lines") << QStringLiteral("1\r2\r3\r4\r5\r6\r7\r8");
   }
   void holdsItsWholeText() {

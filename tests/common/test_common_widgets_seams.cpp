@@ -200,8 +200,8 @@ class TestCommonWidgetsSeams : public QObject {
   }
 
   void dialogsAnswerFromTheQueueAndRecord() {
-    FileDialog save(FileDialogKind::Save, QStringLiteral("Save app as"), QStringLiteral("Android Package (*.apk)|*.apk"),
-                    QStringLiteral(".apk"));
+    FileDialog save(FileDialogKind::Save, QStringLiteral("Save app as"),
+                    QStringLiteral("Android Package (*.apk)|*.apk"), QStringLiteral(".apk"));
     save.fileName = QStringLiteral("game.apk");
     save.initialDir = QStringLiteral("/tmp");
     QVERIFY(!save.execute());  // nothing queued: cancelled
@@ -228,24 +228,34 @@ class TestCommonWidgetsSeams : public QObject {
   void saveAsksAboutTheFileItWillWrite_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("defaultExt");
-    QTest::addColumn<QList<int>>("answers");  // to the questions, in order
+    QTest::addColumn<QList<int>>("answers");   // to the questions, in order
     QTest::addColumn<QString>("secondTyped");  // typed after a "No"; "" cancels
     QTest::addColumn<QString>("expected");     // "" = cancelled
     QTest::addColumn<int>("questions");
     const QList<int> none;
     const QList<int> yes{QMessageBox::Yes};
     const QList<int> no{QMessageBox::No};
-    QTest::newRow("typed without extension, file exists, replace") << "application" << ".xml" << yes << ""
+    QTest::newRow("typed without extension, file exists, replace") << "application"
+                                                                   << ".xml" << yes << ""
                                                                    << "application.xml" << 1;
-    QTest::newRow("typed without extension, file exists, keep") << "application" << ".xml" << no << ""
+    QTest::newRow("typed without extension, file exists, keep") << "application"
+                                                                << ".xml" << no << ""
                                                                 << "" << 1;
-    QTest::newRow("keep, then another name") << "application" << ".xml" << no << "other" << "other.xml" << 1;
-    QTest::newRow("typed with extension, file exists") << "application.xml" << ".xml" << yes << ""
+    QTest::newRow("keep, then another name") << "application"
+                                             << ".xml" << no << "other"
+                                             << "other.xml" << 1;
+    QTest::newRow("typed with extension, file exists") << "application.xml"
+                                                       << ".xml" << yes << ""
                                                        << "application.xml" << 1;
-    QTest::newRow("new name") << "fresh" << ".xml" << none << "" << "fresh.xml" << 0;
-    QTest::newRow("default extension without dot") << "store" << "keystore" << yes << ""
+    QTest::newRow("new name") << "fresh"
+                              << ".xml" << none << ""
+                              << "fresh.xml" << 0;
+    QTest::newRow("default extension without dot") << "store"
+                                                   << "keystore" << yes << ""
                                                    << "store.keystore" << 1;
-    QTest::newRow("other extension kept") << "store.jks" << ".keystore" << none << "" << "store.jks" << 0;
+    QTest::newRow("other extension kept") << "store.jks"
+                                          << ".keystore" << none << ""
+                                          << "store.jks" << 0;
   }
   void saveAsksAboutTheFileItWillWrite() {
     QFETCH(QString, typed);
@@ -295,16 +305,23 @@ class TestCommonWidgetsSeams : public QObject {
     QTest::addColumn<QString>("initialDir");
     QTest::addColumn<QString>("openAt");
     QTest::newRow("open, remembered path, start folder") << int(FileDialogKind::Open) << "/last/pick/adb"
-                                                         << "/game/root" << "/game/root/adb";
+                                                         << "/game/root"
+                                                         << "/game/root/adb";
     QTest::newRow("save, remembered path, start folder") << int(FileDialogKind::Save) << "/last/pick/out.apk"
-                                                         << "/game/root/" << "/game/root/out.apk";
-    QTest::newRow("name only, start folder") << int(FileDialogKind::Save) << "application.xml" << "/game/root"
+                                                         << "/game/root/"
+                                                         << "/game/root/out.apk";
+    QTest::newRow("name only, start folder") << int(FileDialogKind::Save) << "application.xml"
+                                             << "/game/root"
                                              << "/game/root/application.xml";
-    QTest::newRow("no name, start folder") << int(FileDialogKind::Open) << "" << "/game/root" << "/game/root";
-    QTest::newRow("remembered path, no start folder") << int(FileDialogKind::Open) << "/last/pick/adb" << ""
+    QTest::newRow("no name, start folder") << int(FileDialogKind::Open) << ""
+                                           << "/game/root"
+                                           << "/game/root";
+    QTest::newRow("remembered path, no start folder") << int(FileDialogKind::Open) << "/last/pick/adb"
+                                                      << ""
                                                       << "/last/pick/adb";
     QTest::newRow("folder, remembered folder, start folder") << int(FileDialogKind::Folder) << "/last/pick"
-                                                             << "/game/root" << "/game/root";
+                                                             << "/game/root"
+                                                             << "/game/root";
   }
   void fileDialogOpensAtTheStartFolder() {
     QFETCH(int, kind);
@@ -326,10 +343,14 @@ class TestCommonWidgetsSeams : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::newRow("linux backslash in a folder name") << int(Flavour::Linux) << "/home/u/a\\b/adb"
                                                       << "/home/u/a\\b/adb";
-    QTest::newRow("linux trailing backslash") << int(Flavour::Linux) << "/home/u/dir\\" << "/home/u/dir\\";
-    QTest::newRow("linux plain") << int(Flavour::Linux) << "/opt/sdk/adb" << "/opt/sdk/adb";
-    QTest::newRow("windows slashes") << int(Flavour::Windows) << "C:/SDK/bin/adb.exe" << "C:\\SDK\\bin\\adb.exe";
-    QTest::newRow("windows mixed") << int(Flavour::Windows) << "C:\\SDK/bin" << "C:\\SDK\\bin";
+    QTest::newRow("linux trailing backslash") << int(Flavour::Linux) << "/home/u/dir\\"
+                                              << "/home/u/dir\\";
+    QTest::newRow("linux plain") << int(Flavour::Linux) << "/opt/sdk/adb"
+                                 << "/opt/sdk/adb";
+    QTest::newRow("windows slashes") << int(Flavour::Windows) << "C:/SDK/bin/adb.exe"
+                                     << "C:\\SDK\\bin\\adb.exe";
+    QTest::newRow("windows mixed") << int(Flavour::Windows) << "C:\\SDK/bin"
+                                   << "C:\\SDK\\bin";
   }
   void nativePathKeepsNames() {
     QFETCH(int, flavour);

@@ -38,22 +38,25 @@ class TestCommonXmlDoc : public QObject {
     QTest::addColumn<bool>("finalNewline");
     QTest::addColumn<bool>("roundTrips");  // written back in it, byte for byte
     const QByteArray decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-    QTest::newRow("four blanks, LF") << decl + "\n<a>\n    <b>\n        <c>x</c>\n    </b>\n</a>\n" << QByteArray("    ")
-                                     << QByteArray("\n") << true << true;
+    QTest::newRow("four blanks, LF") << decl + "\n<a>\n    <b>\n        <c>x</c>\n    </b>\n</a>\n"
+                                     << QByteArray("    ") << QByteArray("\n") << true << true;
     QTest::newRow("a tab, LF, no final line end")
         << decl + "\n<a>\n\t<b/>\n\t<!--c-->\n</a>" << QByteArray("\t") << QByteArray("\n") << false << true;
-    QTest::newRow("two blanks, CR LF") << decl + "\r\n<a>\r\n  <b>y</b>\r\n</a>\r\n" << QByteArray("  ") << QByteArray("\r\n")
-                                       << true << true;
+    QTest::newRow("two blanks, CR LF") << decl + "\r\n<a>\r\n  <b>y</b>\r\n</a>\r\n"
+                                       << QByteArray("  ") << QByteArray("\r\n") << true << true;
     QTest::newRow("three blanks after a comment before the root")
-        << QByteArray("<!--\u00e9t\u00e9-->\n<a>\n   <b/>\n</a>\n") << QByteArray("   ") << QByteArray("\n") << true << false;
+        << QByteArray("<!--\u00e9t\u00e9-->\n<a>\n   <b/>\n</a>\n") << QByteArray("   ") << QByteArray("\n") << true
+        << false;
     QTest::newRow("Latin-1 letters before it")
         << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<a t=\"\xe9\xe9\">\n    <b>\xe9</b>\n</a>\n")
         << QByteArray("    ") << QByteArray("\n") << true << true;
     QTest::newRow("first child on the root's line: default indent")
-        << decl + "\n<a><b/>\n</a>\n" << QByteArray("  ") << QByteArray("\n") << true << false;
-    QTest::newRow("one line: the defaults") << decl + "<a><b/></a>" << QByteArray("  ") << QByteArray("\r\n") << true << false;
-    QTest::newRow("not XML: the line ends only") << QByteArray("<a>\n    <b>\n") << QByteArray("  ") << QByteArray("\n")
-                                                  << true << false;
+        << decl + "\n<a><b/>\n</a>\n"
+        << QByteArray("  ") << QByteArray("\n") << true << false;
+    QTest::newRow("one line: the defaults")
+        << decl + "<a><b/></a>" << QByteArray("  ") << QByteArray("\r\n") << true << false;
+    QTest::newRow("not XML: the line ends only")
+        << QByteArray("<a>\n    <b>\n") << QByteArray("  ") << QByteArray("\n") << true << false;
   }
   void layoutOfAFile() {
     QFETCH(QByteArray, bytes);
@@ -99,7 +102,8 @@ class TestCommonXmlDoc : public QObject {
   void bytesAreReadByTheDeclarationFound_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("upper case") << QByteArray("<?XML version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>caf\xe9</r>");
-    QTest::newRow("after dropped text") << QByteArray(".<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>caf\xe9</r>");
+    QTest::newRow("after dropped text") << QByteArray(
+        ".<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>caf\xe9</r>");
     QTest::newRow("unknown name") << QByteArray("<?Xml version=\"1\" encoding=\"\xbb\xc3\xbbutf-8\"?>\n<r>caf\xe9</r>");
   }
   void bytesAreReadByTheDeclarationFound() {
@@ -211,7 +215,8 @@ class TestCommonXmlDoc : public QObject {
   void nestingDepth() {
     QFETCH(int, levels);
     QFETCH(bool, loads);
-    const QByteArray element = QByteArray("<a>\n").repeated(levels) + "<![CDATA[x]]>" + QByteArray("</a>").repeated(levels);
+    const QByteArray element =
+        QByteArray("<a>\n").repeated(levels) + "<![CDATA[x]]>" + QByteArray("</a>").repeated(levels);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("deep.xml"));
     QVERIFY(WriteFileAtomic(path, "<?xml version=\"1.0\"?>\n" + element));
@@ -233,7 +238,8 @@ class TestCommonXmlDoc : public QObject {
     pugi::xml_document parsed;
     QCOMPARE(xml::ParseElementText(parsed, QString::fromLatin1(element), &error), loads);
     if (!loads)
-      QVERIFY2(error.contains(QStringLiteral("nested")) && error.contains(QStringLiteral("line %1").arg(xml::kMaxDepth + 1)),
+      QVERIFY2(error.contains(QStringLiteral("nested")) &&
+                   error.contains(QStringLiteral("line %1").arg(xml::kMaxDepth + 1)),
                qPrintable(error));
   }
 
@@ -277,8 +283,8 @@ class TestCommonXmlDoc : public QObject {
     QTemporaryDir dir;
     const QString secret = dir.filePath(QStringLiteral("secret.txt"));
     QVERIFY(WriteFileAtomic(secret, "TOPSECRET"));
-    const QByteArray xxe = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret.toUtf8() +
-                           "\">]><r>&x;</r>";
+    const QByteArray xxe =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + secret.toUtf8() + "\">]><r>&x;</r>";
     pugi::xml_document doc;
     xml::LoadBytes(doc, xxe);
     QVERIFY(!xml::Serialize(doc).contains("TOPSECRET"));
@@ -317,7 +323,8 @@ class TestCommonXmlDoc : public QObject {
         << QByteArray("<!--caf\xC3\xA9-->\r\n  <x>&#233;</x>");
     QTest::newRow("no declaration, CDATA beyond Latin-1")
         << QByteArray("<r><![CDATA[\xE2\x98\x83]]><x>\xC3\xA9</x></r>")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r>\r\n  <![CDATA[\xE2\x98\x83]]>\r\n  <x>\xC3\xA9</x>");
+        << QByteArray(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r>\r\n  <![CDATA[\xE2\x98\x83]]>\r\n  <x>\xC3\xA9</x>");
     QTest::newRow("no declaration, Latin-1 will do")
         << QByteArray("<r><x>\xC3\xA9 \xE2\x98\x83</x></r>")
         << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<r>\r\n  <x>\xE9 &#9731;</x>");
@@ -368,22 +375,27 @@ class TestCommonXmlDoc : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QByteArray>("expected");  // empty: the bytes themselves
-    const QByteArray spaced = "<?xml version = '1.0' encoding=\"utf-8\" ?>\r\n<r a = 'x' >\r\n  <!-- one\r\n  two -->\r\n"
-                              "  <n><t>A</t><t>B</t></n>\r\n  <w><c>c.swf</c></w>\r\n  <e></e>\r\n</r>\r\n";
+    const QByteArray spaced =
+        "<?xml version = '1.0' encoding=\"utf-8\" ?>\r\n<r a = 'x' >\r\n  <!-- one\r\n  two -->\r\n"
+        "  <n><t>A</t><t>B</t></n>\r\n  <w><c>c.swf</c></w>\r\n  <e></e>\r\n</r>\r\n";
     QTest::newRow("unchanged") << spaced << "" << QByteArray();
     QTest::newRow("no declaration") << QByteArray("<r>\n\t<x>1</x>\n</r>") << "" << QByteArray();
-    QTest::newRow("Latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\xE9<!--\xE9--></r>\n") << ""
-                             << QByteArray();
+    QTest::newRow("Latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\xE9<!--\xE9--></r>\n")
+                             << "" << QByteArray();
     QTest::newRow("a text in a one-line element")
         << spaced << "text c" << QByteArray(spaced).replace("<c>c.swf</c>", "<c>new &amp; &lt;more&gt;</c>");
-    QTest::newRow("a child added, one-line") << spaced << "add w" << QByteArray(spaced).replace("</c></w>", "</c><added/></w>");
+    QTest::newRow("a child added, one-line")
+        << spaced << "add w" << QByteArray(spaced).replace("</c></w>", "</c><added/></w>");
     QTest::newRow("a child added, on its own line")
         << spaced << "add r" << QByteArray(spaced).replace("<e></e>\r\n", "<e></e>\r\n  <added/>\r\n");
-    QTest::newRow("a child removed") << spaced << "remove w" << QByteArray(spaced).replace("  <w><c>c.swf</c></w>\r\n", "");
+    QTest::newRow("a child removed") << spaced << "remove w"
+                                     << QByteArray(spaced).replace("  <w><c>c.swf</c></w>\r\n", "");
     QTest::newRow("an attribute changed") << spaced << "attribute r" << QByteArray(spaced).replace("'x'", "\"y\"");
     QTest::newRow("a Latin-1 text changed")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\n <c>\xE9</c>\n <!--\xE9-->\n</r>\n") << "text c"
-        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\n <c>new &amp; &lt;more&gt;</c>\n <!--\xE9-->\n</r>\n");
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\n <c>\xE9</c>\n <!--\xE9-->\n</r>\n")
+        << "text c"
+        << QByteArray(
+               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<r>\n <c>new &amp; &lt;more&gt;</c>\n <!--\xE9-->\n</r>\n");
   }
   void writtenOverItsFile() {
     QFETCH(QByteArray, bytes);

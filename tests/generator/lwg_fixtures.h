@@ -89,7 +89,8 @@ inline bool GenerateShipped(lw::WizardKind kind, const lw::ProjectFields& fields
   in.launcherIcons = LauncherIcons();
   in.webViewFolder = webViewFolder;
   in.fields = fields;
-  QDir().mkpath(folder + QStringLiteral("/src/") + QString(fields.packageId).replace(QLatin1Char('.'), QLatin1Char('/')));
+  QDir().mkpath(folder + QStringLiteral("/src/") +
+                QString(fields.packageId).replace(QLatin1Char('.'), QLatin1Char('/')));
   QDir().mkpath(folder + QStringLiteral("/res/layout"));
   return lw::GenerateProjectFiles(in, ExtractFrom(pak), error);
 }
@@ -108,9 +109,17 @@ inline QStringList JavaFilesUnder(const QString& folder) {
 // aapt's output when it failed, else empty.
 inline QString WriteRJava(const QString& aapt, const QString& folder, const QString& jar, const QString& apk = {}) {
   QDir().mkpath(folder + QStringLiteral("/gen"));
-  QStringList args{QStringLiteral("package"), QStringLiteral("-f"), QStringLiteral("-m"), QStringLiteral("-J"),
-                   folder + QStringLiteral("/gen"), QStringLiteral("-M"), folder + QStringLiteral("/AndroidManifest.xml"),
-                   QStringLiteral("-S"), folder + QStringLiteral("/res"), QStringLiteral("-I"), jar};
+  QStringList args{QStringLiteral("package"),
+                   QStringLiteral("-f"),
+                   QStringLiteral("-m"),
+                   QStringLiteral("-J"),
+                   folder + QStringLiteral("/gen"),
+                   QStringLiteral("-M"),
+                   folder + QStringLiteral("/AndroidManifest.xml"),
+                   QStringLiteral("-S"),
+                   folder + QStringLiteral("/res"),
+                   QStringLiteral("-I"),
+                   jar};
   if (!apk.isEmpty()) args << QStringLiteral("-F") << apk;
   const qbtest::ToolRun r = qbtest::RunTool(aapt, args);
   return r.exitCode == 0 ? QString() : QStringLiteral("aapt: ") + r.output;

@@ -63,12 +63,14 @@ QList<Token> Tokens(const QString& code) {
 }
 
 bool IsKeyword(const QString& word) {
-  static const QSet<QString> words = {
-      "abstract", "boolean", "break", "byte", "case", "catch", "char", "class", "continue", "default", "do",
-      "double", "else", "enum", "extends", "final", "finally", "float", "for", "if", "implements", "import",
-      "instanceof", "int", "interface", "long", "new", "package", "private", "protected", "public", "return",
-      "short", "static", "super", "switch", "synchronized", "this", "throw", "throws", "try", "void", "volatile",
-      "while", "true", "false", "null"};
+  static const QSet<QString> words = {"abstract",     "boolean", "break",      "byte",    "case",       "catch",
+                                      "char",         "class",   "continue",   "default", "do",         "double",
+                                      "else",         "enum",    "extends",    "final",   "finally",    "float",
+                                      "for",          "if",      "implements", "import",  "instanceof", "int",
+                                      "interface",    "long",    "new",        "package", "private",    "protected",
+                                      "public",       "return",  "short",      "static",  "super",      "switch",
+                                      "synchronized", "this",    "throw",      "throws",  "try",        "void",
+                                      "volatile",     "while",   "true",       "false",   "null"};
   return words.contains(word);
 }
 
@@ -112,8 +114,7 @@ QSet<QString> UsedNames(const QString& source, bool topLevelOnly) {
       continue;
     }
     if (before == ".") continue;  // a member of what comes before
-    if (defined || (t.at(0).isUpper() && !constant.match(t).hasMatch()) ||
-        (after == "." && !variables.contains(t)))
+    if (defined || (t.at(0).isUpper() && !constant.match(t).hasMatch()) || (after == "." && !variables.contains(t)))
       names.insert(t);
   }
   return names;
@@ -184,11 +185,14 @@ class TestLoomwrightCoreActivityNames : public QObject {
     const QStringList ours = lwg::JavaFilesUnder(p + "/src");
     QVERIFY(!ours.isEmpty());
     for (const QString& file : ours) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), false);
-    for (const QString& file : lwg::JavaFilesUnder(p + "/gen")) used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), true);
+    for (const QString& file : lwg::JavaFilesUnder(p + "/gen"))
+      used += UsedNames(QString::fromUtf8(lwg::ReadAll(file)), true);
     used.remove(f.project);
     // The reading finds what the sources are known to hold.
     QStringList known{"Bundle", "Menu", "R", "String", "Override", "PageClient"};
-    if (kind == int(WizardKind::Android)) known << "WebView" << "android";
+    if (kind == int(WizardKind::Android))
+      known << "WebView"
+            << "android";
     for (const QString& name : known) QVERIFY2(used.contains(name), qPrintable(name));
     if (qEnvironmentVariableIsSet("LWG_SHOW_NAMES")) qInfo() << QStringList(used.begin(), used.end());
     QStringList accepted;
@@ -220,8 +224,8 @@ class TestLoomwrightCoreActivityNames : public QObject {
   void refusedNamesDoNotCompile_data() {
     QTest::addColumn<QString>("project");
     QTest::addColumn<bool>("compiles");
-    for (const char* name : {"Bundle", "WebView", "Menu", "R", "SystemBars", "BarsPadding", "String", "Override",
-                             "android", "PageClient"})
+    for (const char* name :
+         {"Bundle", "WebView", "Menu", "R", "SystemBars", "BarsPadding", "String", "Override", "android", "PageClient"})
       QTest::newRow(name) << QString(name) << false;
     QTest::newRow("LameX") << QString("LameX") << true;
     QTest::newRow("r (letter case)") << QString("r") << true;

@@ -26,9 +26,9 @@ namespace {
 // The signing passwords reach Ant only through `env`, never from ours.
 QString Run(const QString& program, const QStringList& args, const QString& dir = QString(),
             const QMap<QString, QString>& env = {}, int* exitCode = nullptr) {
-  const qbtest::ToolRun r = qbtest::RunTool(
-      program, args, dir, env,
-      {QLatin1String(kStorePasswordVariable), QLatin1String(kKeyPasswordVariable)});
+  const qbtest::ToolRun r =
+      qbtest::RunTool(program, args, dir, env,
+                      {QLatin1String(kStorePasswordVariable), QLatin1String(kKeyPasswordVariable)});
   if (exitCode) *exitCode = r.exitCode;
   return r.output;
 }
@@ -58,20 +58,32 @@ class TestLoomwrightCoreAntBuild : public QObject {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("outFile");  // out.final.file as Ant reads it
     const int linux = int(qb::Flavour::Linux), windows = int(qb::Flavour::Windows);
-    QTest::newRow("leading blank") << linux << "/keys/app.keystore" << " my key" << "LameX" << "APK-Final/LameX.apk";
-    QTest::newRow("leading blanks and tab") << linux << "/keys/app.keystore" << "  \tkey" << "LameX"
+    QTest::newRow("leading blank") << linux << "/keys/app.keystore"
+                                   << " my key"
+                                   << "LameX"
+                                   << "APK-Final/LameX.apk";
+    QTest::newRow("leading blanks and tab") << linux << "/keys/app.keystore"
+                                            << "  \tkey"
+                                            << "LameX"
                                             << "APK-Final/LameX.apk";
-    QTest::newRow("trailing blank") << linux << "/keys/app.keystore" << "key " << "LameX" << "APK-Final/LameX.apk";
+    QTest::newRow("trailing blank") << linux << "/keys/app.keystore"
+                                    << "key "
+                                    << "LameX"
+                                    << "APK-Final/LameX.apk";
     QTest::newRow("Latin-1 letters") << linux << QStringLiteral("/home/J\u00fcrgen/\u00e9t\u00e9.keystore")
                                      << QStringLiteral("cl\u00e9 \u00d8") << QStringLiteral("Caf\u00e9")
                                      << QStringLiteral("APK-Final/Caf\u00e9.apk");
     QTest::newRow("letters beyond Latin-1") << linux << QStringLiteral("/home/\u65e5\u672c/\u0132.keystore")
-                                            << QStringLiteral("\u041a\u043b\u044e\u0447 \u20ac \U0001F600")
-                                            << "LameX" << "APK-Final/LameX.apk";
-    QTest::newRow("comment marks and separators") << linux << "/keys/#1 !x=y:z.keystore" << "#alias = a:b !"
-                                                  << "LameX" << "APK-Final/LameX.apk";
-    QTest::newRow("Windows path") << windows << "C:\\Users\\J\u00fcrgen\\my app.keystore" << " key\\x"
-                                  << "LameX" << "APK-Final\\LameX.apk";
+                                            << QStringLiteral("\u041a\u043b\u044e\u0447 \u20ac \U0001F600") << "LameX"
+                                            << "APK-Final/LameX.apk";
+    QTest::newRow("comment marks and separators") << linux << "/keys/#1 !x=y:z.keystore"
+                                                  << "#alias = a:b !"
+                                                  << "LameX"
+                                                  << "APK-Final/LameX.apk";
+    QTest::newRow("Windows path") << windows << "C:\\Users\\J\u00fcrgen\\my app.keystore"
+                                  << " key\\x"
+                                  << "LameX"
+                                  << "APK-Final\\LameX.apk";
   }
   void antReadsThePropertiesAsGiven() {
     QFETCH(int, flavour);
@@ -114,9 +126,9 @@ class TestLoomwrightCoreAntBuild : public QObject {
     const QString keyPassword = "key&pass'\"2=#:\\";
     const QString keystore = dir.filePath("keys/my app.keystore");
     QDir().mkpath(dir.filePath("keys"));
-    Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Tester, c=LV", "-alias",
-                    "my key", "-keypass", keyPassword, "-keystore", keystore, "-storepass", storePassword,
-                    "-validity", "9125"});
+    Run("keytool",
+        {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Tester, c=LV", "-alias", "my key",
+         "-keypass", keyPassword, "-keystore", keystore, "-storepass", storePassword, "-validity", "9125"});
     QVERIFY(QFileInfo::exists(keystore));
 
     const QString workspace = dir.filePath("work space");
@@ -187,8 +199,7 @@ class TestLoomwrightCoreAntBuild : public QObject {
     const QString verify = Run("jarsigner", {"-verify", apk});
     QVERIFY2(verify.contains("jar verified"), qPrintable(verify));
     if (WizardKind(kind) == WizardKind::Kindle) {
-      QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),
-               QStringList({"awv_android_factory.jar", "awv_interface.jar"}));
+      QCOMPARE(QDir(p + "/libs").entryList(QDir::Files), QStringList({"awv_android_factory.jar", "awv_interface.jar"}));
       const QString listing = Run("jar", {"tf", apk});
       QVERIFY(listing.contains("libs/awv_interface.jar"));
     }

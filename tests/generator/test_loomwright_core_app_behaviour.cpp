@@ -40,9 +40,9 @@ ProjectFields Fields(int level, ContentOrigin origin) {
 
 // The configChanges flag values of the platform (ActivityInfo.CONFIG_*).
 int ConfigFlag(const QString& name) {
-  static const QHash<QString, int> flags{{"keyboard", 0x10},      {"keyboardHidden", 0x20}, {"navigation", 0x40},
-                                         {"orientation", 0x80},   {"screenLayout", 0x100},  {"uiMode", 0x200},
-                                         {"screenSize", 0x400},   {"smallestScreenSize", 0x800}};
+  static const QHash<QString, int> flags{{"keyboard", 0x10},    {"keyboardHidden", 0x20},     {"navigation", 0x40},
+                                         {"orientation", 0x80}, {"screenLayout", 0x100},      {"uiMode", 0x200},
+                                         {"screenSize", 0x400}, {"smallestScreenSize", 0x800}};
   return flags.value(name);
 }
 
@@ -118,7 +118,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QTest::addColumn<QString>("changes");
     const int a = int(WizardKind::Android), k = int(WizardKind::Kindle);
     const QString old = "keyboard|keyboardHidden|orientation|screenLayout|uiMode|navigation";
-    const QString all = "keyboard|keyboardHidden|orientation|screenSize|smallestScreenSize|screenLayout|uiMode|navigation";
+    const QString all =
+        "keyboard|keyboardHidden|orientation|screenSize|smallestScreenSize|screenLayout|uiMode|navigation";
     QTest::newRow("8 https") << a << 8 << true << false << false << false << false << false << false << old;
     QTest::newRow("12") << a << 12 << true << false << false << false << false << false << false << old;
     QTest::newRow("13") << a << 13 << true << false << false << false << false << false << false << all;
@@ -218,8 +219,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QTest::addColumn<bool>("options");  // fullscreen, game, portrait, links to the browser
     for (int level : {17, 21, 28, 33, 35, 36})
       for (bool https : {true, false}) {
-        QTest::addRow("android %d %s", level, https ? "https" : "file") << int(WizardKind::Android) << level << https
-                                                                       << false;
+        QTest::addRow("android %d %s", level, https ? "https" : "file")
+            << int(WizardKind::Android) << level << https << false;
         QTest::addRow("android %d %s, options", level, https ? "https" : "file")
             << int(WizardKind::Android) << level << https << true;
       }
@@ -300,7 +301,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
     QString error;
-    QVERIFY2(generate(WizardKind::Android, Fields(level, https ? ContentOrigin::Https : ContentOrigin::File), p, &error),
+    QVERIFY2(generate(WizardKind::Android, Fields(level, https ? ContentOrigin::Https : ContentOrigin::File), p,
+                      &error),
              qPrintable(error));
     QCOMPARE(compile(WizardKind::Android, p, level), QString());
     const QString out = compile(WizardKind::Android, p, olderPlatform);
@@ -320,7 +322,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
       QTest::addRow("android %d game", level) << int(WizardKind::Android) << level << true << false;
       QTest::addRow("android %d game fullscreen", level) << int(WizardKind::Android) << level << true << true;
     }
-    for (int level : {17, 26, 36}) QTest::addRow("kindle %d game", level) << int(WizardKind::Kindle) << level << true << false;
+    for (int level : {17, 26, 36})
+      QTest::addRow("kindle %d game", level) << int(WizardKind::Kindle) << level << true << false;
   }
   void manifestPerTarget() {
     QFETCH(int, kind);
@@ -361,8 +364,7 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QCOMPARE(DumpedAttribute(tree, "activity", "configChanges"), Dumped(0x11, changes));
     QVERIFY((changes & 0xc00) == (level >= 13 ? 0xc00 : 0));  // screenSize, smallestScreenSize
     QCOMPARE(changes & 0x3f0, 0x3f0);
-    QCOMPARE(DumpedAttribute(tree, "application", "appCategory"),
-             game && level >= 26 ? Dumped(0x10, 0) : QString());
+    QCOMPARE(DumpedAttribute(tree, "application", "appCategory"), game && level >= 26 ? Dumped(0x10, 0) : QString());
     const int orientation = level >= 18 ? 11 : level >= 9 ? 6 : 0;  // userLandscape, sensorLandscape, landscape
     QCOMPARE(DumpedAttribute(tree, "activity", "screenOrientation"), game ? Dumped(0x10, orientation) : QString());
     QCOMPARE(DumpedAttribute(tree, "activity", "windowSoftInputMode"),
@@ -414,8 +416,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QString error;
     QVERIFY(AddAppBehaviour(WizardKind::Android, f, &old, "A.java", &error));
     QCOMPARE(old, before);
-    QStringList partial{"public class A extends Activity{", "    private static class PageClient extends WebViewClient {",
-                        "    }", "}"};
+    QStringList partial{"public class A extends Activity{",
+                        "    private static class PageClient extends WebViewClient {", "    }", "}"};
     QVERIFY(!AddAppBehaviour(WizardKind::Android, f, &partial, "A.java", &error));
     QVERIFY2(error.contains("\"A.java\"") && error.contains("settings.setUseWideViewPort(true);"), qPrintable(error));
   }
@@ -467,7 +469,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
 
     // A value of no choice is named.
     QByteArray wrong = written;
-    wrong.replace("<ContentOrigin>https<", "<ContentOrigin>http<").replace("<Orientation>portrait<", "<Orientation>up<");
+    wrong.replace("<ContentOrigin>https<", "<ContentOrigin>http<")
+        .replace("<Orientation>portrait<", "<Orientation>up<");
     QVERIFY(qb::WriteFileAtomic(path, wrong));
     read = ReadProjectFile(path);
     QVERIFY(!read.project);

@@ -107,8 +107,8 @@ class TestLoomwrightCoreBuildRun : public QObject {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("problems");  // "class|start of the message"
     QTest::newRow("all there") << "" << QStringList{};
-    QTest::newRow("target not installed") << "target"
-                                          << QStringList{"tool|The project's target android-21 is not installed"};
+    QTest::newRow("target not installed")
+        << "target" << QStringList{"tool|The project's target android-21 is not installed"};
     QTest::newRow("input and archive") << "input"
                                        << QStringList{"input|No keystore: give --keystore", "input|No key alias",
                                                       "input|no address", "tool|The template archive"};
@@ -118,8 +118,9 @@ class TestLoomwrightCoreBuildRun : public QObject {
         << QStringList{"input|No keystore: load or create one on the Keystore page.",
                        "input|No key alias: give it as \"Key Alias:\" under Signing Options on the last page.",
                        "input|no address", "tool|The template archive"};
-    QTest::newRow("tool and keystore") << "tool" << QStringList{"tool|Can't find the /bin/javac in",
-                                                                "input|Can't find the keystore"};
+    QTest::newRow("tool and keystore") << "tool"
+                                       << QStringList{"tool|Can't find the /bin/javac in",
+                                                      "input|Can't find the keystore"};
   }
   void checkFindsEveryProblem() {
     QFETCH(QString, change);
@@ -211,21 +212,58 @@ class TestLoomwrightCoreBuildRun : public QObject {
         "extension.";
     const QString mismatch = "Your passwords doesn't match.\rWe can't continue.";
     const QString noPass = "Please provide keystore password!";
-    QTest::newRow("new, fine") << true << "/k/a.keystore" << "secret" << "secret" << "";
-    QTest::newRow("new, short before the file") << true << "/k/a.txt" << "12345" << "12345" << shortPass;
-    QTest::newRow("new, six is enough") << true << "/k/a.JKS" << "123456" << "123456" << "";
-    QTest::newRow("new, bad file before mismatch") << true << "/k/a.txt" << "secret" << "other" << badFile;
-    QTest::newRow("new, mismatch") << true << "/k/a.jks" << "secret" << "other" << mismatch;
-    QTest::newRow("existing, bks") << false << "/k/a.Bks" << "x" << "" << "";
-    QTest::newRow("existing, PKCS12 .p12") << false << "/k/a.P12" << "x" << "" << "";
-    QTest::newRow("existing, PKCS12 .pfx") << false << "/k/a.pfx" << "x" << "" << "";
-    QTest::newRow("new, PKCS12 .p12") << true << "/k/a.p12" << "secret" << "secret" << "";
-    QTest::newRow("existing, .p12 in folder only") << false << "/k.p12/store" << "secret" << "" << badFile;
-    QTest::newRow("existing, short is fine") << false << "/k/a.keystore" << "x" << "y" << "";
-    QTest::newRow("existing, blank password") << false << "/k/a.keystore" << " \t" << "" << noPass;
-    QTest::newRow("existing, no extension") << false << "/k/keystore" << "secret" << "" << badFile;
-    QTest::newRow("existing, dot in folder only") << false << "/k.jks/store" << "secret" << "" << badFile;
-    QTest::newRow("existing, no file") << false << "" << "secret" << "" << badFile;
+    QTest::newRow("new, fine") << true << "/k/a.keystore"
+                               << "secret"
+                               << "secret"
+                               << "";
+    QTest::newRow("new, short before the file") << true << "/k/a.txt"
+                                                << "12345"
+                                                << "12345" << shortPass;
+    QTest::newRow("new, six is enough") << true << "/k/a.JKS"
+                                        << "123456"
+                                        << "123456"
+                                        << "";
+    QTest::newRow("new, bad file before mismatch") << true << "/k/a.txt"
+                                                   << "secret"
+                                                   << "other" << badFile;
+    QTest::newRow("new, mismatch") << true << "/k/a.jks"
+                                   << "secret"
+                                   << "other" << mismatch;
+    QTest::newRow("existing, bks") << false << "/k/a.Bks"
+                                   << "x"
+                                   << ""
+                                   << "";
+    QTest::newRow("existing, PKCS12 .p12") << false << "/k/a.P12"
+                                           << "x"
+                                           << ""
+                                           << "";
+    QTest::newRow("existing, PKCS12 .pfx") << false << "/k/a.pfx"
+                                           << "x"
+                                           << ""
+                                           << "";
+    QTest::newRow("new, PKCS12 .p12") << true << "/k/a.p12"
+                                      << "secret"
+                                      << "secret"
+                                      << "";
+    QTest::newRow("existing, .p12 in folder only") << false << "/k.p12/store"
+                                                   << "secret"
+                                                   << "" << badFile;
+    QTest::newRow("existing, short is fine") << false << "/k/a.keystore"
+                                             << "x"
+                                             << "y"
+                                             << "";
+    QTest::newRow("existing, blank password") << false << "/k/a.keystore"
+                                              << " \t"
+                                              << "" << noPass;
+    QTest::newRow("existing, no extension") << false << "/k/keystore"
+                                            << "secret"
+                                            << "" << badFile;
+    QTest::newRow("existing, dot in folder only") << false << "/k.jks/store"
+                                                  << "secret"
+                                                  << "" << badFile;
+    QTest::newRow("existing, no file") << false << ""
+                                       << "secret"
+                                       << "" << badFile;
   }
   void keystoreChoice() {
     QFETCH(bool, newStore);
@@ -233,7 +271,8 @@ class TestLoomwrightCoreBuildRun : public QObject {
     QFETCH(QString, pass);
     QFETCH(QString, confirm);
     QFETCH(QString, message);
-    QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckKeystoreChoice(newStore, file, pass, confirm, error); }),
+    QCOMPARE(qbtest::RefusalOf(
+                 [&](QString* error) { return CheckKeystoreChoice(newStore, file, pass, confirm, error); }),
              message);
   }
 

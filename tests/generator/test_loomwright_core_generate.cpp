@@ -75,14 +75,14 @@ class TestLoomwrightCoreGenerate : public QObject {
     QTest::addColumn<bool>("hideMenu");
     QTest::addColumn<bool>("noCache");
     QTest::addColumn<QString>("golden");
-    QTest::newRow("android api17 defaults") << int(WizardKind::Android) << 17 << false << false << true
-                                            << "android-17-defaults";
-    QTest::newRow("android api18 all options") << int(WizardKind::Android) << 18 << true << true << false
-                                               << "android-18-options";
-    QTest::newRow("kindle api17 defaults") << int(WizardKind::Kindle) << 17 << false << false << true
-                                           << "kindle-17-defaults";
-    QTest::newRow("kindle api19 all options") << int(WizardKind::Kindle) << 19 << true << true << false
-                                              << "kindle-19-options";
+    QTest::newRow("android api17 defaults")
+        << int(WizardKind::Android) << 17 << false << false << true << "android-17-defaults";
+    QTest::newRow("android api18 all options")
+        << int(WizardKind::Android) << 18 << true << true << false << "android-18-options";
+    QTest::newRow("kindle api17 defaults")
+        << int(WizardKind::Kindle) << 17 << false << false << true << "kindle-17-defaults";
+    QTest::newRow("kindle api19 all options")
+        << int(WizardKind::Kindle) << 19 << true << true << false << "kindle-19-options";
   }
   void goldenProject() {
     QFETCH(int, kind);
@@ -141,12 +141,13 @@ class TestLoomwrightCoreGenerate : public QObject {
     QStringList read;
     const ExtractEntryFn extract = lwg::ExtractFrom(pak);
     QString error;
-    QVERIFY2(GenerateProjectFiles(in,
-                                  [&](const QString& entry, const QString& target, QString* e) {
-                                    read << entry;
-                                    return extract(entry, target, e);
-                                  },
-                                  &error),
+    QVERIFY2(GenerateProjectFiles(
+                 in,
+                 [&](const QString& entry, const QString& target, QString* e) {
+                   read << entry;
+                   return extract(entry, target, e);
+                 },
+                 &error),
              qPrintable(error));
     const QStringList required = RequiredTemplateEntries(WizardKind(kind));
     QVERIFY(!read.isEmpty());
@@ -236,13 +237,21 @@ class TestLoomwrightCoreGenerate : public QObject {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("package");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("short activity") << "/noads/MySuperActivity.java" << false << "LameX" << "com.example.app"
+    QTest::newRow("short activity") << "/noads/MySuperActivity.java" << false << "LameX"
+                                    << "com.example.app"
                                     << "LameX.java";
-    QTest::newRow("short strings") << "/res/values/strings.xml" << false << "LameX" << "com.example.app"
+    QTest::newRow("short strings") << "/res/values/strings.xml" << false << "LameX"
+                                   << "com.example.app"
                                    << "strings.xml";
-    QTest::newRow("no source folder") << "" << true << "LameX" << "com.example.app" << "LameX.java";
-    QTest::newRow("project name with dot") << "" << false << "Lame.X" << "com.example.app" << "Invalid project name";
-    QTest::newRow("package with dash") << "" << false << "LameX" << "com.my-app" << "Invalid package name";
+    QTest::newRow("no source folder") << "" << true << "LameX"
+                                      << "com.example.app"
+                                      << "LameX.java";
+    QTest::newRow("project name with dot") << "" << false << "Lame.X"
+                                           << "com.example.app"
+                                           << "Invalid project name";
+    QTest::newRow("package with dash") << "" << false << "LameX"
+                                       << "com.my-app"
+                                       << "Invalid package name";
   }
   void failuresStopTheGeneration() {
     QFETCH(QString, shortEntry);

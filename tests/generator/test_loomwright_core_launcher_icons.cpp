@@ -200,8 +200,8 @@ class TestLoomwrightCoreLauncherIcons : public QObject {
     QFETCH(QPoint, hole);
     QFETCH(QPoint, shown);
     const int size = 432;
-    const QImage mono = AdaptiveMonochrome(picture, IconBackgroundOf(background, picture), size)
-                            .convertToFormat(QImage::Format_ARGB32);
+    const QImage mono =
+        AdaptiveMonochrome(picture, IconBackgroundOf(background, picture), size).convertToFormat(QImage::Format_ARGB32);
     const QRect zone = AdaptiveSafeZone(size);
     const auto at = [&](QPoint p) {
       return qAlpha(mono.pixel(zone.left() + p.x() * zone.width() / 160, zone.top() + p.y() * zone.height() / 160));
@@ -342,10 +342,14 @@ class TestLoomwrightCoreLauncherIcons : public QObject {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("written");  // "" none
-    QTest::newRow("25") << 25 << "" << "";
-    QTest::newRow("26, the edge colour") << 26 << "" << "#1e90ff";
-    QTest::newRow("34, chosen") << 34 << "#AABBCC" << "#aabbcc";
-    QTest::newRow("34, a monochrome icon of its own") << 34 << "own monochrome" << "#1e90ff";
+    QTest::newRow("25") << 25 << ""
+                        << "";
+    QTest::newRow("26, the edge colour") << 26 << ""
+                                         << "#1e90ff";
+    QTest::newRow("34, chosen") << 34 << "#AABBCC"
+                                << "#aabbcc";
+    QTest::newRow("34, a monochrome icon of its own") << 34 << "own monochrome"
+                                                      << "#1e90ff";
   }
   void generatorWritesTheAdaptiveIconFrom26() {
     QFETCH(int, level);
@@ -409,8 +413,7 @@ class TestLoomwrightCoreLauncherIcons : public QObject {
   void storeIcon_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QColor>("corner");  // what the top left pixel shows
-    QTest::newRow("round picture on its edge colour")
-        << RoundPicture(160) << PictureEdgeColour(RoundPicture(160));
+    QTest::newRow("round picture on its edge colour") << RoundPicture(160) << PictureEdgeColour(RoundPicture(160));
     QTest::newRow("opaque square") << Filled(144, QColor(200, 30, 60)) << QColor(200, 30, 60);
     QImage noise(512, 512, QImage::Format_ARGB32);
     QRandomGenerator random(29);
@@ -451,7 +454,8 @@ class TestLoomwrightCoreLauncherIcons : public QObject {
     QVERIFY(read.hasAlphaChannel());
     const QImage argb = read.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < 512; ++y)
-      for (int x = 0; x < 512; ++x) QVERIFY2(qAlpha(argb.pixel(x, y)) == 255, qPrintable(QString("%1,%2").arg(x).arg(y)));
+      for (int x = 0; x < 512; ++x)
+        QVERIFY2(qAlpha(argb.pixel(x, y)) == 255, qPrintable(QString("%1,%2").arg(x).arg(y)));
     if (corner.isValid()) QCOMPARE(QColor(argb.pixel(0, 0)), corner);
   }
 };

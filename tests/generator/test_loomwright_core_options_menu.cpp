@@ -56,7 +56,8 @@ class TestLoomwrightCoreOptionsMenu : public QObject {
     const auto bytes = pak.ReadEntry(ActivityTemplateEntry(kind));
     if (!bytes) qFatal("no activity template");
     QStringList lines = SplitLines(*bytes);
-    if (!EditActivityLines(kind, f, &lines, "LameX.java", &error) || !AddAppBehaviour(kind, f, &lines, "LameX.java", &error))
+    if (!EditActivityLines(kind, f, &lines, "LameX.java", &error) ||
+        !AddAppBehaviour(kind, f, &lines, "LameX.java", &error))
       qFatal("%s", qPrintable(error));
     if (before) *before = lines;
     if (!AddMenuOpening(kind, f, &lines, "LameX.java", &error)) qFatal("%s", qPrintable(error));

@@ -26,17 +26,16 @@ class TestLoomwrightCorePlayRules : public QObject {
     const QString android14 = "Android 14 and newer refuse to install an app that targets below android-23.";
     QTest::newRow("before any rule") << QDate(2025, 8, 30) << 34 << QStringList();
     QTest::newRow("before any rule, below 23") << QDate(2025, 8, 30) << 19 << QStringList{android14};
-    QTest::newRow("the day 35 starts, 34") << QDate(2025, 8, 31) << 34
-                                           << QStringList{"since 2025-08-31 new apps and updates must target android-35"};
+    QTest::newRow("the day 35 starts, 34")
+        << QDate(2025, 8, 31) << 34 << QStringList{"since 2025-08-31 new apps and updates must target android-35"};
     QTest::newRow("the day 35 starts, 35") << QDate(2025, 8, 31) << 35 << QStringList();
     QTest::newRow("the day before 36, 35") << QDate(2026, 8, 30) << 35 << QStringList();
-    QTest::newRow("the day 36 starts, 35") << QDate(2026, 8, 31) << 35
-                                           << QStringList{"the target android-35 is below", "since 2026-08-31",
-                                                          "must target android-36"};
+    QTest::newRow("the day 36 starts, 35")
+        << QDate(2026, 8, 31) << 35
+        << QStringList{"the target android-35 is below", "since 2026-08-31", "must target android-36"};
     QTest::newRow("the day 36 starts, 36") << QDate(2026, 8, 31) << 36 << QStringList();
     QTest::newRow("a later year, 37") << QDate(2030, 1, 1) << 37 << QStringList();
-    QTest::newRow("22, today") << QDate(2027, 1, 2) << 22
-                               << QStringList{"must target android-36", "|", android14};
+    QTest::newRow("22, today") << QDate(2027, 1, 2) << 22 << QStringList{"must target android-36", "|", android14};
     QTest::newRow("23, today") << QDate(2027, 1, 2) << 23 << QStringList{"must target android-36"};
   }
   void targetWarnings() {
@@ -90,13 +89,20 @@ class TestLoomwrightCorePlayRules : public QObject {
   void bundleEntries_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("inBundle");
-    QTest::newRow("manifest") << "AndroidManifest.xml" << "base/manifest/AndroidManifest.xml";
-    QTest::newRow("resource table") << "resources.pb" << "base/resources.pb";
-    QTest::newRow("a resource") << "res/layout/main.xml" << "base/res/layout/main.xml";
-    QTest::newRow("an asset") << "assets/game/start.html" << "base/assets/game/start.html";
-    QTest::newRow("a manifest in the assets") << "assets/AndroidManifest.xml" << "base/assets/AndroidManifest.xml";
-    QTest::newRow("anything else") << "kotlin/x.txt" << "base/root/kotlin/x.txt";
-    QTest::newRow("a name that only starts alike") << "resources.pb.bak" << "base/root/resources.pb.bak";
+    QTest::newRow("manifest") << "AndroidManifest.xml"
+                              << "base/manifest/AndroidManifest.xml";
+    QTest::newRow("resource table") << "resources.pb"
+                                    << "base/resources.pb";
+    QTest::newRow("a resource") << "res/layout/main.xml"
+                                << "base/res/layout/main.xml";
+    QTest::newRow("an asset") << "assets/game/start.html"
+                              << "base/assets/game/start.html";
+    QTest::newRow("a manifest in the assets") << "assets/AndroidManifest.xml"
+                                              << "base/assets/AndroidManifest.xml";
+    QTest::newRow("anything else") << "kotlin/x.txt"
+                                   << "base/root/kotlin/x.txt";
+    QTest::newRow("a name that only starts alike") << "resources.pb.bak"
+                                                   << "base/root/resources.pb.bak";
   }
   void bundleEntries() {
     QFETCH(QString, entry);
@@ -119,9 +125,12 @@ class TestLoomwrightCorePlayRules : public QObject {
   }
 
   void fingerprintIsRead() {
-    const QString hex = "B7:4F:29:DE:5D:D2:E9:E7:6B:80:48:4A:30:F0:EB:96:5D:F9:7D:6C:B5:2F:47:2F:D3:D7:B5:B2:77:3F:73:73";
-    const QString listing = "Certificate fingerprints:\n\t SHA1: 11:22:33:44:55:66:77:88:99:00:11:22:33:44:55:66:77:88:99:00\n"
-                            "\t SHA256: " + hex + "\nSignature algorithm name: SHA256withRSA\n";
+    const QString hex =
+        "B7:4F:29:DE:5D:D2:E9:E7:6B:80:48:4A:30:F0:EB:96:5D:F9:7D:6C:B5:2F:47:2F:D3:D7:B5:B2:77:3F:73:73";
+    const QString listing =
+        "Certificate fingerprints:\n\t SHA1: 11:22:33:44:55:66:77:88:99:00:11:22:33:44:55:66:77:88:99:00\n"
+        "\t SHA256: " +
+        hex + "\nSignature algorithm name: SHA256withRSA\n";
     QCOMPARE(ReadSha256Fingerprint(listing), hex);
     QCOMPARE(ReadSha256Fingerprint("SHA1: 11:22"), QString());
   }

@@ -63,11 +63,16 @@ class TestLoomwrightCoreProject : public QObject {
   void targetPlatformName_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("plain") << "android-19" << "android-19";
-    QTest::newRow("any case") << "Android-19" << "android-19";
-    QTest::newRow("extension platform") << "android-34-ext12" << "android-34-ext12";
-    QTest::newRow("extension, any case") << "Android-34-EXT12" << "android-34-ext12";
-    QTest::newRow("level only") << "" << "android-19";
+    QTest::newRow("plain") << "android-19"
+                           << "android-19";
+    QTest::newRow("any case") << "Android-19"
+                              << "android-19";
+    QTest::newRow("extension platform") << "android-34-ext12"
+                                        << "android-34-ext12";
+    QTest::newRow("extension, any case") << "Android-34-EXT12"
+                                         << "android-34-ext12";
+    QTest::newRow("level only") << ""
+                                << "android-19";
   }
   void targetPlatformName() {
     QFETCH(QString, target);
@@ -146,49 +151,64 @@ class TestLoomwrightCoreProject : public QObject {
     QTest::addColumn<int>("apiLevel");
     QTest::addColumn<bool>("kindle");
     QTest::addColumn<QStringList>("problems");  // "field|start of the message"
-    QTest::newRow("sound") << "LameX" << "com.lame.app" << 19 << false << QStringList{};
-    QTest::newRow("lowest targets") << "LameX" << "com.lame.app" << 8 << false << QStringList{};
-    QTest::newRow("no dot") << "LameX" << "lameapp" << 19 << false
-                            << QStringList{"package|Invalid package name format!"};
-    QTest::newRow("no Java package") << "LameX" << "com.1x.app" << 19 << false
+    QTest::newRow("sound") << "LameX"
+                           << "com.lame.app" << 19 << false << QStringList{};
+    QTest::newRow("lowest targets") << "LameX"
+                                    << "com.lame.app" << 8 << false << QStringList{};
+    QTest::newRow("no dot") << "LameX"
+                            << "lameapp" << 19 << false << QStringList{"package|Invalid package name format!"};
+    QTest::newRow("no Java package") << "LameX"
+                                     << "com.1x.app" << 19 << false
                                      << QStringList{"package|Invalid package name \"com.1x.app\""};
-    QTest::newRow("Kindle below 17, bad class")
-        << "1Lame" << "com.lame.app" << 16 << true
-        << QStringList{"project|" + Refusal(CheckProjectName, "1Lame"), "target|" + TargetTooLowMessage(WizardKind::Kindle)};
+    QTest::newRow("Kindle below 17, bad class") << "1Lame"
+                                                << "com.lame.app" << 16 << true
+                                                << QStringList{"project|" + Refusal(CheckProjectName, "1Lame"),
+                                                               "target|" + TargetTooLowMessage(WizardKind::Kindle)};
     // The activity's class is named after the project: not after a class it uses.
     QTest::newRow("named like a class the activity uses")
-        << "Bundle" << "com.lame.app" << 19 << false
-        << QStringList{"project|The project name \"Bundle\" can't be used: it is also the Java class name of the "
-                       "activity, and the activity uses \"Bundle\" (android.os.Bundle)."};
+        << "Bundle"
+        << "com.lame.app" << 19 << false
+        << QStringList{
+               "project|The project name \"Bundle\" can't be used: it is also the Java class name of the "
+               "activity, and the activity uses \"Bundle\" (android.os.Bundle)."};
     QTest::newRow("the resource class in another letter case")
-        << "r" << "com.lame.app" << 19 << false
+        << "r"
+        << "com.lame.app" << 19 << false
         << QStringList{"project|The project name \"r\" can't be used: the activity's class \"r\" and \"R\""};
-    QTest::newRow("a class name that meets none") << "Bundles" << "com.lame.app" << 19 << false << QStringList{};
+    QTest::newRow("a class name that meets none") << "Bundles"
+                                                  << "com.lame.app" << 19 << false << QStringList{};
     // Both become names of files and folders, of at most 255 bytes.
     QTest::newRow("project name of 223 letters") << QString(223, 'L') << "com.lame.app" << 19 << false << QStringList{};
-    QTest::newRow("project name of 224 letters") << QString(224, 'L') << "com.lame.app" << 19 << false
-                                                 << QStringList{"project|The project name \"" + QString(40, 'L') +
-                                                                "\u2026\" is 224 letters long"};
-    QTest::newRow("package part of 255 letters") << "LameX" << "com." + QString(255, 'a') << 19 << false
-                                                 << QStringList{};
-    QTest::newRow("package part of 256 letters") << "LameX" << "com." + QString(256, 'a') << 19 << false
-                                                 << QStringList{"package|The part \"" + QString(40, 'a') +
-                                                                "\u2026\" of the package name is 256 letters long"};
+    QTest::newRow("project name of 224 letters")
+        << QString(224, 'L') << "com.lame.app" << 19 << false
+        << QStringList{"project|The project name \"" + QString(40, 'L') + "\u2026\" is 224 letters long"};
+    QTest::newRow("package part of 255 letters") << "LameX"
+                                                 << "com." + QString(255, 'a') << 19 << false << QStringList{};
+    QTest::newRow("package part of 256 letters")
+        << "LameX"
+        << "com." + QString(256, 'a') << 19 << false
+        << QStringList{"package|The part \"" + QString(40, 'a') + "\u2026\" of the package name is 256 letters long"};
     // The rest of the fields' rules ("{blank}" empties the workspace and the
     // application name; "{code N}" and "{name X}" set the version).
-    QTest::newRow("blank workspace and name") << "LameX" << "com.lame.app{blank}" << 19 << false
-                                              << QStringList{"workspace|No project path not specified!",
-                                                             "appname|Application name not specified!"};
-    QTest::newRow("version code 0") << "LameX" << "com.lame.app{code 0}" << 19 << false
+    QTest::newRow("blank workspace and name")
+        << "LameX"
+        << "com.lame.app{blank}" << 19 << false
+        << QStringList{"workspace|No project path not specified!", "appname|Application name not specified!"};
+    QTest::newRow("version code 0") << "LameX"
+                                    << "com.lame.app{code 0}" << 19 << false
                                     << QStringList{"code|The version code must be a whole number from 1 to 2100000000"};
-    QTest::newRow("version code of a later release") << "LameX" << "com.lame.app{code 2100000000}" << 19 << false
-                                                     << QStringList{};
-    QTest::newRow("version name of letters") << "LameX" << "com.lame.app{name beta}" << 19 << false
-                                             << QStringList{"name|The version name \"beta\" may hold only digits and dots"};
-    QTest::newRow("empty version name") << "LameX" << "com.lame.app{name }" << 19 << false
+    QTest::newRow("version code of a later release") << "LameX"
+                                                     << "com.lame.app{code 2100000000}" << 19 << false << QStringList{};
+    QTest::newRow("version name of letters")
+        << "LameX"
+        << "com.lame.app{name beta}" << 19 << false
+        << QStringList{"name|The version name \"beta\" may hold only digits and dots"};
+    QTest::newRow("empty version name") << "LameX"
+                                        << "com.lame.app{name }" << 19 << false
                                         << QStringList{"name|The version name \"\" needs at least one digit"};
-    QTest::newRow("version name of a dot") << "LameX" << "com.lame.app{name .}" << 19 << false
-                                           << QStringList{"name|The version name \".\" needs at least one digit"};
+    QTest::newRow("version name of a dot")
+        << "LameX"
+        << "com.lame.app{name .}" << 19 << false << QStringList{"name|The version name \".\" needs at least one digit"};
   }
   void projectFields() {
     QFETCH(QString, project);
@@ -206,10 +226,11 @@ class TestLoomwrightCoreProject : public QObject {
     if (change == "blank") f.workspace = f.appName = " ";
     if (change.startsWith("code ")) f.versionCode = change.mid(5).toInt();
     if (change.startsWith("name ")) f.versionName = change.mid(5);
-    const QMap<ProjectField, QString> names{{ProjectField::Project, "project|"},     {ProjectField::PackageId, "package|"},
-                                            {ProjectField::Target, "target|"},       {ProjectField::Workspace, "workspace|"},
-                                            {ProjectField::AppName, "appname|"},     {ProjectField::VersionCode, "code|"},
-                                            {ProjectField::VersionName, "name|"}};
+    const QMap<ProjectField, QString> names{
+        {ProjectField::Project, "project|"}, {ProjectField::PackageId, "package|"},
+        {ProjectField::Target, "target|"},   {ProjectField::Workspace, "workspace|"},
+        {ProjectField::AppName, "appname|"}, {ProjectField::VersionCode, "code|"},
+        {ProjectField::VersionName, "name|"}};
     QStringList found;
     for (const ProjectFieldProblem& p : ProjectFieldProblems(f, kindle ? WizardKind::Kindle : WizardKind::Android))
       found << names.value(p.field) + p.message;
@@ -220,13 +241,20 @@ class TestLoomwrightCoreProject : public QObject {
   void resourceTextShowsWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("ampersand") << "Tom & Jerry" << "Tom &amp; Jerry";
-    QTest::newRow("markup") << "<b>" << "&lt;b&gt;";
-    QTest::newRow("quotes") << "Joe's \"Game\"" << "Joe\\'s \\\"Game\\\"";
-    QTest::newRow("backslash") << "a\\b" << "a\\\\b";
-    QTest::newRow("leading at") << "@home" << "\\@home";
-    QTest::newRow("inner at") << "me@home?" << "me@home?";
-    QTest::newRow("query url") << "http://x.org/?a=1&b=2" << "http://x.org/?a=1&amp;b=2";
+    QTest::newRow("ampersand") << "Tom & Jerry"
+                               << "Tom &amp; Jerry";
+    QTest::newRow("markup") << "<b>"
+                            << "&lt;b&gt;";
+    QTest::newRow("quotes") << "Joe's \"Game\""
+                            << "Joe\\'s \\\"Game\\\"";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a\\\\b";
+    QTest::newRow("leading at") << "@home"
+                                << "\\@home";
+    QTest::newRow("inner at") << "me@home?"
+                              << "me@home?";
+    QTest::newRow("query url") << "http://x.org/?a=1&b=2"
+                               << "http://x.org/?a=1&amp;b=2";
   }
   void resourceTextShowsWhatWasTyped() {
     QFETCH(QString, typed);
@@ -239,10 +267,12 @@ class TestLoomwrightCoreProject : public QObject {
     QTest::addColumn<QString>("application");
     QTest::addColumn<QString>("changes");
     const QString accelerated = "        android:hardwareAccelerated=\"true\"";
-    const QString all = "            android:configChanges=\"keyboard|keyboardHidden|orientation|screenSize|"
-                        "smallestScreenSize|screenLayout|uiMode|navigation\">";
-    const QString older = "            android:configChanges=\"keyboard|keyboardHidden|orientation|screenLayout|uiMode|"
-                          "navigation\">";
+    const QString all =
+        "            android:configChanges=\"keyboard|keyboardHidden|orientation|screenSize|"
+        "smallestScreenSize|screenLayout|uiMode|navigation\">";
+    const QString older =
+        "            android:configChanges=\"keyboard|keyboardHidden|orientation|screenLayout|uiMode|"
+        "navigation\">";
     QTest::newRow("8") << 8 << QString() << older;
     QTest::newRow("10") << 10 << QString() << older;
     QTest::newRow("11") << 11 << accelerated << older;
@@ -254,7 +284,8 @@ class TestLoomwrightCoreProject : public QObject {
     QFETCH(int, level);
     QFETCH(QString, application);
     QFETCH(QString, changes);
-    QStringList lines = SplitLines(lwg::ReadAll(QStringLiteral(QB_SOURCE_DIR "/res/templates/android/noads/AndroidManifest.xml")));
+    QStringList lines =
+        SplitLines(lwg::ReadAll(QStringLiteral(QB_SOURCE_DIR "/res/templates/android/noads/AndroidManifest.xml")));
     const int count = lines.size();
     QCOMPARE(lines.at(10), QStringLiteral("        android:hardwareAccelerated=\"true\""));
     ProjectFields f;
@@ -271,10 +302,13 @@ class TestLoomwrightCoreProject : public QObject {
     QStringList mixed{"<application android:hardwareAccelerated = \"false\" android:label=\"x\">",
                       "<activity android:configChanges=\"screenSize|orientation|smallestScreenSize\" />"};
     FitManifestToApiLevel(level, &mixed);
-    QCOMPARE(mixed.at(0), level < 11 ? QStringLiteral("<application android:label=\"x\">")
-                                     : QStringLiteral("<application android:hardwareAccelerated = \"false\" android:label=\"x\">"));
-    QCOMPARE(mixed.at(1), level < 13 ? QStringLiteral("<activity android:configChanges=\"orientation\" />")
-                                     : QStringLiteral("<activity android:configChanges=\"screenSize|orientation|smallestScreenSize\" />"));
+    QCOMPARE(mixed.at(0),
+             level < 11 ? QStringLiteral("<application android:label=\"x\">")
+                        : QStringLiteral("<application android:hardwareAccelerated = \"false\" android:label=\"x\">"));
+    QCOMPARE(mixed.at(1),
+             level < 13
+                 ? QStringLiteral("<activity android:configChanges=\"orientation\" />")
+                 : QStringLiteral("<activity android:configChanges=\"screenSize|orientation|smallestScreenSize\" />"));
   }
 
   // Current targets: the launcher says it may be started from outside
@@ -309,10 +343,12 @@ class TestLoomwrightCoreProject : public QObject {
       QVERIFY(EditManifestLines(f, &lines, "AndroidManifest.xml", nullptr));
       // The menu is shown: not fullscreen, its action bar's theme (21 on).
       const QString theme = full ? "@android:style/Theme.NoTitleBar.Fullscreen" : "@android:style/Theme.Material";
-      QCOMPARE(lines.at(11), QString("\t%1android:theme=\"%2\"> ")
-                                 .arg(cleartext ? "android:usesCleartextTraffic=\"true\" " : "", theme));
-      QCOMPARE(lines.at(12), QString("         <activity android:name=\"LameX\"%1")
-                                 .arg(exported ? " android:exported=\"true\"" : ""));
+      QCOMPARE(
+          lines.at(11),
+          QString("\t%1android:theme=\"%2\"> ").arg(cleartext ? "android:usesCleartextTraffic=\"true\" " : "", theme));
+      QCOMPARE(
+          lines.at(12),
+          QString("         <activity android:name=\"LameX\"%1").arg(exported ? " android:exported=\"true\"" : ""));
     }
   }
 
@@ -353,16 +389,21 @@ class TestLoomwrightCoreProject : public QObject {
     QTest::addColumn<QString>("contentUrl");
     QTest::addColumn<QString>("appUrlAfter");
     QTest::newRow("online bare host") << false << "example.com/app" << int(ContentChoice::Ok)
-                                      << "http://example.com/app" << "http://example.com/app";
+                                      << "http://example.com/app"
+                                      << "http://example.com/app";
     QTest::newRow("online https") << false << "https://example.com" << int(ContentChoice::Ok) << "https://example.com"
                                   << "https://example.com";
-    QTest::newRow("online left empty") << false << "http://" << int(ContentChoice::NoOnlineAddress) << "" << "";
-    QTest::newRow("local index") << true << "index.html" << int(ContentChoice::Ok)
-                                 << "file:///android_asset/index.html" << "index.html";
+    QTest::newRow("online left empty") << false << "http://" << int(ContentChoice::NoOnlineAddress) << ""
+                                       << "";
+    QTest::newRow("local index") << true << "index.html" << int(ContentChoice::Ok) << "file:///android_asset/index.html"
+                                 << "index.html";
     QTest::newRow("local sub-folder") << true << "www/index.html" << int(ContentChoice::Ok)
-                                      << "file:///android_asset/www/index.html" << "www/index.html";
-    QTest::newRow("local missing") << true << "game \"x\".html" << int(ContentChoice::MissingLocalFile) << "" << "";
-    QTest::newRow("local folder name") << true << "www" << int(ContentChoice::MissingLocalFile) << "" << "";
+                                      << "file:///android_asset/www/index.html"
+                                      << "www/index.html";
+    QTest::newRow("local missing") << true << "game \"x\".html" << int(ContentChoice::MissingLocalFile) << ""
+                                   << "";
+    QTest::newRow("local folder name") << true << "www" << int(ContentChoice::MissingLocalFile) << ""
+                                       << "";
   }
   void contentAddress() {
     QFETCH(bool, local);
@@ -397,7 +438,8 @@ class TestLoomwrightCoreProject : public QObject {
     QTest::addColumn<QString>("storeFile");
     QTest::addColumn<QString>("golden");
     QTest::newRow("android windows") << int(WizardKind::Android) << int(Flavour::Windows)
-                                     << "C:\\keys\\my apps\\\\app.keystore" << "ant/android-windows.properties";
+                                     << "C:\\keys\\my apps\\\\app.keystore"
+                                     << "ant/android-windows.properties";
     QTest::newRow("kindle linux") << int(WizardKind::Kindle) << int(Flavour::Linux) << "/home/me/keys/app.jks"
                                   << "ant/kindle-linux.properties";
   }
@@ -420,18 +462,25 @@ class TestLoomwrightCoreProject : public QObject {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("variables");  // name, value, ...
-    QTest::newRow("both") << " store pw " << "key pw"
+    QTest::newRow("both") << " store pw "
+                          << "key pw"
                           << QStringList{kKeyPasswordVariable, "key pw", kStorePasswordVariable, " store pw "};
-    QTest::newRow("key blank") << "secret" << "   " << QStringList{kStorePasswordVariable, "secret"};
-    QTest::newRow("store blank") << "\t" << "k" << QStringList{kKeyPasswordVariable, "k"};
-    QTest::newRow("none") << "" << "" << QStringList{};
-    QTest::newRow("cmd and properties syntax") << "a\"b&c\\" << "x=y:z#!%\u00e9\\\\"
-                                               << QStringList{kKeyPasswordVariable, "x=y:z#!%\u00e9\\\\",
-                                                              kStorePasswordVariable, "a\"b&c\\"};
+    QTest::newRow("key blank") << "secret"
+                               << "   " << QStringList{kStorePasswordVariable, "secret"};
+    QTest::newRow("store blank") << "\t"
+                                 << "k" << QStringList{kKeyPasswordVariable, "k"};
+    QTest::newRow("none") << ""
+                          << "" << QStringList{};
+    QTest::newRow("cmd and properties syntax")
+        << "a\"b&c\\"
+        << "x=y:z#!%\u00e9\\\\"
+        << QStringList{kKeyPasswordVariable, "x=y:z#!%\u00e9\\\\", kStorePasswordVariable, "a\"b&c\\"};
     // Ant's <property environment> reads "$$" as '$' and ${name} as a
     // property.
-    QTest::newRow("Ant's syntax") << "$${key.alias}$" << "$"
-                                  << QStringList{kKeyPasswordVariable, "$$", kStorePasswordVariable, "$$$${key.alias}$$"};
+    QTest::newRow("Ant's syntax") << "$${key.alias}$"
+                                  << "$"
+                                  << QStringList{kKeyPasswordVariable, "$$", kStorePasswordVariable,
+                                                 "$$$${key.alias}$$"};
   }
   void signingEnvironmentHoldsThePasswordsOnlyWhenSet() {
     QFETCH(QString, store);
@@ -456,11 +505,16 @@ class TestLoomwrightCoreProject : public QObject {
   void antFolder_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("windows") << "C:\\ant\\bin\\ant.bat" << "C:\\ant\\bin";
-    QTest::newRow("slash") << "C:/ant/bin/ant.bat" << "C:/ant/bin";
-    QTest::newRow("drive root") << "C:\\ant.bat" << "C:\\";
-    QTest::newRow("linux") << "/opt/ant/bin/ant" << "/opt/ant/bin";
-    QTest::newRow("linux root") << "/ant" << "/";
+    QTest::newRow("windows") << "C:\\ant\\bin\\ant.bat"
+                             << "C:\\ant\\bin";
+    QTest::newRow("slash") << "C:/ant/bin/ant.bat"
+                           << "C:/ant/bin";
+    QTest::newRow("drive root") << "C:\\ant.bat"
+                                << "C:\\";
+    QTest::newRow("linux") << "/opt/ant/bin/ant"
+                           << "/opt/ant/bin";
+    QTest::newRow("linux root") << "/ant"
+                                << "/";
   }
   void antFolder() {
     QFETCH(QString, path);
@@ -473,12 +527,18 @@ class TestLoomwrightCoreProject : public QObject {
     QTest::addColumn<QString>("jdk");
     QTest::addColumn<QString>("ant");
     QTest::addColumn<QString>("golden");
-    QTest::newRow("windows") << int(Flavour::Windows) << "C:\\Program Files\\Java\\jdk1.8" << "C:\\ant\\bin\\ant.bat"
+    QTest::newRow("windows") << int(Flavour::Windows) << "C:\\Program Files\\Java\\jdk1.8"
+                             << "C:\\ant\\bin\\ant.bat"
                              << "ant/build.bat";
-    QTest::newRow("windows percent") << int(Flavour::Windows) << "C:\\100%\\jdk" << "D:\\tools & more\\ant.bat"
+    QTest::newRow("windows percent") << int(Flavour::Windows) << "C:\\100%\\jdk"
+                                     << "D:\\tools & more\\ant.bat"
                                      << "ant/build-percent.bat";
-    QTest::newRow("linux") << int(Flavour::Linux) << "/usr/lib/jvm/java-17" << "/usr/share/ant/bin/ant" << "ant/build.sh";
-    QTest::newRow("linux quote") << int(Flavour::Linux) << "/opt/it's $HOME" << "/opt/a`b`/ant" << "ant/build-quote.sh";
+    QTest::newRow("linux") << int(Flavour::Linux) << "/usr/lib/jvm/java-17"
+                           << "/usr/share/ant/bin/ant"
+                           << "ant/build.sh";
+    QTest::newRow("linux quote") << int(Flavour::Linux) << "/opt/it's $HOME"
+                                 << "/opt/a`b`/ant"
+                                 << "ant/build-quote.sh";
   }
   void buildScript() {
     QFETCH(int, flavour);
@@ -505,10 +565,11 @@ class TestLoomwrightCoreProject : public QObject {
     const QString bin = dir.filePath("it's $HOME `x`");
     QVERIFY(QDir().mkpath(bin));
     const QString fakeAnt = bin + "/ant";
-    QVERIFY(qb::WriteFileAtomic(fakeAnt, "#!/bin/sh\necho \"JAVA_HOME=$JAVA_HOME\"\n"
-                                         "for a in \"$@\"; do echo \"arg=$a\"; done\n"
-                                         "printf 'store=[%s]\\nkey=[%s]\\n' \"${LOOMWRIGHT_KEY_STORE_PASSWORD-unset}\" "
-                                         "\"${LOOMWRIGHT_KEY_ALIAS_PASSWORD-unset}\"\n"));
+    QVERIFY(qb::WriteFileAtomic(fakeAnt,
+                                "#!/bin/sh\necho \"JAVA_HOME=$JAVA_HOME\"\n"
+                                "for a in \"$@\"; do echo \"arg=$a\"; done\n"
+                                "printf 'store=[%s]\\nkey=[%s]\\n' \"${LOOMWRIGHT_KEY_STORE_PASSWORD-unset}\" "
+                                "\"${LOOMWRIGHT_KEY_ALIAS_PASSWORD-unset}\"\n"));
     QFile::setPermissions(fakeAnt, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The script, and the same script with its last line (exit) replaced by
     // a look at what it still holds.
@@ -552,14 +613,15 @@ class TestLoomwrightCoreProject : public QObject {
   void createProjectCommand() {
     const auto spec = CreateProjectSpec(Flavour::Windows, "C:\\sdk", 19, "LameX", "C:\\work\\My \"X\"", "com.lame.app");
     QCOMPARE(spec.program, QString("C:\\sdk\\tools\\android.bat"));
-    QCOMPARE(spec.arguments, QStringList({"-s", "create", "project", "--target", "android-19", "--name", "LameX",
-                                          "--path", "C:\\work\\My \"X\"", "--activity", "LameX", "--package",
-                                          "com.lame.app"}));
+    QCOMPARE(spec.arguments,
+             QStringList({"-s", "create", "project", "--target", "android-19", "--name", "LameX", "--path",
+                          "C:\\work\\My \"X\"", "--activity", "LameX", "--package", "com.lame.app"}));
     QCOMPARE(CreateProjectCommandLine(Flavour::Windows, "C:\\sdk", 19, "LameX", "C:\\work\\My \"X\"", "com.lame.app"),
              QString("C:\\sdk\\tools\\android.bat -s create project --target android-19 --name LameX --path "
                      "\"C:\\work\\My \"\"X\"\"\" --activity LameX --package com.lame.app"));
     QCOMPARE(CreateProjectSpec(Flavour::Linux, "/sdk", 8, "A", "/w/A", "a.b").program, QString("/sdk/tools/android"));
-    QCOMPARE(WindowsConsoleParameters("C:\\work\\Tom & Jerry"), QString("/v:off /k cd /d \"C:\\work\\Tom & Jerry\" & build.bat"));
+    QCOMPARE(WindowsConsoleParameters("C:\\work\\Tom & Jerry"),
+             QString("/v:off /k cd /d \"C:\\work\\Tom & Jerry\" & build.bat"));
     QVERIFY(CheckWindowsConsoleFolder("C:\\work\\Tom & Jerry", nullptr));
     QString error;
     QVERIFY(!CheckWindowsConsoleFolder("C:\\100%PATH%\\x", &error));
@@ -581,9 +643,9 @@ class TestLoomwrightCoreProject : public QObject {
     QVERIFY(qb::WriteFileAtomic(p + "/libs/old.jar", "x"));
     QVERIFY(qb::WriteFileAtomic(p + "/libs/.hidden/.x", "x"));
     QVERIFY(qb::WriteFileAtomic(p + "/assets/index.html", "keep"));
-    QVERIFY(QFile::link(outside, p + "/src/com/linked"));               // link to a folder outside
+    QVERIFY(QFile::link(outside, p + "/src/com/linked"));              // link to a folder outside
     QVERIFY(QFile::link(outside + "/canary.txt", p + "/libs/c.txt"));  // link to a file outside
-    QVERIFY(QFile::link(p + "/nowhere", p + "/libs/broken"));         // dangling link
+    QVERIFY(QFile::link(p + "/nowhere", p + "/libs/broken"));          // dangling link
 
     QVERIFY(EmptyFolder(p + "/src"));
     QVERIFY(EmptyFolder(p + "/libs"));
@@ -661,23 +723,40 @@ class TestLoomwrightCoreProject : public QObject {
     QTest::addColumn<QString>("workspace");  // "@" is the temporary output folder
     QTest::addColumn<QString>("project");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("named project") << "@" << "LameX" << true;
-    QTest::newRow("name with a dot") << "@" << "Lame.X" << true;
-    QTest::newRow("empty name") << "@" << "" << false;
-    QTest::newRow("dot") << "@" << "." << false;
-    QTest::newRow("dot dot") << "@" << ".." << false;
-    QTest::newRow("blank") << "@" << " " << false;
-    QTest::newRow("leading blank") << "@" << " LameX" << false;
-    QTest::newRow("trailing blank") << "@" << "LameX " << false;
-    QTest::newRow("tab") << "@" << "\t" << false;
-    QTest::newRow("slash") << "@" << "a/b" << false;
-    QTest::newRow("up and out") << "@" << "../out" << false;
-    QTest::newRow("backslash") << "@" << "a\\b" << false;
-    QTest::newRow("drive colon") << "@" << "C:x" << false;
-    QTest::newRow("line break") << "@" << "Lame\nX" << false;
-    QTest::newRow("no output folder") << "" << "LameX" << false;
-    QTest::newRow("relative output folder") << "work" << "LameX" << false;
-    QTest::newRow("missing output folder") << "@/missing" << "LameX" << false;
+    QTest::newRow("named project") << "@"
+                                   << "LameX" << true;
+    QTest::newRow("name with a dot") << "@"
+                                     << "Lame.X" << true;
+    QTest::newRow("empty name") << "@"
+                                << "" << false;
+    QTest::newRow("dot") << "@"
+                         << "." << false;
+    QTest::newRow("dot dot") << "@"
+                             << ".." << false;
+    QTest::newRow("blank") << "@"
+                           << " " << false;
+    QTest::newRow("leading blank") << "@"
+                                   << " LameX" << false;
+    QTest::newRow("trailing blank") << "@"
+                                    << "LameX " << false;
+    QTest::newRow("tab") << "@"
+                         << "\t" << false;
+    QTest::newRow("slash") << "@"
+                           << "a/b" << false;
+    QTest::newRow("up and out") << "@"
+                                << "../out" << false;
+    QTest::newRow("backslash") << "@"
+                               << "a\\b" << false;
+    QTest::newRow("drive colon") << "@"
+                                 << "C:x" << false;
+    QTest::newRow("line break") << "@"
+                                << "Lame\nX" << false;
+    QTest::newRow("no output folder") << ""
+                                      << "LameX" << false;
+    QTest::newRow("relative output folder") << "work"
+                                            << "LameX" << false;
+    QTest::newRow("missing output folder") << "@/missing"
+                                           << "LameX" << false;
   }
   void buildFoldersOnlyOfTheProjectsOwnFolder() {
     QFETCH(QString, workspace);

@@ -68,7 +68,8 @@ Documented FromReadme() {
   const QString section = readme.mid(start, readme.indexOf("\n#", start + 1) - start);
   Documented d;
   d.example = section.section("```xml\n", 1, 1).section("```", 0, 0);
-  for (const auto& m : QRegularExpression("^\\| `(\\w+)` \\|", QRegularExpression::MultilineOption).globalMatch(section))
+  for (const auto& m :
+       QRegularExpression("^\\| `(\\w+)` \\|", QRegularExpression::MultilineOption).globalMatch(section))
     d.elements << m.captured(1);
   return d;
 }
@@ -94,7 +95,8 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QVERIFY2(lw::WriteProjectFile(path, p, &error), qPrintable(error));
 
     const QByteArray bytes = qbtest::ReadAll(path);
-    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<LoomwrightProject version=\"1\">\r\n"));
+    QVERIFY(
+        bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<LoomwrightProject version=\"1\">\r\n"));
     QVERIFY(!bytes.contains("Pass"));  // no password field at all
 
     const lw::ProjectFileRead read = lw::ReadProjectFile(path);
@@ -140,15 +142,21 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QTest::addColumn<QString>("element");  // "-": none
     QTest::addColumn<int>("kind");         // -1: refused
     QTest::addColumn<QString>("message");
-    QTest::newRow("no element") << "Android" << "-" << int(lw::PackageKind::Apk) << "";
-    QTest::newRow("apk") << "Android" << "<Package>apk</Package>" << int(lw::PackageKind::Apk) << "";
-    QTest::newRow("aab") << "Android" << "<Package>aab</Package>" << int(lw::PackageKind::Bundle) << "";
-    QTest::newRow("AAB with blanks") << "Android" << "<Package> AAB </Package>" << int(lw::PackageKind::Bundle) << "";
-    QTest::newRow("unknown") << "Android" << "<Package>zip</Package>" << -1
+    QTest::newRow("no element") << "Android"
+                                << "-" << int(lw::PackageKind::Apk) << "";
+    QTest::newRow("apk") << "Android"
+                         << "<Package>apk</Package>" << int(lw::PackageKind::Apk) << "";
+    QTest::newRow("aab") << "Android"
+                         << "<Package>aab</Package>" << int(lw::PackageKind::Bundle) << "";
+    QTest::newRow("AAB with blanks") << "Android"
+                                     << "<Package> AAB </Package>" << int(lw::PackageKind::Bundle) << "";
+    QTest::newRow("unknown") << "Android"
+                             << "<Package>zip</Package>" << -1
                              << "The field \"Package\" of the project file must be \"apk\" or \"aab\", not \"zip\".";
-    QTest::newRow("Kindle apk") << "Kindle" << "<Package>apk</Package>" << int(lw::PackageKind::Apk) << "";
-    QTest::newRow("Kindle aab") << "Kindle" << "<Package>aab</Package>" << -1
-                                << "A Kindle Fire project is built as an APK";
+    QTest::newRow("Kindle apk") << "Kindle"
+                                << "<Package>apk</Package>" << int(lw::PackageKind::Apk) << "";
+    QTest::newRow("Kindle aab") << "Kindle"
+                                << "<Package>aab</Package>" << -1 << "A Kindle Fire project is built as an APK";
   }
   void packageKindIsRead() {
     QFETCH(QString, variant);
@@ -182,49 +190,83 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("replace");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not XML") << "</LoomwrightProject>" << "" << "Lame.lwproj";
-    QTest::newRow("another XML file") << "LoomwrightProject" << "Loomwright" << "is not a Loomwright project file";
-    QTest::newRow("no format version") << " version=\"1\">" << ">" << "names no project format version";
-    QTest::newRow("future version") << "version=\"1\">" << "version=\"2\">"
+    QTest::newRow("not XML") << "</LoomwrightProject>"
+                             << ""
+                             << "Lame.lwproj";
+    QTest::newRow("another XML file") << "LoomwrightProject"
+                                      << "Loomwright"
+                                      << "is not a Loomwright project file";
+    QTest::newRow("no format version") << " version=\"1\">"
+                                       << ">"
+                                       << "names no project format version";
+    QTest::newRow("future version") << "version=\"1\">"
+                                    << "version=\"2\">"
                                     << "was written by a newer Loomwright (project format 2); this Loomwright reads "
                                        "format 1.\rPlease update Loomwright to open it.";
-    QTest::newRow("missing package") << "<PackageId>com.lame.app</PackageId>" << ""
+    QTest::newRow("missing package") << "<PackageId>com.lame.app</PackageId>"
+                                     << ""
                                      << "The project file has no field \"PackageId\".";
-    QTest::newRow("missing version code") << "<VersionCode>7</VersionCode>" << ""
+    QTest::newRow("missing version code") << "<VersionCode>7</VersionCode>"
+                                          << ""
                                           << "The project file has no field \"VersionCode\".";
-    QTest::newRow("blank application name") << "<AppName>Lame</AppName>" << "<AppName> </AppName>"
+    QTest::newRow("blank application name") << "<AppName>Lame</AppName>"
+                                            << "<AppName> </AppName>"
                                             << "The field \"AppName\" of the project file is empty.";
     QTest::newRow("version code not a number")
-        << "<VersionCode>7</VersionCode>" << "<VersionCode>seven</VersionCode>"
+        << "<VersionCode>7</VersionCode>"
+        << "<VersionCode>seven</VersionCode>"
         << "The field \"VersionCode\" of the project file must be a whole number from 1 to 2100000000, not \"seven\".";
-    QTest::newRow("version code 0") << "<VersionCode>7</VersionCode>" << "<VersionCode>0</VersionCode>"
+    QTest::newRow("version code 0") << "<VersionCode>7</VersionCode>"
+                                    << "<VersionCode>0</VersionCode>"
                                     << "must be a whole number from 1 to 2100000000, not \"0\"";
     QTest::newRow("version code above Android's") << "<VersionCode>7</VersionCode>"
                                                   << "<VersionCode>2100000001</VersionCode>"
                                                   << "not \"2100000001\"";
-    QTest::newRow("boolean of words") << "<HideMenu>0</HideMenu>" << "<HideMenu>maybe</HideMenu>"
+    QTest::newRow("boolean of words") << "<HideMenu>0</HideMenu>"
+                                      << "<HideMenu>maybe</HideMenu>"
                                       << "The field \"HideMenu\" of the project file must be -1 (yes) or 0 (no), not "
                                          "\"maybe\".";
-    QTest::newRow("unknown variant") << "<Variant>Android</Variant>" << "<Variant>Tablet</Variant>"
+    QTest::newRow("unknown variant") << "<Variant>Android</Variant>"
+                                     << "<Variant>Tablet</Variant>"
                                      << "unknown variant \"Tablet\"";
-    QTest::newRow("variant in other letter case") << "<Variant>Android</Variant>" << "<Variant>android</Variant>"
+    QTest::newRow("variant in other letter case") << "<Variant>Android</Variant>"
+                                                  << "<Variant>android</Variant>"
                                                   << "unknown variant \"android\"";
-    QTest::newRow("package without a dot") << "com.lame.app" << "lameapp" << "Invalid package name format!";
-    QTest::newRow("package of a Java keyword") << "com.lame.app" << "com.new.app" << "new";
-    QTest::newRow("target not a platform") << "android-34" << "android-x" << "The target \"android-x\" is no Android";
-    QTest::newRow("target below the lowest") << "android-34" << "android-7" << "below android-8";
-    QTest::newRow("version name of letters") << "<VersionName>2.1</VersionName>" << "<VersionName>2.1-beta</VersionName>"
+    QTest::newRow("package without a dot") << "com.lame.app"
+                                           << "lameapp"
+                                           << "Invalid package name format!";
+    QTest::newRow("package of a Java keyword") << "com.lame.app"
+                                               << "com.new.app"
+                                               << "new";
+    QTest::newRow("target not a platform") << "android-34"
+                                           << "android-x"
+                                           << "The target \"android-x\" is no Android";
+    QTest::newRow("target below the lowest") << "android-34"
+                                             << "android-7"
+                                             << "below android-8";
+    QTest::newRow("version name of letters") << "<VersionName>2.1</VersionName>"
+                                             << "<VersionName>2.1-beta</VersionName>"
                                              << "may hold only digits and dots";
-    QTest::newRow("missing icon") << "<Icon/>" << "<Icon>gone.png</Icon>" << "gone.png";
-    QTest::newRow("icon not square") << "<Icon/>" << "<Icon>wide.png</Icon>"
+    QTest::newRow("missing icon") << "<Icon/>"
+                                  << "<Icon>gone.png</Icon>"
+                                  << "gone.png";
+    QTest::newRow("icon not square") << "<Icon/>"
+                                     << "<Icon>wide.png</Icon>"
                                      << "Application icon must be square image.\r\"{folder}/wide.png\" is";
-    QTest::newRow("icon too small") << "<Icon/>" << "<Icon>small.png</Icon>" << "Image is too small!";
-    QTest::newRow("icon no picture") << "<Icon/>" << "<Icon>Lame.lwproj</Icon>" << "can't be used";
-    QTest::newRow("icon background no colour") << "<Icon/>" << "<Icon/><IconBackground>blue</IconBackground>"
+    QTest::newRow("icon too small") << "<Icon/>"
+                                    << "<Icon>small.png</Icon>"
+                                    << "Image is too small!";
+    QTest::newRow("icon no picture") << "<Icon/>"
+                                     << "<Icon>Lame.lwproj</Icon>"
+                                     << "can't be used";
+    QTest::newRow("icon background no colour") << "<Icon/>"
+                                               << "<Icon/><IconBackground>blue</IconBackground>"
                                                << "The icon background \"blue\" is no colour";
-    QTest::newRow("missing monochrome icon") << "<Icon/>" << "<Icon/><MonochromeIcon>gone.png</MonochromeIcon>"
+    QTest::newRow("missing monochrome icon") << "<Icon/>"
+                                             << "<Icon/><MonochromeIcon>gone.png</MonochromeIcon>"
                                              << "The monochrome icon \"{folder}/gone.png\" can't be used";
-    QTest::newRow("monochrome icon not square") << "<Icon/>" << "<Icon/><MonochromeIcon>wide.png</MonochromeIcon>"
+    QTest::newRow("monochrome icon not square") << "<Icon/>"
+                                                << "<Icon/><MonochromeIcon>wide.png</MonochromeIcon>"
                                                 << "The monochrome icon \"{folder}/wide.png\" can't be used: "
                                                    "Application icon must be square image.";
     // A repeated field is refused by its name, whichever it is.
@@ -234,15 +276,19 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QTest::newRow("application name thrice") << "<AppName>Lame</AppName>"
                                              << "<AppName>Lame</AppName><AppName>B</AppName><AppName>C</AppName>"
                                              << "The field \"AppName\" is in the project file 3 times";
-    QTest::newRow("optional field twice") << "<Icon/>" << "<Icon/><IconBackground>#ffffff</IconBackground>"
-                                                          "<IconBackground>#000000</IconBackground>"
+    QTest::newRow("optional field twice") << "<Icon/>"
+                                          << "<Icon/><IconBackground>#ffffff</IconBackground>"
+                                             "<IconBackground>#000000</IconBackground>"
                                           << "The field \"IconBackground\" is in the project file 2 times";
     // Names that become file and folder names must fit the file system.
-    QTest::newRow("package of 100000 letters") << "com.lame.app" << "com." + QString(100000, 'a')
-                                               << "of the package name is 100000 letters long";
-    QTest::newRow("package part of 256 letters") << "com.lame.app" << "com." + QString(256, 'a') + ".app"
+    QTest::newRow("package of 100000 letters")
+        << "com.lame.app"
+        << "com." + QString(100000, 'a') << "of the package name is 100000 letters long";
+    QTest::newRow("package part of 256 letters") << "com.lame.app"
+                                                 << "com." + QString(256, 'a') + ".app"
                                                  << "of the package name is 256 letters long";
-    QTest::newRow("package too deep") << "com.lame.app" << "com." + (QString(250, 'a') + '.').repeated(17) + "app"
+    QTest::newRow("package too deep") << "com.lame.app"
+                                      << "com." + (QString(250, 'a') + '.').repeated(17) + "app"
                                       << "longer than the 4095 letters";
     QTest::newRow("project name of 224 letters") << "<Project>Lame</Project>"
                                                  << "<Project>" + QString(224, 'L') + "</Project>"
@@ -328,13 +374,14 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QTemporaryDir work;
     QVERIFY(QDir().mkpath(work.path() + "/Elsewhere"));
     const QString path = work.path() + "/Elsewhere/Lame.lwproj";
-    QVERIFY(qb::WriteFileAtomic(path, "<LoomwrightProject version=\"1\"><Variant>Kindle</Variant>"
-                                      "<Project>Lame</Project><AppName>Lame</AppName>"
-                                      "<PackageId>nodot</PackageId><Target>android-16</Target>"
-                                      "<LocalContent>0</LocalContent><AppURL>http://x</AppURL>"
-                                      "<Fullscreen>0</Fullscreen><HideMenu>0</HideMenu><NoCache>-1</NoCache>"
-                                      "<VersionCode>-3</VersionCode><VersionName>1.0</VersionName>"
-                                      "</LoomwrightProject>"));
+    QVERIFY(qb::WriteFileAtomic(path,
+                                "<LoomwrightProject version=\"1\"><Variant>Kindle</Variant>"
+                                "<Project>Lame</Project><AppName>Lame</AppName>"
+                                "<PackageId>nodot</PackageId><Target>android-16</Target>"
+                                "<LocalContent>0</LocalContent><AppURL>http://x</AppURL>"
+                                "<Fullscreen>0</Fullscreen><HideMenu>0</HideMenu><NoCache>-1</NoCache>"
+                                "<VersionCode>-3</VersionCode><VersionName>1.0</VersionName>"
+                                "</LoomwrightProject>"));
     const lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(!read.project);
     QCOMPARE(read.problems.size(), 4);
@@ -376,7 +423,8 @@ class TestLoomwrightCoreProjectFile : public QObject {
       if (item == "-") continue;
       if (item.startsWith("project:")) {
         lw::ProjectFile other = p;
-        other.kind = item.section(':', 1).section(',', 0, 0) == "Kindle" ? lw::WizardKind::Kindle : lw::WizardKind::Android;
+        other.kind =
+            item.section(':', 1).section(',', 0, 0) == "Kindle" ? lw::WizardKind::Kindle : lw::WizardKind::Android;
         other.packageId = item.section(',', 1);
         QVERIFY(lw::WriteProjectFile(lw::ProjectFilePath(folder, p.project), other, nullptr));
       } else if (item.endsWith('/')) {

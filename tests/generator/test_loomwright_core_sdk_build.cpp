@@ -132,10 +132,14 @@ class TestLoomwrightCoreSdkBuild : public QObject {
   void versionsOrder_data() {
     QTest::addColumn<QString>("older");
     QTest::addColumn<QString>("newer");
-    QTest::newRow("numbers, not text") << "9.0.0" << "34.0.0";
-    QTest::newRow("minor") << "34.0.0" << "34.1.0";
-    QTest::newRow("pre-release first") << "35.0.0-rc1" << "35.0.0";
-    QTest::newRow("fewer parts") << "30.0" << "30.0.3";
+    QTest::newRow("numbers, not text") << "9.0.0"
+                                       << "34.0.0";
+    QTest::newRow("minor") << "34.0.0"
+                           << "34.1.0";
+    QTest::newRow("pre-release first") << "35.0.0-rc1"
+                                       << "35.0.0";
+    QTest::newRow("fewer parts") << "30.0"
+                                 << "30.0.3";
   }
   void versionsOrder() {
     QFETCH(QString, older);
@@ -158,8 +162,7 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QTest::newRow("newest without apksigner") << QStringList{"aapt2", "zipalign", "d8"} << kAll << "9.0.0" << true;
     QTest::newRow("aapt only") << QStringList{"aapt", "zipalign", "d8", "apksigner"} << QStringList() << "35.0.0"
                                << false;
-    QTest::newRow("no resource compiler") << QStringList{"zipalign", "d8", "apksigner"} << QStringList() << ""
-                                          << false;
+    QTest::newRow("no resource compiler") << QStringList{"zipalign", "d8", "apksigner"} << QStringList() << "" << false;
     QTest::newRow("no zipalign") << QStringList{"aapt2", "d8", "apksigner"} << QStringList() << "" << false;
   }
   void buildToolsFound() {
@@ -218,8 +221,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QTest::newRow("no java") << false << QStringList{"java"} << "Can't find the /bin/java in";
     QTest::newRow("android needs no webview") << false << QStringList{"webview"} << "";
     QTest::newRow("kindle, no webview") << true << QStringList{"webview"} << "Can't find the /awv_interface.jar in";
-    QTest::newRow("kindle, no factory jar") << true << QStringList{"factory"}
-                                            << "Can't find the /awv_android_factory.jar in";
+    QTest::newRow("kindle, no factory jar")
+        << true << QStringList{"factory"} << "Can't find the /awv_android_factory.jar in";
   }
   void toolCheckInOrder() {
     QFETCH(bool, kindle);
@@ -233,8 +236,7 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     if (!missing.contains("javac")) Touch(where.jdk + "/bin/javac");
     if (!missing.contains("java")) Touch(where.jdk + "/bin/java");
     if (!missing.contains("webview")) Touch(where.webView + "/awv_interface.jar");
-    if (!missing.contains("webview") && !missing.contains("factory"))
-      Touch(where.webView + "/awv_android_factory.jar");
+    if (!missing.contains("webview") && !missing.contains("factory")) Touch(where.webView + "/awv_android_factory.jar");
     QString problem;
     QCOMPARE(CheckCurrentSdkTools(Flavour::Linux, kindle, where, &problem), message.isEmpty());
     if (message.isEmpty()) {
@@ -255,8 +257,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QTest::addColumn<QString>("message");  // "" no problem of the folder itself
     QTest::newRow("not set") << "" << false << "The Android SDK folder is not set yet.";
     QTest::newRow("empty folder") << "" << true << "Can't find the Android build tools or tools/android";
-    QTest::newRow("today's layout without build tools") << "platform-tools/adb" << true
-                                                        << "Can't find the Android build tools or tools/android";
+    QTest::newRow("today's layout without build tools")
+        << "platform-tools/adb" << true << "Can't find the Android build tools or tools/android";
     QTest::newRow("older SDK") << "tools/android" << true << "";
     QTest::newRow("build-tools folder") << "build-tools/34.0.0/aapt2" << true << "";
   }
@@ -323,8 +325,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
   void windowsCommandLines() {
     const SdkBuildPlan plan = WindowsPlan();
     const QString p = plan.projectFolder;
-    const QStringList versions{"--min-sdk-version", "17", "--target-sdk-version", "34", "--version-code", "12",
-                               "--version-name", "1.2 \"beta\" & $HOME"};
+    const QStringList versions{"--min-sdk-version", "17", "--target-sdk-version", "34",
+                               "--version-code",    "12", "--version-name",       "1.2 \"beta\" & $HOME"};
     qb::ProcessSpec s = Aapt2CompileSpec(plan);
     QCOMPARE(s.program, plan.tools.aapt2);
     QCOMPARE(s.arguments, QStringList({"compile", "--dir", p + "\\res", "-o", p + "\\bin\\compiled-res.zip"}));
@@ -342,10 +344,9 @@ class TestLoomwrightCoreSdkBuild : public QObject {
                               versions);
     s = JavacSpec(plan, {p + "\\src\\LameX.java"}, {p + "\\libs\\a.jar", p + "\\libs\\b.jar"});
     QCOMPARE(s.program, QString("C:\\jdk\\bin\\javac.exe"));
-    QCOMPARE(s.arguments,
-             QStringList({"--release", "8", "-encoding", "UTF-8", "-Xlint:-options", "-classpath",
-                          plan.platformJar + ";" + p + "\\libs\\a.jar;" + p + "\\libs\\b.jar", "-d",
-                          p + "\\bin\\classes", p + "\\src\\LameX.java"}));
+    QCOMPARE(s.arguments, QStringList({"--release", "8", "-encoding", "UTF-8", "-Xlint:-options", "-classpath",
+                                       plan.platformJar + ";" + p + "\\libs\\a.jar;" + p + "\\libs\\b.jar", "-d",
+                                       p + "\\bin\\classes", p + "\\src\\LameX.java"}));
     s = D8Spec(plan, {p + "\\bin\\classes\\R$string.class", p + "\\libs\\a.jar"});
     QCOMPARE(s.program, plan.java);
     QCOMPARE(s.arguments, QStringList({"-cp", plan.tools.d8Jar, "com.android.tools.r8.D8", "--release", "--min-api",
@@ -353,7 +354,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
                                        p + "\\bin\\classes\\R$string.class", p + "\\libs\\a.jar"}));
     s = ZipalignSpec(plan);
     QCOMPARE(s.program, plan.tools.zipalign);
-    QCOMPARE(s.arguments, QStringList({"-p", "-f", "4", p + "\\bin\\LameX-unaligned.apk", p + "\\bin\\LameX-aligned.apk"}));
+    QCOMPARE(s.arguments,
+             QStringList({"-p", "-f", "4", p + "\\bin\\LameX-unaligned.apk", p + "\\bin\\LameX-aligned.apk"}));
     s = ApksignerSignSpec(plan);
     QCOMPARE(s.program, plan.java);
     QCOMPARE(s.arguments,
@@ -387,11 +389,10 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QVERIFY(!Aapt2LinkSpec(WindowsPlan()).arguments.contains("--proto-format"));
     qb::ProcessSpec s = JarsignerSignSpec(plan);
     QCOMPARE(s.program, plan.jarsigner);
-    QCOMPARE(s.arguments,
-             QStringList({"-keystore", plan.storeFile, "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD",
-                          "-keypass:env", "LOOMWRIGHT_KEY_ALIAS_PASSWORD", "-sigalg", "SHA256withRSA", "-digestalg",
-                          "SHA-256", "-signedjar", p + "\\bin\\LameX-signed.aab", p + "\\bin\\LameX-unsigned.aab",
-                          "my key"}));
+    QCOMPARE(s.arguments, QStringList({"-keystore", plan.storeFile, "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD",
+                                       "-keypass:env", "LOOMWRIGHT_KEY_ALIAS_PASSWORD", "-sigalg", "SHA256withRSA",
+                                       "-digestalg", "SHA-256", "-signedjar", p + "\\bin\\LameX-signed.aab",
+                                       p + "\\bin\\LameX-unsigned.aab", "my key"}));
     QVERIFY(s.environment.isEmpty());
     QCOMPARE(JarsignerVerifySpec(plan).arguments, QStringList({"-verify", p + "\\bin\\LameX-signed.aab"}));
     QCOMPARE(BuildFilesOf(plan).finalBundle, p + "\\APK-Final\\LameX.aab");
@@ -400,9 +401,9 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QVERIFY(!JarsignerSignSpec(noKey).arguments.contains("-keypass:env"));
     s = CertificateListSpec(Flavour::Windows, "C:\\jdk", plan.storeFile, "my key");
     QCOMPARE(s.program, QString("C:\\jdk\\bin\\keytool.exe"));
-    QCOMPARE(s.arguments, QStringList({"-J-Duser.language=en", "-J-Duser.country=US", "-list", "-v", "-keystore",
-                                       plan.storeFile, "-alias", "my key", "-storepass:env",
-                                       "LOOMWRIGHT_KEY_STORE_PASSWORD"}));
+    QCOMPARE(s.arguments,
+             QStringList({"-J-Duser.language=en", "-J-Duser.country=US", "-list", "-v", "-keystore", plan.storeFile,
+                          "-alias", "my key", "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD"}));
     // An EC or DSA key signs with its own algorithm.
     SdkBuildPlan ec = plan;
     ec.signatureAlgorithm = SignatureAlgorithmFor({QStringLiteral("EC"), 256});
@@ -425,9 +426,11 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QTest::addColumn<QString>("store");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("both, as typed") << " st$re %p! " << "k\"ey ä" << QStringList{"LOOMWRIGHT_KEY_ALIAS_PASSWORD",
-                                                                                "LOOMWRIGHT_KEY_STORE_PASSWORD"};
-    QTest::newRow("blank key") << "store" << "  " << QStringList{"LOOMWRIGHT_KEY_STORE_PASSWORD"};
+    QTest::newRow("both, as typed") << " st$re %p! "
+                                    << "k\"ey ä"
+                                    << QStringList{"LOOMWRIGHT_KEY_ALIAS_PASSWORD", "LOOMWRIGHT_KEY_STORE_PASSWORD"};
+    QTest::newRow("blank key") << "store"
+                               << "  " << QStringList{"LOOMWRIGHT_KEY_STORE_PASSWORD"};
   }
   void apksignerEnvironment() {
     QFETCH(QString, store);
@@ -451,8 +454,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QTest::newRow("C") << int(Flavour::Linux) << QStringList{"LANG=C"} << true;
     QTest::newRow("Latin-1") << int(Flavour::Linux) << QStringList{"LANG=en_US.ISO-8859-1"} << true;
     QTest::newRow("LC_ALL wins") << int(Flavour::Linux) << QStringList{"LC_ALL=POSIX", "LANG=en_US.UTF-8"} << true;
-    QTest::newRow("LC_CTYPE before LANG") << int(Flavour::Linux) << QStringList{"LC_CTYPE=en_US.UTF-8", "LANG=C"}
-                                          << false;
+    QTest::newRow("LC_CTYPE before LANG")
+        << int(Flavour::Linux) << QStringList{"LC_CTYPE=en_US.UTF-8", "LANG=C"} << false;
     QTest::newRow("empty LC_ALL is unset") << int(Flavour::Linux) << QStringList{"LC_ALL=", "LANG=C.UTF-8"} << false;
     QTest::newRow("windows") << int(Flavour::Windows) << QStringList() << false;
   }
@@ -478,8 +481,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     const QString at = "\tat java.base/sun.security.provider.JavaKeyStore.engineLoad(JavaKeyStore.java:813)\n";
     QTest::newRow("JKS, keystore password")
         << "Failed to load signer \"signer #1\"\n"
-           "java.io.IOException: Keystore was tampered with, or password was incorrect\n" + at +
-               "Caused by: java.security.UnrecoverableKeyException: Password verification failed\n" + at
+           "java.io.IOException: Keystore was tampered with, or password was incorrect\n" +
+               at + "Caused by: java.security.UnrecoverableKeyException: Password verification failed\n" + at
         << int(RefusedPassword::Store) << QStringList{"Keystore was tampered with, or password was incorrect"};
     QTest::newRow("PKCS12, keystore password")
         << "java.io.IOException: keystore password was incorrect\n"
@@ -545,9 +548,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     auto tools = std::make_shared<StandInTools>();
     qb::SetProcessRunner(tools);
     QStringList shown;
-    const SdkBuildResult result =
-        RunSdkBuild(request, FindCurrentBuildTools(Flavour::Linux, sdk), lwg::ExtractFrom(pak),
-                    [&](const QString& line) { shown << line; });
+    const SdkBuildResult result = RunSdkBuild(request, FindCurrentBuildTools(Flavour::Linux, sdk),
+                                              lwg::ExtractFrom(pak), [&](const QString& line) { shown << line; });
     qb::SetProcessRunner(nullptr);
 
     QVERIFY2(result.ok, qPrintable(result.error));
@@ -583,7 +585,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     const QByteArray dexBytes = QByteArray("dex\n035\0", 8) + QByteArray(4000, 'd');
     Touch(dir.filePath("classes.dex"), dexBytes);
     QString error;
-    QVERIFY2(AddToZip(apk, {{"classes.dex", dir.filePath("classes.dex")}}, "resources.arsc", &error), qPrintable(error));
+    QVERIFY2(AddToZip(apk, {{"classes.dex", dir.filePath("classes.dex")}}, "resources.arsc", &error),
+             qPrintable(error));
     QCOMPARE(ZipEntry(apk, "classes.dex", &method), dexBytes);
     QCOMPARE(method, ZIP_CM_DEFLATE);
     QVERIFY(ZipEntry(apk, "resources.arsc", &method).startsWith("resources"));

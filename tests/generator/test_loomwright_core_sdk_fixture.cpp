@@ -109,8 +109,8 @@ class TestLoomwrightCoreSdkFixture : public QObject {
     for (int level : {17, 34}) {
       const QString jar = root_ + QString("/sdk/platforms/android-%1/android.jar").arg(level);
       const QString apk = root_ + QString("/app/aapt %1.apk").arg(level);
-      qbtest::ToolRun r = qbtest::RunTool(sdk.buildTools + "/aapt",
-                                          {"package", "-f", "-M", manifest, "-I", jar, "-F", apk});
+      qbtest::ToolRun r =
+          qbtest::RunTool(sdk.buildTools + "/aapt", {"package", "-f", "-M", manifest, "-I", jar, "-F", apk});
       QVERIFY2(r.exitCode == 0, qPrintable(r.output));
       r = qbtest::RunTool(sdk.buildTools + "/aapt2", {"link", "-I", jar, "--manifest", manifest, "-o",
                                                       root_ + QString("/app/aapt2 %1.apk").arg(level)});

@@ -38,11 +38,11 @@ QStringList JavaFiles(const QString& folder) {
 QString BuildFramework(const QString& work, int level, const QString& apk) {
   const QString source = work + "/framework-" + QString::number(level);
   QString error;
-  if (!qbtest::CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-framework"), source, level, &error))
-    return error;
+  if (!qbtest::CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-framework"), source, level, &error)) return error;
   int code = 0;
   const QString out =
-      Run("aapt", {"package", "-f", "-x", "-M", source + "/AndroidManifest.xml", "-S", source + "/res", "-F", apk}, &code);
+      Run("aapt", {"package", "-f", "-x", "-M", source + "/AndroidManifest.xml", "-S", source + "/res", "-F", apk},
+          &code);
   return code == 0 ? QString() : out;
 }
 
@@ -93,8 +93,8 @@ class TestLoomwrightCoreTools : public QObject {
     const QString mini = Run("aapt", {"dump", "xmltree", dir.filePath("mini.apk"), "AndroidManifest.xml"}, &code);
     QString real = Run("aapt", {"dump", "xmltree", dir.filePath("real.apk"), "AndroidManifest.xml"}, &code);
     // The full platform adds its build version attributes to the manifest.
-    const QRegularExpression buildVersion(
-        QStringLiteral("\\n\\s*A: (android:)?(compileSdkVersion|platformBuildVersion)\\w*(\\(0x[0-9a-f]+\\))?=[^\\n]*"));
+    const QRegularExpression buildVersion(QStringLiteral(
+        "\\n\\s*A: (android:)?(compileSdkVersion|platformBuildVersion)\\w*(\\(0x[0-9a-f]+\\))?=[^\\n]*"));
     real.remove(buildVersion);
     QString miniClean = mini;
     miniClean.remove(buildVersion);
@@ -142,15 +142,16 @@ class TestLoomwrightCoreTools : public QObject {
     const QString gen = dir.filePath("gen");
     QDir().mkpath(gen);
     int code = 0;
-    QString out = Run("aapt", {"package", "-f", "-m", "-J", gen, "-M", p + "/AndroidManifest.xml", "-S", p + "/res",
-                               "-I", framework, "-F", dir.filePath("res.ap_")},
+    QString out = Run("aapt",
+                      {"package", "-f", "-m", "-J", gen, "-M", p + "/AndroidManifest.xml", "-S", p + "/res", "-I",
+                       framework, "-F", dir.filePath("res.ap_")},
                       &code);
     QVERIFY2(code == 0, qPrintable(out));
 
     const QString stubs = dir.filePath("stubs");
     QVERIFY2(qbtest::CopyForLevel(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"), stubs, apiLevel, &error),
              qPrintable(error));
-    QCOMPARE(QFileInfo(stubs + "/android/webkit/WebView.java").size() < 
+    QCOMPARE(QFileInfo(stubs + "/android/webkit/WebView.java").size() <
                  QFileInfo(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs/android/webkit/WebView.java")).size(),
              apiLevel < 11);
     const QStringList sources = JavaFiles(p + "/src") + JavaFiles(gen) + JavaFiles(stubs);
@@ -164,9 +165,12 @@ class TestLoomwrightCoreTools : public QObject {
   void textsAreTakenLiterally_data() {
     QTest::addColumn<QString>("appName");
     QTest::addColumn<QString>("url");
-    QTest::newRow("several substitutions") << "%s and %d of %s: 100% %x" << "http://example.com/a%20b%20c?q=%s&n=%d";
-    QTest::newRow("positional and escaped") << "%1$s %2$d %% %n" << "file:///android_asset/index.html";
-    QTest::newRow("reference-like") << "@string/app %s %s" << "?attr/x%d%d";
+    QTest::newRow("several substitutions") << "%s and %d of %s: 100% %x"
+                                           << "http://example.com/a%20b%20c?q=%s&n=%d";
+    QTest::newRow("positional and escaped") << "%1$s %2$d %% %n"
+                                            << "file:///android_asset/index.html";
+    QTest::newRow("reference-like") << "@string/app %s %s"
+                                    << "?attr/x%d%d";
   }
   void textsAreTakenLiterally() {
     QFETCH(QString, appName);
@@ -194,15 +198,17 @@ class TestLoomwrightCoreTools : public QObject {
     int code = 0;
     QString out = Run("aapt2", {"compile", "--dir", p + "/res", "-o", dir.filePath("res.zip")}, &code);
     QVERIFY2(code == 0, qPrintable(out));
-    out = Run("aapt2", {"link", "-I", frameworkRes_, "--manifest", p + "/AndroidManifest.xml", "-o",
-                        dir.filePath("aapt2.apk"), dir.filePath("res.zip")},
+    out = Run("aapt2",
+              {"link", "-I", frameworkRes_, "--manifest", p + "/AndroidManifest.xml", "-o", dir.filePath("aapt2.apk"),
+               dir.filePath("res.zip")},
               &code);
     QVERIFY2(code == 0, qPrintable(out));
     out = Run("aapt2", {"dump", "resources", dir.filePath("aapt2.apk")}, &code);
     QVERIFY2(out.contains(quotedName) && out.contains(quotedUrl), qPrintable(out));
 
-    out = Run("aapt", {"package", "-f", "-M", p + "/AndroidManifest.xml", "-S", p + "/res", "-I", frameworkRes_, "-F",
-                       dir.filePath("aapt.apk")},
+    out = Run("aapt",
+              {"package", "-f", "-M", p + "/AndroidManifest.xml", "-S", p + "/res", "-I", frameworkRes_, "-F",
+               dir.filePath("aapt.apk")},
               &code);
     QVERIFY2(code == 0, qPrintable(out));
     out = Run("aapt", {"dump", "--values", "resources", dir.filePath("aapt.apk")}, &code);
@@ -257,8 +263,9 @@ class TestLoomwrightCoreTools : public QObject {
     const QString apk = dir.filePath("res.ap_");
     QDir().mkpath(gen);
     int code = 0;
-    QString out = Run("aapt", {"package", "-f", "-m", "-J", gen, "-M", p + "/AndroidManifest.xml", "-S", p + "/res",
-                               "-I", frameworkRes_, "-F", apk},
+    QString out = Run("aapt",
+                      {"package", "-f", "-m", "-J", gen, "-M", p + "/AndroidManifest.xml", "-S", p + "/res", "-I",
+                       frameworkRes_, "-F", apk},
                       &code);
     QVERIFY2(code == 0, qPrintable(out));
     out = Run("aapt", {"dump", "--values", "resources", apk}, &code);
@@ -269,8 +276,8 @@ class TestLoomwrightCoreTools : public QObject {
     QVERIFY2(out.contains("package: name='com.lame.app' versionCode='7' versionName='2.1'"), qPrintable(out));
 
     // The activity with R.java against the stand-in Android classes.
-    QStringList sources = JavaFiles(p + "/src") + JavaFiles(gen) +
-                          JavaFiles(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"));
+    QStringList sources =
+        JavaFiles(p + "/src") + JavaFiles(gen) + JavaFiles(QStringLiteral(QB_TEST_DATA_DIR "/android-stubs"));
     out = Run("javac", QStringList{"-nowarn", "-encoding", "UTF-8", "-d", dir.filePath("classes")} + sources, &code);
     QVERIFY2(code == 0, qPrintable(out));
     QVERIFY(QFileInfo::exists(dir.filePath("classes/com/lame/app/LameX.class")));

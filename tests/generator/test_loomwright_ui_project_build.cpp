@@ -208,7 +208,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
   void checkPackage(const QString& apk, const QString& version) {
     int code = 0;
     const QString certs = Run("apksigner", {"verify", "--verbose", "--print-certs", apk}, &code);
-    QVERIFY2(code == 0 && certs.contains("Verified using v2 scheme (APK Signature Scheme v2): true"), qPrintable(certs));
+    QVERIFY2(code == 0 && certs.contains("Verified using v2 scheme (APK Signature Scheme v2): true"),
+             qPrintable(certs));
     const QString badging = Run("aapt", {"dump", "badging", apk});
     QVERIFY2(badging.contains("package: name='com.lame.app' " + version), qPrintable(badging));
     QVERIFY2(badging.contains("targetSdkVersion:'34'"), qPrintable(badging));
@@ -300,7 +301,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     Dialogs::clearAsked();
     Dialogs::setNextFileName(work.path() + "/wide.png");
     Find<QAbstractButton>(built.get(), "SelectMonochromeBtn")->click();
-    QVERIFY2(Dialogs::lastAsked().text.startsWith("The monochrome icon \"" + work.path() + "/wide.png\" can't be used: "
+    QVERIFY2(Dialogs::lastAsked().text.startsWith("The monochrome icon \"" + work.path() +
+                                                  "/wide.png\" can't be used: "
                                                   "Application icon must be square image."),
              qPrintable(Dialogs::lastAsked().text));
     QCOMPARE(masked(built.get(), "MonochromePrev"), fromIcon);
@@ -322,7 +324,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains("#123456"));
     QVERIFY2(written.contains("<MonochromeIcon>launcher-monochrome.png</MonochromeIcon>"), written);
     QCOMPARE(QImage(workspace + "/LameX/" + lw::kProjectMonochromeFile).convertToFormat(QImage::Format_ARGB32), mono);
-    QCOMPARE(QImage(workspace + "/LameX/res/mipmap-xxxhdpi/ic_launcher_monochrome.png").convertToFormat(QImage::Format_ARGB32),
+    QCOMPARE(QImage(workspace + "/LameX/res/mipmap-xxxhdpi/ic_launcher_monochrome.png")
+                 .convertToFormat(QImage::Format_ARGB32),
              lw::OwnMonochrome(mono, 432).convertToFormat(QImage::Format_ARGB32));
 
     std::unique_ptr<TWizardBox> fresh;
@@ -413,12 +416,20 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("replace");
     QTest::addColumn<QString>("message");
-    QTest::newRow("future version") << "version=\"1\">" << "version=\"3\">" << "newer Loomwright (project format 3)";
-    QTest::newRow("missing field") << "<AppName>Lame &amp; \"X\"</AppName>" << "" << "no field \"AppName\"";
-    QTest::newRow("wrong type") << "<NoCache>-1</NoCache>" << "<NoCache>often</NoCache>" << "not \"often\"";
-    QTest::newRow("unknown variant") << "<Variant>Android</Variant>" << "<Variant>Tizen</Variant>"
+    QTest::newRow("future version") << "version=\"1\">"
+                                    << "version=\"3\">"
+                                    << "newer Loomwright (project format 3)";
+    QTest::newRow("missing field") << "<AppName>Lame &amp; \"X\"</AppName>"
+                                   << ""
+                                   << "no field \"AppName\"";
+    QTest::newRow("wrong type") << "<NoCache>-1</NoCache>"
+                                << "<NoCache>often</NoCache>"
+                                << "not \"often\"";
+    QTest::newRow("unknown variant") << "<Variant>Android</Variant>"
+                                     << "<Variant>Tizen</Variant>"
                                      << "unknown variant \"Tizen\"";
-    QTest::newRow("the other wizard's") << "<Variant>Android</Variant>" << "<Variant>Kindle</Variant>"
+    QTest::newRow("the other wizard's") << "<Variant>Android</Variant>"
+                                        << "<Variant>Kindle</Variant>"
                                         << "This is a Kindle Fire project: open it in the Kindle FireOS Packager.";
     QTest::newRow("version code above Android's") << "<VersionCode>7</VersionCode>"
                                                   << "<VersionCode>2100000001</VersionCode>"
@@ -458,7 +469,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTemporaryDir work;
     const QString path = writeProject(work.path());
     QString text = QString::fromUtf8(qbtest::ReadAll(path));
-    QVERIFY(qb::WriteFileAtomic(path, text.replace("<VersionCode>7</VersionCode>", "<VersionCode>250</VersionCode>").toUtf8()));
+    QVERIFY(qb::WriteFileAtomic(
+        path, text.replace("<VersionCode>7</VersionCode>", "<VersionCode>250</VersionCode>").toUtf8()));
     TAndroidBox box;
     qbtest::FillProjectPage(&box, work.path() + "/other", "Other", "android-34");
     Dialogs::clearAsked();
@@ -478,8 +490,10 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::addColumn<QString>("message");
     for (const bool window : {true, false}) {
       const char* where = window ? "window" : "command line";
-      QTest::addRow("%s, empty", where) << window << "" << "The version name \"\" needs at least one digit, like 1.0.";
-      QTest::addRow("%s, a dot", where) << window << "." << "The version name \".\" needs at least one digit, like 1.0.";
+      QTest::addRow("%s, empty", where) << window << ""
+                                        << "The version name \"\" needs at least one digit, like 1.0.";
+      QTest::addRow("%s, a dot", where) << window << "."
+                                        << "The version name \".\" needs at least one digit, like 1.0.";
       QTest::addRow("%s, letters", where) << window << "beta"
                                           << "The version name \"beta\" may hold only digits and dots, like 1.0.2.";
     }
@@ -602,8 +616,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::addColumn<bool>("typed");  // the passwords typed at the prompts
     QTest::addColumn<QString>("version");
     QTest::newRow("as the project says") << false << QStringList() << false << "versionCode='7' versionName='2.1'";
-    QTest::newRow("tools of the wizard's settings") << false << QStringList{"settings"} << false
-                                                    << "versionCode='7' versionName='2.1'";
+    QTest::newRow("tools of the wizard's settings")
+        << false << QStringList{"settings"} << false << "versionCode='7' versionName='2.1'";
     QTest::newRow("release version") << false << QStringList{"--version-code", "250", "--version-name=2.2"} << false
                                      << "versionCode='250' versionName='2.2'";
     QTest::newRow("passwords typed") << false << QStringList() << true << "versionCode='7' versionName='2.1'";
@@ -614,8 +628,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::newRow("icon background") << false << QStringList{"--icon-background", "#AaBb0C"} << false
                                      << "versionCode='7' versionName='2.1'";
     // A line break in the workspace's name does not split the last line.
-    QTest::newRow("line break in the workspace") << false << QStringList{"newline"} << false
-                                                 << "versionCode='7' versionName='2.1'";
+    QTest::newRow("line break in the workspace")
+        << false << QStringList{"newline"} << false << "versionCode='7' versionName='2.1'";
     QTest::newRow("monochrome icon") << false << QStringList{"--monochrome-icon", "{mono}"} << false
                                      << "versionCode='7' versionName='2.1'";
   }
@@ -650,9 +664,9 @@ class TestLoomwrightUiProjectBuild : public QObject {
     if (extra == QStringList{"pkcs12"}) {
       const QString store = work.path() + "/keys" + kHostile + "/app.p12";
       QDir().mkpath(QFileInfo(store).path());
-      const QString made = Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname", "cn=Lame, c=LV",
-                                           "-alias", qbtest::kKeyAlias, "-keystore", store, "-storetype", "PKCS12",
-                                           "-storepass", asciiPassword, "-validity", "9125"});
+      const QString made = Run("keytool", {"-genkeypair", "-keyalg", "RSA", "-keysize", "2048", "-dname",
+                                           "cn=Lame, c=LV", "-alias", qbtest::kKeyAlias, "-keystore", store,
+                                           "-storetype", "PKCS12", "-storepass", asciiPassword, "-validity", "9125"});
       QVERIFY2(QFileInfo(store).isFile(), qPrintable(made));
       extra = QStringList{"--keystore", store};
       env.insert("LOOMWRIGHT_STOREPASS", asciiPassword);
@@ -666,7 +680,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
       QVERIFY(mono.save(work.path() + "/mono.png"));
       extra[at] = work.path() + "/mono.png";
     }
-    const CommandRun r = command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
+    const CommandRun r =
+        command(QStringList{"build", path} + tools + extra, env, {kStorePassword, kKeyPassword}, typed);
     QVERIFY(!r.all().contains(asciiPassword));
     QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
     QVERIFY(r.err.isEmpty());
@@ -682,7 +697,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
              lw::MakeLauncherIcons(QImage(icon_)).first().convertToFormat(QImage::Format_ARGB32));
     // The adaptive icon's background: the option's, else the picture's edge.
     const qsizetype backgroundAt = extra.indexOf("--icon-background");
-    const QString background = backgroundAt >= 0 ? "#aabb0c" : lw::IconBackgroundText(lw::PictureEdgeColour(QImage(icon_)));
+    const QString background =
+        backgroundAt >= 0 ? "#aabb0c" : lw::IconBackgroundText(lw::PictureEdgeColour(QImage(icon_)));
     QVERIFY2(qbtest::ReadAll(workspace + "/LameX/res/values/ic_launcher.xml").contains(background.toUtf8()),
              qPrintable(background));
     QCOMPARE(QImage(workspace + "/LameX/APK-Final/LameX-play-512.png").size(), QSize(512, 512));
@@ -734,8 +750,9 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY2(log.contains("Local content: served from https://appassets.androidplatform.net/assets/start page.html"),
              qPrintable(log));
     const QByteArray file = qbtest::ReadAll(project + "/LameX.lwproj");
-    QVERIFY2(file.contains("<ContentOrigin>https</ContentOrigin>") && file.contains("<ExternalLinks>browser</ExternalLinks>") &&
-                 file.contains("<Game>0</Game>") && file.contains("<Orientation>any</Orientation>"),
+    QVERIFY2(file.contains("<ContentOrigin>https</ContentOrigin>") &&
+                 file.contains("<ExternalLinks>browser</ExternalLinks>") && file.contains("<Game>0</Game>") &&
+                 file.contains("<Orientation>any</Orientation>"),
              file);
 
     // The command line: the options replace the project's choices for one build.
@@ -795,10 +812,10 @@ class TestLoomwrightUiProjectBuild : public QObject {
                                           << "Option --sdk needs a value <folder>.";
     QTest::newRow("two projects") << QStringList{"build", "{project}", "{project}"} + tools << true << 2
                                   << "takes one project file";
-    QTest::newRow("option without value") << QStringList{"build", "{project}", "--sdk"} << true << 2
-                                          << "Option --sdk needs a value <folder>.";
-    QTest::newRow("missing project file") << QStringList{"build", "/nowhere/LameX.lwproj"} + tools << true << 2
-                                          << "Cannot read";
+    QTest::newRow("option without value")
+        << QStringList{"build", "{project}", "--sdk"} << true << 2 << "Option --sdk needs a value <folder>.";
+    QTest::newRow("missing project file")
+        << QStringList{"build", "/nowhere/LameX.lwproj"} + tools << true << 2 << "Cannot read";
     QTest::newRow("version code 0") << QStringList{"build", "{project}", "--version-code", "0"} + tools << true << 2
                                     << "must be a whole number from 1 to 2100000000, not \"0\"";
     QTest::newRow("version name of letters") << QStringList{"build", "{project}", "--version-name", "2.x"} + tools
@@ -813,13 +830,13 @@ class TestLoomwrightUiProjectBuild : public QObject {
                                             << 2 << "--orientation takes any, portrait or landscape, not \"up\"";
     QTest::newRow("game and no game") << QStringList{"build", "{project}", "--game", "--no-game"} + tools << true << 2
                                       << "--game and --no-game can't both be given.";
-    QTest::newRow("no password, no terminal") << QStringList{"build", "{project}"} + tools << false << 2
-                                              << "No keystore password: set LOOMWRIGHT_STOREPASS";
+    QTest::newRow("no password, no terminal")
+        << QStringList{"build", "{project}"} + tools << false << 2 << "No keystore password: set LOOMWRIGHT_STOREPASS";
     // A published package can never change: a letter outside ASCII is
     // refused with why, never left out.
     QTest::newRow("package with a letter outside ASCII")
         << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
-        << QString::fromUtf8("Invalid package name \"com.trial.g\u00e4me\"!\n") + "Every part between the dots" ;
+        << QString::fromUtf8("Invalid package name \"com.trial.g\u00e4me\"!\n") + "Every part between the dots";
     QTest::newRow("package with a letter outside ASCII, the reason")
         << QStringList{"build", "{project}", "--non-ascii-package"} + tools << true << 2
         << QString::fromUtf8("\"\u00e4\" is a letter outside ASCII.");
@@ -833,17 +850,18 @@ class TestLoomwrightUiProjectBuild : public QObject {
                                          << "The field \"PackageId\" is in the project file 2 times";
     QTest::newRow("package of 100000 letters") << QStringList{"build", "{project}", "--long-package"} + tools << true
                                                << 2 << "of the package name is 100000 letters long";
-    QTest::newRow("monochrome icon missing") << QStringList{"build", "{project}", "--monochrome-icon", "/nowhere/m.png"} + tools
-                                             << true << 2 << "The monochrome icon \"/nowhere/m.png\" can't be used";
+    QTest::newRow("monochrome icon missing")
+        << QStringList{"build", "{project}", "--monochrome-icon", "/nowhere/m.png"} + tools << true << 2
+        << "The monochrome icon \"/nowhere/m.png\" can't be used";
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
     QTest::newRow("SDK without tools") << QStringList{"build", "{project}", "--sdk", "{empty}", "--jdk", jdk_} << true
                                        << 3 << "Can't find the Android build tools or tools/android in the Android SDK";
-    QTest::newRow("SDK of the settings without tools") << QStringList{"build", "{project}", "--settings-empty-sdk"}
-                                                       << true << 3
-                                                       << "comes from the Android wizard's settings; give --sdk to use "
-                                                          "another.";
+    QTest::newRow("SDK of the settings without tools")
+        << QStringList{"build", "{project}", "--settings-empty-sdk"} << true << 3
+        << "comes from the Android wizard's settings; give --sdk to use "
+           "another.";
     QTest::newRow("no JDK") << QStringList{"build", "{project}", "--sdk", sdk_, "--jdk", "{empty}"} << true << 3
                             << "Can't find the /bin/javac in";
     // The command line names the location it looked in and its option.
@@ -855,20 +873,21 @@ class TestLoomwrightUiProjectBuild : public QObject {
         << QStringList{"build", "{kindle}", "--webview", "{empty}"} + tools << true << 3
         << "Can't find the /awv_interface.jar in\nAmazon WebView API folder.\nThe Amazon WebView folder looked in: "
            "\"{empty}\" (--webview gives another).";
-    QTest::newRow("target not installed") << QStringList{"build", "{project30}"} + tools << true << 3
-                                          << "target android-30 is not installed";
-    QTest::newRow("kindle without webview") << QStringList{"build", "{kindle}"} + tools << true << 3
-                                            << "Can't find the /awv_interface.jar in";
+    QTest::newRow("target not installed")
+        << QStringList{"build", "{project30}"} + tools << true << 3 << "target android-30 is not installed";
+    QTest::newRow("kindle without webview")
+        << QStringList{"build", "{kindle}"} + tools << true << 3 << "Can't find the /awv_interface.jar in";
     QTest::newRow("d8 fails") << QStringList{"build", "{project}", "--d8-fails"} + tools << true << 1
                               << "The build stopped at step 3 of 5";
     // Without a key password the store's is tried (this key has its own),
     // and nobody is asked: a script that sets one variable does not hang.
     // A key password the keystore refuses is bad input found before any
     // tool runs (keytool proves it): its cause, and the variable to set.
-    const QString keyRefused = "The password of the key \"lame key\" is wrong:\n"
-                               "Cannot recover key\n\nSet LOOMWRIGHT_KEYPASS to the key's password";
-    QTest::newRow("only the keystore password") << QStringList{"build", "{project}", "--no-key-password"} + tools
-                                                << true << 2 << keyRefused;
+    const QString keyRefused =
+        "The password of the key \"lame key\" is wrong:\n"
+        "Cannot recover key\n\nSet LOOMWRIGHT_KEYPASS to the key's password";
+    QTest::newRow("only the keystore password")
+        << QStringList{"build", "{project}", "--no-key-password"} + tools << true << 2 << keyRefused;
     QTest::newRow("wrong key password") << QStringList{"build", "{project}", "--wrong-key"} + tools << true << 2
                                         << keyRefused;
     // keytool opens the store before the build: a password it refuses, or a
@@ -892,13 +911,20 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QProcessEnvironment env = withPasswords ? passwords() : QProcessEnvironment();
     QStringList resolved;
     for (const QString& a : args) {
-      if (a == "{project}") resolved << project;
-      else if (a == "{project30}") resolved << writeProject(work.path() + "/b", false, "android-30");
-      else if (a == "{kindle}") resolved << writeProject(work.path() + "/c", true);
-      else if (a == "{empty}") resolved << work.path() + "/empty";
-      else if (a == "--d8-fails") QVERIFY(qb::WriteFileAtomic(d8Fail_, ""));
-      else if (a == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
-      else if (a == "--no-key-password") env.remove("LOOMWRIGHT_KEYPASS");
+      if (a == "{project}")
+        resolved << project;
+      else if (a == "{project30}")
+        resolved << writeProject(work.path() + "/b", false, "android-30");
+      else if (a == "{kindle}")
+        resolved << writeProject(work.path() + "/c", true);
+      else if (a == "{empty}")
+        resolved << work.path() + "/empty";
+      else if (a == "--d8-fails")
+        QVERIFY(qb::WriteFileAtomic(d8Fail_, ""));
+      else if (a == "--wrong-key")
+        env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
+      else if (a == "--no-key-password")
+        env.remove("LOOMWRIGHT_KEYPASS");
       else if (a == "--settings-empty-sdk") {
         pugi::xml_document doc;
         lw::BuilderSettings settings;
@@ -906,29 +932,28 @@ class TestLoomwrightUiProjectBuild : public QObject {
         settings.jdk = jdk_;
         lw::WriteBuilderSettings(doc, settings, false, [](const QString&) { return std::nullopt; });
         QVERIFY(qb::xml::SaveFile(doc, qb::ProgramFile("Res/Android.xml")));
-      }
-      else if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
+      } else if (a == "--wrong-store")
+        env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
       else if (a == "{named Bundle}") {
         QVERIFY(QDir().mkpath(work.path() + "/d/Bundle"));
         resolved << work.path() + "/d/Bundle/Bundle.lwproj";
-        QVERIFY(qb::WriteFileAtomic(resolved.last(), QString::fromUtf8(qbtest::ReadAll(writeProject(work.path() + "/d")))
-                                                         .replace("<Project>LameX<", "<Project>Bundle<")
-                                                         .toUtf8()));
-      }
-      else if (a == "--package-twice" || a == "--long-package") {
+        QVERIFY(
+            qb::WriteFileAtomic(resolved.last(), QString::fromUtf8(qbtest::ReadAll(writeProject(work.path() + "/d")))
+                                                     .replace("<Project>LameX<", "<Project>Bundle<")
+                                                     .toUtf8()));
+      } else if (a == "--package-twice" || a == "--long-package") {
         QString text = QString::fromUtf8(qbtest::ReadAll(project));
         QVERIFY(qb::WriteFileAtomic(
-            project, text.replace("<PackageId>com.lame.app<", a == "--long-package"
-                                                                  ? "<PackageId>com." + QString(100000, 'a') + "<"
-                                                                  : "<PackageId>com.lame.app</PackageId><PackageId>com.lame.b<")
+            project, text.replace("<PackageId>com.lame.app<",
+                                  a == "--long-package" ? "<PackageId>com." + QString(100000, 'a') + "<"
+                                                        : "<PackageId>com.lame.app</PackageId><PackageId>com.lame.b<")
                          .toUtf8()));
-      }
-      else if (a == "--non-ascii-package") {
+      } else if (a == "--non-ascii-package") {
         QString text = QString::fromUtf8(qbtest::ReadAll(project));
         QVERIFY(qb::WriteFileAtomic(
             project, text.replace("<PackageId>com.lame.app<", "<PackageId>com.trial.g&#228;me<").toUtf8()));
-      }
-      else resolved << a;
+      } else
+        resolved << a;
     }
     QDir().mkpath(work.path() + "/empty");
     const CommandRun r = command(resolved, env);
@@ -940,7 +965,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     if (message.startsWith("The build stopped")) QCOMPARE(r.all().count("The build stopped at"), 1);
     // Before the build only keytool may run (to open the store and the key).
     if (code != qb::cli::ToolFailed)
-      for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+      for (const qb::ProcessSpec& run : runner_->runs)
+        QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     if (withPasswords) QVERIFY2(r.prompts.isEmpty(), qPrintable(r.prompts.join('\n')));
     QDirIterator it(work.path(), {"*.apk"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -994,13 +1020,21 @@ class TestLoomwrightUiProjectBuild : public QObject {
   // a store picked in or beside the project relative to it, as the icon;
   // a store elsewhere by its full path.
   void theWindowKeepsTheKeystoreRelative_data() {
-    QTest::addColumn<QString>("store");    // below the test's folder
-    QTest::addColumn<QString>("written");  // <Keystore> before the build; empty: the full path
+    QTest::addColumn<QString>("store");     // below the test's folder
+    QTest::addColumn<QString>("written");   // <Keystore> before the build; empty: the full path
     QTest::addColumn<QString>("expected");  // after it; empty: the full path
-    QTest::newRow("relative, two levels up") << "keys2/other.jks" << "../../keys2/other.jks" << "../../keys2/other.jks";
-    QTest::newRow("picked inside") << "out/LameX/keys/release.jks" << "" << "keys/release.jks";
-    QTest::newRow("picked beside") << "out/keys/release.jks" << "" << "../keys/release.jks";
-    QTest::newRow("picked elsewhere") << "keys2/other.jks" << "" << "";
+    QTest::newRow("relative, two levels up") << "keys2/other.jks"
+                                             << "../../keys2/other.jks"
+                                             << "../../keys2/other.jks";
+    QTest::newRow("picked inside") << "out/LameX/keys/release.jks"
+                                   << ""
+                                   << "keys/release.jks";
+    QTest::newRow("picked beside") << "out/keys/release.jks"
+                                   << ""
+                                   << "../keys/release.jks";
+    QTest::newRow("picked elsewhere") << "keys2/other.jks"
+                                      << ""
+                                      << "";
   }
   void theWindowKeepsTheKeystoreRelative() {
     QFETCH(QString, store);
@@ -1022,7 +1056,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     Dialogs::clearAsked();
     Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::lastAsked().text));
-    const QString after = QString::fromUtf8(qbtest::ReadAll(path)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
+    const QString after =
+        QString::fromUtf8(qbtest::ReadAll(path)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
     QCOMPARE(after, expected.isEmpty() ? file : expected);
     const lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY(read.project);
@@ -1038,8 +1073,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const QString here = work.path() + "/elsewhere/below";
     QVERIFY(QDir().mkpath(here));
     const QDir cwd(here);
-    QStringList args{"build", cwd.relativeFilePath(path), "--sdk", cwd.relativeFilePath(sdk_), "--jdk",
-                     cwd.relativeFilePath(jdk_)};
+    QStringList args{"build", cwd.relativeFilePath(path), "--sdk", cwd.relativeFilePath(sdk_),
+                     "--jdk", cwd.relativeFilePath(jdk_)};
     const QString kept = workspace + "/LameX/keys/release.keystore";
     if (projectKeystore) {
       QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
@@ -1047,7 +1082,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
       QString text = QString::fromUtf8(qbtest::ReadAll(path));
       lw::ProjectFile p;
       p.keystore = keystore_;
-      const QString written = QString::fromUtf8(lw::ProjectFileContent(p)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
+      const QString written =
+          QString::fromUtf8(lw::ProjectFileContent(p)).section("<Keystore>", 1).section("</Keystore>", 0, 0);
       QVERIFY2(text.contains(written), qPrintable(text));
       QVERIFY(qb::WriteFileAtomic(path, text.replace(written, "keys/release.keystore").toUtf8()));
     } else {
@@ -1095,7 +1131,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
   // never with the settings' other tools.
   void missingToolNamesOnlyItsOwnSetting_data() {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("named");   // "" : no settings line
+    QTest::addColumn<QString>("named");  // "" : no settings line
     QTest::addColumn<QString>("unnamed");
     QTest::newRow("--sdk without tools") << QStringList{"--sdk", "{empty}"} << ""
                                          << "The JDK folder";
@@ -1121,8 +1157,10 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const CommandRun r = command(QStringList{"build", writeProject(work.path() + "/a")} + args, passwords());
     QVERIFY2(r.code == qb::cli::MissingTool, qPrintable(r.all()));
     const QString err = r.err.join('\n');
-    if (!named.isEmpty()) QVERIFY2(err.contains(QString(named).replace("{empty}", empty)), qPrintable(err));
-    else QVERIFY2(!err.contains("settings"), qPrintable(err));
+    if (!named.isEmpty())
+      QVERIFY2(err.contains(QString(named).replace("{empty}", empty)), qPrintable(err));
+    else
+      QVERIFY2(!err.contains("settings"), qPrintable(err));
     QVERIFY2(!err.contains(unnamed), qPrintable(err));
   }
 
@@ -1194,8 +1232,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QFile::remove(d8Fail_);
     QVERIFY2(r.code == code, qPrintable(r.all()));
     QVERIFY(qbtest::ReadAll(apk) == earlier);
-    QCOMPARE(r.err.last(), "The package in APK-Final is the earlier one, of " +
-                               date.toString("yyyy-MM-dd HH:mm:ss") + ": " + QString(apk).replace("\n", "\\n"));
+    QCOMPARE(r.err.last(), "The package in APK-Final is the earlier one, of " + date.toString("yyyy-MM-dd HH:mm:ss") +
+                               ": " + QString(apk).replace("\n", "\\n"));
   }
 
   // Two builds of one project at once, as two programs: one builds the
@@ -1260,8 +1298,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     for (const QFileInfo& tool : QDir(jdk_ + "/bin").entryInfoList(QDir::Files))
       if (tool.fileName() != "keytool") QVERIFY(QFile::link(tool.absoluteFilePath(), jdk + "/bin/" + tool.fileName()));
     QVERIFY(qb::WriteFileAtomic(jdk + "/bin/keytool", "#!/bin/sh\ntr '\\000' '\\n' < /proc/$PPID/environ >> '" +
-                                                         seen.toUtf8() + "'\nexec '" + jdk_.toUtf8() +
-                                                         "/bin/keytool' \"$@\"\n"));
+                                                          seen.toUtf8() + "'\nexec '" + jdk_.toUtf8() +
+                                                          "/bin/keytool' \"$@\"\n"));
     QVERIFY(QFile::setPermissions(jdk + "/bin/keytool", QFile::permissions(jdk + "/bin/keytool") | QFile::ExeOwner));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", work.path() + "/config");
@@ -1291,11 +1329,13 @@ class TestLoomwrightUiProjectBuild : public QObject {
     runner_->runs.clear();
     Find<QAbstractButton>(box.get(), "BuildAppBtn")->click();
     QCOMPARE(Dialogs::asked().size(), 1);
-    QVERIFY2(Dialogs::lastAsked().text.contains(
-                 QString("Another build of this project is running: process %1").arg(QCoreApplication::applicationPid())),
-             qPrintable(Dialogs::lastAsked().text));
+    QVERIFY2(
+        Dialogs::lastAsked().text.contains(
+            QString("Another build of this project is running: process %1").arg(QCoreApplication::applicationPid())),
+        qPrintable(Dialogs::lastAsked().text));
     // Only keytool ran, to open the store before the build.
-    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+    for (const qb::ProcessSpec& run : runner_->runs)
+      QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     QVERIFY(!QFileInfo::exists(workspace + "/LameX/APK-Final/LameX.apk"));
   }
 
@@ -1306,11 +1346,13 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::addColumn<QByteArray>("antDoes");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("package built") << QByteArray("for a; do case \"$a\" in -Dout.final.file=*) "
-                                                 "printf new > \"${a#-Dout.final.file=}\";; esac; done")
+    QTest::newRow("package built") << QByteArray(
+                                          "for a; do case \"$a\" in -Dout.final.file=*) "
+                                          "printf new > \"${a#-Dout.final.file=}\";; esac; done")
                                    << 0 << "Signed package: ";
-    QTest::newRow("Ant fails after its package") << QByteArray("for a; do case \"$a\" in -Dout.final.file=*) "
-                                                               ": > \"${a#-Dout.final.file=}\";; esac; done; exit 1")
+    QTest::newRow("Ant fails after its package") << QByteArray(
+                                                        "for a; do case \"$a\" in -Dout.final.file=*) "
+                                                        ": > \"${a#-Dout.final.file=}\";; esac; done; exit 1")
                                                  << 1 << "Ant ended with exit code 1";
     QTest::newRow("Ant fails") << QByteArray("exit 1") << 1 << "Ant ended with exit code 1";
     QTest::newRow("Ant leaves no package") << QByteArray() << 1 << "Ant ended without the package";
@@ -1339,8 +1381,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QDir().mkpath(project + "/APK-Final");
     QVERIFY(qb::WriteFileAtomic(project + "/APK-Final/LameX.apk", "an earlier build"));
 
-    const CommandRun r =
-        command({"build", path, "--sdk", sdk, "--jdk", jdk_, "--ant", ant}, passwords());
+    const CommandRun r = command({"build", path, "--sdk", sdk, "--jdk", jdk_, "--ant", ant}, passwords());
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
     QVERIFY2(r.all().contains(message), qPrintable(r.all()));
     QVERIFY(r.out.contains("stand-in ran"));  // Ant's own output
@@ -1355,8 +1396,10 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QVERIFY(!qbtest::RecordedEnv(rec + "android").contains("LOOMWRIGHT_KEY_STORE_PASSWORD"));
     // The earlier package stays until Ant has made a new one.
     QCOMPARE(qbtest::ReadAll(project + "/APK-Final/LameX.apk"), QByteArray(code == 0 ? "new" : "an earlier build"));
-    if (code == 0) QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
-    else QVERIFY2(r.err.last().startsWith("The package in APK-Final is the earlier one, of "), qPrintable(r.all()));
+    if (code == 0)
+      QCOMPARE(r.out.last(), "Signed package: " + project + "/APK-Final/LameX.apk");
+    else
+      QVERIFY2(r.err.last().startsWith("The package in APK-Final is the earlier one, of "), qPrintable(r.all()));
     // Ant's project has the icons of today's devices (target 34) but no
     // store icon: that comes with the builds of today's SDK.
     QVERIFY(QFileInfo(project + "/res/drawable-xxxhdpi/ic_launcher.png").isFile());
@@ -1405,8 +1448,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
 
     runner_->runs.clear();
     const QString project = workspace + "/LameX";
-    const CommandRun r = command({"build", project + "/LameX.lwproj", "--sdk", sdk, "--jdk", jdk_, "--ant", antPath},
-                                 passwords());
+    const CommandRun r =
+        command({"build", project + "/LameX.lwproj", "--sdk", sdk, "--jdk", jdk_, "--ant", antPath}, passwords());
     QVERIFY2(r.code == (ant ? 1 : 0), qPrintable(r.all()));  // the stand-in Ant leaves no package
     QList<qb::ProcessSpec> commandRuns = runner_->runs;
     if (ant) {
@@ -1517,7 +1560,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
   void theKeyDecidesTheSignature_data() {
     QTest::addColumn<QStringList>("key");  // keytool -genkeypair's key options
     QTest::addColumn<QString>("package");
-    QTest::addColumn<QString>("said");     // the summary's key line, or the refusal
+    QTest::addColumn<QString>("said");  // the summary's key line, or the refusal
     QTest::newRow("EC bundle") << QStringList{"-keyalg", "EC", "-groupname", "secp256r1"} << "aab"
                                << "  Signing key: EC, 256 bits";
     QTest::newRow("DSA bundle") << QStringList{"-keyalg", "DSA", "-keysize", "2048"} << "aab"
@@ -1539,20 +1582,22 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTemporaryDir work;
     const QString store = work.path() + "/keys/other.jks";
     QDir().mkpath(work.path() + "/keys");
-    const qbtest::ToolRun made = qbtest::RunTool(
-        "keytool", QStringList{"-genkeypair"} + key +
-                       QStringList{"-alias", qbtest::kKeyAlias, "-dname", "cn=Lame", "-validity", "10000",
-                                   "-storetype", "JKS", "-keystore", store, "-storepass:env", "S", "-keypass:env", "K"},
-        QString(), {{"S", kStorePassword}, {"K", kKeyPassword}});
+    const qbtest::ToolRun made = qbtest::RunTool("keytool",
+                                                 QStringList{"-genkeypair"} + key +
+                                                     QStringList{"-alias", qbtest::kKeyAlias, "-dname", "cn=Lame",
+                                                                 "-validity", "10000", "-storetype", "JKS", "-keystore",
+                                                                 store, "-storepass:env", "S", "-keypass:env", "K"},
+                                                 QString(), {{"S", kStorePassword}, {"K", kKeyPassword}});
     QVERIFY2(made.exitCode == 0, qPrintable(made.output));
     const QString path = writeProject(work.path() + "/out");
     runner_->runs.clear();
-    const CommandRun r = command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--keystore", store, "--package", package},
-                                 passwords());
+    const CommandRun r =
+        command({"build", path, "--sdk", sdk_, "--jdk", jdk_, "--keystore", store, "--package", package}, passwords());
     if (package == "apk") {
       QCOMPARE(r.code, int(qb::cli::BadInput));
       QVERIFY2(r.err.join('\n').contains(said), qPrintable(r.all()));
-      for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+      for (const qb::ProcessSpec& run : runner_->runs)
+        QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
       return;
     }
     QVERIFY2(r.code == qb::cli::Success, qPrintable(r.all()));
@@ -1602,7 +1647,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     const QStringList entries = Run("unzip", {"-Z1", aab}, &code).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(code, 0);
     for (const QString entry : {"base/manifest/AndroidManifest.xml", "base/resources.pb", "base/dex/classes.dex",
-                                 "base/assets/sounds/jump.ogg", "BundleConfig.pb", "META-INF/MANIFEST.MF"})
+                                "base/assets/sounds/jump.ogg", "BundleConfig.pb", "META-INF/MANIFEST.MF"})
       QVERIFY2(entries.contains(entry), qPrintable(entry + "\n" + entries.join('\n')));
     QVERIFY(!entries.filter(QRegularExpression("^base/res/layout/.+\\.xml$")).isEmpty());
     QVERIFY(!entries.contains("AndroidManifest.xml"));
@@ -1658,8 +1703,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
     // below today's rule as a warning.
     const QString listing = Run("keytool", {"-list", "-v", "-keystore", keystore_, "-alias", qbtest::kKeyAlias,
                                             "-storepass", kStorePassword});
-    const QString fingerprint =
-        QRegularExpression("SHA256: ([0-9A-F:]{95})").match(listing).captured(1);
+    const QString fingerprint = QRegularExpression("SHA256: ([0-9A-F:]{95})").match(listing).captured(1);
     QVERIFY2(!fingerprint.isEmpty(), qPrintable(listing));
     const QString out = r.out.join('\n');
     const QString storeIcon = project + "/APK-Final/LameX-play-512.png";
@@ -1705,11 +1749,11 @@ class TestLoomwrightUiProjectBuild : public QObject {
                                          << "An App Bundle needs the build tools of today; this Android SDK builds "
                                             "through Ant, which makes APKs only.\nInstall build tools of today with "
                                             "the SDK's command-line tools:\nsdkmanager \"build-tools;36.0.0\"";
-    QTest::newRow("build tools without aapt2") << "aapt" << QStringList() << 3
-                                               << "An App Bundle needs aapt2 of the build tools";
+    QTest::newRow("build tools without aapt2")
+        << "aapt" << QStringList() << 3 << "An App Bundle needs aapt2 of the build tools";
     QTest::newRow("a Kindle project") << "kindle" << QStringList() << 2 << "A Kindle Fire project is built as an APK";
-    QTest::newRow("an unknown package kind") << "" << QStringList{"--package", "zip"} << 2
-                                             << "--package takes apk or aab, not \"zip\".";
+    QTest::newRow("an unknown package kind")
+        << "" << QStringList{"--package", "zip"} << 2 << "--package takes apk or aab, not \"zip\".";
     // The keystore is opened before anything is built.
     QTest::newRow("wrong keystore password") << "" << QStringList{"--wrong-store"} << 2
                                              << "Can't open the keystore \"app.keystore\":\n"
@@ -1740,19 +1784,25 @@ class TestLoomwrightUiProjectBuild : public QObject {
     }
     QProcessEnvironment env = passwords();
     QStringList args{"build", path, "--sdk", sdkFolder, "--jdk", jdk_};
-    if (!extra.contains("--package")) args << "--package" << "aab";
+    if (!extra.contains("--package"))
+      args << "--package"
+           << "aab";
     for (const QString& a : extra) {
-      if (a == "--wrong-store") env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
-      else if (a == "--wrong-key") env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
-      else if (a == "--no-key-password") env.remove("LOOMWRIGHT_KEYPASS");
-      else args << a;
+      if (a == "--wrong-store")
+        env.insert("LOOMWRIGHT_STOREPASS", "not the store's");
+      else if (a == "--wrong-key")
+        env.insert("LOOMWRIGHT_KEYPASS", "not the key's");
+      else if (a == "--no-key-password")
+        env.remove("LOOMWRIGHT_KEYPASS");
+      else
+        args << a;
     }
     if (sdk == "kindle") args << "--webview" << awv_;
     const CommandRun r = command(args, env);
     QVERIFY2(r.code == code, qPrintable(QString("exit %1\n").arg(r.code) + r.all()));
     QVERIFY2(r.err.join('\n').contains(message), qPrintable(r.all()));
-    const bool signing = extra.contains("--wrong-store") || extra.contains("--wrong-key") ||
-                         extra.contains("--no-key-password");
+    const bool signing =
+        extra.contains("--wrong-store") || extra.contains("--wrong-key") || extra.contains("--no-key-password");
     if (!signing) QVERIFY2(runner_->runs.isEmpty(), qPrintable(ToolLines(runner_->runs).join('\n')));
     QDirIterator it(work.path(), {"*.aab"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -1778,9 +1828,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     for (const QString& tool : QDir(jdk_ + "/bin").entryList(QDir::Files))
       QVERIFY(QFile::link(jdk_ + "/bin/" + tool, jdk + "/bin/" + tool));
     QFile::remove(jdk + "/bin/javac");
-    qbtest::MakeExecutable(jdk + "/bin/javac",
-                           "#!/bin/sh\nenv > " + qbtest::ShWord(record) + "\nexec " +
-                               qbtest::ShWord(jdk_ + "/bin/javac") + " \"$@\"\n");
+    qbtest::MakeExecutable(jdk + "/bin/javac", "#!/bin/sh\nenv > " + qbtest::ShWord(record) + "\nexec " +
+                                                   qbtest::ShWord(jdk_ + "/bin/javac") + " \"$@\"\n");
 
     auto run = [&](const QStringList& args, bool withPasswords, QByteArray* out, QByteArray* err) {
       QProcess p;

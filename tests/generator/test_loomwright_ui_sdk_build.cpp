@@ -48,8 +48,8 @@ QString Run(const QString& program, const QStringList& args, int* code = nullptr
 
 // The SHA-256 digest of the keystore's certificate as apksigner prints it.
 QString CertificateDigest(const QString& keystore, const QString& alias) {
-  const QString list = Run("keytool", {"-list", "-v", "-keystore", keystore, "-alias", alias, "-storepass",
-                                       kStorePassword});
+  const QString list =
+      Run("keytool", {"-list", "-v", "-keystore", keystore, "-alias", alias, "-storepass", kStorePassword});
   const QRegularExpressionMatch m = QRegularExpression("SHA256: ([0-9A-F:]+)").match(list);
   return m.captured(1).remove(':').toLower();
 }
@@ -60,8 +60,8 @@ class TestLoomwrightUiSdkBuild : public QObject {
   Q_OBJECT
 
   QTemporaryDir root_;
-  QString sdk_;        // aapt2 and aapt
-  QString aaptSdk_;    // aapt only
+  QString sdk_;      // aapt2 and aapt
+  QString aaptSdk_;  // aapt only
   QString d8Record_;
   QString aaptD8Record_;
   QString d8Fail_;
@@ -226,11 +226,12 @@ class TestLoomwrightUiSdkBuild : public QObject {
     Find<QAbstractButton>(b.box.get(), "BuildAppBtn")->click();
     qputenv("LC_ALL", oldLocale);
 
-    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text +
-                                                                                       "\n" + log(b.box.get())));
+    QVERIFY2(Dialogs::asked().isEmpty(),
+             qPrintable(Dialogs::asked().isEmpty() ? "" : Dialogs::lastAsked().text + "\n" + log(b.box.get())));
     const QString apk = p + "/APK-Final/LameX.apk";
     const QString shown = log(b.box.get());
-    for (int step = 1; step <= 5; ++step) QVERIFY2(shown.contains(QString("Step %1 of 5").arg(step)), qPrintable(shown));
+    for (int step = 1; step <= 5; ++step)
+      QVERIFY2(shown.contains(QString("Step %1 of 5").arg(step)), qPrintable(shown));
     QVERIFY2(shown.contains("stand-in d8 wrote classes.dex"), qPrintable(shown));  // a tool's own output
     QVERIFY(shown.endsWith("\nThe signed package: " + apk));
     QCOMPARE(shown.count("igned package: "), 1);  // named once
@@ -318,10 +319,13 @@ class TestLoomwrightUiSdkBuild : public QObject {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("words");
-    QTest::newRow("d8 fails") << "d8" << "step 3 of 5" << "Error: stand-in d8 was told to fail";
+    QTest::newRow("d8 fails") << "d8"
+                              << "step 3 of 5"
+                              << "Error: stand-in d8 was told to fail";
     // A source javac refuses: its first error, not a word on the JDK.
     QTest::newRow("javac refuses a source")
-        << "javac" << "step 2 of 5"
+        << "javac"
+        << "step 2 of 5"
         << "\r\rjavac's first error:\r{project}/src/com/lame/app/Broken.java:2: error: ";
   }
   // A key password the keystore refuses, or none where the key has its
@@ -348,7 +352,8 @@ class TestLoomwrightUiSdkBuild : public QObject {
              QString("The password of the key \"lame key\" is wrong:\rCannot recover key\r\rGive the key's password "
                      "as Private Key Password under Signing Options on the last page."));
     QVERIFY(!runner_->runs.isEmpty());
-    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+    for (const qb::ProcessSpec& run : runner_->runs)
+      QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
     checkNoPasswordLeft(b.box.get(), b.project);
   }
@@ -409,8 +414,9 @@ class TestLoomwrightUiSdkBuild : public QObject {
         << "alias"
         << "The keystore \"app.keystore\" holds no key \"nosuch\": set \"Key Alias:\" on the last page to the alias "
            "of one of its keys.";
-    QTest::newRow("keystore gone") << "gone" << "Can't find the keystore \"{store}\".\rLoad or create one on the "
-                                                "Keystore page.";
+    QTest::newRow("keystore gone") << "gone"
+                                   << "Can't find the keystore \"{store}\".\rLoad or create one on the "
+                                      "Keystore page.";
   }
   void keyRefusedBeforeTheBuild() {
     QFETCH(QString, fault);
@@ -431,7 +437,8 @@ class TestLoomwrightUiSdkBuild : public QObject {
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QCOMPARE(Dialogs::lastAsked().text, QString(message).replace("{store}", store));
-    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+    for (const qb::ProcessSpec& run : runner_->runs)
+      QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     QCOMPARE(lwg::ReadAll(apk), QByteArray("an earlier build"));
     QVERIFY(!QFileInfo::exists(b.project + "/LameX.lwproj"));  // nothing was built
   }
@@ -544,7 +551,8 @@ class TestLoomwrightUiSdkBuild : public QObject {
                  message.contains(qb::SdkManagerInstallLine()),
              qPrintable(message));
     // No build tool ran (keytool opened the store before).
-    for (const qb::ProcessSpec& run : runner_->runs) QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
+    for (const qb::ProcessSpec& run : runner_->runs)
+      QVERIFY2(run.program.endsWith("/keytool"), qPrintable(run.program));
     QVERIFY(!QFileInfo::exists(b.project + "/APK-Final/LameX.apk"));
   }
 };

@@ -127,12 +127,15 @@ class TestLoomwrightUiWizardBuild : public QObject {
     QTest::addColumn<QStringList>("boxes");  // "caption|text" of each box, in order
     QTest::addColumn<bool>("sdkManager");
     QTest::addColumn<int>("page");
-    const QString noDot = "Java package name|Invalid package name format!\rIt must be reverse DNS style like "
-                          "\"com.example.app\" or \"john.smith.tetris\"";
+    const QString noDot =
+        "Java package name|Invalid package name format!\rIt must be reverse DNS style like "
+        "\"com.example.app\" or \"john.smith.tetris\"";
     const QString exists = "Project already exists|Overwrite the existing project folder?";
     const int none = QMessageBox::NoButton;
-    QTest::newRow("android-8 passes, one dot") << false << "LameX" << "lame.app" << "android-8" << "" << none
-                                               << QStringList() << false << 4;
+    QTest::newRow("android-8 passes, one dot") << false << "LameX"
+                                               << "lame.app"
+                                               << "android-8"
+                                               << "" << none << QStringList() << false << 4;
     QTest::newRow("android-7 too low")
         << false << "LameX" << "com.lame.app" << "android-7" << "" << none
         << QStringList{"API Target|Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or "
@@ -143,51 +146,80 @@ class TestLoomwrightUiWizardBuild : public QObject {
         << QStringList{"API Target|Android API Level is less than 17\ror not specified. Please install Jelly Bean "
                        "4.2 or newer SDK Platform."}
         << true << 3;
-    QTest::newRow("kindle android-17 passes") << true << "LameX" << "com.lame.app" << "android-17" << "" << none
-                                              << QStringList() << false << 4;
+    QTest::newRow("kindle android-17 passes") << true << "LameX"
+                                              << "com.lame.app"
+                                              << "android-17"
+                                              << "" << none << QStringList() << false << 4;
     QTest::newRow("no target")
         << false << "LameX" << "com.lame.app" << "" << "" << none
         << QStringList{"Loomwright|Android target is not specified! It must be at least \"android-8\"\rDownload and "
                        "install Froyo 2.2 or newer SDK Platform."}
         << true << 3;
-    QTest::newRow("invalid integer") << false << "LameX" << "nodot" << "android-L" << "" << none
-                                     << QStringList{"Loomwright|\"L\" is an invalid integer"} << false << 3;
-    QTest::newRow("holds a stray file, No") << false << "LameX" << "com.lame.app" << "android-19" << "stray"
-                                            << int(QMessageBox::No) << QStringList{exists} << false << 3;
-    QTest::newRow("holds a stray file, Yes") << false << "LameX" << "com.lame.app" << "android-19" << "stray"
-                                             << int(QMessageBox::Yes) << QStringList{exists} << false << 4;
+    QTest::newRow("invalid integer") << false << "LameX"
+                                     << "nodot"
+                                     << "android-L"
+                                     << "" << none << QStringList{"Loomwright|\"L\" is an invalid integer"} << false
+                                     << 3;
+    QTest::newRow("holds a stray file, No") << false << "LameX"
+                                            << "com.lame.app"
+                                            << "android-19"
+                                            << "stray" << int(QMessageBox::No) << QStringList{exists} << false << 3;
+    QTest::newRow("holds a stray file, Yes") << false << "LameX"
+                                             << "com.lame.app"
+                                             << "android-19"
+                                             << "stray" << int(QMessageBox::Yes) << QStringList{exists} << false << 4;
     // Asked only once the other checks passed.
-    QTest::newRow("holds a stray file, no dot") << false << "LameX" << "comlameapp" << "android-19" << "stray"
-                                                << none << QStringList{noDot} << false << 3;
+    QTest::newRow("holds a stray file, no dot") << false << "LameX"
+                                                << "comlameapp"
+                                                << "android-19"
+                                                << "stray" << none << QStringList{noDot} << false << 3;
     QTest::newRow("holds a stray file, target too low")
         << false << "LameX" << "com.lame.app" << "android-7" << "stray" << none
         << QStringList{"API Target|Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or "
                        "newer SDK Platform."}
         << true << 3;
-    QTest::newRow("empty folder") << false << "LameX" << "com.lame.app" << "android-19" << "empty" << none
-                                  << QStringList() << false << 4;
-    QTest::newRow("this project's file") << false << "LameX" << "com.lame.app" << "android-19" << "own" << none
-                                         << QStringList() << false << 4;
-    QTest::newRow("another package's file, No") << false << "LameX" << "com.lame.app" << "android-19" << "other"
-                                                << int(QMessageBox::No) << QStringList{exists} << false << 3;
+    QTest::newRow("empty folder") << false << "LameX"
+                                  << "com.lame.app"
+                                  << "android-19"
+                                  << "empty" << none << QStringList() << false << 4;
+    QTest::newRow("this project's file") << false << "LameX"
+                                         << "com.lame.app"
+                                         << "android-19"
+                                         << "own" << none << QStringList() << false << 4;
+    QTest::newRow("another package's file, No") << false << "LameX"
+                                                << "com.lame.app"
+                                                << "android-19"
+                                                << "other" << int(QMessageBox::No) << QStringList{exists} << false << 3;
     QTest::newRow("kindle, an android project's file")
-        << true << "LameX" << "com.lame.app" << "android-19" << "own" << int(QMessageBox::Yes) << QStringList{exists}
-        << false << 4;
-    QTest::newRow("package with dash")
-        << false << "LameX" << "com.my-app" << "android-19" << "" << none
-        << QStringList{"Java package name|" + Refusal(lw::CheckPackageName, "com.my-app")} << false << 3;
+        << true << "LameX"
+        << "com.lame.app"
+        << "android-19"
+        << "own" << int(QMessageBox::Yes) << QStringList{exists} << false << 4;
+    QTest::newRow("package with dash") << false << "LameX"
+                                       << "com.my-app"
+                                       << "android-19"
+                                       << "" << none
+                                       << QStringList{"Java package name|" +
+                                                      Refusal(lw::CheckPackageName, "com.my-app")}
+                                       << false << 3;
     // A letter outside ASCII stays in the package as typed, and is refused
     // with the command line's reason.
     QTest::newRow("package with a letter outside ASCII")
-        << false << "LameX" << QString::fromUtf8("org.h\u00e9llo.beta") << "android-19" << "" << none
+        << false << "LameX" << QString::fromUtf8("org.h\u00e9llo.beta") << "android-19"
+        << "" << none
         << QStringList{"Java package name|" + Refusal(lw::CheckPackageName, QString::fromUtf8("org.h\u00e9llo.beta"))}
         << false << 3;
     QTest::newRow("project named like a class the activity uses")
-        << false << "Bundle" << "com.lame.app" << "android-19" << "" << none
-        << QStringList{"Java class name|" + Refusal(lw::CheckProjectNameClash, "Bundle")} << false << 3;
-    QTest::newRow("project with dot")
-        << false << "Lame.X" << "com.lame.app" << "android-19" << "" << none
-        << QStringList{"Java class name|" + Refusal(lw::CheckProjectName, "Lame.X")} << false << 3;
+        << false << "Bundle"
+        << "com.lame.app"
+        << "android-19"
+        << "" << none << QStringList{"Java class name|" + Refusal(lw::CheckProjectNameClash, "Bundle")} << false << 3;
+    QTest::newRow("project with dot") << false << "Lame.X"
+                                      << "com.lame.app"
+                                      << "android-19"
+                                      << "" << none
+                                      << QStringList{"Java class name|" + Refusal(lw::CheckProjectName, "Lame.X")}
+                                      << false << 3;
   }
   void projectChecks() {
     QFETCH(bool, kindle);
@@ -305,10 +337,10 @@ class TestLoomwrightUiWizardBuild : public QObject {
     qbtest::Find<QAbstractButton>(&*box, "NextTab4")->click();
     QStringList captions;
     for (const DialogRequest& r : Dialogs::asked()) captions << r.caption + "|" + r.text.section('\r', 0, 0);
-    QCOMPARE(captions, QStringList({"Can't continue|Project name field can't be empty!",
-                                    "Can't continue|No project path not specified!",
-                                    "API Target|Application name not specified!", "API Target|Application ID is empty!",
-                                    "Java package name|Invalid package name format!"}));
+    QCOMPARE(captions,
+             QStringList({"Can't continue|Project name field can't be empty!",
+                          "Can't continue|No project path not specified!", "API Target|Application name not specified!",
+                          "API Target|Application ID is empty!", "Java package name|Invalid package name format!"}));
     QCOMPARE(qbtest::Find<QStackedWidget>(&*box, "MyTabs")->currentIndex(), 3);
   }
 
@@ -380,15 +412,22 @@ class TestLoomwrightUiWizardBuild : public QObject {
     QTest::addColumn<bool>("kindle");
     QTest::addColumn<QString>("damage");  // "missing", "garbage", "restored" or the entry left out
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << false << "missing" << "";
-    QTest::newRow("not an archive") << false << "garbage" << "";
-    QTest::newRow("no strings") << false << "/res/values/strings.xml" << "no entry \"/res/values/strings.xml\"";
-    QTest::newRow("no manifest") << false << "/noads/AndroidManifest.xml" << "no entry \"/noads/AndroidManifest.xml\"";
+    QTest::newRow("missing") << false << "missing"
+                             << "";
+    QTest::newRow("not an archive") << false << "garbage"
+                                    << "";
+    QTest::newRow("no strings") << false << "/res/values/strings.xml"
+                                << "no entry \"/res/values/strings.xml\"";
+    QTest::newRow("no manifest") << false << "/noads/AndroidManifest.xml"
+                                 << "no entry \"/noads/AndroidManifest.xml\"";
     QTest::newRow("no picture") << false << "/res/drawable-ldpi/icon_stop.png"
                                 << "no entry \"/res/drawable-ldpi/icon_stop.png\"";
-    QTest::newRow("kindle, no activity") << true << "/noads/AmazonNoAds.java" << "no entry \"/noads/AmazonNoAds.java\"";
-    QTest::newRow("kindle, missing") << true << "missing" << "";
-    QTest::newRow("put back after start-up") << false << "restored" << "";
+    QTest::newRow("kindle, no activity") << true << "/noads/AmazonNoAds.java"
+                                         << "no entry \"/noads/AmazonNoAds.java\"";
+    QTest::newRow("kindle, missing") << true << "missing"
+                                     << "";
+    QTest::newRow("put back after start-up") << false << "restored"
+                                             << "";
   }
   void brokenTemplateArchiveStopsTheBuildFirst() {
     QFETCH(bool, kindle);
@@ -407,7 +446,8 @@ class TestLoomwrightUiWizardBuild : public QObject {
       QVERIFY(pak.OpenBytes(original));
       QList<QPair<QString, QByteArray>> entries;
       for (int i = 0; i < pak.EntryCount(); ++i)
-        if (pak.Entry(i).Name.compare(damage, Qt::CaseInsensitive) != 0) entries.append({pak.Entry(i).Name, *pak.ReadEntry(i)});
+        if (pak.Entry(i).Name.compare(damage, Qt::CaseInsensitive) != 0)
+          entries.append({pak.Entry(i).Name, *pak.ReadEntry(i)});
       QCOMPARE(entries.size(), pak.EntryCount() - 1);
       QByteArray bytes;
       QVERIFY(TPakArchive::Build(entries, &bytes));
@@ -429,7 +469,8 @@ class TestLoomwrightUiWizardBuild : public QObject {
     Dialogs::clearAsked();
     qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
     if (damage == "restored") {
-      for (const DialogRequest& r : Dialogs::asked()) QVERIFY2(!r.text.contains("template archive"), qPrintable(r.text));
+      for (const DialogRequest& r : Dialogs::asked())
+        QVERIFY2(!r.text.contains("template archive"), qPrintable(r.text));
       QCOMPARE(runner_->runs.size(), 1);
       return;
     }
@@ -545,7 +586,8 @@ class TestLoomwrightUiWizardBuild : public QObject {
     // anything is built.
     QCOMPARE(runner_->runs.size(), 4);
     QVERIFY(runner_->runs.first().program.endsWith("/bin/keytool"));
-    QCOMPARE(runner_->runs.first().arguments.mid(0, 5), QStringList({"-list", "-keystore", keystore, "-alias", "lame"}));
+    QCOMPARE(runner_->runs.first().arguments.mid(0, 5),
+             QStringList({"-list", "-keystore", keystore, "-alias", "lame"}));
     QCOMPARE(runner_->runs[1].arguments.mid(0, 5), QStringList({"-certreq", "-keystore", keystore, "-alias", "lame"}));
     QCOMPARE(runner_->runs[1].environment.value(lw::kKeyPassVariable), QStringLiteral("key pass!"));
     QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText().contains("Created project directory: " + p));
@@ -553,8 +595,9 @@ class TestLoomwrightUiWizardBuild : public QObject {
     QCOMPARE(QDir(p + "/libs").entryList(QDir::Files),
              kindle ? QStringList({"awv_android_factory.jar", "awv_interface.jar", "mine.jar"})
                     : QStringList({"mine.jar"}));
-    QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")->toPlainText().contains(
-        "Kept your file libs/mine.jar: the build did not write it."));
+    QVERIFY(qbtest::Find<QPlainTextEdit>(&*box, "CMemo")
+                ->toPlainText()
+                .contains("Kept your file libs/mine.jar: the build did not write it."));
     QVERIFY(!lwg::ReadAll(p + "/ant.properties").contains("pass"));
 
     // The console, then the project folder.
@@ -570,8 +613,8 @@ class TestLoomwrightUiWizardBuild : public QObject {
     QCOMPARE(lwg::ReadAll(p + "/custom_rules.xml"), qb::JoinLines(lw::CustomRulesLines()));
     QCOMPARE(runner_->detached.at(1).arguments, QStringList{p});
 
-    const QString out = Run(console.arguments.at(1), console.arguments.mid(2), console.workingDirectory,
-                            console.environment);
+    const QString out =
+        Run(console.arguments.at(1), console.arguments.mid(2), console.workingDirectory, console.environment);
     QVERIFY2(out.contains("BUILD SUCCESSFUL"), qPrintable(out));
     const QString verify = Run("jarsigner", {"-verify", p + "/APK-Final/LameX.apk"});
     QVERIFY2(verify.contains("jar verified"), qPrintable(verify));

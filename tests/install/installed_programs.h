@@ -150,8 +150,9 @@ inline void CheckWindowsStart(const QString& bin, const QString& work) {
   const QProcessEnvironment env = UserEnvironment(work + QStringLiteral("/home"));
   const QString project = WriteProject(work + QStringLiteral("/projects"), work + QStringLiteral("/none.keystore"));
   QVERIFY(!project.isEmpty());
-  for (const auto& [program, args] : QList<QPair<QString, QStringList>>{
-           {QStringLiteral("Quillbox"), {}}, {QStringLiteral("Loomwright"), {}}, {QStringLiteral("Loomwright"), {project}}}) {
+  for (const auto& [program, args] : QList<QPair<QString, QStringList>>{{QStringLiteral("Quillbox"), {}},
+                                                                        {QStringLiteral("Loomwright"), {}},
+                                                                        {QStringLiteral("Loomwright"), {project}}}) {
     const QString problem = StaysUp(bin + program, args, work, env);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
@@ -171,9 +172,9 @@ inline void CheckProjectOpensItsWizard(const QString& bin, const QString& work) 
   // hands strndup a name that is not ended within its length, which strict
   // string checks report as a read past it. That is the library's, not ours.
   if (env.contains(QStringLiteral("ASAN_OPTIONS")))
-    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS"))
-                                                   .replace(QStringLiteral("strict_string_checks=1"),
-                                                            QStringLiteral("strict_string_checks=0")));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS"))
+                   .replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0")));
   // The window names on the display once the wizard is there (or after
   // ten seconds), then the program is ended.
   const QString script = QStringLiteral(
@@ -181,11 +182,11 @@ inline void CheckProjectOpensItsWizard(const QString& bin, const QString& work) 
       "i=0; while [ $i -lt 50 ] && ! xwininfo -root -tree | grep -q \"$3\"; do sleep 0.2; i=$((i+1)); done\n"
       "xwininfo -root -tree | grep -o '\"[^\"]*\"'\n"
       "kill $pid; wait $pid; exit 0\n");
-  const ProgramRun r = RunProgram(QStringLiteral("xvfb-run"),
-                                  {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                                   QStringLiteral("sh"), bin + QStringLiteral("Loomwright"), project,
-                                   QStringLiteral("Android Packager for HTML5/Websites")},
-                                  work, env, 120000);
+  const ProgramRun r =
+      RunProgram(QStringLiteral("xvfb-run"),
+                 {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                  bin + QStringLiteral("Loomwright"), project, QStringLiteral("Android Packager for HTML5/Websites")},
+                 work, env, 120000);
   QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
   QVERIFY2(r.out.contains(QStringLiteral("\"Android Packager for HTML5/Websites\"")), qPrintable(r.out + r.err));
   QVERIFY2(r.out.contains(QStringLiteral("\"Loomwright\"")), qPrintable(r.out + r.err));

@@ -37,7 +37,8 @@ QStringList ExpectedFiles() {
       "share/mime/packages/" + kLoomwrightId + ".xml",
   };
   for (const QString& id : {kQuillboxId, kLoomwrightId}) {
-    files << "share/applications/" + id + ".desktop" << "share/metainfo/" + id + ".metainfo.xml"
+    files << "share/applications/" + id + ".desktop"
+          << "share/metainfo/" + id + ".metainfo.xml"
           << "share/icons/hicolor/scalable/apps/" + id + ".svg";
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
       files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id);
@@ -99,7 +100,8 @@ class TestProgramsInstall : public QObject {
     QCOMPARE(FilesBelow(prefix_), ExpectedFiles());
     for (const char* program : {"Quillbox", "Loomwright"}) QVERIFY(QFileInfo(bin_ + program).isExecutable());
     for (int size : {16, 48, 256}) {
-      const QImage icon(QStringLiteral("%1/share/icons/hicolor/%2x%2/apps/%3.png").arg(prefix_).arg(size).arg(kQuillboxId));
+      const QImage icon(
+          QStringLiteral("%1/share/icons/hicolor/%2x%2/apps/%3.png").arg(prefix_).arg(size).arg(kQuillboxId));
       QCOMPARE(icon.size(), QSize(size, size));
     }
   }
@@ -134,9 +136,11 @@ class TestProgramsInstall : public QObject {
     QB_REQUIRE_TOOL("desktop-file-validate");
     QB_REQUIRE_TOOL("appstreamcli");
     for (const QString& id : {kQuillboxId, kLoomwrightId}) {
-      qbtest::ToolRun r = qbtest::RunTool("desktop-file-validate", {prefix_ + "/share/applications/" + id + ".desktop"});
+      qbtest::ToolRun r =
+          qbtest::RunTool("desktop-file-validate", {prefix_ + "/share/applications/" + id + ".desktop"});
       QVERIFY2(r.exitCode == 0 && r.output.trimmed().isEmpty(), qPrintable(r.output));
-      r = qbtest::RunTool("appstreamcli", {"validate", "--no-net", prefix_ + "/share/metainfo/" + id + ".metainfo.xml"});
+      r = qbtest::RunTool("appstreamcli",
+                          {"validate", "--no-net", prefix_ + "/share/metainfo/" + id + ".metainfo.xml"});
       QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     }
   }

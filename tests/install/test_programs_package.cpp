@@ -40,8 +40,8 @@ class TestProgramsPackage : public QObject {
       QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     }
     const qbtest::ToolRun r = qbtest::RunTool(QStringLiteral(QB_CPACK_COMMAND),
-                                              {"-G", "DEB", "--config", QStringLiteral(QB_BINARY_DIR "/CPackConfig.cmake"),
-                                               "-B", root_.path()},
+                                              {"-G", "DEB", "--config",
+                                               QStringLiteral(QB_BINARY_DIR "/CPackConfig.cmake"), "-B", root_.path()},
                                               root_.path(), {}, {}, 600000);
     QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     const QStringList debs = QDir(root_.path()).entryList({kPackage + "_*.deb"}, QDir::Files);
@@ -64,7 +64,8 @@ class TestProgramsPackage : public QObject {
     QCOMPARE(field["Package"], kPackage);
     QCOMPARE(field["Version"], QLatin1String(qb::version::kPackage));
     // From the libraries the programs link, found by dpkg-shlibdeps.
-    for (const char* library : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libsodium23", "libzip4", "libpugixml1v5"})
+    for (const char* library :
+         {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libsodium23", "libzip4", "libpugixml1v5"})
       QVERIFY2(field["Depends"].contains(library), qPrintable(field["Depends"]));
     QVERIFY2(field["Depends"].contains("qt6-qpa-plugins"), qPrintable(field["Depends"]));
     QVERIFY2(field["Recommends"].contains("default-jdk-headless | java-sdk-headless"), qPrintable(field["Recommends"]));

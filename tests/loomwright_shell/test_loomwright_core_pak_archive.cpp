@@ -86,8 +86,8 @@ class TestLoomwrightCorePakArchive : public QObject {
   void directorySizeRemainderIsIgnored() {
     // 300 bytes of directory: two entries, the last 44 bytes ignored.
     const QByteArray data = "abcdef";
-    QByteArray bytes = Header("PACK", 18, 300) + data + EntryBytes("/a", 12, 3) + EntryBytes("/b", 15, 3) +
-                       QByteArray(44, 'x');
+    QByteArray bytes =
+        Header("PACK", 18, 300) + data + EntryBytes("/a", 12, 3) + EntryBytes("/b", 15, 3) + QByteArray(44, 'x');
     TPakArchive pak;
     QString error;
     QVERIFY2(pak.OpenBytes(bytes, QStringLiteral("rem.core"), &error), qPrintable(error));
@@ -158,17 +158,17 @@ class TestLoomwrightCorePakArchive : public QObject {
 
   void firstOfEqualNamesWins() {
     TPakArchive pak;
-    QVERIFY(pak.OpenBytes(BuildOrDie({{QStringLiteral("/x"), "first"},
-                                      {QStringLiteral("/X"), "second"},
-                                      {QStringLiteral("/x"), "third"}})));
+    QVERIFY(pak.OpenBytes(BuildOrDie(
+        {{QStringLiteral("/x"), "first"}, {QStringLiteral("/X"), "second"}, {QStringLiteral("/x"), "third"}})));
     QCOMPARE(pak.EntryCount(), 3);
     QCOMPARE(*pak.ReadEntry(QStringLiteral("/x")), QByteArray("first"));
     QCOMPARE(*pak.ReadEntry(QStringLiteral("/X")), QByteArray("first"));
   }
 
   void extractReplacesTarget() {
-    const QString path = write(QStringLiteral("ex.core"), BuildOrDie({{QStringLiteral("/zero"), QByteArray()},
-                                                                      {QStringLiteral("/data"), "0123456789"}}));
+    const QString path =
+        write(QStringLiteral("ex.core"),
+              BuildOrDie({{QStringLiteral("/zero"), QByteArray()}, {QStringLiteral("/data"), "0123456789"}}));
     TPakArchive pak;
     QVERIFY(pak.OpenArchive(path));
     const QString target = dir_.filePath(QStringLiteral("target.bin"));
@@ -437,7 +437,8 @@ class TestLoomwrightCorePakArchive : public QObject {
           case 0: bytes[at] = char(rng.bounded(256)); break;
           case 1: bytes.truncate(at); break;
           case 2:  // a huge offset or size somewhere
-            if (bytes.size() >= 4) std::memcpy(bytes.data() + rng.bounded(int(bytes.size()) - 3), "\xff\xff\xff\x7f", 4);
+            if (bytes.size() >= 4)
+              std::memcpy(bytes.data() + rng.bounded(int(bytes.size()) - 3), "\xff\xff\xff\x7f", 4);
             break;
           default: bytes.insert(at, QByteArray(int(rng.bounded(300)), char(rng.bounded(256)))); break;
         }
@@ -452,8 +453,10 @@ class TestLoomwrightCorePakArchive : public QObject {
       QVERIFY(qint64(pak.EntryCount()) * 128 <= bytes.size());
       for (int i = 0; i < pak.EntryCount(); ++i) {
         const auto data = pak.ReadEntry(i, &error);
-        if (data) QVERIFY(data->size() <= bytes.size());
-        else QVERIFY(error.startsWith(QLatin1String("mutated")));
+        if (data)
+          QVERIFY(data->size() <= bytes.size());
+        else
+          QVERIFY(error.startsWith(QLatin1String("mutated")));
       }
     }
   }

@@ -102,12 +102,18 @@ class TestLoomwrightUiChooser : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("window");
-    QTest::newRow("Android") << "Android" << "Android WebView" << 206 << "AndroidBox";
-    QTest::newRow("Firefox OS") << "FireOS" << "Firefox OS" << 151 << "FirefoxBox";
-    QTest::newRow("Kindle") << "Kindle" << "Kindle Fire" << 153 << "KindleBox";
-    QTest::newRow("Chrome") << "Chromium" << "Chrome" << 133 << "ChromeBox";
-    QTest::newRow("Amazon") << "AmazonWeb" << "Amazon" << 135 << "AmazonBox";
-    QTest::newRow("Web App") << "WebApp" << "Web App (PWA)" << 200 << "PwaBox";
+    QTest::newRow("Android") << "Android"
+                             << "Android WebView" << 206 << "AndroidBox";
+    QTest::newRow("Firefox OS") << "FireOS"
+                                << "Firefox OS" << 151 << "FirefoxBox";
+    QTest::newRow("Kindle") << "Kindle"
+                            << "Kindle Fire" << 153 << "KindleBox";
+    QTest::newRow("Chrome") << "Chromium"
+                            << "Chrome" << 133 << "ChromeBox";
+    QTest::newRow("Amazon") << "AmazonWeb"
+                            << "Amazon" << 135 << "AmazonBox";
+    QTest::newRow("Web App") << "WebApp"
+                             << "Web App (PWA)" << 200 << "PwaBox";
   }
   void targetButtonOpensItsWindowModally() {
     QFETCH(QString, button);

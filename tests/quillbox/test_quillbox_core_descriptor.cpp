@@ -76,17 +76,37 @@ class TestQuillboxCoreDescriptor : public QObject {
     QTest::addColumn<bool>("renderReset");
     QTest::addColumn<bool>("ratioReset");
     const QStringList rs = RenderListShort(), rf = RenderListFull(), as = RatioListShort(), af = RatioListFull();
-    QTest::newRow("2.5 direct any") << "2.5" << "direct" << "any" << rs << as << true << true;
-    QTest::newRow("2.7 direct") << "2.7" << "direct" << "landscape" << rs << as << true << false;
-    QTest::newRow("2.7 gpu") << "2.7" << "gpu" << "portrait" << rs << as << false << false;
-    QTest::newRow("3.0 direct kept") << "3.0" << "direct" << "any" << rf << as << false << true;
-    QTest::newRow("3.2 any") << "3.2" << "auto" << "any" << rf << as << false << true;
-    QTest::newRow("3.3 any kept") << "3.3" << "auto" << "any" << rf << af << false << false;
-    QTest::newRow("4.0") << "4.0" << "direct" << "any" << rf << af << false << false;
+    QTest::newRow("2.5 direct any") << "2.5"
+                                    << "direct"
+                                    << "any" << rs << as << true << true;
+    QTest::newRow("2.7 direct") << "2.7"
+                                << "direct"
+                                << "landscape" << rs << as << true << false;
+    QTest::newRow("2.7 gpu") << "2.7"
+                             << "gpu"
+                             << "portrait" << rs << as << false << false;
+    QTest::newRow("3.0 direct kept") << "3.0"
+                                     << "direct"
+                                     << "any" << rf << as << false << true;
+    QTest::newRow("3.2 any") << "3.2"
+                             << "auto"
+                             << "any" << rf << as << false << true;
+    QTest::newRow("3.3 any kept") << "3.3"
+                                  << "auto"
+                                  << "any" << rf << af << false << false;
+    QTest::newRow("4.0") << "4.0"
+                         << "direct"
+                         << "any" << rf << af << false << false;
     // Versions compare as numbers: today's SDKs keep both.
-    QTest::newRow("33.1") << "33.1" << "direct" << "any" << rf << af << false << false;
-    QTest::newRow("51.2") << "51.2" << "direct" << "any" << rf << af << false << false;
-    QTest::newRow("3.10 is after 3.3") << "3.10" << "direct" << "any" << rf << af << false << false;
+    QTest::newRow("33.1") << "33.1"
+                          << "direct"
+                          << "any" << rf << af << false << false;
+    QTest::newRow("51.2") << "51.2"
+                          << "direct"
+                          << "any" << rf << af << false << false;
+    QTest::newRow("3.10 is after 3.3") << "3.10"
+                                       << "direct"
+                                       << "any" << rf << af << false << false;
   }
   void sdkOptions() {
     QFETCH(QString, version);
@@ -108,30 +128,46 @@ class TestQuillboxCoreDescriptor : public QObject {
     QTest::addColumn<QString>("before");  // the level read before the edit
     QTest::addColumn<QString>("result");
     QTest::newRow("added, indented like the first child")
-        << "<manifest a=\"1\">\n\t\t<uses-permission/>\n</manifest>" << ""
+        << "<manifest a=\"1\">\n\t\t<uses-permission/>\n</manifest>"
+        << ""
         << "<manifest a=\"1\">\n\t\t<uses-sdk android:targetSdkVersion=\"35\"/>\n\t\t<uses-permission/>\n</manifest>";
     QTest::newRow("existing uses-sdk keeps minSdkVersion")
-        << "<manifest><uses-sdk android:minSdkVersion=\"21\"/></manifest>" << ""
+        << "<manifest><uses-sdk android:minSdkVersion=\"21\"/></manifest>"
+        << ""
         << "<manifest><uses-sdk android:targetSdkVersion=\"35\" android:minSdkVersion=\"21\"/></manifest>";
     QTest::newRow("existing target replaced")
-        << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion='30'/>\n</manifest>" << "30"
+        << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion='30'/>\n</manifest>"
+        << "30"
         << "<manifest>\n  <uses-sdk android:minSdkVersion='21' android:targetSdkVersion=\"35\"/>\n</manifest>";
-    QTest::newRow("empty manifest") << "<manifest/>" << ""
+    QTest::newRow("empty manifest") << "<manifest/>"
+                                    << ""
                                     << "<manifest><uses-sdk android:targetSdkVersion=\"35\"/></manifest>";
-    QTest::newRow("no manifest") << "<other/>" << "" << "";
-    QTest::newRow("not XML") << "<manifest><uses-sdk></manifest>" << "" << "";
-    QTest::newRow("two elements") << "<manifest/><manifest/>" << "" << "";
+    QTest::newRow("no manifest") << "<other/>"
+                                 << ""
+                                 << "";
+    QTest::newRow("not XML") << "<manifest><uses-sdk></manifest>"
+                             << ""
+                             << "";
+    QTest::newRow("two elements") << "<manifest/><manifest/>"
+                                  << ""
+                                  << "";
     // XML allows an attribute once in a tag.
     QTest::newRow("the level twice")
-        << "<manifest><uses-sdk android:targetSdkVersion=\"34\" android:targetSdkVersion=\"30\"/></manifest>" << "" << "";
+        << "<manifest><uses-sdk android:targetSdkVersion=\"34\" android:targetSdkVersion=\"30\"/></manifest>"
+        << ""
+        << "";
     QTest::newRow("an attribute twice deeper down")
         << "<manifest><uses-sdk android:targetSdkVersion=\"34\"/><application><activity a=\"1\"/><x b=\"1\" b=\"2\"/>"
            "</application></manifest>"
-        << "" << "";
-    QTest::newRow("one name in two tags") << "<manifest a=\"1\"><uses-sdk a=\"1\"/><x a=\"2\"/></manifest>" << ""
-                                          << "<manifest a=\"1\"><uses-sdk android:targetSdkVersion=\"35\" a=\"1\"/><x a=\"2\"/></manifest>";
+        << ""
+        << "";
+    QTest::newRow("one name in two tags")
+        << "<manifest a=\"1\"><uses-sdk a=\"1\"/><x a=\"2\"/></manifest>"
+        << ""
+        << "<manifest a=\"1\"><uses-sdk android:targetSdkVersion=\"35\" a=\"1\"/><x a=\"2\"/></manifest>";
     QTest::newRow("same level: unchanged byte for byte")
-        << "<manifest>\r\n  <uses-sdk  android:targetSdkVersion = '35' />\r\n</manifest>" << "35"
+        << "<manifest>\r\n  <uses-sdk  android:targetSdkVersion = '35' />\r\n</manifest>"
+        << "35"
         << "<manifest>\r\n  <uses-sdk  android:targetSdkVersion = '35' />\r\n</manifest>";
     // A uses-sdk in a comment is no element: the real one is edited, or
     // one is added.
@@ -140,16 +176,20 @@ class TestQuillboxCoreDescriptor : public QObject {
         << "30"
         << "<manifest>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n</manifest>";
     QTest::newRow("only a comment")
-        << "<manifest>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n</manifest>" << ""
+        << "<manifest>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n</manifest>"
+        << ""
         << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n\t<!-- <uses-sdk android:targetSdkVersion=\"19\"/> -->\n</manifest>";
     QTest::newRow("uses-sdk-library is not uses-sdk")
-        << "<manifest>\n\t<uses-sdk-library android:name=\"x\" android:versionMajor=\"1\"/>\n</manifest>" << ""
+        << "<manifest>\n\t<uses-sdk-library android:name=\"x\" android:versionMajor=\"1\"/>\n</manifest>"
+        << ""
         << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n\t<uses-sdk-library android:name=\"x\" android:versionMajor=\"1\"/>\n</manifest>";
     QTest::newRow("> inside an attribute value")
-        << "<manifest android:label=\"a>b\" x='/>'>\n  <application/>\n</manifest>" << ""
+        << "<manifest android:label=\"a>b\" x='/>'>\n  <application/>\n</manifest>"
+        << ""
         << "<manifest android:label=\"a>b\" x='/>'>\n  <uses-sdk android:targetSdkVersion=\"35\"/>\n  <application/>\n</manifest>";
     QTest::newRow("a uses-sdk deeper down is not the manifest's")
-        << "<manifest><application><uses-sdk android:targetSdkVersion=\"19\"/></application></manifest>" << ""
+        << "<manifest><application><uses-sdk android:targetSdkVersion=\"19\"/></application></manifest>"
+        << ""
         << "<manifest><uses-sdk android:targetSdkVersion=\"35\"/><application><uses-sdk android:targetSdkVersion=\"19\"/></application></manifest>";
     QTest::newRow("namespaces: the prefix bound to Android")
         << "<manifest xmlns:a=\"http://schemas.android.com/apk/res/android\" xmlns:tools=\"http://schemas.android.com/tools\">"
@@ -158,13 +198,16 @@ class TestQuillboxCoreDescriptor : public QObject {
         << "<manifest xmlns:a=\"http://schemas.android.com/apk/res/android\" xmlns:tools=\"http://schemas.android.com/tools\">"
            "<uses-sdk android:targetSdkVersion=\"1\" a:targetSdkVersion=\"35\" tools:targetSdkVersion=\"2\"/></manifest>";
     QTest::newRow("namespaces: a new uses-sdk takes the bound prefix")
-        << "<manifest xmlns:droid=\"http://schemas.android.com/apk/res/android\">\n</manifest>" << ""
+        << "<manifest xmlns:droid=\"http://schemas.android.com/apk/res/android\">\n</manifest>"
+        << ""
         << "<manifest xmlns:droid=\"http://schemas.android.com/apk/res/android\">\n<uses-sdk droid:targetSdkVersion=\"35\"/>\n</manifest>";
     QTest::newRow("namespaces: a prefix that is no name is not taken")
-        << "<manifest xmlns:2=\"http://schemas.android.com/apk/res/android\"><uses-sdk/></manifest>" << ""
+        << "<manifest xmlns:2=\"http://schemas.android.com/apk/res/android\"><uses-sdk/></manifest>"
+        << ""
         << "<manifest xmlns:2=\"http://schemas.android.com/apk/res/android\"><uses-sdk android:targetSdkVersion=\"35\"/></manifest>";
     QTest::newRow("entities and CR LF elsewhere stay")
-        << "<?xml version=\"1.0\"?>\r\n<manifest a=\"&amp;&#x41;\">\r\n\t<uses-sdk/>\r\n\t<x>&lt;</x>\r\n</manifest>\r\n" << ""
+        << "<?xml version=\"1.0\"?>\r\n<manifest a=\"&amp;&#x41;\">\r\n\t<uses-sdk/>\r\n\t<x>&lt;</x>\r\n</manifest>\r\n"
+        << ""
         << "<?xml version=\"1.0\"?>\r\n<manifest a=\"&amp;&#x41;\">\r\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\r\n\t<x>&lt;</x>\r\n</manifest>\r\n";
   }
   void targetSdk() {
@@ -184,8 +227,9 @@ class TestQuillboxCoreDescriptor : public QObject {
     QCOMPARE(again, edited);
     // The same in an Android block.
     pugi::xml_document block;
-    QVERIFY(ParseAndroidBlock(block, QStringLiteral("<android><manifestAdditions><![CDATA[") + manifest +
-                                         QStringLiteral("]]></manifestAdditions></android>"),
+    QVERIFY(ParseAndroidBlock(block,
+                              QStringLiteral("<android><manifestAdditions><![CDATA[") + manifest +
+                                  QStringLiteral("]]></manifestAdditions></android>"),
                               nullptr));
     QCOMPARE(TargetSdkOf(block.document_element()), before);
     QVERIFY(SetTargetSdk(block.document_element(), QStringLiteral("35")));
@@ -196,13 +240,16 @@ class TestQuillboxCoreDescriptor : public QObject {
   // no number is refused before it reaches the text.
   void targetSdkWithoutAdditions() {
     pugi::xml_document block;
-    QVERIFY(ParseAndroidBlock(block, QStringLiteral("<android>\r\n  <colorDepth>16bit</colorDepth>\r\n</android>"), nullptr));
+    QVERIFY(ParseAndroidBlock(block, QStringLiteral("<android>\r\n  <colorDepth>16bit</colorDepth>\r\n</android>"),
+                              nullptr));
     QCOMPARE(TargetSdkOf(block.document_element()), QString());
     QVERIFY(SetTargetSdk(block.document_element(), QStringLiteral("35")));
     QCOMPARE(TargetSdkOf(block.document_element()), QStringLiteral("35"));
-    QCOMPARE(qb::xml::ElementToText(block.document_element()),
-             QStringLiteral("<android>\r\n  <manifestAdditions><![CDATA[<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n"
-                            "</manifest>]]></manifestAdditions>\r\n  <colorDepth>16bit</colorDepth>\r\n</android>\r\n"));
+    QCOMPARE(
+        qb::xml::ElementToText(block.document_element()),
+        QStringLiteral(
+            "<android>\r\n  <manifestAdditions><![CDATA[<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n"
+            "</manifest>]]></manifestAdditions>\r\n  <colorDepth>16bit</colorDepth>\r\n</android>\r\n"));
     QString error, edited;
     QVERIFY(!SetTargetSdk(block.document_element(), QStringLiteral("35\"/><evil"), &error));
     QVERIFY(!error.isEmpty());
@@ -259,15 +306,24 @@ class TestQuillboxCoreDescriptor : public QObject {
     const QString id = "*Missing unique app ID";
     const QString level =
         QStringLiteral("*Target Android API level must be a number such as %1").arg(PlayTargetLevelToday());
-    QTest::newRow("all fine, no level") << "a.b" << "" << QStringList{};
-    QTest::newRow("one digit") << "a.b" << "9" << QStringList{};
-    QTest::newRow("three digits") << "a.b" << "100" << QStringList{};
-    QTest::newRow("four digits") << "a.b" << "1000" << QStringList{level};
-    QTest::newRow("a word") << "a.b" << "thirty" << QStringList{level};
-    QTest::newRow("a blank") << "a.b" << " " << QStringList{level};
-    QTest::newRow("minus") << "a.b" << "-35" << QStringList{level};
-    QTest::newRow("a decimal") << "a.b" << "35.0" << QStringList{level};
-    QTest::newRow("after the fields") << "" << "x" << QStringList{id, level};
+    QTest::newRow("all fine, no level") << "a.b"
+                                        << "" << QStringList{};
+    QTest::newRow("one digit") << "a.b"
+                               << "9" << QStringList{};
+    QTest::newRow("three digits") << "a.b"
+                                  << "100" << QStringList{};
+    QTest::newRow("four digits") << "a.b"
+                                 << "1000" << QStringList{level};
+    QTest::newRow("a word") << "a.b"
+                            << "thirty" << QStringList{level};
+    QTest::newRow("a blank") << "a.b"
+                             << " " << QStringList{level};
+    QTest::newRow("minus") << "a.b"
+                           << "-35" << QStringList{level};
+    QTest::newRow("a decimal") << "a.b"
+                               << "35.0" << QStringList{level};
+    QTest::newRow("after the fields") << ""
+                                      << "x" << QStringList{id, level};
   }
   void inputProblems() {
     QFETCH(QString, id);
@@ -288,23 +344,23 @@ class TestQuillboxCoreDescriptor : public QObject {
     QTest::addColumn<QString>("descriptor");  // below the temporary folder "@"
     QTest::addColumn<QStringList>("files");   // the icons, of sizes 36, 48, ...
     QTest::addColumn<bool>("fits");
-    QTest::addColumn<QStringList>("names");   // as the descriptor names them
+    QTest::addColumn<QStringList>("names");  // as the descriptor names them
     QTest::addColumn<QString>("entry");
     QTest::newRow("no icons") << "game/app.xml" << QStringList{} << true << QStringList{} << "";
     QTest::newRow("in a folder below") << "game/app.xml" << QStringList{"game/icons/i36.png", "game/icons/i48.png"}
                                        << true << QStringList{"icons/i36.png", "icons/i48.png"} << "icons";
     QTest::newRow("two levels below") << "game/app.xml" << QStringList{"game/res/icons/i36.png"} << true
                                       << QStringList{"res/icons/i36.png"} << "res";
-    QTest::newRow("beside the descriptor") << "game/app.xml" << QStringList{"game/i36.png"} << true
-                                           << QStringList{"i36.png"} << "";
-    QTest::newRow("the last icon's folder") << "game/app.xml" << QStringList{"game/a/i36.png", "game/b/i48.png"}
-                                            << true << QStringList{"a/i36.png", "b/i48.png"} << "b";
-    QTest::newRow("above the descriptor") << "game/app.xml" << QStringList{"icons/i36.png"} << false
-                                          << QStringList{} << "";
-    QTest::newRow("a sibling folder") << "game/app.xml" << QStringList{"game/icons/i36.png", "other/i48.png"}
-                                      << false << QStringList{} << "";
-    QTest::newRow("a folder named like dots") << "game/app.xml" << QStringList{"game/..icons/i36.png"} << true
-                                              << QStringList{"..icons/i36.png"} << "..icons";
+    QTest::newRow("beside the descriptor")
+        << "game/app.xml" << QStringList{"game/i36.png"} << true << QStringList{"i36.png"} << "";
+    QTest::newRow("the last icon's folder") << "game/app.xml" << QStringList{"game/a/i36.png", "game/b/i48.png"} << true
+                                            << QStringList{"a/i36.png", "b/i48.png"} << "b";
+    QTest::newRow("above the descriptor")
+        << "game/app.xml" << QStringList{"icons/i36.png"} << false << QStringList{} << "";
+    QTest::newRow("a sibling folder") << "game/app.xml" << QStringList{"game/icons/i36.png", "other/i48.png"} << false
+                                      << QStringList{} << "";
+    QTest::newRow("a folder named like dots")
+        << "game/app.xml" << QStringList{"game/..icons/i36.png"} << true << QStringList{"..icons/i36.png"} << "..icons";
   }
   void iconsBelowDescriptor() {
     QFETCH(QString, descriptor);
@@ -360,7 +416,8 @@ class TestQuillboxCoreDescriptor : public QObject {
     QVERIFY(qb::xml::ParseElementText(android, QString::fromLatin1(kTemplateAndroid)));
     BuildDescriptorDocument(doc, sampleValues(), android.document_element());
     const QByteArray out = qb::xml::Serialize(doc);
-    QVERIFY(out.startsWith(R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)" "\r\n"));
+    QVERIFY(out.startsWith(R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>)"
+                           "\r\n"));
     QVERIFY(!out.contains("icon36"));
     QVERIFY(out.contains(QStringLiteral("<name>Épic &amp; &lt;Game&gt;</name>").toUtf8()));
   }
@@ -370,14 +427,30 @@ class TestQuillboxCoreDescriptor : public QObject {
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("copyright");
     QTest::addColumn<bool>("hasAspect");
-    QTest::newRow("3.7 writes aspectRatio") << "3.7" << "" << "" << true;
-    QTest::newRow("2.5 writes aspectRatio") << "2.5" << "d" << "" << true;
-    QTest::newRow("3.8 no aspectRatio") << "3.8" << "" << "c" << false;
-    QTest::newRow("3.9 no aspectRatio") << "3.9" << "d" << "c" << false;
-    QTest::newRow("4.0 no aspectRatio") << "4.0" << "" << "" << false;
-    QTest::newRow("33.1 no aspectRatio") << "33.1" << "" << "" << false;
-    QTest::newRow("51.2 no aspectRatio") << "51.2" << "" << "" << false;
-    QTest::newRow("3.10 no aspectRatio") << "3.10" << "" << "" << false;
+    QTest::newRow("3.7 writes aspectRatio") << "3.7"
+                                            << ""
+                                            << "" << true;
+    QTest::newRow("2.5 writes aspectRatio") << "2.5"
+                                            << "d"
+                                            << "" << true;
+    QTest::newRow("3.8 no aspectRatio") << "3.8"
+                                        << ""
+                                        << "c" << false;
+    QTest::newRow("3.9 no aspectRatio") << "3.9"
+                                        << "d"
+                                        << "c" << false;
+    QTest::newRow("4.0 no aspectRatio") << "4.0"
+                                        << ""
+                                        << "" << false;
+    QTest::newRow("33.1 no aspectRatio") << "33.1"
+                                         << ""
+                                         << "" << false;
+    QTest::newRow("51.2 no aspectRatio") << "51.2"
+                                         << ""
+                                         << "" << false;
+    QTest::newRow("3.10 no aspectRatio") << "3.10"
+                                         << ""
+                                         << "" << false;
   }
   void optionalElements() {
     QFETCH(QString, sdkVersion);
@@ -454,9 +527,11 @@ class TestQuillboxCoreDescriptor : public QObject {
     QFETCH(bool, loads);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nested.xml"));
-    QVERIFY(qb::WriteFileAtomic(path, "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>n</id>"
-                                          "<android>" + QByteArray("<a>").repeated(levels - 1) +
-                                          QByteArray("</a>").repeated(levels - 1) + "</android></application>"));
+    QVERIFY(qb::WriteFileAtomic(path,
+                                "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>n</id>"
+                                "<android>" +
+                                    QByteArray("<a>").repeated(levels - 1) + QByteArray("</a>").repeated(levels - 1) +
+                                    "</android></application>"));
     pugi::xml_document doc;
     QString error;
     QCOMPARE(qb::xml::LoadFile(doc, path, &error), loads);
@@ -483,7 +558,8 @@ class TestQuillboxCoreDescriptor : public QObject {
     QTest::addColumn<bool>("isDescriptor");
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("hasId");
-    QTest::newRow("other root") << R"(<descriptor xmlns="http://ns.adobe.com/air/application/3.7"/>)" << false << "" << false;
+    QTest::newRow("other root") << R"(<descriptor xmlns="http://ns.adobe.com/air/application/3.7"/>)" << false << ""
+                                << false;
     QTest::newRow("no xmlns") << "<application><id>x</id></application>" << false << "" << false;
     QTest::newRow("root name case") << R"(<Application xmlns="x"/>)" << false << "" << false;
     QTest::newRow("bare") << R"(<application xmlns="http://ns.adobe.com/air/application/5.0"/>)" << true << "1.0.0"
@@ -512,18 +588,25 @@ class TestQuillboxCoreDescriptor : public QObject {
     QTest::addColumn<bool>("a");
     QTest::addColumn<bool>("f");
     QTest::addColumn<QString>("error");
-    QTest::newRow("words any case") << "TRUE" << "False" << 2 << true << false << "";
-    QTest::newRow("numbers") << "0" << "-1" << 2 << false << true << "";
-    QTest::newRow("non-zero number") << "2" << "0.0" << 2 << true << false << "";
-    QTest::newRow("bad first") << "yes" << "true" << 0 << false << false << "\"yes\" is not a valid boolean.";
-    QTest::newRow("bad second") << "true" << "on" << 1 << true << false << "\"on\" is not a valid boolean.";
-    QTest::newRow("empty text") << "" << "true" << 0 << false << false << "\"\" is not a valid boolean.";
+    QTest::newRow("words any case") << "TRUE"
+                                    << "False" << 2 << true << false << "";
+    QTest::newRow("numbers") << "0"
+                             << "-1" << 2 << false << true << "";
+    QTest::newRow("non-zero number") << "2"
+                                     << "0.0" << 2 << true << false << "";
+    QTest::newRow("bad first") << "yes"
+                               << "true" << 0 << false << false << "\"yes\" is not a valid boolean.";
+    QTest::newRow("bad second") << "true"
+                                << "on" << 1 << true << false << "\"on\" is not a valid boolean.";
+    QTest::newRow("empty text") << ""
+                                << "true" << 0 << false << false << "\"\" is not a valid boolean.";
   }
   void booleans() {
     QFETCH(QString, autoOrients);
     QFETCH(QString, fullScreen);
-    const QString xml = QStringLiteral("<application xmlns=\"x\"><initialWindow><autoOrients>%1</autoOrients>"
-                                       "<fullScreen>%2</fullScreen></initialWindow></application>")
+    const QString xml = QStringLiteral(
+                            "<application xmlns=\"x\"><initialWindow><autoOrients>%1</autoOrients>"
+                            "<fullScreen>%2</fullScreen></initialWindow></application>")
                             .arg(autoOrients, fullScreen);
     pugi::xml_document doc;
     QVERIFY(qb::xml::LoadBytes(doc, xml.toUtf8()));
@@ -537,14 +620,21 @@ class TestQuillboxCoreDescriptor : public QObject {
   void iconFolder_data() {
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("relative") << "<image36x36>icons/icon36.png</image36x36>" << "icons";
-    QTest::newRow("backslashes") << "<image48x48>assets\\icons\\i48.png</image48x48>" << "assets\\icons";
-    QTest::newRow("mixed, deep") << "<image48x48>a/b\\c.png</image48x48>" << "a/b";
-    QTest::newRow("no folder") << "<image36x36>icon36.png</image36x36>" << "";
-    QTest::newRow("root only") << "<image36x36>/icon36.png</image36x36>" << "";
-    QTest::newRow("first element counts") << "<!-- c --><image72x72>big/i.png</image72x72><image36x36>small/i.png</image36x36>"
-                                          << "big";
-    QTest::newRow("no image") << "" << "";
+    QTest::newRow("relative") << "<image36x36>icons/icon36.png</image36x36>"
+                              << "icons";
+    QTest::newRow("backslashes") << "<image48x48>assets\\icons\\i48.png</image48x48>"
+                                 << "assets\\icons";
+    QTest::newRow("mixed, deep") << "<image48x48>a/b\\c.png</image48x48>"
+                                 << "a/b";
+    QTest::newRow("no folder") << "<image36x36>icon36.png</image36x36>"
+                               << "";
+    QTest::newRow("root only") << "<image36x36>/icon36.png</image36x36>"
+                               << "";
+    QTest::newRow("first element counts")
+        << "<!-- c --><image72x72>big/i.png</image72x72><image36x36>small/i.png</image36x36>"
+        << "big";
+    QTest::newRow("no image") << ""
+                              << "";
   }
   void iconFolder() {
     QFETCH(QString, icon);

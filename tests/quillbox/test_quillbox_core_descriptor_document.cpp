@@ -69,19 +69,22 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("nothing") << "" << QStringList{};
-    QTest::newRow("version number") << "version"
-                                    << QStringList{"<versionNumber>3.1.4</versionNumber> => <versionNumber>3.2.0</versionNumber>"};
+    QTest::newRow("version number")
+        << "version" << QStringList{"<versionNumber>3.1.4</versionNumber> => <versionNumber>3.2.0</versionNumber>"};
     QTest::newRow("namespace shown")
         << "sdk"
-        << QStringList{"<application xmlns=\"http://ns.adobe.com/air/application/33.1\"> => <application "
-                       "xmlns=\"http://ns.adobe.com/air/application/51.2\">"};
-    QTest::newRow("render mode") << "render" << QStringList{"<renderMode>direct</renderMode> => <renderMode>gpu</renderMode>"};
+        << QStringList{
+               "<application xmlns=\"http://ns.adobe.com/air/application/33.1\"> => <application "
+               "xmlns=\"http://ns.adobe.com/air/application/51.2\">"};
+    QTest::newRow("render mode") << "render"
+                                 << QStringList{"<renderMode>direct</renderMode> => <renderMode>gpu</renderMode>"};
     QTest::newRow("target API level")
         << "target"
-        << QStringList{"<manifestAdditions><![CDATA[<manifest android:installLocation=\"auto\"> => "
-                       "<manifestAdditions><![CDATA[<manifest android:installLocation=\"auto\">",
-                       "<uses-permission android:name=\"android.permission.INTERNET\"/> => <uses-sdk "
-                       "android:targetSdkVersion=\"35\"/>"};
+        << QStringList{
+               "<manifestAdditions><![CDATA[<manifest android:installLocation=\"auto\"> => "
+               "<manifestAdditions><![CDATA[<manifest android:installLocation=\"auto\">",
+               "<uses-permission android:name=\"android.permission.INTERNET\"/> => <uses-sdk "
+               "android:targetSdkVersion=\"35\"/>"};
   }
   void generateKeepsWhatThePageDoesNotOwn() {
     QFETCH(QString, change);
@@ -123,15 +126,18 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     QTest::addColumn<QStringList>("lines");  // "before => after", untrimmed
     QTest::newRow("nothing") << "" << QStringList{};
     QTest::newRow("version number")
-        << "version" << QStringList{"    <versionNumber>2.0.1</versionNumber> =>    <versionNumber>2.1.0</versionNumber>"};
+        << "version"
+        << QStringList{"    <versionNumber>2.0.1</versionNumber> =>    <versionNumber>2.1.0</versionNumber>"};
     QTest::newRow("render mode")
         << "render" << QStringList{"        <renderMode>gpu</renderMode> =>        <renderMode>direct</renderMode>"};
     QTest::newRow("auto-orienting")
-        << "orients" << QStringList{"        <autoOrients>true</autoOrients> =>        <autoOrients>false</autoOrients>"};
+        << "orients"
+        << QStringList{"        <autoOrients>true</autoOrients> =>        <autoOrients>false</autoOrients>"};
     QTest::newRow("target API level")
         << "target"
-        << QStringList{"    <uses-sdk android:minSdkVersion=\"21\" android:targetSdkVersion=\"34\"/> =>    <uses-sdk "
-                       "android:minSdkVersion=\"21\" android:targetSdkVersion=\"35\"/>"};
+        << QStringList{
+               "    <uses-sdk android:minSdkVersion=\"21\" android:targetSdkVersion=\"34\"/> =>    <uses-sdk "
+               "android:minSdkVersion=\"21\" android:targetSdkVersion=\"35\"/>"};
   }
   void loadedLayoutIsKept() {
     QFETCH(QString, change);
@@ -179,21 +185,25 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
   void noInitialWindowUntilAFieldOfItChanges() {
     QTemporaryDir dir;
     const QString path = dir.filePath("d.xml");
-    const QByteArray original = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
-                                "\t<id>a.b</id>\n\t<icon/>\n</application>\n";
+    const QByteArray original =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+        "\t<id>a.b</id>\n\t<icon/>\n</application>\n";
     QVERIFY(qb::WriteFileAtomic(path, original));
     DescriptorDocument doc;
     QVERIFY(doc.load(path, nullptr));
     doc.setFilledValues(filledFrom(doc));
     QVERIFY(doc.build(filledFrom(doc), nullptr, nullptr));
     // (The built-in Android block joins it, the file having none.)
-    QVERIFY2(doc.bytes().startsWith(original.left(original.indexOf("</application>")) + "\t<android>"), doc.bytes().constData());
+    QVERIFY2(doc.bytes().startsWith(original.left(original.indexOf("</application>")) + "\t<android>"),
+             doc.bytes().constData());
     QVERIFY(!doc.bytes().contains("initialWindow"));
     DescriptorValues v = filledFrom(doc);
     v.renderMode = QStringLiteral("gpu");
     QVERIFY(doc.build(v, nullptr, nullptr));
-    QVERIFY2(doc.bytes().contains("\t<id>a.b</id>\n\t<initialWindow>\n\t\t<renderMode>gpu</renderMode>\n\t</initialWindow>\n\t<icon/>\n"),
-             doc.bytes().constData());
+    QVERIFY2(
+        doc.bytes().contains(
+            "\t<id>a.b</id>\n\t<initialWindow>\n\t\t<renderMode>gpu</renderMode>\n\t</initialWindow>\n\t<icon/>\n"),
+        doc.bytes().constData());
   }
 
   // What Generate does not change is written as the file has it: a
@@ -221,8 +231,8 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     none.replace("\r\n", "\n");
     QByteArray latin1 = crlf;
     latin1.replace("encoding=\"utf-8\" ?>", "encoding=\"ISO-8859-1\"?>").replace("Gard\xC3\xA9", "Gard\xE9");
-    for (const auto& [name, file] : {std::pair{"CR LF, spaced declaration", crlf}, std::pair{"LF, no declaration", none},
-                                     std::pair{"Latin-1", latin1}}) {
+    for (const auto& [name, file] : {std::pair{"CR LF, spaced declaration", crlf},
+                                     std::pair{"LF, no declaration", none}, std::pair{"Latin-1", latin1}}) {
       QTest::addRow("%s: unchanged", name) << file << "" << QByteArray() << QByteArray();
       QTest::addRow("%s: content", name) << file << "content" << QByteArray("<content>kept.swf</content>")
                                          << QByteArray("<content>other.swf</content>");
@@ -230,10 +240,11 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
           << file << "fullScreen" << QByteArray("<autoOrients>true</autoOrients>")
           << QByteArray("<autoOrients>true</autoOrients><fullScreen>true</fullScreen>");
       QTest::addRow("%s: version", name) << file << "version" << QByteArray(">1.0.0<") << QByteArray(">1.0.1<");
-      QTest::addRow("%s: namespace", name) << file << "sdk" << QByteArray("xmlns='http://ns.adobe.com/air/application/33.1'")
-                                           << QByteArray("xmlns=\"http://ns.adobe.com/air/application/51.2\"");
-      QTest::addRow("%s: target level", name) << file << "target" << QByteArray("targetSdkVersion=\"34\"")
-                                              << QByteArray("targetSdkVersion=\"35\"");
+      QTest::addRow("%s: namespace", name)
+          << file << "sdk" << QByteArray("xmlns='http://ns.adobe.com/air/application/33.1'")
+          << QByteArray("xmlns=\"http://ns.adobe.com/air/application/51.2\"");
+      QTest::addRow("%s: target level", name)
+          << file << "target" << QByteArray("targetSdkVersion=\"34\"") << QByteArray("targetSdkVersion=\"35\"");
     }
   }
   void keptAsWritten() {
@@ -299,7 +310,8 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     const QByteArray first = qbtest::ReadAll(path);
     QVERIFY(first.contains("descriptor-template.xml\r\nYou can"));
     for (qsizetype i = first.indexOf('\r'); i >= 0; i = first.indexOf('\r', i + 1))
-      QVERIFY2(i + 1 < first.size() && first[i + 1] == '\n', qPrintable(QStringLiteral("carriage return alone at byte %1").arg(i)));
+      QVERIFY2(i + 1 < first.size() && first[i + 1] == '\n',
+               qPrintable(QStringLiteral("carriage return alone at byte %1").arg(i)));
     DescriptorDocument again;
     QVERIFY(again.load(path, nullptr));
     QVERIFY(again.adoptLoadedAndroidBlock(nullptr));
@@ -322,7 +334,8 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     doc.setFilledValues(values());  // not a descriptor: a build starts from the built-in layout
     QVERIFY(doc.build(values(), nullptr, nullptr));
     const QByteArray bytes = doc.bytes();
-    QVERIFY2(bytes.contains("?>\r\n<application xmlns=\"http://ns.adobe.com/air/application/3.7\">\r\n  <!--Generated by"),
+    QVERIFY2(bytes.contains(
+                 "?>\r\n<application xmlns=\"http://ns.adobe.com/air/application/3.7\">\r\n  <!--Generated by"),
              bytes.constData());
     QVERIFY(!bytes.contains("    <id>"));
   }
@@ -333,19 +346,21 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
   void targetLevelInTheLoadedFile_data() {
     QTest::addColumn<QByteArray>("android");
     QTest::addColumn<QString>("manifest");  // the manifest additions after the build; "" when refused
-    QTest::newRow("no manifest additions")
-        << QByteArray("<android>\n    <colorDepth>16bit</colorDepth>\n  </android>")
-        << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n</manifest>";
+    QTest::newRow("no manifest additions") << QByteArray("<android>\n    <colorDepth>16bit</colorDepth>\n  </android>")
+                                           << "<manifest>\n\t<uses-sdk android:targetSdkVersion=\"35\"/>\n</manifest>";
     QTest::newRow("a commented uses-sdk")
-        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest>\n<!--<uses-sdk android:targetSdkVersion=\"19\"/>-->\n"
-                      "</manifest>]]></manifestAdditions>\n  </android>")
+        << QByteArray(
+               "<android>\n    <manifestAdditions><![CDATA[<manifest>\n<!--<uses-sdk android:targetSdkVersion=\"19\"/>-->\n"
+               "</manifest>]]></manifestAdditions>\n  </android>")
         << "<manifest>\n<uses-sdk android:targetSdkVersion=\"35\"/>\n<!--<uses-sdk android:targetSdkVersion=\"19\"/>-->\n</manifest>";
     QTest::newRow("additions that are no XML")
-        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest><uses-sdk></manifest>]]></manifestAdditions>\n  </android>")
+        << QByteArray(
+               "<android>\n    <manifestAdditions><![CDATA[<manifest><uses-sdk></manifest>]]></manifestAdditions>\n  </android>")
         << "";
     QTest::newRow("an attribute twice")
-        << QByteArray("<android>\n    <manifestAdditions><![CDATA[<manifest>\n\t<uses-sdk android:targetSdkVersion=\"34\" "
-                      "android:targetSdkVersion=\"30\"/>\n</manifest>]]></manifestAdditions>\n  </android>")
+        << QByteArray(
+               "<android>\n    <manifestAdditions><![CDATA[<manifest>\n\t<uses-sdk android:targetSdkVersion=\"34\" "
+               "android:targetSdkVersion=\"30\"/>\n</manifest>]]></manifestAdditions>\n  </android>")
         << "";
   }
   void targetLevelInTheLoadedFile() {
@@ -353,9 +368,10 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     QFETCH(QString, manifest);
     QTemporaryDir dir;
     const QString path = dir.filePath("d.xml");
-    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
-                            "  <id>a.b</id>\n  <filename>B</filename>\n  <initialWindow>\n    <content>b.swf</content>\n"
-                            "  </initialWindow>\n  ";
+    const QByteArray head =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<application xmlns=\"http://ns.adobe.com/air/application/51.2\">\n"
+        "  <id>a.b</id>\n  <filename>B</filename>\n  <initialWindow>\n    <content>b.swf</content>\n"
+        "  </initialWindow>\n  ";
     QVERIFY(qb::WriteFileAtomic(path, head + android + "\n</application>\n"));
     DescriptorDocument doc;
     QVERIFY(doc.load(path, nullptr));
@@ -376,7 +392,8 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     const pugi::xml_node block = doc.document().document_element().child("android");
     QCOMPARE(qb::xml::Text(block.child("manifestAdditions").first_child()), manifest);
     QCOMPARE(qb::quillbox::TargetSdkOf(block), QStringLiteral("35"));
-    QCOMPARE(qb::xml::ChildText(block, "colorDepth"), android.contains("colorDepth") ? QStringLiteral("16bit") : QString());
+    QCOMPARE(qb::xml::ChildText(block, "colorDepth"),
+             android.contains("colorDepth") ? QStringLiteral("16bit") : QString());
   }
 
   // Icons saved on the Icons page replace the descriptor's icon block in
@@ -389,16 +406,18 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     v.icons = {{36, QStringLiteral("icons/icon36.png")}, {512, QStringLiteral("icons/icon512.png")}};
     QVERIFY(doc.build(v, nullptr, nullptr));
     const QByteArray built = doc.bytes();
-    QVERIFY2(built.contains("  <!--Icons for every density-->\r\n  <icon>\r\n    <image36x36>icons/icon36.png</image36x36>\r\n"
-                            "    <image512x512>icons/icon512.png</image512x512>\r\n  </icon>\r\n  <supportedProfiles>"),
+    QVERIFY2(built.contains(
+                 "  <!--Icons for every density-->\r\n  <icon>\r\n    <image36x36>icons/icon36.png</image36x36>\r\n"
+                 "    <image512x512>icons/icon512.png</image512x512>\r\n  </icon>\r\n  <supportedProfiles>"),
              built.constData());
     QVERIFY(!built.contains("gfx/icon48.png"));
 
     DescriptorDocument fresh;
     QVERIFY(fresh.build(v, nullptr, nullptr));
-    QVERIFY2(fresh.bytes().contains("  <supportedProfiles>mobileDevice</supportedProfiles>\r\n  <icon>\r\n    <image36x36>"
-                                    "icons/icon36.png</image36x36>\r\n    <image512x512>icons/icon512.png</image512x512>\r\n"
-                                    "  </icon>\r\n  <android>"),
+    QVERIFY2(fresh.bytes().contains(
+                 "  <supportedProfiles>mobileDevice</supportedProfiles>\r\n  <icon>\r\n    <image36x36>"
+                 "icons/icon36.png</image36x36>\r\n    <image512x512>icons/icon512.png</image512x512>\r\n"
+                 "  </icon>\r\n  <android>"),
              fresh.bytes().constData());
   }
 
@@ -446,14 +465,24 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
 
   // Where a built descriptor's Android block comes from.
   void buildAndroidBlock_data() {
-    QTest::addColumn<QString>("loaded");  // data file copied and loaded first, or ""
-    QTest::addColumn<QString>("edited");  // accepted editor text, or ""
+    QTest::addColumn<QString>("loaded");    // data file copied and loaded first, or ""
+    QTest::addColumn<QString>("edited");    // accepted editor text, or ""
     QTest::addColumn<QString>("expected");  // "template", "file", "edited"
-    QTest::newRow("nothing loaded") << "" << "" << "template";
-    QTest::newRow("loaded with block") << "epic_game.xml" << "" << "file";
-    QTest::newRow("loaded without block") << "no_android.xml" << "" << "template";
-    QTest::newRow("editor over template") << "" << "<android>\r\n  <x/>\r\n</android>\r\n" << "edited";
-    QTest::newRow("editor over loaded block") << "epic_game.xml" << "<android>\r\n  <x/>\r\n</android>\r\n" << "edited";
+    QTest::newRow("nothing loaded") << ""
+                                    << ""
+                                    << "template";
+    QTest::newRow("loaded with block") << "epic_game.xml"
+                                       << ""
+                                       << "file";
+    QTest::newRow("loaded without block") << "no_android.xml"
+                                          << ""
+                                          << "template";
+    QTest::newRow("editor over template") << ""
+                                          << "<android>\r\n  <x/>\r\n</android>\r\n"
+                                          << "edited";
+    QTest::newRow("editor over loaded block") << "epic_game.xml"
+                                              << "<android>\r\n  <x/>\r\n</android>\r\n"
+                                              << "edited";
   }
   void buildAndroidBlock() {
     QFETCH(QString, loaded);
@@ -484,8 +513,9 @@ class TestQuillboxCoreDescriptorDocument : public QObject {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     DescriptorDocument doc;
     QVERIFY(doc.load(path, nullptr));
-    QVERIFY(qb::WriteFileAtomic(path, "<application xmlns=\"http://ns.adobe.com/air/application/3.7\">"
-                                      "<android><changed/></android></application>"));
+    QVERIFY(qb::WriteFileAtomic(path,
+                                "<application xmlns=\"http://ns.adobe.com/air/application/3.7\">"
+                                "<android><changed/></android></application>"));
     QVERIFY(doc.build(values(), nullptr, nullptr));
     QVERIFY(androidOf(doc.document()).contains(QStringLiteral("changed")));
     QVERIFY(!androidOf(doc.document()).contains(QStringLiteral("VIBRATE")));

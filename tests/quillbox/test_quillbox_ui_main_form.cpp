@@ -36,8 +36,8 @@
 #include "text_file.h"
 #include "xml_doc.h"
 
-using qb::Dialogs;
 using qb::DialogRequest;
+using qb::Dialogs;
 
 namespace {
 
@@ -71,7 +71,10 @@ QString androidOf(const QString& path) {
 const NoticeParams kNoAndroid{QStringLiteral("Android options missing"),
                               QStringLiteral("I can't find Android records in app XML\rDefault Android permissions "
                                              "and settings will be added."),
-                              0, 2, 10, 61};
+                              0,
+                              2,
+                              10,
+                              61};
 
 }  // namespace
 
@@ -85,9 +88,7 @@ class TestQuillboxUiMainForm : public QObject {
   TManifestBox* box = nullptr;
 
   QString prog(const QString& rel) const { return dir->filePath(rel); }
-  void writeFile(const QString& rel, const QByteArray& bytes) {
-    QVERIFY(qb::WriteFileAtomic(prog(rel), bytes));
-  }
+  void writeFile(const QString& rel, const QByteArray& bytes) { QVERIFY(qb::WriteFileAtomic(prog(rel), bytes)); }
   void copyData(const QString& name, const QString& rel) {
     QFile::remove(prog(rel));
     QVERIFY(QFile::copy(dataFile(name), prog(rel)));
@@ -97,17 +98,18 @@ class TestQuillboxUiMainForm : public QObject {
   void writeSettingsWithTools() {
     const qb::Flavour f = qb::HostFlavour();
     const QString sdk = prog("sdk"), java = prog("java") + "/", adb = prog("adb/adb");
-    for (const QString& tool : {qb::quillbox::AdtPath(f, sdk), qb::quillbox::AdlPath(f, sdk),
-                                qb::quillbox::JavaExePath(f, java), adb,
-                                qb::quillbox::CertificatePath(f, qb::ProgramFolder())}) {
+    for (const QString& tool :
+         {qb::quillbox::AdtPath(f, sdk), qb::quillbox::AdlPath(f, sdk), qb::quillbox::JavaExePath(f, java), adb,
+          qb::quillbox::CertificatePath(f, qb::ProgramFolder())}) {
       QDir().mkpath(QFileInfo(tool).absolutePath());
       QVERIFY(qb::WriteFileAtomic(tool, "#!/bin/sh\n"));
       QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QString config = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
-        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
-        "    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n").arg(adb, sdk, java);
+                               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+                               "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+                               "    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n")
+                               .arg(adb, sdk, java);
     writeFile(QStringLiteral("config.xml"), config.toUtf8());
   }
   // The window and its manifest editor, as main() makes them; what the
@@ -247,8 +249,7 @@ class TestQuillboxUiMainForm : public QObject {
 
   void pageButtons() {
     make();
-    QToolButton* buttons[] = {ui->APKTabButton, ui->XMLTabButton, ui->IconTabButton, ui->ConfigButton,
-                              ui->TestButton};
+    QToolButton* buttons[] = {ui->APKTabButton, ui->XMLTabButton, ui->IconTabButton, ui->ConfigButton, ui->TestButton};
     QWidget* pages[] = {ui->APKTab, ui->XMLTab, ui->IconTab, ui->ConfigTab, ui->TestTab};
     for (int i = 4; i >= 0; --i) {
       buttons[i]->click();
@@ -270,7 +271,10 @@ class TestQuillboxUiMainForm : public QObject {
     QTest::addColumn<int>("how");  // 0 button, 1 F1 in a field, 2 F1 on the Install page
     for (bool present : {true, false})
       for (int how = 0; how < 3; ++how)
-        QTest::addRow("%s, %s", present ? "present" : "missing", how == 0 ? "button" : how == 1 ? "F1 field" : "F1 page 4")
+        QTest::addRow("%s, %s", present ? "present" : "missing",
+                      how == 0   ? "button"
+                      : how == 1 ? "F1 field"
+                                 : "F1 page 4")
             << present << how;
   }
   void help() {
@@ -339,8 +343,8 @@ class TestQuillboxUiMainForm : public QObject {
 
   void missingDefaultManifest() {
     QFile::remove(prog("Res/DefaultAndroid.xml"));
-    const QString expected =
-        QStringLiteral("Can't find a default Android manifest file :\r") + qb::ProgramFolder() + "Res/DefaultAndroid.xml";
+    const QString expected = QStringLiteral("Can't find a default Android manifest file :\r") + qb::ProgramFolder() +
+                             "Res/DefaultAndroid.xml";
     make();
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().text, expected);
@@ -382,17 +386,33 @@ class TestQuillboxUiMainForm : public QObject {
 
   // Where the generated <android> block comes from.
   void androidBlockPrecedence_data() {
-    QTest::addColumn<QString>("loaded");  // "", or a data file loaded first
-    QTest::addColumn<QString>("flow");    // editor steps: O = edit+OK, C = edit+Cancel, L = load epic again
+    QTest::addColumn<QString>("loaded");    // "", or a data file loaded first
+    QTest::addColumn<QString>("flow");      // editor steps: O = edit+OK, C = edit+Cancel, L = load epic again
     QTest::addColumn<QString>("expected");  // template, file, ok1, ok2, cancel1
-    QTest::newRow("nothing loaded") << "" << "" << "template";
-    QTest::newRow("loaded with block") << "epic_game.xml" << "" << "file";
-    QTest::newRow("loaded without block") << "no_android.xml" << "" << "template";
-    QTest::newRow("cancel only") << "epic_game.xml" << "C" << "file";
-    QTest::newRow("ok") << "" << "O" << "ok1";
-    QTest::newRow("ok then cancel keeps later edits") << "" << "OC" << "cancel1";
-    QTest::newRow("ok twice") << "epic_game.xml" << "OO" << "ok2";
-    QTest::newRow("load after ok") << "" << "OL" << "file";
+    QTest::newRow("nothing loaded") << ""
+                                    << ""
+                                    << "template";
+    QTest::newRow("loaded with block") << "epic_game.xml"
+                                       << ""
+                                       << "file";
+    QTest::newRow("loaded without block") << "no_android.xml"
+                                          << ""
+                                          << "template";
+    QTest::newRow("cancel only") << "epic_game.xml"
+                                 << "C"
+                                 << "file";
+    QTest::newRow("ok") << ""
+                        << "O"
+                        << "ok1";
+    QTest::newRow("ok then cancel keeps later edits") << ""
+                                                      << "OC"
+                                                      << "cancel1";
+    QTest::newRow("ok twice") << "epic_game.xml"
+                              << "OO"
+                              << "ok2";
+    QTest::newRow("load after ok") << ""
+                                   << "OL"
+                                   << "file";
   }
   void androidBlockPrecedence() {
     QFETCH(QString, loaded);
@@ -404,10 +424,9 @@ class TestQuillboxUiMainForm : public QObject {
       copyData(loaded, "loaded.xml");
       load(prog("loaded.xml"));
     }
-    const QMap<QString, QString> texts{
-        {"ok1", "<android><colorDepth>32bit</colorDepth></android>"},
-        {"ok2", "<android>\n  <containsVideo>true</containsVideo>\n</android>"},
-        {"cancel1", "<android><!-- after cancel --></android>"}};
+    const QMap<QString, QString> texts{{"ok1", "<android><colorDepth>32bit</colorDepth></android>"},
+                                       {"ok2", "<android>\n  <containsVideo>true</containsVideo>\n</android>"},
+                                       {"cancel1", "<android><!-- after cancel --></android>"}};
     int oks = 0;
     for (QChar step : flow) {
       if (step == 'L') {
@@ -457,11 +476,14 @@ class TestQuillboxUiMainForm : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("problem");
     QTest::newRow("nested 200000 deep") << QStringLiteral("<android>\n") + QStringLiteral("<a>\n").repeated(200000) +
-                                                   QStringLiteral("</a>\n").repeated(200000) + QStringLiteral("</android>")
-                                            << "nested";
-    QTest::newRow("not well-formed") << "<android><manifestAdditions></android>" << "mismatch";
-    QTest::newRow("other element") << "<manifest/>" << "<manifest>";
-    QTest::newRow("two elements") << "<android/><android/>" << "more than one";
+                                               QStringLiteral("</a>\n").repeated(200000) + QStringLiteral("</android>")
+                                        << "nested";
+    QTest::newRow("not well-formed") << "<android><manifestAdditions></android>"
+                                     << "mismatch";
+    QTest::newRow("other element") << "<manifest/>"
+                                   << "<manifest>";
+    QTest::newRow("two elements") << "<android/><android/>"
+                                  << "more than one";
   }
   void badEditorTextWritesNothing() {
     QFETCH(QString, text);
@@ -535,9 +557,10 @@ class TestQuillboxUiMainForm : public QObject {
     const QString problem = QStringLiteral("I think we have a problem!");
     QCOMPARE(liveNotices(),
              (QList<NoticeParams>{
-                 {problem, QStringLiteral("Your provided XML file doesn't\rhave a <id> value! Please fix it."), 1, 2, 10, 61},
-                 {problem, QStringLiteral("Your provided XML file doesn't\rhave a <name> value! Please fix it."), 1, 2, 10,
-                  61},
+                 {problem, QStringLiteral("Your provided XML file doesn't\rhave a <id> value! Please fix it."), 1, 2,
+                  10, 61},
+                 {problem, QStringLiteral("Your provided XML file doesn't\rhave a <name> value! Please fix it."), 1, 2,
+                  10, 61},
                  kNoAndroid}));
     QCOMPARE(ui->IDEdit->text(), QStringLiteral("kept.id"));
     QCOMPARE(ui->NameField->text(), QStringLiteral("Kept name"));
@@ -561,25 +584,29 @@ class TestQuillboxUiMainForm : public QObject {
   void loadWithoutFilename() {
     make();
     ui->AppFilename->setText(QStringLiteral("kept"));
-    writeFile("nofile.xml", "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id><name>c</name>"
-                            "<android/></application>");
+    writeFile("nofile.xml",
+              "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id><name>c</name>"
+              "<android/></application>");
     load(prog("nofile.xml"));
-    QCOMPARE(liveNotices(),
-             (QList<NoticeParams>{{QStringLiteral("I think we have a problem!"),
-                                   QStringLiteral("Your provided XML file doesn't\rhave a <filename> value! Please fix it."),
-                                   1, 2, 10, 61}}));
+    QCOMPARE(
+        liveNotices(),
+        (QList<NoticeParams>{{QStringLiteral("I think we have a problem!"),
+                              QStringLiteral("Your provided XML file doesn't\rhave a <filename> value! Please fix it."),
+                              1, 2, 10, 61}}));
     QCOMPARE(ui->AppFilename->text(), QStringLiteral("kept"));
     QCOMPARE(ui->IDEdit->text(), QStringLiteral("a"));
   }
 
   void loadOtherVersion() {
     make();
-    writeFile("v5.xml", "<application xmlns=\"http://ns.adobe.com/air/application/5.0\"><id>a</id><filename>b</filename>"
-                      "<name>c</name><android/></application>");
+    writeFile("v5.xml",
+              "<application xmlns=\"http://ns.adobe.com/air/application/5.0\"><id>a</id><filename>b</filename>"
+              "<name>c</name><android/></application>");
     ui->AirBox->setCurrentIndex(4);
     // A namespace that is no version of the list's kind leaves the box alone.
-    writeFile("other.xml", "<application xmlns=\"http://example.com/app/\"><id>a</id><filename>b</filename>"
-                           "<name>c</name><android/></application>");
+    writeFile("other.xml",
+              "<application xmlns=\"http://example.com/app/\"><id>a</id><filename>b</filename>"
+              "<name>c</name><android/></application>");
     load(prog("other.xml"));
     QCOMPARE(ui->AirBox->currentIndex(), 4);
     QCOMPARE(ui->AirBox->count(), 14);
@@ -658,16 +685,18 @@ class TestQuillboxUiMainForm : public QObject {
     copyData("epic_game.xml", "epic.xml");
     load(prog("epic.xml"));
     constexpr int kLevels = 200000;
-    writeFile("deep.xml", "<?xml version=\"1.0\"?>\r\n<application xmlns=\"http://ns.adobe.com/air/application/3.7\">"
-                          "<id>deep</id><filename>d</filename><name>d</name><android>" +
-                              QByteArray("<a>").repeated(kLevels) + QByteArray("</a>").repeated(kLevels) +
-                              "</android></application>\r\n");
+    writeFile("deep.xml",
+              "<?xml version=\"1.0\"?>\r\n<application xmlns=\"http://ns.adobe.com/air/application/3.7\">"
+              "<id>deep</id><filename>d</filename><name>d</name><android>" +
+                  QByteArray("<a>").repeated(kLevels) + QByteArray("</a>").repeated(kLevels) +
+                  "</android></application>\r\n");
     Dialogs::clearAsked();
     Dialogs::setNextFileName(prog("deep.xml"));
     (viaOpen ? ui->BGRAButton1 : ui->LoadXML)->click();
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     const QString message = Dialogs::lastAsked().text;
-    QVERIFY2(message.contains(QStringLiteral("deep.xml")) && message.contains(QStringLiteral("nested")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("deep.xml")) && message.contains(QStringLiteral("nested")),
+             qPrintable(message));
     QCOMPARE(ui->IDEdit->text(), QStringLiteral("com.example.EpicGame"));
     QCOMPARE(ui->XMLTab->document().loadedPath(), prog("epic.xml"));
     QCOMPARE(box->text(), androidOf(prog("epic.xml")));
@@ -678,9 +707,10 @@ class TestQuillboxUiMainForm : public QObject {
   // The typing limit of the version field does not cut a loaded version.
   void loadKeepsLongVersion() {
     make();
-    writeFile("long.xml", "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id>"
-                          "<filename>b</filename><name>c</name><versionNumber>100.200.3000</versionNumber>"
-                          "<initialWindow><content>g.swf</content></initialWindow><android/></application>");
+    writeFile("long.xml",
+              "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a</id>"
+              "<filename>b</filename><name>c</name><versionNumber>100.200.3000</versionNumber>"
+              "<initialWindow><content>g.swf</content></initialWindow><android/></application>");
     load(prog("long.xml"));
     QCOMPARE(ui->AppVersion->text(), QStringLiteral("100.200.3000"));
     generate(prog("out.xml"));
@@ -711,11 +741,12 @@ class TestQuillboxUiMainForm : public QObject {
         "<manifestAdditions><![CDATA[\r\n\t\t<manifest android:installLocation=\"auto\">\r\n"
         "\t\t\t<uses-permission android:name=\"android.permission.INTERNET\"/>\r\n\t\t</manifest>\r\n\t]]>"
         "</manifestAdditions>\r\n";
-    writeFile("crlf.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                          "<application xmlns=\"http://ns.adobe.com/air/application/3.7\">\r\n  <id>a</id>\r\n"
-                          "  <filename>b</filename>\r\n  <name>c</name>\r\n  <initialWindow>\r\n"
-                          "    <content>g.swf</content>\r\n  </initialWindow>\r\n  <android>\r\n    " +
-                              additions + "  </android>\r\n</application>\r\n");
+    writeFile("crlf.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+              "<application xmlns=\"http://ns.adobe.com/air/application/3.7\">\r\n  <id>a</id>\r\n"
+              "  <filename>b</filename>\r\n  <name>c</name>\r\n  <initialWindow>\r\n"
+              "    <content>g.swf</content>\r\n  </initialWindow>\r\n  <android>\r\n    " +
+                  additions + "  </android>\r\n</application>\r\n");
     load(prog("crlf.xml"));
     if (viaEditor) editManifest([&] { box->OKBtn->click(); });
     QCOMPARE(box->ManifestAccepted, viaEditor);
@@ -764,11 +795,12 @@ class TestQuillboxUiMainForm : public QObject {
   void loadNeverExpandsEntities() {
     make();
     writeFile("secret.txt", "top secret");
-    writeFile("dtd.xml", QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE application [<!ENTITY x SYSTEM \"file://%1\">]>\n"
-                                        "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a&x;</id>"
-                                        "<filename>b</filename><name>c</name><android/></application>")
-                             .arg(prog("secret.txt"))
-                             .toUtf8());
+    writeFile("dtd.xml",
+              QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE application [<!ENTITY x SYSTEM \"file://%1\">]>\n"
+                             "<application xmlns=\"http://ns.adobe.com/air/application/3.7\"><id>a&x;</id>"
+                             "<filename>b</filename><name>c</name><android/></application>")
+                  .arg(prog("secret.txt"))
+                  .toUtf8());
     load(prog("dtd.xml"));
     QVERIFY(!ui->IDEdit->text().contains(QStringLiteral("secret")));
     QCOMPARE(ui->AppFilename->text(), QStringLiteral("b"));
@@ -805,12 +837,24 @@ class TestQuillboxUiMainForm : public QObject {
     QTest::addColumn<QString>("ratioAfter");
     QTest::addColumn<bool>("autoOrients");
     QTest::addColumn<QString>("notices");  // D = direct, A = any
-    QTest::newRow("3.7 any -> 3.2") << 10 << "auto" << "any" << 5 << "auto" << "landscape" << true << "A";
-    QTest::newRow("3.7 direct -> 2.7") << 10 << "direct" << "portrait" << 2 << "auto" << "portrait" << false << "D";
-    QTest::newRow("3.7 direct any -> 2.5") << 10 << "direct" << "any" << 0 << "auto" << "landscape" << true << "DA";
-    QTest::newRow("3.7 gpu -> 2.5 stays") << 10 << "gpu" << "portrait" << 0 << "gpu" << "portrait" << false << "";
-    QTest::newRow("3.7 direct any -> 3.3") << 10 << "direct" << "any" << 6 << "direct" << "any" << false << "";
-    QTest::newRow("2.5 -> 4.0 typed text") << 0 << "cpu" << "custom" << 13 << "cpu" << "custom" << false << "";
+    QTest::newRow("3.7 any -> 3.2") << 10 << "auto"
+                                    << "any" << 5 << "auto"
+                                    << "landscape" << true << "A";
+    QTest::newRow("3.7 direct -> 2.7") << 10 << "direct"
+                                       << "portrait" << 2 << "auto"
+                                       << "portrait" << false << "D";
+    QTest::newRow("3.7 direct any -> 2.5") << 10 << "direct"
+                                           << "any" << 0 << "auto"
+                                           << "landscape" << true << "DA";
+    QTest::newRow("3.7 gpu -> 2.5 stays") << 10 << "gpu"
+                                          << "portrait" << 0 << "gpu"
+                                          << "portrait" << false << "";
+    QTest::newRow("3.7 direct any -> 3.3") << 10 << "direct"
+                                           << "any" << 6 << "direct"
+                                           << "any" << false << "";
+    QTest::newRow("2.5 -> 4.0 typed text") << 0 << "cpu"
+                                           << "custom" << 13 << "cpu"
+                                           << "custom" << false << "";
   }
   void sdkChange() {
     QFETCH(int, from);
@@ -837,13 +881,17 @@ class TestQuillboxUiMainForm : public QObject {
     QCOMPARE(listRatio, to >= 6 ? qb::quillbox::RatioListFull() : qb::quillbox::RatioListShort());
     QList<NoticeParams> expected;
     if (notices.contains('D'))
-      expected << NoticeParams{"Old SDK", "Comrade, \"direct\" rendering mode is not supported in 2.7 and older versions.",
-                               0, 0, 15, 7};
+      expected << NoticeParams{
+          "Old SDK", "Comrade, \"direct\" rendering mode is not supported in 2.7 and older versions.", 0, 0, 15, 7};
     if (notices.contains('A'))
-      expected << NoticeParams{"Old SDK",
-                               "Comrade, \"any\" aspect ratio is not supported in 3.2 and older versions.Select landscape "
-                               "or portrait screen aspect ratio.",
-                               0, 3, 15, 7};
+      expected << NoticeParams{
+          "Old SDK",
+          "Comrade, \"any\" aspect ratio is not supported in 3.2 and older versions.Select landscape "
+          "or portrait screen aspect ratio.",
+          0,
+          3,
+          15,
+          7};
     QCOMPARE(liveNotices(), expected);
   }
 
@@ -859,12 +907,17 @@ class TestQuillboxUiMainForm : public QObject {
   void openContent_data() {
     QTest::addColumn<QString>("picked");
     QTest::addColumn<QString>("content");  // empty: refused
-    QTest::newRow("safe") << "/games/x/my-game(1).swf" << "my-game(1).swf";
-    QTest::newRow("blank in name") << "/games/x/my game.swf" << "";
-    QTest::newRow("blank in folder only") << "/my games/x/game.swf" << "game.swf";
+    QTest::newRow("safe") << "/games/x/my-game(1).swf"
+                          << "my-game(1).swf";
+    QTest::newRow("blank in name") << "/games/x/my game.swf"
+                                   << "";
+    QTest::newRow("blank in folder only") << "/my games/x/game.swf"
+                                          << "game.swf";
     // "@" is the descriptor's folder: a path below it is kept.
-    QTest::newRow("below the descriptor") << "@/levels/one/game.swf" << "levels/one/game.swf";
-    QTest::newRow("below, in a folder with a blank") << "@/my levels/game.swf" << "";
+    QTest::newRow("below the descriptor") << "@/levels/one/game.swf"
+                                          << "levels/one/game.swf";
+    QTest::newRow("below, in a folder with a blank") << "@/my levels/game.swf"
+                                                     << "";
   }
   void openContent() {
     QFETCH(QString, picked);
@@ -907,7 +960,8 @@ class TestQuillboxUiMainForm : public QObject {
     QVERIFY2(said.first().startsWith("The manifest additions of the Android block could not be read: they are not "
                                      "well-formed XML ("),
              qPrintable(said.first()));
-    QVERIFY(said.first().endsWith(").\rThe target API level cannot be shown; correct them in \"Edit Android manifest\"."));
+    QVERIFY(
+        said.first().endsWith(").\rThe target API level cannot be shown; correct them in \"Edit Android manifest\"."));
     QVERIFY(ui->TargetSdkBox->currentText().isEmpty());
     QCOMPARE(ui->TargetSdkBox->lineEdit()->placeholderText(), QStringLiteral("Not read: see the notice"));
     // Readable additions: no notice, the default's placeholder back.
@@ -1057,9 +1111,12 @@ class TestQuillboxUiMainForm : public QObject {
     Dialogs::setNextFileName(prog("round.xml"));
     const QuillboxControls secondUi(&second);
     secondUi.LoadXML->click();
-    for (auto [a, b] : {std::pair{ui->IDEdit, secondUi.IDEdit}, {ui->AppFilename, secondUi.AppFilename},
-                        {ui->NameField, secondUi.NameField}, {ui->AppVersion, secondUi.AppVersion},
-                        {ui->ContentField, secondUi.ContentField}, {ui->CopyEdit, secondUi.CopyEdit},
+    for (auto [a, b] : {std::pair{ui->IDEdit, secondUi.IDEdit},
+                        {ui->AppFilename, secondUi.AppFilename},
+                        {ui->NameField, secondUi.NameField},
+                        {ui->AppVersion, secondUi.AppVersion},
+                        {ui->ContentField, secondUi.ContentField},
+                        {ui->CopyEdit, secondUi.CopyEdit},
                         {ui->DescEdit, secondUi.DescEdit}})
       QCOMPARE(b->text(), a->text());
     QCOMPARE(secondUi.AirBox->currentText(), QStringLiteral("3.5"));

@@ -55,11 +55,11 @@ class TestQuillboxCliBuildCommand : public QObject {
 
   void writeDescriptor(const QString& ns, const QString& android = QString()) {
     const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\n"
-        "  <id>com.example.Game</id>\n  <filename>Game</filename>\n"
-        "  <initialWindow><content>game.swf</content></initialWindow>\n"
-        "  <icon><image36x36>icons/icon36.png</image36x36></icon>\n%2</application>\n")
+                             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\n"
+                             "  <id>com.example.Game</id>\n  <filename>Game</filename>\n"
+                             "  <initialWindow><content>game.swf</content></initialWindow>\n"
+                             "  <icon><image36x36>icons/icon36.png</image36x36></icon>\n%2</application>\n")
                              .arg(ns, android.isEmpty() ? QString() : "  <android>" + android + "</android>\n");
     QVERIFY(WriteFileAtomic(root() + "application.xml", text.toUtf8()));
   }
@@ -67,8 +67,8 @@ class TestQuillboxCliBuildCommand : public QObject {
   // The options every build gets: the tools of this test, less those
   // `options` names itself.
   QStringList tools(const QStringList& options = {}) const {
-    const QStringList all = {"--air-sdk", airSdk(), "--java", jdkBin_, "--android-sdk", androidSdk(),
-                             "--certificate", certificate()};
+    const QStringList all = {"--air-sdk",     airSdk(),     "--java",        jdkBin_,
+                             "--android-sdk", androidSdk(), "--certificate", certificate()};
     QStringList kept;
     for (int i = 0; i < all.size(); i += 2)
       if (!options.contains(all[i])) kept << all[i] << all[i + 1];
@@ -128,22 +128,27 @@ class TestQuillboxCliBuildCommand : public QObject {
     QTest::addColumn<QStringList>("head");  // adt's arguments up to the keystore
     QTest::addColumn<QString>("output");    // below the root folder
     QTest::addColumn<bool>("platformSdk");
-    QTest::addColumn<QString>("process");   // in what the command said
+    QTest::addColumn<QString>("process");  // in what the command said
     QTest::newRow("Gradle APK, namespace 51.2")
-        << "51.2" << "" << QStringList{"--arch", "all"} << QStringList{"-package", "-target", "apk", "-arch", "all"}
-        << "Game.apk" << true << "with the Android build tools and Gradle";
+        << "51.2"
+        << "" << QStringList{"--arch", "all"} << QStringList{"-package", "-target", "apk", "-arch", "all"} << "Game.apk"
+        << true << "with the Android build tools and Gradle";
     QTest::newRow("legacy APK, BuildLegacyAPK")
-        << "51.2" << "<BuildLegacyAPK>true</BuildLegacyAPK>" << QStringList{}
+        << "51.2"
+        << "<BuildLegacyAPK>true</BuildLegacyAPK>" << QStringList{}
         << QStringList{"-package", "-target", "apk", "-arch", "armv8"} << "Game.apk" << false << "legacy process";
     QTest::newRow("legacy APK, namespace 32.0")
-        << "32.0" << "" << QStringList{"--arch", "x86"} << QStringList{"-package", "-target", "apk", "-arch", "x86"}
-        << "Game.apk" << false << "legacy process";
+        << "32.0"
+        << "" << QStringList{"--arch", "x86"} << QStringList{"-package", "-target", "apk", "-arch", "x86"} << "Game.apk"
+        << false << "legacy process";
     QTest::newRow("App Bundle by --package")
-        << "51.2" << "" << QStringList{"--package", "aab"} << QStringList{"-package", "-target", "aab"} << "Game.aab"
-        << true << "App Bundle";
+        << "51.2"
+        << "" << QStringList{"--package", "aab"} << QStringList{"-package", "-target", "aab"} << "Game.aab" << true
+        << "App Bundle";
     QTest::newRow("App Bundle by the output's name")
-        << "51.2" << "" << QStringList{"--output", "out/game.aab"} << QStringList{"-package", "-target", "aab"}
-        << "out/game.aab" << true << "App Bundle";
+        << "51.2"
+        << "" << QStringList{"--output", "out/game.aab"} << QStringList{"-package", "-target", "aab"} << "out/game.aab"
+        << true << "App Bundle";
   }
   void builds() {
     QFETCH(QString, ns);
@@ -176,10 +181,13 @@ class TestQuillboxCliBuildCommand : public QObject {
     QCOMPARE(r.out.last(), "Package: " + root() + output);
     QVERIFY(QFileInfo(root() + output).isFile());
     QStringList expected = head;
-    expected << "-storetype" << "pkcs12" << "-keystore" << certificate() << "-storepass" << kPassword
-             << root() + output << "application.xml";
+    expected << "-storetype"
+             << "pkcs12"
+             << "-keystore" << certificate() << "-storepass" << kPassword << root() + output << "application.xml";
     if (platformSdk) expected << "-platformsdk" << androidSdk();
-    expected << "game.swf" << "level1.swf" << "icons/icon36.png";
+    expected << "game.swf"
+             << "level1.swf"
+             << "icons/icon36.png";
     QCOMPARE(qbtest::RecordedArgs(record()), expected);
     QVERIFY2(!r.all().contains(kPassword), "the password was printed");
     // adt and the process it starts hold the password in no variable.
@@ -210,13 +218,14 @@ class TestQuillboxCliBuildCommand : public QObject {
     QB_REQUIRE_TOOL("zip");
     const QString work = base() + "made/";
     QVERIFY(QDir().mkpath(work + "bundle/base/manifest"));
-    QVERIFY(WriteFileAtomic(work + "AndroidManifest.xml",
-                            QString("<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" "
-                                    "package=\"com.example.Game\" android:versionCode=\"7\" android:versionName=\"1.0\">"
-                                    "<uses-sdk android:minSdkVersion=\"21\" android:targetSdkVersion=\"%1\"/>"
-                                    "<application android:label=\"Game\"/></manifest>")
-                                .arg(target)
-                                .toUtf8()));
+    QVERIFY(
+        WriteFileAtomic(work + "AndroidManifest.xml",
+                        QString("<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" "
+                                "package=\"com.example.Game\" android:versionCode=\"7\" android:versionName=\"1.0\">"
+                                "<uses-sdk android:minSdkVersion=\"21\" android:targetSdkVersion=\"%1\"/>"
+                                "<application android:label=\"Game\"/></manifest>")
+                            .arg(target)
+                            .toUtf8()));
     const bool bundle = package == "aab";
     QStringList link{"link", "--manifest", work + "AndroidManifest.xml", "-I", framework, "-o", work + "made.apk"};
     if (bundle) link << "--proto-format";
@@ -243,7 +252,8 @@ class TestQuillboxCliBuildCommand : public QObject {
                                 .arg(target)),
              qPrintable(r.all()));
     const bool below = target < qb::PlayTargetRuleOn(QDate::currentDate()).level;
-    QCOMPARE(r.err.join('\n').contains(QString("Warning: the target android-%1 is below what Google Play takes").arg(target)),
+    QCOMPARE(r.err.join('\n').contains(
+                 QString("Warning: the target android-%1 is below what Google Play takes").arg(target)),
              below);
     QCOMPARE(r.out.last(), "Package: " + root() + "Game." + package);
   }
@@ -273,34 +283,52 @@ class TestQuillboxCliBuildCommand : public QObject {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("adtRan");
-    QTest::newRow("refused password") << QStringList{} << "wrong one" << 2 << "does not open with this password" << false;
-    QTest::newRow("no password") << QStringList{} << "-" << 2 << "No certificate password: set QUILLBOX_STOREPASS" << false;
-    QTest::newRow("missing adt") << QStringList{"--air-sdk", "nowhere"} << kPassword << 3 << "ADT was not found! Check AIR SDK path" << false;
-    QTest::newRow("missing java") << QStringList{"--java", "nowhere"} << kPassword << 3 << "Java was not found!" << false;
-    QTest::newRow("Gradle without platforms") << QStringList{"--android-sdk", "."} << kPassword << 3 << "has no platform" << false;
-    QTest::newRow("unknown package") << QStringList{"--package", "ipa"} << kPassword << 2 << "--package takes apk or aab" << false;
-    QTest::newRow("unknown arch") << QStringList{"--arch", "mips"} << kPassword << 2 << "Unknown architecture \"mips\"" << false;
-    QTest::newRow("output of the other kind") << QStringList{"--package", "aab", "--output", "g.apk"} << kPassword << 2 << "must end in .aab" << false;
-    QTest::newRow("output folder not writable") << QStringList{"--output", "/proc/g.apk"} << kPassword << 2 << "The output's folder /proc cannot be written" << false;
-    QTest::newRow("a file outside") << QStringList{"--add", "keys"} << kPassword << 2 << "is not inside the descriptor's folder" << false;
-    QTest::newRow("the main file added") << QStringList{"--add", "my game $x/game.swf"} << kPassword << 2 << "main Flash" << false;
-    QTest::newRow("unknown option") << QStringList{"--storepass", "x"} << kPassword << 2 << "Unknown option --storepass" << false;
-    QTest::newRow("missing certificate") << QStringList{"--certificate", "none.p12"} << kPassword << 2 << "none.p12 was not found" << false;
-    QTest::newRow("adt fails") << QStringList{"--add", "my game $x/icons"} << kPassword << 1 << "adt did not build" << true;
+    QTest::newRow("refused password") << QStringList{} << "wrong one" << 2 << "does not open with this password"
+                                      << false;
+    QTest::newRow("no password") << QStringList{} << "-" << 2 << "No certificate password: set QUILLBOX_STOREPASS"
+                                 << false;
+    QTest::newRow("missing adt") << QStringList{"--air-sdk", "nowhere"} << kPassword << 3
+                                 << "ADT was not found! Check AIR SDK path" << false;
+    QTest::newRow("missing java") << QStringList{"--java", "nowhere"} << kPassword << 3 << "Java was not found!"
+                                  << false;
+    QTest::newRow("Gradle without platforms")
+        << QStringList{"--android-sdk", "."} << kPassword << 3 << "has no platform" << false;
+    QTest::newRow("unknown package") << QStringList{"--package", "ipa"} << kPassword << 2
+                                     << "--package takes apk or aab" << false;
+    QTest::newRow("unknown arch") << QStringList{"--arch", "mips"} << kPassword << 2 << "Unknown architecture \"mips\""
+                                  << false;
+    QTest::newRow("output of the other kind")
+        << QStringList{"--package", "aab", "--output", "g.apk"} << kPassword << 2 << "must end in .aab" << false;
+    QTest::newRow("output folder not writable") << QStringList{"--output", "/proc/g.apk"} << kPassword << 2
+                                                << "The output's folder /proc cannot be written" << false;
+    QTest::newRow("a file outside") << QStringList{"--add", "keys"} << kPassword << 2
+                                    << "is not inside the descriptor's folder" << false;
+    QTest::newRow("the main file added") << QStringList{"--add", "my game $x/game.swf"} << kPassword << 2
+                                         << "main Flash" << false;
+    QTest::newRow("unknown option") << QStringList{"--storepass", "x"} << kPassword << 2 << "Unknown option --storepass"
+                                    << false;
+    QTest::newRow("missing certificate") << QStringList{"--certificate", "none.p12"} << kPassword << 2
+                                         << "none.p12 was not found" << false;
+    QTest::newRow("adt fails") << QStringList{"--add", "my game $x/icons"} << kPassword << 1 << "adt did not build"
+                               << true;
     // Refused before adt: what adt would refuse, or read as an option.
     QTest::newRow("--arch with AIR 4.0") << QStringList{"--arch", "armv7"} << kPassword << 2
                                          << "--arch needs AIR SDK 33 or newer (adt -arch); this one is 4.0." << false;
-    QTest::newRow("a namespace newer than the SDK") << QStringList{} << kPassword << 2
-                                                    << "The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;" << false;
+    QTest::newRow("a namespace newer than the SDK")
+        << QStringList{} << kPassword << 2 << "The descriptor's namespace 52.0 needs AIR SDK 52.0 or newer;" << false;
     QTest::newRow("namespace 51.2 with AIR 4.0 (no airsdk.xml)")
         << QStringList{} << kPassword << 2
         << "the AIR SDK given (--air-sdk, else Quillbox's settings) is one without airsdk.xml (before 33) and knows "
-           "namespaces up to 4.0." << false;
-    QTest::newRow("an icon outside the folder") << QStringList{} << kPassword << 2
-                                                << "The icon \"../outside.png\" of the descriptor's <icon> block is not "
-                                                   "inside the descriptor's folder" << false;
-    QTest::newRow("an icon named as an option") << QStringList{} << kPassword << 2
-                                                << "The icon \"-icon.png\" of the descriptor's <icon> block begins with" << false;
+           "namespaces up to 4.0."
+        << false;
+    QTest::newRow("an icon outside the folder")
+        << QStringList{} << kPassword << 2
+        << "The icon \"../outside.png\" of the descriptor's <icon> block is not "
+           "inside the descriptor's folder"
+        << false;
+    QTest::newRow("an icon named as an option")
+        << QStringList{} << kPassword << 2 << "The icon \"-icon.png\" of the descriptor's <icon> block begins with"
+        << false;
     QTest::newRow("an absolute icon") << QStringList{} << kPassword << 2 << "Move the picture into " << false;
     QTest::newRow("--add -dash.png") << QStringList{"--add", "my game $x/-dash.png"} << kPassword << 2
                                      << "\"-dash.png\" begins with \"-\": adt would read it as an option." << false;
@@ -326,8 +354,8 @@ class TestQuillboxCliBuildCommand : public QObject {
     if (row.contains("newer")) writeDescriptor("52.0");
     if (row.contains("no airsdk.xml")) QVERIFY(QFile::remove(base() + "old/airsdk.xml"));
     if (row.contains("--arch with")) writeDescriptor("4.0");
-    const QString icon = row.contains("outside") ? "../outside.png"
-                         : row.contains("option") ? "./-icon.png"
+    const QString icon = row.contains("outside")    ? "../outside.png"
+                         : row.contains("option")   ? "./-icon.png"
                          : row.contains("absolute") ? root() + "icons/icon36.png"
                                                     : QString();
     if (!icon.isEmpty()) {
@@ -363,14 +391,13 @@ class TestQuillboxCliBuildCommand : public QObject {
   // The tools come from the window's settings when no option names them.
   void toolsFromTheSettings() {
     const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
-        "    <AIRPath>%1</AIRPath>\r\n    <AndroidSDK>%2/platform-tools/adb</AndroidSDK>\r\n"
-        "    <Java>%3</Java>\r\n    <apkarch>x64</apkarch>\r\n  </setup>\r\n</quillbox>\r\n")
+                             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+                             "    <AIRPath>%1</AIRPath>\r\n    <AndroidSDK>%2/platform-tools/adb</AndroidSDK>\r\n"
+                             "    <Java>%3</Java>\r\n    <apkarch>x64</apkarch>\r\n  </setup>\r\n</quillbox>\r\n")
                              .arg(airSdk(), androidSdk(), jdkBin_);
     QVERIFY(WriteFileAtomic(ConfigWritePath(), text.toUtf8()));
     QCOMPARE(ConfigReadPath(), ConfigWritePath());
-    const CommandRun r =
-        command({"build", root() + "application.xml", "--certificate", certificate()});
+    const CommandRun r = command({"build", root() + "application.xml", "--certificate", certificate()});
     QVERIFY(QFile::remove(ConfigWritePath()));
     QVERIFY2(r.code == 0, qPrintable(r.all()));
     const QStringList args = qbtest::RecordedArgs(record());
@@ -379,8 +406,8 @@ class TestQuillboxCliBuildCommand : public QObject {
     // The package kind kept in the settings, for an output that names none.
     QVERIFY(WriteFileAtomic(ConfigWritePath(),
                             QString(text).replace("</setup>", "  <apktarget>aab</apktarget>\r\n  </setup>").toUtf8()));
-    const CommandRun bundle = command({"build", root() + "application.xml", "--certificate", certificate(), "--output",
-                                       base() + "out/game"});
+    const CommandRun bundle =
+        command({"build", root() + "application.xml", "--certificate", certificate(), "--output", base() + "out/game"});
     QVERIFY(QFile::remove(ConfigWritePath()));
     QCOMPARE(bundle.code, 2);
     QVERIFY2(bundle.err.join('\n').contains("must end in .aab for an App Bundle."), qPrintable(bundle.all()));
@@ -389,7 +416,8 @@ class TestQuillboxCliBuildCommand : public QObject {
     const CommandRun missing = command({"build", root() + "application.xml", "--certificate", certificate()});
     QVERIFY(QFile::remove(ConfigWritePath()));
     QCOMPARE(missing.code, 3);
-    QVERIFY2(missing.err.join('\n').contains("comes from Quillbox's settings; give --air-sdk"), qPrintable(missing.all()));
+    QVERIFY2(missing.err.join('\n').contains("comes from Quillbox's settings; give --air-sdk"),
+             qPrintable(missing.all()));
   }
 
   // The program itself: SIGINT or SIGTERM while adt runs ends adt and the
@@ -447,8 +475,7 @@ class TestQuillboxCliBuildCommand : public QObject {
   void javaOfAJdkFolder() {
     QFETCH(QString, given);
     const QString jdk = QFileInfo(jdkBin_ + "..").canonicalFilePath() + "/";
-    const CommandRun r =
-        command(QStringList{"build", root() + "application.xml"} + tools({"--java", jdk + given}));
+    const CommandRun r = command(QStringList{"build", root() + "application.xml"} + tools({"--java", jdk + given}));
     QVERIFY2(r.code == 0, qPrintable(r.all()));
     QVERIFY2(r.out.contains("Java: " + jdk + "bin/java"), qPrintable(r.all()));
     QCOMPARE(qbtest::RecordedJava(record()).value("JAVA_HOME"), QFileInfo(jdk).canonicalFilePath());
@@ -515,11 +542,11 @@ class TestQuillboxCliBuildCommand : public QObject {
     const CommandRun r = command({"build", "--help"});
     QCOMPARE(r.code, 0);
     const QString text = r.out.join('\n');
-    for (const char* part : {"Quillbox build <descriptor> [options]", "--output <file>", "--package apk|aab",
-                             "--arch <name>", "--add <file or folder>", "--air-sdk <folder>", "--java <folder>",
-                             "--android-sdk <folder>", "--certificate <file>", "QUILLBOX_STOREPASS",
-                             "BuildLegacyAPK", "3  a tool is missing", "only as its -storepass",
-                             "command line", "(ps); it is in no file"})
+    for (const char* part :
+         {"Quillbox build <descriptor> [options]", "--output <file>", "--package apk|aab", "--arch <name>",
+          "--add <file or folder>", "--air-sdk <folder>", "--java <folder>", "--android-sdk <folder>",
+          "--certificate <file>", "QUILLBOX_STOREPASS", "BuildLegacyAPK", "3  a tool is missing",
+          "only as its -storepass", "command line", "(ps); it is in no file"})
       QVERIFY2(text.contains(part), part);
     QCOMPARE(command({"frobnicate"}).code, 2);
   }

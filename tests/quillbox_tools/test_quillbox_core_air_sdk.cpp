@@ -30,11 +30,13 @@ QByteArray fixtureBytes(AirSdkAge age) { return qbtest::ReadAll(qbtest::AirSdkXm
 // A descriptor in namespace `version` with what the stand-in looks at;
 // `legacy` asks for adt's legacy APK process.
 QByteArray descriptor(const QString& version, bool legacy = false) {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
-                        "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\r\n"
-                        "  <id>com.example.Game</id>\r\n%2</application>\r\n")
-      .arg(version, legacy ? QStringLiteral("  <android>\r\n    <BuildLegacyAPK> True </BuildLegacyAPK>\r\n  </android>\r\n")
-                           : QString())
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+             "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\r\n"
+             "  <id>com.example.Game</id>\r\n%2</application>\r\n")
+      .arg(version,
+           legacy ? QStringLiteral("  <android>\r\n    <BuildLegacyAPK> True </BuildLegacyAPK>\r\n  </android>\r\n")
+                  : QString())
       .toLatin1();
 }
 
@@ -47,12 +49,18 @@ class TestQuillboxCoreAirSdk : public QObject {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("4.0 < 33.1") << "4.0" << "33.1" << -1;
-    QTest::newRow("33.1 < 51.2") << "33.1" << "51.2" << -1;
-    QTest::newRow("3.10 > 3.9") << "3.10" << "3.9" << 1;
-    QTest::newRow("51 == 51.0") << "51" << "51.0" << 0;
-    QTest::newRow("2.5 < 2.6") << "2.5" << "2.6" << -1;
-    QTest::newRow("equal") << "3.7" << "3.7" << 0;
+    QTest::newRow("4.0 < 33.1") << "4.0"
+                                << "33.1" << -1;
+    QTest::newRow("33.1 < 51.2") << "33.1"
+                                 << "51.2" << -1;
+    QTest::newRow("3.10 > 3.9") << "3.10"
+                                << "3.9" << 1;
+    QTest::newRow("51 == 51.0") << "51"
+                                << "51.0" << 0;
+    QTest::newRow("2.5 < 2.6") << "2.5"
+                               << "2.6" << -1;
+    QTest::newRow("equal") << "3.7"
+                           << "3.7" << 0;
   }
   void versionsCompareAsNumbers() {
     QFETCH(QString, a);
@@ -73,20 +81,21 @@ class TestQuillboxCoreAirSdk : public QObject {
     QTest::newRow("today, 51.2") << fixtureBytes(AirSdkAge::Today) << "51.2"
                                  << QStringList{"2.5", "3.7", "4.0", "32.0", "33.1", "50.2", "51.1", "51.2"} << "51.2"
                                  << true;
-    QTest::newRow("old, 4.0") << fixtureBytes(AirSdkAge::Old) << "4.0"
-                              << QStringList{"2.5", "3.0", "3.7", "3.9", "4.0"} << "4.0" << false;
+    QTest::newRow("old, 4.0") << fixtureBytes(AirSdkAge::Old) << "4.0" << QStringList{"2.5", "3.0", "3.7", "3.9", "4.0"}
+                              << "4.0" << false;
     QTest::newRow("no file") << QByteArray() << "" << builtIn << "3.7" << false;
     QTest::newRow("no namespaces")
         << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/33.1\"><applicationNamespaces/></airSdk>") << "33.1"
         << builtIn << "3.7" << true;
-    QTest::newRow("32.0 takes no -arch")
-        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/32.0\"/>") << "32.0" << builtIn << "3.7" << false;
+    QTest::newRow("32.0 takes no -arch") << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/32.0\"/>") << "32.0"
+                                         << builtIn << "3.7" << false;
     QTest::newRow("one version written twice")
-        << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/4.0\"><applicationNamespaces>"
-                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/4.0</descriptorNamespace></versionMap>"
-                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/04.00</descriptorNamespace></versionMap>"
-                      "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/3.7</descriptorNamespace></versionMap>"
-                      "</applicationNamespaces></airSdk>")
+        << QByteArray(
+               "<airSdk xmlns=\"http://ns.adobe.com/air/sdk/4.0\"><applicationNamespaces>"
+               "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/4.0</descriptorNamespace></versionMap>"
+               "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/04.00</descriptorNamespace></versionMap>"
+               "<versionMap><descriptorNamespace>http://ns.adobe.com/air/application/3.7</descriptorNamespace></versionMap>"
+               "</applicationNamespaces></airSdk>")
         << "4.0" << QStringList{"3.7", "4.0"} << "4.0" << false;
     QTest::newRow("not airsdk.xml") << QByteArray("<config/>") << "" << builtIn << "3.7" << false;
   }
@@ -110,21 +119,54 @@ class TestQuillboxCoreAirSdk : public QObject {
     QTest::addColumn<QString>("newAdb");  // the ADB setting picked next
     QTest::addColumn<QString>("after");   // the field then
     const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
-    QTest::newRow("set, ADB in another SDK") << lx << "/opt/sdk B" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk B"
-                                             << "/opt/sdk B" << "/opt/sdk C/platform-tools/adb" << "/opt/sdk B";
-    QTest::newRow("unset: the ADB's SDK") << lx << "" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk A" << ""
-                                          << "/opt/sdk C/platform-tools/adb" << "/opt/sdk C";
-    QTest::newRow("blanks count as unset") << lx << "  " << "/opt/a/platform-tools/adb" << "/opt/a" << "" << "/usr/bin/adb"
+    QTest::newRow("set, ADB in another SDK") << lx << "/opt/sdk B"
+                                             << "/opt/sdk A/platform-tools/adb"
+                                             << "/opt/sdk B"
+                                             << "/opt/sdk B"
+                                             << "/opt/sdk C/platform-tools/adb"
+                                             << "/opt/sdk B";
+    QTest::newRow("unset: the ADB's SDK") << lx << ""
+                                          << "/opt/sdk A/platform-tools/adb"
+                                          << "/opt/sdk A"
+                                          << ""
+                                          << "/opt/sdk C/platform-tools/adb"
+                                          << "/opt/sdk C";
+    QTest::newRow("blanks count as unset") << lx << "  "
+                                           << "/opt/a/platform-tools/adb"
+                                           << "/opt/a"
+                                           << ""
+                                           << "/usr/bin/adb"
                                            << "";
-    QTest::newRow("the default follows the ADB") << lx << "/opt/sdk A" << "/opt/sdk A/platform-tools/adb" << "/opt/sdk A"
-                                                 << "" << "/opt/sdk C/platform-tools/adb" << "/opt/sdk C";
-    QTest::newRow("set, ADB elsewhere") << lx << "/opt/sdk" << "/usr/bin/adb" << "/opt/sdk" << "/opt/sdk"
-                                        << "/air/lib/android/bin/adb" << "/opt/sdk";
-    QTest::newRow("nothing at all") << lx << "" << "/usr/bin/adb" << "" << "" << "" << "";
-    QTest::newRow("Windows, set") << win << "D:\\Android\\Sdk" << "C:\\Sdk\\platform-tools\\adb.exe" << "D:\\Android\\Sdk"
-                                  << "D:\\Android\\Sdk" << "E:\\Sdk\\platform-tools\\adb.exe" << "D:\\Android\\Sdk";
-    QTest::newRow("Windows, unset") << win << "" << "C:\\Sdk\\platform-tools\\adb.exe" << "C:\\Sdk" << ""
-                                    << "E:\\Sdk\\platform-tools\\adb.exe" << "E:\\Sdk";
+    QTest::newRow("the default follows the ADB") << lx << "/opt/sdk A"
+                                                 << "/opt/sdk A/platform-tools/adb"
+                                                 << "/opt/sdk A"
+                                                 << ""
+                                                 << "/opt/sdk C/platform-tools/adb"
+                                                 << "/opt/sdk C";
+    QTest::newRow("set, ADB elsewhere") << lx << "/opt/sdk"
+                                        << "/usr/bin/adb"
+                                        << "/opt/sdk"
+                                        << "/opt/sdk"
+                                        << "/air/lib/android/bin/adb"
+                                        << "/opt/sdk";
+    QTest::newRow("nothing at all") << lx << ""
+                                    << "/usr/bin/adb"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("Windows, set") << win << "D:\\Android\\Sdk"
+                                  << "C:\\Sdk\\platform-tools\\adb.exe"
+                                  << "D:\\Android\\Sdk"
+                                  << "D:\\Android\\Sdk"
+                                  << "E:\\Sdk\\platform-tools\\adb.exe"
+                                  << "D:\\Android\\Sdk";
+    QTest::newRow("Windows, unset") << win << ""
+                                    << "C:\\Sdk\\platform-tools\\adb.exe"
+                                    << "C:\\Sdk"
+                                    << ""
+                                    << "E:\\Sdk\\platform-tools\\adb.exe"
+                                    << "E:\\Sdk";
   }
   void androidSdkField() {
     QFETCH(int, flavour);
@@ -154,12 +196,18 @@ class TestQuillboxCoreAirSdk : public QObject {
         << "The descriptor's namespace 51.1 needs AIR SDK 51.1 or newer;\rthe AIR SDK set on the Configuration page "
            "is 4.0 and knows namespaces up to 4.0.\rInstall AIR SDK 51.1 or newer (airsdk.dev), or choose a "
            "namespace up to 4.0.";
-    QTest::newRow("51.10 is newer than 51.2") << today << "51.10" << "needs AIR SDK 51.10 or newer";
-    QTest::newRow("the newest") << today << "51.2" << "";
-    QTest::newRow("one it lists") << today << "33.1" << "";
-    QTest::newRow("older than any it lists") << today << "2.0" << "";
-    QTest::newRow("4.0 with 4.0") << old << "4.0" << "";
-    QTest::newRow("no airsdk.xml") << QByteArray() << "52.0" << "";
+    QTest::newRow("51.10 is newer than 51.2") << today << "51.10"
+                                              << "needs AIR SDK 51.10 or newer";
+    QTest::newRow("the newest") << today << "51.2"
+                                << "";
+    QTest::newRow("one it lists") << today << "33.1"
+                                  << "";
+    QTest::newRow("older than any it lists") << today << "2.0"
+                                             << "";
+    QTest::newRow("4.0 with 4.0") << old << "4.0"
+                                  << "";
+    QTest::newRow("no airsdk.xml") << QByteArray() << "52.0"
+                                   << "";
     QTest::newRow("no namespaces listed")
         << QByteArray("<airSdk xmlns=\"http://ns.adobe.com/air/sdk/33.1\"><applicationNamespaces/></airSdk>") << "52.0"
         << "";
@@ -187,12 +235,18 @@ class TestQuillboxCoreAirSdk : public QObject {
     QTest::addColumn<QString>("layout");  // "adt", "adt+garbage", "nothing"
     QTest::addColumn<QString>("ns");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("4.0 with no airsdk.xml") << "adt" << "4.0" << true;
-    QTest::newRow("3.7 with no airsdk.xml") << "adt" << "3.7" << true;
-    QTest::newRow("4.1 with no airsdk.xml") << "adt" << "4.1" << false;
-    QTest::newRow("51.2 with no airsdk.xml") << "adt" << "51.2" << false;
-    QTest::newRow("51.2, airsdk.xml unreadable") << "adt+garbage" << "51.2" << true;
-    QTest::newRow("51.2, no adt either") << "nothing" << "51.2" << true;
+    QTest::newRow("4.0 with no airsdk.xml") << "adt"
+                                            << "4.0" << true;
+    QTest::newRow("3.7 with no airsdk.xml") << "adt"
+                                            << "3.7" << true;
+    QTest::newRow("4.1 with no airsdk.xml") << "adt"
+                                            << "4.1" << false;
+    QTest::newRow("51.2 with no airsdk.xml") << "adt"
+                                             << "51.2" << false;
+    QTest::newRow("51.2, airsdk.xml unreadable") << "adt+garbage"
+                                                 << "51.2" << true;
+    QTest::newRow("51.2, no adt either") << "nothing"
+                                         << "51.2" << true;
   }
   void sdkWithoutAirSdkXml() {
     QFETCH(QString, layout);
@@ -210,8 +264,8 @@ class TestQuillboxCoreAirSdk : public QObject {
     if (!accepted)
       QCOMPARE(error, "The descriptor's namespace " + ns + " needs AIR SDK " + ns +
                           " or newer;\rthe AIR SDK set on the Configuration page is one without airsdk.xml (before 33) "
-                          "and knows namespaces up to 4.0.\rInstall AIR SDK " + ns +
-                          " or newer (airsdk.dev), or choose a namespace up to 4.0.");
+                          "and knows namespaces up to 4.0.\rInstall AIR SDK " +
+                          ns + " or newer (airsdk.dev), or choose a namespace up to 4.0.");
     // The list offered stays the built-in one, its default 3.7.
     QCOMPARE(DefaultAirVersion(info), QStringLiteral("3.7"));
   }
@@ -230,7 +284,8 @@ class TestQuillboxCoreAirSdk : public QObject {
     QVERIFY(window.contains("pick its bin folder on the Configuration page"));
     const QStringList sdkLine = BundleSdkProblems("", {}, {}, Front::CommandLine);
     QVERIFY2(sdkLine.value(0).contains("give its folder with --android-sdk"), qPrintable(sdkLine.value(0)));
-    for (const QString& text : {line, sdkLine.value(0)}) QVERIFY2(!text.contains("Configuration page"), qPrintable(text));
+    for (const QString& text : {line, sdkLine.value(0)})
+      QVERIFY2(!text.contains("Configuration page"), qPrintable(text));
     QVERIFY(!CheckNamespaceForSdk(today, "52.0", &line, Front::CommandLine));
     QVERIFY2(line.contains("(--air-sdk, else Quillbox's settings) is 51.2") && !line.contains("Configuration page"),
              qPrintable(line));
@@ -308,15 +363,21 @@ class TestQuillboxCoreAirSdk : public QObject {
     const QString lHead = "'/air/bin/adt' -package -target ";
     const QString lKey = " -storetype pkcs12 -keystore '/q/certificate.p12' '/out/game.";
     QTest::newRow("old SDK: the line as it always was")
-        << "apk" << "" << "" << wHead + "apk" + wKey + "apk\" application.xml game.swf icons "
+        << "apk"
+        << ""
+        << "" << wHead + "apk" + wKey + "apk\" application.xml game.swf icons "
         << lHead + "apk" + lKey + "apk' 'application.xml' 'game.swf' 'icons' ";
-    QTest::newRow("today, armv8") << "apk" << "armv8" << ""
-                                  << wHead + "apk -arch armv8" + wKey + "apk\" application.xml game.swf icons "
+    QTest::newRow("today, armv8") << "apk"
+                                  << "armv8"
+                                  << "" << wHead + "apk -arch armv8" + wKey + "apk\" application.xml game.swf icons "
                                   << lHead + "apk -arch armv8" + lKey + "apk' 'application.xml' 'game.swf' 'icons' ";
-    QTest::newRow("today, all") << "apk" << "all" << ""
-                                << wHead + "apk -arch all" + wKey + "apk\" application.xml game.swf icons "
+    QTest::newRow("today, all") << "apk"
+                                << "all"
+                                << "" << wHead + "apk -arch all" + wKey + "apk\" application.xml game.swf icons "
                                 << lHead + "apk -arch all" + lKey + "apk' 'application.xml' 'game.swf' 'icons' ";
-    QTest::newRow("bundle") << "aab" << "" << "SDK"
+    QTest::newRow("bundle") << "aab"
+                            << ""
+                            << "SDK"
                             << wHead + "aab" + wKey +
                                    "aab\" application.xml -platformsdk \"C:\\Users\\J\u00fcrgen\\Android Sdk%%\" "
                                    "game.swf icons "
@@ -347,7 +408,8 @@ class TestQuillboxCoreAirSdk : public QObject {
     QTEST(PackagerCommand(Flavour::Linux, l), "linux");
     // A Windows Android SDK folder with a double quote cannot be carried.
     w.platformSdk = "C:\\a\"b";
-    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, w, message); }).isEmpty());
+    QVERIFY(
+        !qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, w, message); }).isEmpty());
   }
 
   // MakeAPK.sh run by /bin/sh against the stand-in SDK: what the SDK takes
@@ -359,22 +421,50 @@ class TestQuillboxCoreAirSdk : public QObject {
     QTest::addColumn<QString>("ns");        // the descriptor's namespace version
     QTest::addColumn<bool>("platformSdk");  // -platformsdk given
     QTest::addColumn<bool>("packaged");
-    QTest::addColumn<bool>("legacy");       // the descriptor's android/BuildLegacyAPK is true
-    QTest::newRow("old SDK, old line") << AirSdkAge::Old << "apk" << "" << "3.7" << false << true << false;
-    QTest::newRow("old SDK refuses -arch") << AirSdkAge::Old << "apk" << "armv8" << "3.7" << false << false << false;
-    QTest::newRow("old SDK refuses aab") << AirSdkAge::Old << "aab" << "" << "4.0" << true << false << false;
-    QTest::newRow("old SDK refuses namespace 33.1") << AirSdkAge::Old << "apk" << "" << "33.1" << false << false << false;
+    QTest::addColumn<bool>("legacy");  // the descriptor's android/BuildLegacyAPK is true
+    QTest::newRow("old SDK, old line") << AirSdkAge::Old << "apk"
+                                       << ""
+                                       << "3.7" << false << true << false;
+    QTest::newRow("old SDK refuses -arch") << AirSdkAge::Old << "apk"
+                                           << "armv8"
+                                           << "3.7" << false << false << false;
+    QTest::newRow("old SDK refuses aab") << AirSdkAge::Old << "aab"
+                                         << ""
+                                         << "4.0" << true << false << false;
+    QTest::newRow("old SDK refuses namespace 33.1") << AirSdkAge::Old << "apk"
+                                                    << ""
+                                                    << "33.1" << false << false << false;
     // From namespace 33.1 an APK is a Gradle build too: -platformsdk, unless the descriptor asks for the legacy one.
-    QTest::newRow("today, armv8") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << true << true << false;
-    QTest::newRow("today, armv8, no -platformsdk") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << false << false << false;
-    QTest::newRow("today, armv8, legacy") << AirSdkAge::Today << "apk" << "armv8" << "51.2" << false << true << true;
-    QTest::newRow("today, all, namespace 33.1") << AirSdkAge::Today << "apk" << "all" << "33.1" << true << true << false;
-    QTest::newRow("today, namespace 33.1, no -platformsdk") << AirSdkAge::Today << "apk" << "all" << "33.1" << false << false << false;
-    QTest::newRow("today, namespace 32.0, legacy process") << AirSdkAge::Today << "apk" << "armv8" << "32.0" << false << true << false;
-    QTest::newRow("today, bad arch") << AirSdkAge::Today << "apk" << "arm64" << "51.2" << false << false << false;
-    QTest::newRow("today, aab") << AirSdkAge::Today << "aab" << "" << "51.2" << true << true << false;
-    QTest::newRow("today, aab without -platformsdk") << AirSdkAge::Today << "aab" << "" << "51.2" << false << false << false;
-    QTest::newRow("today, namespace 52.0") << AirSdkAge::Today << "apk" << "armv8" << "52.0" << false << false << false;
+    QTest::newRow("today, armv8") << AirSdkAge::Today << "apk"
+                                  << "armv8"
+                                  << "51.2" << true << true << false;
+    QTest::newRow("today, armv8, no -platformsdk") << AirSdkAge::Today << "apk"
+                                                   << "armv8"
+                                                   << "51.2" << false << false << false;
+    QTest::newRow("today, armv8, legacy") << AirSdkAge::Today << "apk"
+                                          << "armv8"
+                                          << "51.2" << false << true << true;
+    QTest::newRow("today, all, namespace 33.1") << AirSdkAge::Today << "apk"
+                                                << "all"
+                                                << "33.1" << true << true << false;
+    QTest::newRow("today, namespace 33.1, no -platformsdk") << AirSdkAge::Today << "apk"
+                                                            << "all"
+                                                            << "33.1" << false << false << false;
+    QTest::newRow("today, namespace 32.0, legacy process") << AirSdkAge::Today << "apk"
+                                                           << "armv8"
+                                                           << "32.0" << false << true << false;
+    QTest::newRow("today, bad arch") << AirSdkAge::Today << "apk"
+                                     << "arm64"
+                                     << "51.2" << false << false << false;
+    QTest::newRow("today, aab") << AirSdkAge::Today << "aab"
+                                << ""
+                                << "51.2" << true << true << false;
+    QTest::newRow("today, aab without -platformsdk") << AirSdkAge::Today << "aab"
+                                                     << ""
+                                                     << "51.2" << false << false << false;
+    QTest::newRow("today, namespace 52.0") << AirSdkAge::Today << "apk"
+                                           << "armv8"
+                                           << "52.0" << false << false << false;
   }
   void scriptAgainstStandInSdk() {
     QFETCH(AirSdkAge, age);
@@ -413,16 +503,19 @@ class TestQuillboxCoreAirSdk : public QObject {
     const QString script = root + BuildScriptName(Flavour::Linux);
     QVERIFY(WriteFileAtomic(script, BuildScriptBytes(Flavour::Linux, BuildScriptLines(Flavour::Linux, in))));
     const QString record = base + "adt";
-    const ProcessOutcome run = Processes().run(
-        {"/bin/sh", {script}, root, {{kPasswordVariable, "s3cret pass"}, {"QB_ADT_RECORD", record}}});
+    const ProcessOutcome run =
+        Processes().run({"/bin/sh", {script}, root, {{kPasswordVariable, "s3cret pass"}, {"QB_ADT_RECORD", record}}});
     QVERIFY(run.started);
 
     QStringList expected = {"-package", "-target", target};
     if (!arch.isEmpty()) expected << "-arch" << arch;
-    expected << "-storetype" << "pkcs12" << "-keystore" << in.certificate << "-storepass" << "s3cret pass"
-             << in.apkFile << "application.xml";
+    expected << "-storetype"
+             << "pkcs12"
+             << "-keystore" << in.certificate << "-storepass"
+             << "s3cret pass" << in.apkFile << "application.xml";
     if (platformSdk) expected << "-platformsdk" << android;
-    expected << "game.swf" << "icons";
+    expected << "game.swf"
+             << "icons";
     QCOMPARE(qbtest::RecordedArgs(record), expected);
     QVERIFY2(QFileInfo::exists(in.apkFile) == packaged, run.output.constData());
     QCOMPARE(run.output.contains("error: "), !packaged);
@@ -433,19 +526,44 @@ class TestQuillboxCoreAirSdk : public QObject {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("error");
     const QStringList key = {"-storetype", "pkcs12", "-keystore", "c.p12"};
-    QTest::newRow("unknown target") << (QStringList{"-package", "-target", "ipa"} + key + QStringList{"o.apk", "a.xml", "g.swf"}) << "unknown target ipa";
-    QTest::newRow("bad arch") << (QStringList{"-package", "-target", "apk", "-arch", "mips"} + key + QStringList{"o.apk", "a.xml", "g.swf"}) << "unknown architecture mips";
-    QTest::newRow("aab without -platformsdk") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.aab", "a.xml", "g.swf"}) << "-target aab needs -platformsdk";
-    QTest::newRow("apk named .aab") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.aab", "a.xml", "g.swf"}) << "does not end in .apk";
-    QTest::newRow("aab named .apk") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.apk", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "does not end in .aab";
-    QTest::newRow("newer namespace") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "new.xml", "g.swf"}) << "newer than this SDK's (51.2)";
-    QTest::newRow("accepted") << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.aab", "a.xml", "-platformsdk", "sdk", "g.swf"}) << "";
+    QTest::newRow("unknown target") << (QStringList{"-package", "-target", "ipa"} + key +
+                                        QStringList{"o.apk", "a.xml", "g.swf"})
+                                    << "unknown target ipa";
+    QTest::newRow("bad arch") << (QStringList{"-package", "-target", "apk", "-arch", "mips"} + key +
+                                  QStringList{"o.apk", "a.xml", "g.swf"})
+                              << "unknown architecture mips";
+    QTest::newRow("aab without -platformsdk")
+        << (QStringList{"-package", "-target", "aab"} + key + QStringList{"o.aab", "a.xml", "g.swf"})
+        << "-target aab needs -platformsdk";
+    QTest::newRow("apk named .aab") << (QStringList{"-package", "-target", "apk"} + key +
+                                        QStringList{"o.aab", "a.xml", "g.swf"})
+                                    << "does not end in .apk";
+    QTest::newRow("aab named .apk") << (QStringList{"-package", "-target", "aab"} + key +
+                                        QStringList{"o.apk", "a.xml", "-platformsdk", "sdk", "g.swf"})
+                                    << "does not end in .aab";
+    QTest::newRow("newer namespace") << (QStringList{"-package", "-target", "apk"} + key +
+                                         QStringList{"o.apk", "new.xml", "g.swf"})
+                                     << "newer than this SDK's (51.2)";
+    QTest::newRow("accepted") << (QStringList{"-package", "-target", "aab"} + key +
+                                  QStringList{"o.aab", "a.xml", "-platformsdk", "sdk", "g.swf"})
+                              << "";
     // Every icon of the descriptor's <icon> block must be packaged.
-    QTest::newRow("icon not packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icons"}) << "error 303: Icon icon36.png is missing from package";
-    QTest::newRow("icon folder not packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png"}) << "error 303: Icon icons/icon48.png is missing from package";
-    QTest::newRow("icons packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icons/", "icon36.png"}) << "";
-    QTest::newRow("icon file packaged") << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png", "icons/icon48.png"}) << "";
-    QTest::newRow("install aab") << QStringList{"-installApp", "-platform", "android", "-platformsdk", "sdk", "-package", "o.aab"} << "";
+    QTest::newRow("icon not packaged") << (QStringList{"-package", "-target", "apk"} + key +
+                                           QStringList{"o.apk", "icons.xml", "g.swf", "icons"})
+                                       << "error 303: Icon icon36.png is missing from package";
+    QTest::newRow("icon folder not packaged")
+        << (QStringList{"-package", "-target", "apk"} + key + QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png"})
+        << "error 303: Icon icons/icon48.png is missing from package";
+    QTest::newRow("icons packaged") << (QStringList{"-package", "-target", "apk"} + key +
+                                        QStringList{"o.apk", "icons.xml", "g.swf", "icons/", "icon36.png"})
+                                    << "";
+    QTest::newRow("icon file packaged") << (QStringList{"-package", "-target", "apk"} + key +
+                                            QStringList{"o.apk", "icons.xml", "g.swf", "icon36.png",
+                                                        "icons/icon48.png"})
+                                        << "";
+    QTest::newRow("install aab") << QStringList{"-installApp", "-platform", "android", "-platformsdk",
+                                                "sdk",         "-package",  "o.aab"}
+                                 << "";
   }
   void standInRefusals() {
     QFETCH(QStringList, args);
@@ -459,10 +577,11 @@ class TestQuillboxCoreAirSdk : public QObject {
     QVERIFY(WriteFileAtomic(tmp.path() + "/new.xml", descriptor("51.10")));
     QVERIFY(WriteFileAtomic(tmp.path() + "/g.swf", "FWS"));
     // Namespace 32.0: the legacy process, which takes no -platformsdk.
-    QVERIFY(WriteFileAtomic(tmp.path() + "/icons.xml",
-                            "<application xmlns=\"http://ns.adobe.com/air/application/32.0\">\r\n  <icon>\r\n"
-                            "    <image36x36>icon36.png</image36x36>\r\n    <image48x48> icons/icon48.png </image48x48>\r\n"
-                            "  </icon>\r\n</application>\r\n"));
+    QVERIFY(
+        WriteFileAtomic(tmp.path() + "/icons.xml",
+                        "<application xmlns=\"http://ns.adobe.com/air/application/32.0\">\r\n  <icon>\r\n"
+                        "    <image36x36>icon36.png</image36x36>\r\n    <image48x48> icons/icon48.png </image48x48>\r\n"
+                        "  </icon>\r\n</application>\r\n"));
     QVERIFY(WriteFileAtomic(tmp.path() + "/icon36.png", "png"));
     QVERIFY(QDir().mkpath(tmp.path() + "/icons"));
     QVERIFY(WriteFileAtomic(tmp.path() + "/icons/icon48.png", "png"));
@@ -486,7 +605,8 @@ class TestQuillboxCoreAirSdk : public QObject {
     QVERIFY(QDir().mkpath(tmp.path() + "/out dir"));
     QVERIFY(WriteFileAtomic(bundle, "aab"));
     const ProcessSpec spec = BundleInstallCommand(Flavour::Linux, sdk, tmp.path(), bundle);
-    QCOMPARE(spec.arguments, (QStringList{"-installApp", "-platform", "android", "-platformsdk", tmp.path(), "-package", bundle}));
+    QCOMPARE(spec.arguments,
+             (QStringList{"-installApp", "-platform", "android", "-platformsdk", tmp.path(), "-package", bundle}));
     const ProcessOutcome run = Processes().run(spec);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.output.contains("stand-in installed"));
@@ -532,7 +652,9 @@ class TestQuillboxCoreAirSdk : public QObject {
     QVERIFY(WriteFileAtomic(script, BuildScriptBytes(Flavour::Linux, BuildScriptLines(Flavour::Linux, in))));
     const QString record = base + "adt";
     const ProcessOutcome run = Processes().run(
-        {"/bin/sh", {script}, root,
+        {"/bin/sh",
+         {script},
+         root,
          {{"PATH", base + "old/bin:/usr/bin:/bin"}, {"JAVA_HOME", base + "old"}, {"QB_ADT_RECORD", record}}});
     QVERIFY(run.started);
     QVERIFY2(run.output.contains("stand-in packaged"), run.output.constData());
@@ -602,7 +724,8 @@ class TestQuillboxCoreAirSdk : public QObject {
     QCOMPARE(CheckBatchRun(Flavour(flavour), spec, &error), runs);
     QCOMPARE(error.contains(bundle), !runs);
     // The SDK's own folder counts too.
-    QCOMPARE(CheckBatchRun(Flavour(flavour), BundleInstallCommand(Flavour(flavour), "C:\\A&B", "", "D:\\g.aab"), nullptr),
+    QCOMPARE(CheckBatchRun(Flavour(flavour), BundleInstallCommand(Flavour(flavour), "C:\\A&B", "", "D:\\g.aab"),
+                           nullptr),
              Flavour(flavour) == Flavour::Linux);
   }
 };

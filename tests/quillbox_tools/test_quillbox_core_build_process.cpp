@@ -24,11 +24,13 @@ Q_DECLARE_METATYPE(qbtest::AirSdkAge)
 namespace {
 
 QByteArray descriptor(const QString& ns, const QString& android) {
-  return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
-                        "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\r\n"
-                        "  <id>com.example.Game</id>\r\n  <filename>Game</filename>\r\n"
-                        "  <initialWindow><content>game.swf</content></initialWindow>\r\n%2</application>\r\n")
-      .arg(ns, android.isEmpty() ? QString() : QStringLiteral("  <android>") + android + QStringLiteral("</android>\r\n"))
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+             "<application xmlns=\"http://ns.adobe.com/air/application/%1\">\r\n"
+             "  <id>com.example.Game</id>\r\n  <filename>Game</filename>\r\n"
+             "  <initialWindow><content>game.swf</content></initialWindow>\r\n%2</application>\r\n")
+      .arg(ns,
+           android.isEmpty() ? QString() : QStringLiteral("  <android>") + android + QStringLiteral("</android>\r\n"))
       .toLatin1();
 }
 
@@ -48,27 +50,55 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<bool>("gradle");
     QTest::addColumn<bool>("archEnabled");
     const QString key = "-storetype pkcs12 -keystore c.p12 -storepass ? o.";
-    QTest::newRow("old SDK: APK, no -arch") << AirSdkAge::Old << "4.0" << "" << "apk"
+    QTest::newRow("old SDK: APK, no -arch") << AirSdkAge::Old << "4.0"
+                                            << ""
+                                            << "apk"
                                             << "-package -target apk " + key + "apk a.xml game.swf" << false << false;
-    QTest::newRow("old SDK: a bundle asked, an APK built") << AirSdkAge::Old << "4.0" << "" << "aab"
-                                                            << "-package -target apk " + key + "apk a.xml game.swf" << false << false;
-    QTest::newRow("today, namespace 32.0: legacy APK") << AirSdkAge::Today << "32.0" << "" << "apk"
-                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
-    QTest::newRow("today, namespace 33.0: legacy APK") << AirSdkAge::Today << "33.0" << "" << "apk"
-                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
-    QTest::newRow("today, namespace 33.1: Gradle APK") << AirSdkAge::Today << "33.1" << "" << "apk"
-                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml -platformsdk S game.swf" << true << true;
-    QTest::newRow("today, namespace 51.2: Gradle APK") << AirSdkAge::Today << "51.2" << "<BuildLegacyAPK>false</BuildLegacyAPK>" << "apk"
-                                                       << "-package -target apk -arch armv8 " + key + "apk a.xml -platformsdk S game.swf" << true << true;
-    QTest::newRow("today, 51.2, BuildLegacyAPK: legacy APK") << AirSdkAge::Today << "51.2" << "<BuildLegacyAPK>true</BuildLegacyAPK>" << "apk"
-                                                             << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
-    QTest::newRow("today, 51.2: bundle") << AirSdkAge::Today << "51.2" << "" << "aab"
-                                         << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true << false;
+    QTest::newRow("old SDK: a bundle asked, an APK built")
+        << AirSdkAge::Old << "4.0"
+        << ""
+        << "aab"
+        << "-package -target apk " + key + "apk a.xml game.swf" << false << false;
+    QTest::newRow("today, namespace 32.0: legacy APK")
+        << AirSdkAge::Today << "32.0"
+        << ""
+        << "apk"
+        << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
+    QTest::newRow("today, namespace 33.0: legacy APK")
+        << AirSdkAge::Today << "33.0"
+        << ""
+        << "apk"
+        << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
+    QTest::newRow("today, namespace 33.1: Gradle APK")
+        << AirSdkAge::Today << "33.1"
+        << ""
+        << "apk"
+        << "-package -target apk -arch armv8 " + key + "apk a.xml -platformsdk S game.swf" << true << true;
+    QTest::newRow("today, namespace 51.2: Gradle APK")
+        << AirSdkAge::Today << "51.2"
+        << "<BuildLegacyAPK>false</BuildLegacyAPK>"
+        << "apk"
+        << "-package -target apk -arch armv8 " + key + "apk a.xml -platformsdk S game.swf" << true << true;
+    QTest::newRow("today, 51.2, BuildLegacyAPK: legacy APK")
+        << AirSdkAge::Today << "51.2"
+        << "<BuildLegacyAPK>true</BuildLegacyAPK>"
+        << "apk"
+        << "-package -target apk -arch armv8 " + key + "apk a.xml game.swf" << false << true;
+    QTest::newRow("today, 51.2: bundle") << AirSdkAge::Today << "51.2"
+                                         << ""
+                                         << "aab"
+                                         << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true
+                                         << false;
     QTest::newRow("today, 51.2, BuildLegacyAPK: a bundle is Gradle all the same")
-        << AirSdkAge::Today << "51.2" << "<BuildLegacyAPK>true</BuildLegacyAPK>" << "aab"
+        << AirSdkAge::Today << "51.2"
+        << "<BuildLegacyAPK>true</BuildLegacyAPK>"
+        << "aab"
         << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true << false;
-    QTest::newRow("today, namespace 4.0: bundle") << AirSdkAge::Today << "4.0" << "" << "aab"
-                                                  << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true << false;
+    QTest::newRow("today, namespace 4.0: bundle")
+        << AirSdkAge::Today << "4.0"
+        << ""
+        << "aab"
+        << "-package -target aab " + key + "aab a.xml -platformsdk S game.swf" << true << false;
   }
   void processChoice() {
     QFETCH(AirSdkAge, age);
@@ -91,7 +121,8 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QVERIFY2(process.hint.contains("Gradle") == gradle, qPrintable(process.hint));
     QVERIFY2(gradle ? process.hint.contains("Android SDK and a JDK 17") : process.hint.contains("legacy process"),
              qPrintable(process.hint));
-    if (!process.modernSdk) QVERIFY2(process.hint.contains("APKs only") && process.archNote.contains("33"), qPrintable(process.hint));
+    if (!process.modernSdk)
+      QVERIFY2(process.hint.contains("APKs only") && process.archNote.contains("33"), qPrintable(process.hint));
 
     BuildScriptInput in;
     in.certificate = "c.p12";
@@ -126,9 +157,9 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QVERIFY(WriteFileAtomic(root + "game.swf", "FWS"));
     QVERIFY(WriteFileAtomic(base + "c.p12", "p12"));
 
-    const BuildProcess process = ChooseBuildProcess(ReadAirSdk(Flavour::Linux, airSdk),
-                                                    ReadDescriptorBuildFile(root + "application.xml"),
-                                                    {PackageKindFromName(kind), "armv8"});
+    const BuildProcess process =
+        ChooseBuildProcess(ReadAirSdk(Flavour::Linux, airSdk), ReadDescriptorBuildFile(root + "application.xml"),
+                           {PackageKindFromName(kind), "armv8"});
     BuildScriptInput in;
     in.airSdk = airSdk;
     in.certificate = base + "c.p12";
@@ -158,8 +189,8 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QVERIFY(WriteFileAtomic(base + "a.xml", descriptor("51.2", "")));
     QVERIFY(WriteFileAtomic(base + "game.swf", "FWS"));
     QVERIFY(WriteFileAtomic(base + "c.p12", "p12"));
-    const QStringList args = {"-package", "-target", "apk", "-arch", "armv8", "-storetype", "pkcs12", "-keystore",
-                              "c.p12", "o.apk", "a.xml", "game.swf"};
+    const QStringList args = {"-package", "-target",   "apk",   "-arch", "armv8", "-storetype",
+                              "pkcs12",   "-keystore", "c.p12", "o.apk", "a.xml", "game.swf"};
     const ProcessOutcome run = Processes().run({AdtPath(Flavour::Linux, base + "sdk"), args, base, {}});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.output.contains("Android Gradle-Based Package needs an Android SDK path"), run.output.constData());
@@ -171,11 +202,13 @@ class TestQuillboxCoreBuildProcess : public QObject {
     pugi::xml_document doc;
     QVERIFY(xml::LoadBytes(doc, descriptor("51.2", "<buildArchitectures> armv7,armv8 </buildArchitectures>")));
     const AirSdkInfo sdk = ReadAirSdkXml(qbtest::ReadAll(qbtest::AirSdkXmlFixture(AirSdkAge::Today)));
-    const BuildProcess apk = ChooseBuildProcess(sdk, ReadDescriptorBuildFacts(doc.document_element()), {PackageKind::Apk, "x86"});
+    const BuildProcess apk =
+        ChooseBuildProcess(sdk, ReadDescriptorBuildFacts(doc.document_element()), {PackageKind::Apk, "x86"});
     QCOMPARE(apk.descriptorArchitectures, QString("armv7,armv8"));
     QVERIFY2(apk.archNote.contains("armv7,armv8") && apk.archNote.contains("win"), qPrintable(apk.archNote));
     QCOMPARE(apk.arch, QString("x86"));
-    const BuildProcess none = ChooseBuildProcess(sdk, ReadDescriptorBuildFacts(pugi::xml_node()), {PackageKind::Apk, "x86"});
+    const BuildProcess none =
+        ChooseBuildProcess(sdk, ReadDescriptorBuildFacts(pugi::xml_node()), {PackageKind::Apk, "x86"});
     QVERIFY(none.archNote.isEmpty());
   }
 
@@ -184,11 +217,21 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("arch");
     QTest::addColumn<QString>("error");
-    QTest::newRow("today, apk") << AirSdkAge::Today << "apk" << "all" << "";
-    QTest::newRow("today, aab") << AirSdkAge::Today << "aab" << "" << "";
-    QTest::newRow("old, apk") << AirSdkAge::Old << "apk" << "armv8" << "";
-    QTest::newRow("old, aab") << AirSdkAge::Old << "aab" << "" << "App Bundles need AIR SDK 33 or newer; this one is 4.0.";
-    QTest::newRow("unknown arch") << AirSdkAge::Today << "apk" << "arm64" << "Unknown architecture \"arm64\"";
+    QTest::newRow("today, apk") << AirSdkAge::Today << "apk"
+                                << "all"
+                                << "";
+    QTest::newRow("today, aab") << AirSdkAge::Today << "aab"
+                                << ""
+                                << "";
+    QTest::newRow("old, apk") << AirSdkAge::Old << "apk"
+                              << "armv8"
+                              << "";
+    QTest::newRow("old, aab") << AirSdkAge::Old << "aab"
+                              << ""
+                              << "App Bundles need AIR SDK 33 or newer; this one is 4.0.";
+    QTest::newRow("unknown arch") << AirSdkAge::Today << "apk"
+                                  << "arm64"
+                                  << "Unknown architecture \"arm64\"";
   }
   void buildChoicesChecked() {
     QFETCH(AirSdkAge, age);
@@ -207,15 +250,33 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("result");
-    QTest::newRow("apk to aab") << "/out/game.apk" << "aab" << "/out/game.aab";
-    QTest::newRow("aab to apk") << "/out/game.aab" << "apk" << "/out/game.apk";
-    QTest::newRow("already fits") << "/out/game.aab" << "aab" << "/out/game.aab";
-    QTest::newRow("other extension") << "/out/game.zip" << "aab" << "/out/game.zip";
-    QTest::newRow("no extension") << "/out/game" << "apk" << "/out/game";
-    QTest::newRow("only the extension") << "/out/.apk" << "aab" << "/out/.aab";
-    QTest::newRow("letter case differs") << "/out/game.APK" << "aab" << "/out/game.APK";
-    QTest::newRow("dot in a folder") << "/out.apk/game" << "aab" << "/out.apk/game";
-    QTest::newRow("empty") << "" << "aab" << "";
+    QTest::newRow("apk to aab") << "/out/game.apk"
+                                << "aab"
+                                << "/out/game.aab";
+    QTest::newRow("aab to apk") << "/out/game.aab"
+                                << "apk"
+                                << "/out/game.apk";
+    QTest::newRow("already fits") << "/out/game.aab"
+                                  << "aab"
+                                  << "/out/game.aab";
+    QTest::newRow("other extension") << "/out/game.zip"
+                                     << "aab"
+                                     << "/out/game.zip";
+    QTest::newRow("no extension") << "/out/game"
+                                  << "apk"
+                                  << "/out/game";
+    QTest::newRow("only the extension") << "/out/.apk"
+                                        << "aab"
+                                        << "/out/.aab";
+    QTest::newRow("letter case differs") << "/out/game.APK"
+                                         << "aab"
+                                         << "/out/game.APK";
+    QTest::newRow("dot in a folder") << "/out.apk/game"
+                                     << "aab"
+                                     << "/out.apk/game";
+    QTest::newRow("empty") << ""
+                           << "aab"
+                           << "";
   }
   void outputFollowsPackageKind() {
     QFETCH(QString, output);
@@ -230,16 +291,46 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<QString>("mainFile");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("given");
-    QTest::newRow("apk") << "/g/app.xml" << "/o/game.apk" << "game.swf" << "apk" << true;
-    QTest::newRow("aab") << "/g/app.xml" << "/o/game.aab" << "game.swf" << "aab" << true;
-    QTest::newRow("aab output for an apk") << "/g/app.xml" << "/o/game.aab" << "game.swf" << "apk" << false;
-    QTest::newRow("apk output for an aab") << "/g/app.xml" << "/o/game.apk" << "game.swf" << "aab" << false;
-    QTest::newRow("no output") << "/g/app.xml" << "" << "game.swf" << "apk" << false;
-    QTest::newRow("no main file") << "/g/app.xml" << "/o/game.apk" << "" << "apk" << false;
-    QTest::newRow("no descriptor") << "" << "/o/game.apk" << "game.swf" << "apk" << false;
-    QTest::newRow("descriptor not xml") << "/g/app.txt" << "/o/game.apk" << "game.swf" << "apk" << false;
-    QTest::newRow("descriptor XML in capitals") << "/g/app.XML" << "/o/game.apk" << "game.swf" << "apk" << false;
-    QTest::newRow("xml only in the folder") << "/g.xml/app" << "/o/game.apk" << "game.swf" << "apk" << false;
+    QTest::newRow("apk") << "/g/app.xml"
+                         << "/o/game.apk"
+                         << "game.swf"
+                         << "apk" << true;
+    QTest::newRow("aab") << "/g/app.xml"
+                         << "/o/game.aab"
+                         << "game.swf"
+                         << "aab" << true;
+    QTest::newRow("aab output for an apk") << "/g/app.xml"
+                                           << "/o/game.aab"
+                                           << "game.swf"
+                                           << "apk" << false;
+    QTest::newRow("apk output for an aab") << "/g/app.xml"
+                                           << "/o/game.apk"
+                                           << "game.swf"
+                                           << "aab" << false;
+    QTest::newRow("no output") << "/g/app.xml"
+                               << ""
+                               << "game.swf"
+                               << "apk" << false;
+    QTest::newRow("no main file") << "/g/app.xml"
+                                  << "/o/game.apk"
+                                  << ""
+                                  << "apk" << false;
+    QTest::newRow("no descriptor") << ""
+                                   << "/o/game.apk"
+                                   << "game.swf"
+                                   << "apk" << false;
+    QTest::newRow("descriptor not xml") << "/g/app.txt"
+                                        << "/o/game.apk"
+                                        << "game.swf"
+                                        << "apk" << false;
+    QTest::newRow("descriptor XML in capitals") << "/g/app.XML"
+                                                << "/o/game.apk"
+                                                << "game.swf"
+                                                << "apk" << false;
+    QTest::newRow("xml only in the folder") << "/g.xml/app"
+                                            << "/o/game.apk"
+                                            << "game.swf"
+                                            << "apk" << false;
   }
   void buildFieldsGiven() {
     QFETCH(QString, descriptor);
@@ -258,19 +349,32 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("entry");  // "": refused
     const int linux = int(Flavour::Linux), windows = int(Flavour::Windows);
-    QTest::newRow("a folder") << linux << "/home/me/game/icons" << "icons";
-    QTest::newRow("trailing slash") << linux << "/home/me/game/icons/" << "icons";
-    QTest::newRow("two trailing slashes") << linux << "/home/me/game/icons//" << "icons";
-    QTest::newRow("backslash is a letter on Linux") << linux << "/home/me/game/icons\\" << "icons\\";
-    QTest::newRow("Windows folder") << windows << "C:\\game\\icons" << "icons";
-    QTest::newRow("Windows trailing backslash") << windows << "C:\\game\\icons\\" << "icons";
-    QTest::newRow("Windows mixed separators") << windows << "C:/game\\icons/\\" << "icons";
-    QTest::newRow("a blank") << linux << "/home/me/game/my icons" << "";
-    QTest::newRow("the root") << linux << "/" << "";
-    QTest::newRow("the root twice") << linux << "//" << "";
-    QTest::newRow("a drive") << windows << "C:\\" << "";
-    QTest::newRow("a drive, forward slash") << windows << "D:/" << "";
-    QTest::newRow("empty") << linux << "" << "";
+    QTest::newRow("a folder") << linux << "/home/me/game/icons"
+                              << "icons";
+    QTest::newRow("trailing slash") << linux << "/home/me/game/icons/"
+                                    << "icons";
+    QTest::newRow("two trailing slashes") << linux << "/home/me/game/icons//"
+                                          << "icons";
+    QTest::newRow("backslash is a letter on Linux") << linux << "/home/me/game/icons\\"
+                                                    << "icons\\";
+    QTest::newRow("Windows folder") << windows << "C:\\game\\icons"
+                                    << "icons";
+    QTest::newRow("Windows trailing backslash") << windows << "C:\\game\\icons\\"
+                                                << "icons";
+    QTest::newRow("Windows mixed separators") << windows << "C:/game\\icons/\\"
+                                              << "icons";
+    QTest::newRow("a blank") << linux << "/home/me/game/my icons"
+                             << "";
+    QTest::newRow("the root") << linux << "/"
+                              << "";
+    QTest::newRow("the root twice") << linux << "//"
+                                    << "";
+    QTest::newRow("a drive") << windows << "C:\\"
+                             << "";
+    QTest::newRow("a drive, forward slash") << windows << "D:/"
+                                            << "";
+    QTest::newRow("empty") << linux << ""
+                           << "";
   }
   void packageFolderChoice() {
     QFETCH(int, flavour);
@@ -291,23 +395,53 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<QString>("path");  // below the temporary folder; "root/" is the descriptor's
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a folder") << "root/icons" << "icons" << "";
-    QTest::newRow("a file") << "root/level1.swf" << "level1.swf" << "";
-    QTest::newRow("deeper") << "root/icons/icon36.png" << "icons/icon36.png" << "";
-    QTest::newRow("outside") << "other.swf" << "" << "is not inside the descriptor's folder";
-    QTest::newRow("the root itself") << "root" << "" << "is not inside the descriptor's folder";
-    QTest::newRow("missing") << "root/nothing.swf" << "" << "was not found";
-    QTest::newRow("the descriptor") << "root/application.xml" << "" << "descriptor inside the APK";
-    QTest::newRow("the main file") << "root/game.swf" << "" << "main Flash";
-    QTest::newRow("a certificate") << "root/key.p12" << "" << "certificate";
-    QTest::newRow("a blank") << "root/my level.swf" << "" << "Check your file name";
-    QTest::newRow("a blank in a folder") << "root/my icons" << "" << "Check your folder name";
+    QTest::newRow("a folder") << "root/icons"
+                              << "icons"
+                              << "";
+    QTest::newRow("a file") << "root/level1.swf"
+                            << "level1.swf"
+                            << "";
+    QTest::newRow("deeper") << "root/icons/icon36.png"
+                            << "icons/icon36.png"
+                            << "";
+    QTest::newRow("outside") << "other.swf"
+                             << ""
+                             << "is not inside the descriptor's folder";
+    QTest::newRow("the root itself") << "root"
+                                     << ""
+                                     << "is not inside the descriptor's folder";
+    QTest::newRow("missing") << "root/nothing.swf"
+                             << ""
+                             << "was not found";
+    QTest::newRow("the descriptor") << "root/application.xml"
+                                    << ""
+                                    << "descriptor inside the APK";
+    QTest::newRow("the main file") << "root/game.swf"
+                                   << ""
+                                   << "main Flash";
+    QTest::newRow("a certificate") << "root/key.p12"
+                                   << ""
+                                   << "certificate";
+    QTest::newRow("a blank") << "root/my level.swf"
+                             << ""
+                             << "Check your file name";
+    QTest::newRow("a blank in a folder") << "root/my icons"
+                                         << ""
+                                         << "Check your folder name";
     // adt would read an entry beginning with '-' as an option; below a
     // folder such a name is a file's.
-    QTest::newRow("a dash") << "root/-dash.png" << "" << "\"-dash.png\" begins with \"-\": adt would read it as an option.";
-    QTest::newRow("a dash through ./") << "root/./-dash.png" << "" << "\"-dash.png\" begins with \"-\"";
-    QTest::newRow("a dash folder") << "root/-levels" << "" << "\"-levels\" begins with \"-\"";
-    QTest::newRow("a dash below a folder") << "root/icons/-x.png" << "icons/-x.png" << "";
+    QTest::newRow("a dash") << "root/-dash.png"
+                            << ""
+                            << "\"-dash.png\" begins with \"-\": adt would read it as an option.";
+    QTest::newRow("a dash through ./") << "root/./-dash.png"
+                                       << ""
+                                       << "\"-dash.png\" begins with \"-\"";
+    QTest::newRow("a dash folder") << "root/-levels"
+                                   << ""
+                                   << "\"-levels\" begins with \"-\"";
+    QTest::newRow("a dash below a folder") << "root/icons/-x.png"
+                                           << "icons/-x.png"
+                                           << "";
   }
   void packagePaths() {
     QFETCH(QString, path);
@@ -318,9 +452,9 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QVERIFY(QDir().mkpath(base + "root/icons"));
     QVERIFY(QDir().mkpath(base + "root/my icons"));
     QVERIFY(QDir().mkpath(base + "root/-levels"));
-    for (const char* file : {"root/level1.swf", "root/icons/icon36.png", "other.swf", "root/application.xml",
-                             "root/game.swf", "root/key.p12", "root/my level.swf", "root/-dash.png",
-                             "root/icons/-x.png"})
+    for (const char* file :
+         {"root/level1.swf", "root/icons/icon36.png", "other.swf", "root/application.xml", "root/game.swf",
+          "root/key.p12", "root/my level.swf", "root/-dash.png", "root/icons/-x.png"})
       QVERIFY(WriteFileAtomic(base + file, "x"));
     QString got, said;
     QCOMPARE(CheckPackagePath(base + path, base + "root/", base + "root/application.xml", "game.swf", &got, &said),
@@ -334,7 +468,8 @@ class TestQuillboxCoreBuildProcess : public QObject {
              (QStringList{"a.swf", "b.swf", "icons", "icon48.png"}));
     QCOMPARE(BuildPackageList(Flavour::Linux, {"b.swf", "Icons"}, icons),
              (QStringList{"b.swf", "Icons", "icons/icon36.png", "icon48.png"}));
-    QCOMPARE(BuildPackageList(Flavour::Windows, {"b.swf", "Icons"}, icons), (QStringList{"b.swf", "Icons", "icon48.png"}));
+    QCOMPARE(BuildPackageList(Flavour::Windows, {"b.swf", "Icons"}, icons),
+             (QStringList{"b.swf", "Icons", "icon48.png"}));
   }
 
   // The icons PackageEntries leaves out are each named, with the way out;
@@ -346,15 +481,19 @@ class TestQuillboxCoreBuildProcess : public QObject {
     const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
     const QString outside = "is not inside the descriptor's folder /g/:\radt packages files from there only";
     const QString dash = "begins with \"-\", which adt reads as an option.\rMove the picture into a folder inside /g/";
-    QTest::newRow("beside the descriptor") << lx << "icon36.png" << "";
-    QTest::newRow("in a folder") << lx << "icons/icon36.png" << "";
-    QTest::newRow("a dash below a folder") << lx << "icons/-36.png" << "";
+    QTest::newRow("beside the descriptor") << lx << "icon36.png"
+                                           << "";
+    QTest::newRow("in a folder") << lx << "icons/icon36.png"
+                                 << "";
+    QTest::newRow("a dash below a folder") << lx << "icons/-36.png"
+                                           << "";
     QTest::newRow("above") << lx << "../icon36.png" << outside;
     QTest::newRow("out through a folder") << lx << "icons/../../icon36.png" << outside;
     QTest::newRow("absolute") << lx << "/home/me/icon36.png" << outside;
     QTest::newRow("a dash") << lx << "-icon36.png" << dash;
     QTest::newRow("a dash through ./") << lx << "./-icon36.png" << dash;
-    QTest::newRow("a Windows drive") << win << "C:\\pics\\icon36.png" << "is not inside the descriptor's folder";
+    QTest::newRow("a Windows drive") << win << "C:\\pics\\icon36.png"
+                                     << "is not inside the descriptor's folder";
   }
   void iconsLeftOut() {
     QFETCH(int, flavour);
@@ -394,15 +533,33 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<QString>("text");    // JavaFolderText
     QTest::addColumn<QString>("folder");  // JavaFolderOfChoice, with /jdk/bin/java present
     const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
-    QTest::newRow("bin with separator") << lx << "/jdk/bin/" << "/jdk/bin/" << "/jdk/bin/";
-    QTest::newRow("bin without") << lx << "/jdk/bin" << "/jdk/bin/" << "/jdk/bin/";
-    QTest::newRow("the JDK") << lx << "/jdk" << "/jdk/" << "/jdk/bin/";
-    QTest::newRow("the JDK with separator") << lx << "/jdk/" << "/jdk/" << "/jdk/bin/";
-    QTest::newRow("java itself") << lx << "/jdk/bin/java" << "/jdk/bin/java/" << "/jdk/bin/";
-    QTest::newRow("nothing there") << lx << "/nowhere" << "/nowhere/" << "/nowhere/";
-    QTest::newRow("empty") << lx << "" << "" << "";
-    QTest::newRow("Windows bin") << win << "C:\\jdk\\bin" << "C:\\jdk\\bin\\" << "C:\\jdk\\bin\\";
-    QTest::newRow("Windows forward slash") << win << "C:/jdk/bin/" << "C:/jdk/bin/" << "C:/jdk/bin/";
+    QTest::newRow("bin with separator") << lx << "/jdk/bin/"
+                                        << "/jdk/bin/"
+                                        << "/jdk/bin/";
+    QTest::newRow("bin without") << lx << "/jdk/bin"
+                                 << "/jdk/bin/"
+                                 << "/jdk/bin/";
+    QTest::newRow("the JDK") << lx << "/jdk"
+                             << "/jdk/"
+                             << "/jdk/bin/";
+    QTest::newRow("the JDK with separator") << lx << "/jdk/"
+                                            << "/jdk/"
+                                            << "/jdk/bin/";
+    QTest::newRow("java itself") << lx << "/jdk/bin/java"
+                                 << "/jdk/bin/java/"
+                                 << "/jdk/bin/";
+    QTest::newRow("nothing there") << lx << "/nowhere"
+                                   << "/nowhere/"
+                                   << "/nowhere/";
+    QTest::newRow("empty") << lx << ""
+                           << ""
+                           << "";
+    QTest::newRow("Windows bin") << win << "C:\\jdk\\bin"
+                                 << "C:\\jdk\\bin\\"
+                                 << "C:\\jdk\\bin\\";
+    QTest::newRow("Windows forward slash") << win << "C:/jdk/bin/"
+                                           << "C:/jdk/bin/"
+                                           << "C:/jdk/bin/";
   }
   void javaFolderOfChoice() {
     QFETCH(int, flavour);
@@ -440,13 +597,27 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QTest::addColumn<QString>("picked");
     QTest::addColumn<QString>("descriptor");
     QTest::addColumn<QString>("content");
-    QTest::newRow("beside the descriptor") << "game/game.swf" << "game/app.xml" << "game.swf";
-    QTest::newRow("a subfolder") << "game dir/other.swf" << "app-top.xml" << "game dir/other.swf";
-    QTest::newRow("two folders down") << "a/b/c/d.swf" << "a/app.xml" << "b/c/d.swf";
-    QTest::newRow("a folder beside") << "other/x.swf" << "game/app.xml" << "x.swf";
-    QTest::newRow("a folder of a longer name") << "gamex/x.swf" << "game/app.xml" << "x.swf";
-    QTest::newRow("above the descriptor") << "x.swf" << "game/app.xml" << "x.swf";
-    QTest::newRow("no descriptor") << "game/levels/one.swf" << "" << "one.swf";
+    QTest::newRow("beside the descriptor") << "game/game.swf"
+                                           << "game/app.xml"
+                                           << "game.swf";
+    QTest::newRow("a subfolder") << "game dir/other.swf"
+                                 << "app-top.xml"
+                                 << "game dir/other.swf";
+    QTest::newRow("two folders down") << "a/b/c/d.swf"
+                                      << "a/app.xml"
+                                      << "b/c/d.swf";
+    QTest::newRow("a folder beside") << "other/x.swf"
+                                     << "game/app.xml"
+                                     << "x.swf";
+    QTest::newRow("a folder of a longer name") << "gamex/x.swf"
+                                               << "game/app.xml"
+                                               << "x.swf";
+    QTest::newRow("above the descriptor") << "x.swf"
+                                          << "game/app.xml"
+                                          << "x.swf";
+    QTest::newRow("no descriptor") << "game/levels/one.swf"
+                                   << ""
+                                   << "one.swf";
   }
   void contentPaths() {
     QFETCH(QString, picked);
@@ -475,8 +646,10 @@ class TestQuillboxCoreBuildProcess : public QObject {
   void outputFolder_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a writable folder") << "@/out/game.apk" << "";
-    QTest::newRow("a folder that does not exist") << "@/none/game.apk" << "";
+    QTest::newRow("a writable folder") << "@/out/game.apk"
+                                       << "";
+    QTest::newRow("a folder that does not exist") << "@/none/game.apk"
+                                                  << "";
     QTest::newRow("a folder that cannot be written")
         << "/proc/game.apk"
         << "The output's folder /proc cannot be written: adt could not save the package there. Choose another "
@@ -492,7 +665,8 @@ class TestQuillboxCoreBuildProcess : public QObject {
     QCOMPARE(CheckOutputFolder(output, &said), error.isEmpty());
     QCOMPARE(said, error);
     // Nothing is left behind.
-    QCOMPARE(QDir(tmp.path() + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(tmp.path() + "/out").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
   }
 
   void buildStoppedLine() {

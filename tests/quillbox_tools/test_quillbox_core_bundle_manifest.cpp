@@ -126,11 +126,16 @@ class TestQuillboxCoreBundleManifest : public QObject {
                                               QByteArray(1, '\0') + inner
                                        << "com.example.game";
     QTest::newRow("a key cut inside its varint") << QByteArray(1, char(0x8A)) << "";
-    QTest::newRow("a length past the end") << QByteArray("\x0A\x05" "ab", 4) << "";
-    QTest::newRow("a length of 2^63") << QByteArray("\x0A") + varint(quint64(1) << 63) + "ab" << "";
-    QTest::newRow("a length of 2^64 - 1") << QByteArray("\x0A") + varint(~quint64(0)) + "ab" << "";
-    QTest::newRow("an inner length past its message")
-        << field(1, QByteArray("\x1A\x40") + "manifest") + package << "";
+    QTest::newRow("a length past the end") << QByteArray(
+                                                  "\x0A\x05"
+                                                  "ab",
+                                                  4)
+                                           << "";
+    QTest::newRow("a length of 2^63") << QByteArray("\x0A") + varint(quint64(1) << 63) + "ab"
+                                      << "";
+    QTest::newRow("a length of 2^64 - 1") << QByteArray("\x0A") + varint(~quint64(0)) + "ab"
+                                          << "";
+    QTest::newRow("an inner length past its message") << field(1, QByteArray("\x1A\x40") + "manifest") + package << "";
     QTest::newRow("a fixed64 cut short") << QByteArray("\x09\x01\x02", 3) << "";
     QTest::newRow("a group") << QByteArray("\x0B\x0C", 2) << "";
     QTest::newRow("field number 0") << QByteArray("\x02\x00", 2) << "";
@@ -139,14 +144,16 @@ class TestQuillboxCoreBundleManifest : public QObject {
     QTest::newRow("no package") << manifestNode("manifest", attribute(kAndroid, "versionCode", "3")) << "";
     QTest::newRow("package of the android namespace only")
         << manifestNode("manifest", attribute(kAndroid, "package", "com.example.game")) << "";
-    QTest::newRow("package twice")
-        << manifestNode("manifest", package + attribute({}, "package", "com.example.other")) << "";
+    QTest::newRow("package twice") << manifestNode("manifest", package + attribute({}, "package", "com.example.other"))
+                                   << "";
     QTest::newRow("a package that is an option") << manifestNode("manifest", attribute({}, "package", "-appid")) << "";
     QTest::newRow("a package with shell characters")
         << manifestNode("manifest", attribute({}, "package", "com.example.x;rm -rf")) << "";
     QTest::newRow("a one-name package") << manifestNode("manifest", attribute({}, "package", "game")) << "";
-    QTest::newRow("a package with an empty name") << manifestNode("manifest", attribute({}, "package", "com..game")) << "";
-    QTest::newRow("a package beyond ASCII") << manifestNode("manifest", attribute({}, "package", "com.exämple.game")) << "";
+    QTest::newRow("a package with an empty name")
+        << manifestNode("manifest", attribute({}, "package", "com..game")) << "";
+    QTest::newRow("a package beyond ASCII")
+        << manifestNode("manifest", attribute({}, "package", "com.exämple.game")) << "";
     QTest::newRow("a package of a path") << manifestNode("manifest", attribute({}, "package", "../../x.y")) << "";
     QTest::newRow("fields after the element are skipped")
         << manifestNode("manifest", package) + QByteArray("\x18\x07\x25\x01\x02\x03\x04", 7) << "com.example.game";
@@ -165,12 +172,18 @@ class TestQuillboxCoreBundleManifest : public QObject {
   void notBundles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a text file") << "text" << "it cannot be read as an App Bundle (a zip archive)";
-    QTest::newRow("missing") << "missing" << "it cannot be read as an App Bundle (a zip archive)";
-    QTest::newRow("a folder") << "folder" << "it cannot be read as an App Bundle (a zip archive)";
-    QTest::newRow("no base manifest") << "no manifest" << "it holds no base/manifest/AndroidManifest.xml";
-    QTest::newRow("a garbage manifest") << "garbage" << "it is not a manifest in aapt2's protocol-buffer format";
-    QTest::newRow("a huge manifest") << "huge" << "its base/manifest/AndroidManifest.xml is larger than 4194304 bytes";
+    QTest::newRow("a text file") << "text"
+                                 << "it cannot be read as an App Bundle (a zip archive)";
+    QTest::newRow("missing") << "missing"
+                             << "it cannot be read as an App Bundle (a zip archive)";
+    QTest::newRow("a folder") << "folder"
+                              << "it cannot be read as an App Bundle (a zip archive)";
+    QTest::newRow("no base manifest") << "no manifest"
+                                      << "it holds no base/manifest/AndroidManifest.xml";
+    QTest::newRow("a garbage manifest") << "garbage"
+                                        << "it is not a manifest in aapt2's protocol-buffer format";
+    QTest::newRow("a huge manifest") << "huge"
+                                     << "its base/manifest/AndroidManifest.xml is larger than 4194304 bytes";
   }
   void notBundles() {
     QFETCH(QString, kind);

@@ -25,13 +25,17 @@ class TestQuillboxCorePackageFacts : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("target");
-    QTest::newRow("aapt2") << QByteArray("package: name='com.example.Game' versionCode='7' versionName='1.0' "
-                                         "platformBuildVersionName='10.0.0' compileSdkVersion='29'\n"
-                                         "sdkVersion:'21'\ntargetSdkVersion:'35'\napplication: label='Game'\n")
-                           << true << "com.example.Game" << "7" << 35;
-    QTest::newRow("no target: the minimum") << QByteArray("package: name='a.b' versionCode='12'\nsdkVersion:'23'\n")
-                                            << true << "a.b" << "12" << 23;
-    QTest::newRow("nothing of either") << QByteArray("package: name='a.b' versionCode='1'\n") << true << "a.b" << "1" << 0;
+    QTest::newRow("aapt2") << QByteArray(
+                                  "package: name='com.example.Game' versionCode='7' versionName='1.0' "
+                                  "platformBuildVersionName='10.0.0' compileSdkVersion='29'\n"
+                                  "sdkVersion:'21'\ntargetSdkVersion:'35'\napplication: label='Game'\n")
+                           << true << "com.example.Game"
+                           << "7" << 35;
+    QTest::newRow("no target: the minimum")
+        << QByteArray("package: name='a.b' versionCode='12'\nsdkVersion:'23'\n") << true << "a.b"
+        << "12" << 23;
+    QTest::newRow("nothing of either") << QByteArray("package: name='a.b' versionCode='1'\n") << true << "a.b"
+                                       << "1" << 0;
     QTest::newRow("an error") << QByteArray("W/ziparchive: Unable to open 'x.apk': No such file\n") << false << ""
                               << "" << 0;
   }
@@ -72,8 +76,9 @@ class TestQuillboxCorePackageFacts : public QObject {
                             "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" package=\"a.b\" "
                             "android:versionCode=\"3\"><uses-sdk android:minSdkVersion=\"21\" "
                             "android:targetSdkVersion=\"33\"/></manifest>"));
-    const qbtest::ToolRun linked = qbtest::RunTool(
-        "aapt2", {"link", "--proto-format", "--manifest", w + "AndroidManifest.xml", "-I", framework, "-o", w + "p.apk"});
+    const qbtest::ToolRun linked =
+        qbtest::RunTool("aapt2", {"link", "--proto-format", "--manifest", w + "AndroidManifest.xml", "-I", framework,
+                                  "-o", w + "p.apk"});
     QVERIFY2(linked.exitCode == 0, qPrintable(linked.output));
     QVERIFY(qbtest::RunTool("unzip", {"-q", w + "p.apk", "-d", w + "p"}).exitCode == 0);
     QVERIFY(QDir().mkpath(w + "b/base/manifest"));
@@ -85,8 +90,10 @@ class TestQuillboxCorePackageFacts : public QObject {
     QVERIFY(QDir().mkpath(sdk + "/build-tools/35.0.0"));
     QVERIFY(QFile::link(QStandardPaths::findExecutable("aapt2"), sdk + "/build-tools/35.0.0/aapt2"));
     // 2026-01-01: Play asks for 35.
-    const QStringList lines = PackageTargetLines(Flavour::Linux, sdk, w + "g.aab", PackageKind::Bundle, QDate(2026, 1, 1));
-    QCOMPARE(lines.value(0), QStringLiteral("Google Play will see: package a.b, target level android-33, version code 3."));
+    const QStringList lines =
+        PackageTargetLines(Flavour::Linux, sdk, w + "g.aab", PackageKind::Bundle, QDate(2026, 1, 1));
+    QCOMPARE(lines.value(0),
+             QStringLiteral("Google Play will see: package a.b, target level android-33, version code 3."));
     QCOMPARE(lines.mid(1), TargetLevelWarnings(33, QDate(2026, 1, 1)));
     QCOMPARE(lines.size(), 2);
     // Read as an APK, a bundle is no package aapt2 knows.
@@ -106,18 +113,20 @@ class TestQuillboxCorePackageFacts : public QObject {
   void playTargetNotice_data() {
     QTest::addColumn<QString>("sdkVersion");  // "-": no airsdk.xml; "": none read
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<QString>("notice");       // "": none
+    QTest::addColumn<QString>("notice");  // "": none
     const QDate rule35(2025, 8, 31), rule36(2026, 8, 31);
-    const QString older35 = "is older than 51.2.2.1, the first release that writes target android-35,\rwhich Google "
-                            "Play asks of new apps and updates since 2025-08-31.";
-    const QString none36 = "is older than 51.2.2.1, the first release that writes target android-35.\rGoogle Play asks "
-                           "for android-36 since 2026-08-31, which no AIR SDK release known to Quillbox writes yet.";
+    const QString older35 =
+        "is older than 51.2.2.1, the first release that writes target android-35,\rwhich Google "
+        "Play asks of new apps and updates since 2025-08-31.";
+    const QString none36 =
+        "is older than 51.2.2.1, the first release that writes target android-35.\rGoogle Play asks "
+        "for android-36 since 2026-08-31, which no AIR SDK release known to Quillbox writes yet.";
     QTest::newRow("51.1 under the 35 rule") << "51.1" << rule35 << "AIR SDK 51.1 " + older35;
     QTest::newRow("51.2 under the 35 rule") << "51.2" << rule35 << "";
     QTest::newRow("51.3 under the 35 rule") << "51.3" << rule35 << "";
     QTest::newRow("4.0 the day before the 35 rule") << "4.0" << rule35.addDays(-1).addYears(-1) << "";
-    QTest::newRow("no airsdk.xml under the 35 rule") << "-" << rule35
-                                                     << "This AIR SDK (no version in airsdk.xml, before 33) " + older35;
+    QTest::newRow("no airsdk.xml under the 35 rule")
+        << "-" << rule35 << "This AIR SDK (no version in airsdk.xml, before 33) " + older35;
     QTest::newRow("51.1 under the 36 rule") << "51.1" << rule36 << "AIR SDK 51.1 " + none36;
     QTest::newRow("51.2 under the 36 rule") << "51.2" << rule36 << "";
     QTest::newRow("no SDK") << "" << rule36 << "";

@@ -63,8 +63,8 @@ void TestQuillboxCoreRealTools::linuxScriptRunsPackagerWithExactArguments() {
   const QString record = base + "args.txt";
   // The stand-in packager writes each argument between brackets.
   qbtest::MakeExecutable(AdtPath(Flavour::Linux, sdk),
-                  "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$ADT_RECORD\"\n"
-                  "printf 'PATH=%s\\n' \"$PATH\" >> \"$ADT_RECORD\"\n");
+                         "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$ADT_RECORD\"\n"
+                         "printf 'PATH=%s\\n' \"$PATH\" >> \"$ADT_RECORD\"\n");
 
   BuildScriptInput in;
   in.airSdk = sdk;
@@ -95,8 +95,8 @@ void TestQuillboxCoreRealTools::linuxScriptRunsPackagerWithExactArguments() {
 
   QByteArray recorded;
   QVERIFY(ReadFile(record, &recorded));
-  QStringList expected = {"-package", "-target", "apk", "-storetype", "pkcs12", "-keystore", in.certificate,
-                          "-storepass", password, in.apkFile, in.descriptorName, in.mainFile};
+  QStringList expected = {"-package",     "-target",    "apk",    "-storetype", "pkcs12",          "-keystore",
+                          in.certificate, "-storepass", password, in.apkFile,   in.descriptorName, in.mainFile};
   expected += in.packageEntries;
   QString want;
   for (const QString& a : expected) want += "[" + a + "]\n";
@@ -145,11 +145,15 @@ void TestQuillboxCoreRealTools::certificateOpensWithItsPassword() {
   const QString out = runText(create, &code);
   QVERIFY2(QFileInfo::exists(cert), qPrintable(out));
 
-  ProcessSpec list{keytool(), {"-list", "-v", "-storetype", "pkcs12", "-keystore", cert, "-storepass:env", "PW"}, {}, {{"PW", password}}};
+  ProcessSpec list{keytool(),
+                   {"-list", "-v", "-storetype", "pkcs12", "-keystore", cert, "-storepass:env", "PW"},
+                   {},
+                   {{"PW", password}}};
   const QString listed = runText(list, &code);
   QCOMPARE(code, 0);
   QVERIFY2(listed.contains("Alias name: quillbox"), qPrintable(listed));
-  QVERIFY2(listed.contains("CN=\"Doe, John \\\"JD\\\" + Co\"") || listed.contains("CN=Doe\\, John"), qPrintable(listed));
+  QVERIFY2(listed.contains("CN=\"Doe, John \\\"JD\\\" + Co\"") || listed.contains("CN=Doe\\, John"),
+           qPrintable(listed));
   list.environment["PW"] = "wrong-password";
   runText(list, &code);
   QVERIFY(code != 0);
@@ -159,7 +163,8 @@ void TestQuillboxCoreRealTools::certificateOpensWithItsPassword() {
 // over an existing file, only with the Java folder's keytool, the two
 // passwords equal and usable, and judged by the file keytool leaves.
 void TestQuillboxCoreRealTools::certificateFlow_data() {
-  QTest::addColumn<QString>("java");  // "jdk": the real keytool; "none"; "silent": exits 0, no file; "broken": cannot start
+  QTest::addColumn<QString>(
+      "java");  // "jdk": the real keytool; "none"; "silent": exits 0, no file; "broken": cannot start
   QTest::addColumn<bool>("existing");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("password");
@@ -190,10 +195,9 @@ void TestQuillboxCoreRealTools::certificateFlow_data() {
                                       << "";
   QTest::newRow("blank name") << "jdk" << false << " " << pw << pw << false
                               << QStringList{"Certificate not created: a name is required."} << "";
-  QTest::newRow("keytool leaves no file") << "silent" << false << "Jane Doe" << pw << pw << false
-                                          << QStringList{"Certificate not created. keytool said:",
-                                                         "keytool error: no room", "bye"}
-                                          << "";
+  QTest::newRow("keytool leaves no file")
+      << "silent" << false << "Jane Doe" << pw << pw << false
+      << QStringList{"Certificate not created. keytool said:", "keytool error: no room", "bye"} << "";
   QTest::newRow("keytool cannot start") << "broken" << false << "Jane Doe" << pw << pw << false << QStringList{}
                                         << "Cannot start \"~keytool\": ";
 }
@@ -214,7 +218,8 @@ void TestQuillboxCoreRealTools::certificateFlow() {
     QB_REQUIRE(!keytool().isEmpty(), "keytool");
     javaFolder = QFileInfo(keytool()).absolutePath() + "/";
   } else if (java == "silent" || java == "broken") {
-    QVERIFY(WriteFileAtomic(javaFolder + "keytool", "#!/bin/sh\necho 'keytool error: no room '\necho\necho bye\nexit 0\n"));
+    QVERIFY(
+        WriteFileAtomic(javaFolder + "keytool", "#!/bin/sh\necho 'keytool error: no room '\necho\necho bye\nexit 0\n"));
     if (java == "silent")
       QVERIFY(QFile::setPermissions(javaFolder + "keytool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
@@ -373,10 +378,10 @@ void TestQuillboxCoreRealTools::roundAndPad() {
   QCOMPARE(alpha(circle, 75, 75), 255);
   QCOMPARE(alpha(circle, 75, 1), 255);
   QCOMPARE(alpha(circle, 1, 75), 255);
-  QCOMPARE(alpha(circle, 10, 10), 0);     // 92 px from the centre
+  QCOMPARE(alpha(circle, 10, 10), 0);  // 92 px from the centre
   QCOMPARE(alpha(circle, 139, 139), 0);
-  QCOMPARE(alpha(circle, 18, 18), 0);     // 80 px from the centre
-  QCOMPARE(alpha(circle, 26, 26), 255);   // 69 px from the centre
+  QCOMPARE(alpha(circle, 18, 18), 0);    // 80 px from the centre
+  QCOMPARE(alpha(circle, 26, 26), 255);  // 69 px from the centre
   QCOMPARE(QColor(circle.pixel(75, 75)), QColor(0, 0, 255));
 
   // Padding 120: a 30 x 30 picture at (60, 60).

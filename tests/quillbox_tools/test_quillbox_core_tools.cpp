@@ -140,12 +140,18 @@ void TestQuillboxCoreTools::configFileLines_data() {
   QTest::addColumn<QString>("java");
   QTest::addColumn<bool>("deploy");
   QTest::addColumn<QStringList>("middle");  // lines 6-8 and 13
-  QTest::newRow("filled") << "C:\\AIR SDK" << "C:\\sdk\\adb.exe" << "C:\\Java\\bin\\" << true
-                          << QStringList{"    <AIRPath>C:\\AIR SDK</AIRPath>", "    <AndroidSDK>C:\\sdk\\adb.exe</AndroidSDK>",
+  QTest::newRow("filled") << "C:\\AIR SDK"
+                          << "C:\\sdk\\adb.exe"
+                          << "C:\\Java\\bin\\" << true
+                          << QStringList{"    <AIRPath>C:\\AIR SDK</AIRPath>",
+                                         "    <AndroidSDK>C:\\sdk\\adb.exe</AndroidSDK>",
                                          "    <Java>C:\\Java\\bin\\</Java>", "    <deploy>-1</deploy>"};
-  QTest::newRow("empty and escaped") << "" << "/a&b<c>/adb" << "" << false
-                                     << QStringList{"    <AIRPath/>", "    <AndroidSDK>/a&amp;b&lt;c&gt;/adb</AndroidSDK>",
-                                                    "    <Java/>", "    <deploy>0</deploy>"};
+  QTest::newRow("empty and escaped") << ""
+                                     << "/a&b<c>/adb"
+                                     << "" << false
+                                     << QStringList{"    <AIRPath/>",
+                                                    "    <AndroidSDK>/a&amp;b&lt;c&gt;/adb</AndroidSDK>", "    <Java/>",
+                                                    "    <deploy>0</deploy>"};
 }
 
 void TestQuillboxCoreTools::configFileLines() {
@@ -161,22 +167,21 @@ void TestQuillboxCoreTools::configFileLines() {
   values.java = java;
   values.deploy = deploy;
   BuildConfigDoc(doc, values);
-  const QStringList expected = {
-      R"(<?xml version="1.0" encoding="iso-8859-1"?>)",
-      "<quillbox>",
-      "  <setup>",
-      "    <!--Quillbox v1.2.1 config xml-->",
-      "    <!--Do not edit manually if your hands are shaking :)-->",
-      middle[0],
-      middle[1],
-      middle[2],
-      "    <apkdebug>0</apkdebug>",
-      "    <apkcaptive>0</apkcaptive>",
-      "    <apkemulator>0</apkemulator>",
-      "    <!--This is your certifacte password encoded for security.-->",
-      middle[3],
-      "  </setup>",
-      "</quillbox>"};
+  const QStringList expected = {R"(<?xml version="1.0" encoding="iso-8859-1"?>)",
+                                "<quillbox>",
+                                "  <setup>",
+                                "    <!--Quillbox v1.2.1 config xml-->",
+                                "    <!--Do not edit manually if your hands are shaking :)-->",
+                                middle[0],
+                                middle[1],
+                                middle[2],
+                                "    <apkdebug>0</apkdebug>",
+                                "    <apkcaptive>0</apkcaptive>",
+                                "    <apkemulator>0</apkemulator>",
+                                "    <!--This is your certifacte password encoded for security.-->",
+                                middle[3],
+                                "  </setup>",
+                                "</quillbox>"};
   QCOMPARE(fileLines(xml::Serialize(doc)), expected);
 
   // Read back: the same values; saving again over the loaded document keeps
@@ -227,12 +232,24 @@ void TestQuillboxCoreTools::settingsBuildChoices_data() {
   QTest::addColumn<QString>("setup");
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("arch");
-  QTest::newRow("none") << "" << "apk" << "armv8";
-  QTest::newRow("both") << "<apkarch>x64</apkarch><apktarget>aab</apktarget>" << "aab" << "x64";
-  QTest::newRow("architecture only") << "<apkarch>all</apkarch>" << "apk" << "all";
-  QTest::newRow("package only") << "<apktarget>aab</apktarget>" << "aab" << "armv8";
-  QTest::newRow("unknown values") << "<apkarch>mips</apkarch><apktarget>ipa</apktarget>" << "apk" << "armv8";
-  QTest::newRow("letter case") << "<apkarch>X86</apkarch><apktarget>AAB</apktarget>" << "apk" << "armv8";
+  QTest::newRow("none") << ""
+                        << "apk"
+                        << "armv8";
+  QTest::newRow("both") << "<apkarch>x64</apkarch><apktarget>aab</apktarget>"
+                        << "aab"
+                        << "x64";
+  QTest::newRow("architecture only") << "<apkarch>all</apkarch>"
+                                     << "apk"
+                                     << "all";
+  QTest::newRow("package only") << "<apktarget>aab</apktarget>"
+                                << "aab"
+                                << "armv8";
+  QTest::newRow("unknown values") << "<apkarch>mips</apkarch><apktarget>ipa</apktarget>"
+                                  << "apk"
+                                  << "armv8";
+  QTest::newRow("letter case") << "<apkarch>X86</apkarch><apktarget>AAB</apktarget>"
+                               << "apk"
+                               << "armv8";
 }
 
 void TestQuillboxCoreTools::settingsBuildChoices() {
@@ -260,8 +277,9 @@ void TestQuillboxCoreTools::configReadRules() {
   } cases[] = {{"-1", true}, {"7", true}, {"TRUE", true}, {"0", false}, {"yes", false}, {"", false}};
   for (const Case& c : cases) {
     pugi::xml_document doc;
-    const QByteArray text = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings><setup><Java>/j/</Java><deploy>") +
-                            c.deploy + "</deploy></setup></settings>";
+    const QByteArray text =
+        QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<settings><setup><Java>/j/</Java><deploy>") + c.deploy +
+        "</deploy></setup></settings>";
     QVERIFY(xml::LoadBytes(doc, text));
     const ConfigRead read = ReadConfigDoc(doc);
     QCOMPARE(QString::fromUtf8(doc.document_element().name()), QStringLiteral("quillbox"));
@@ -288,8 +306,9 @@ void TestQuillboxCoreTools::javaCandidates() {
   };
   QCOMPARE(FindJavaFolder(Flavour::Windows, only("C:\\Program Files (x86)\\Java\\jre7\\bin\\java.exe")),
            QStringLiteral("C:\\Program Files (x86)\\Java\\jre7\\bin\\"));
-  QCOMPARE(tested, (QStringList{"C:\\Program Files\\Java\\jre7\\bin\\java.exe", "C:\\Program Files\\Java\\jre6\\bin\\java.exe",
-                                "C:\\Program Files (x86)\\Java\\jre7\\bin\\java.exe"}));
+  QCOMPARE(tested,
+           (QStringList{"C:\\Program Files\\Java\\jre7\\bin\\java.exe", "C:\\Program Files\\Java\\jre6\\bin\\java.exe",
+                        "C:\\Program Files (x86)\\Java\\jre7\\bin\\java.exe"}));
   tested.clear();
   QCOMPARE(FindJavaFolder(Flavour::Windows, only("nothing")), QString());
   QCOMPARE(tested.size(), 4);
@@ -314,9 +333,10 @@ void TestQuillboxCoreTools::startUpChecks() {
 
   present.clear();
   ToolCheck all = ToolProblems(Flavour::Windows, "", "", cert, exists);
-  QCOMPARE(all.boxText(), QStringLiteral("ADT was not found! Check AIR SDK path\rJava was not found! Check the Java path\r"
-                                         "Certificate was not found! Check the certificate path\rThere must be a folder "
-                                         "Certificate with \"certificate.p12\" file\r"));
+  QCOMPARE(all.boxText(),
+           QStringLiteral("ADT was not found! Check AIR SDK path\rJava was not found! Check the Java path\r"
+                          "Certificate was not found! Check the certificate path\rThere must be a folder "
+                          "Certificate with \"certificate.p12\" file\r"));
   QCOMPARE(AdtPath(Flavour::Linux, "/opt/air"), QStringLiteral("/opt/air/bin/adt"));
   QCOMPARE(AdlPath(Flavour::Windows, "C:\\AIR"), QStringLiteral("C:\\AIR\\bin\\adl.exe"));
   QCOMPARE(SdkAdbPath(Flavour::Windows, "C:\\AIR"), QStringLiteral("C:\\AIR\\lib\\android\\bin\\adb.exe"));
@@ -328,16 +348,26 @@ void TestQuillboxCoreTools::saveChecks_data() {
   QTest::addColumn<QString>("java");
   QTest::addColumn<QString>("cert");
   QTest::addColumn<QStringList>("lines");
-  QTest::newRow("no adt") << "C:\\X" << "C:\\J\\" << "c.p12" << QStringList{"AIR ADT tool was not found. Check the path"};
-  QTest::newRow("no java") << "C:\\AIR" << "C:\\X\\" << "c.p12"
+  QTest::newRow("no adt") << "C:\\X"
+                          << "C:\\J\\"
+                          << "c.p12" << QStringList{"AIR ADT tool was not found. Check the path"};
+  QTest::newRow("no java") << "C:\\AIR"
+                           << "C:\\X\\"
+                           << "c.p12"
                            << QStringList{"Java.exe was not found. I duno what do.",
                                           "Download and install Java from https://www.java.com/download/ or",
                                           "specify Java runtime path."};
-  QTest::newRow("upper case P12") << "C:\\AIR" << "C:\\J\\" << "C:\\c.P12"
+  QTest::newRow("upper case P12") << "C:\\AIR"
+                                  << "C:\\J\\"
+                                  << "C:\\c.P12"
                                   << QStringList{"Invalid certificate specified. It must be in .p12 format!"};
-  QTest::newRow("dot in folder only") << "C:\\AIR" << "C:\\J\\" << "C:\\a.p12\\cert"
+  QTest::newRow("dot in folder only") << "C:\\AIR"
+                                      << "C:\\J\\"
+                                      << "C:\\a.p12\\cert"
                                       << QStringList{"Invalid certificate specified. It must be in .p12 format!"};
-  QTest::newRow("missing certificate file is fine") << "C:\\AIR" << "C:\\J\\" << "C:\\none.p12" << QStringList{};
+  QTest::newRow("missing certificate file is fine") << "C:\\AIR"
+                                                    << "C:\\J\\"
+                                                    << "C:\\none.p12" << QStringList{};
 }
 
 void TestQuillboxCoreTools::saveChecks() {
@@ -385,8 +415,9 @@ void TestQuillboxCoreTools::scriptPasswordAndEntries_data() {
                                << "\"C:\\c.p12\" \"D:\\out\\game.apk\" application.xml game.swf";
   QTest::newRow("one blank") << " " << QStringList{} << "D:\\out\\game.apk"
                              << "\"C:\\c.p12\" \"D:\\out\\game.apk\" application.xml game.swf";
-  QTest::newRow("password") << "secret" << QStringList{} << "D:\\out\\game.apk"
-                            << "\"C:\\c.p12\" -storepass \"%QUILLBOX_STOREPASS%\" \"D:\\out\\game.apk\" application.xml game.swf";
+  QTest::newRow("password")
+      << "secret" << QStringList{} << "D:\\out\\game.apk"
+      << "\"C:\\c.p12\" -storepass \"%QUILLBOX_STOREPASS%\" \"D:\\out\\game.apk\" application.xml game.swf";
   QTest::newRow("two entries") << "" << QStringList{"icons", "levels"} << "D:\\out\\game.apk"
                                << "\"C:\\c.p12\" \"D:\\out\\game.apk\" application.xml game.swf icons  levels ";
   QTest::newRow("blanks in output") << "" << QStringList{} << "D:\\my games\\out 1\\game.apk"
@@ -442,8 +473,9 @@ void TestQuillboxCoreTools::linuxScriptLines() {
   QCOMPARE(lines[6], QStringLiteral("echo ' If APK was build succesfuly you will get word \"test\".'"));
   QCOMPARE(lines[11], QStringLiteral("PATH='/usr/lib/jvm/default-java/bin/'${PATH:+:\"$PATH\"}; export PATH; "
                                      "JAVA_HOME='/usr/lib/jvm/default-java'; export JAVA_HOME"));
-  QCOMPARE(lines[12], QStringLiteral("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore "
-                                     "'/q/Certificate/certificate.p12' '/out/my game.apk' 'application.xml' 'game.swf' 'icons' "));
+  QCOMPARE(lines[12],
+           QStringLiteral("'/opt/air/bin/adt' -package -target apk -storetype pkcs12 -keystore "
+                          "'/q/Certificate/certificate.p12' '/out/my game.apk' 'application.xml' 'game.swf' 'icons' "));
   QCOMPARE(BuildScriptName(Flavour::Linux), QStringLiteral("MakeAPK.sh"));
   in.java.clear();
   QCOMPARE(BuildScriptLines(Flavour::Linux, in)[11], QStringLiteral("export PATH"));
@@ -460,36 +492,67 @@ void TestQuillboxCoreTools::javaEnvironment_data() {
   QTest::addColumn<QString>("path");       // adt's PATH; empty: none set
   QTest::addColumn<QString>("line");       // line 12 of the script
   const int lx = int(Flavour::Linux), win = int(Flavour::Windows);
-  QTest::newRow("Linux JDK") << lx << "/usr/lib/jvm/java-17-openjdk-amd64/bin/" << "/usr/bin:/bin"
-                             << "/usr/lib/jvm/java-17-openjdk-amd64" << "/usr/lib/jvm/java-17-openjdk-amd64/bin/:/usr/bin:/bin"
+  QTest::newRow("Linux JDK") << lx << "/usr/lib/jvm/java-17-openjdk-amd64/bin/"
+                             << "/usr/bin:/bin"
+                             << "/usr/lib/jvm/java-17-openjdk-amd64"
+                             << "/usr/lib/jvm/java-17-openjdk-amd64/bin/:/usr/bin:/bin"
                              << "PATH='/usr/lib/jvm/java-17-openjdk-amd64/bin/'${PATH:+:\"$PATH\"}; export PATH; "
                                 "JAVA_HOME='/usr/lib/jvm/java-17-openjdk-amd64'; export JAVA_HOME";
-  QTest::newRow("Linux hostile name") << lx << "/opt/jdk's $(touch x) `y`/bin/" << "/bin"
-                                      << "/opt/jdk's $(touch x) `y`" << "/opt/jdk's $(touch x) `y`/bin/:/bin"
+  QTest::newRow("Linux hostile name") << lx << "/opt/jdk's $(touch x) `y`/bin/"
+                                      << "/bin"
+                                      << "/opt/jdk's $(touch x) `y`"
+                                      << "/opt/jdk's $(touch x) `y`/bin/:/bin"
                                       << "PATH='/opt/jdk'\\''s $(touch x) `y`/bin/'${PATH:+:\"$PATH\"}; export PATH; "
                                          "JAVA_HOME='/opt/jdk'\\''s $(touch x) `y`'; export JAVA_HOME";
-  QTest::newRow("Linux, not a bin folder") << lx << "/opt/java/" << "/bin" << "" << "/opt/java/:/bin"
+  QTest::newRow("Linux, not a bin folder") << lx << "/opt/java/"
+                                           << "/bin"
+                                           << ""
+                                           << "/opt/java/:/bin"
                                            << "PATH='/opt/java/'${PATH:+:\"$PATH\"}; export PATH";
-  QTest::newRow("Linux, no PATH of its own") << lx << "/j/bin/" << "" << "/j" << "/j/bin/"
+  QTest::newRow("Linux, no PATH of its own") << lx << "/j/bin/"
+                                             << ""
+                                             << "/j"
+                                             << "/j/bin/"
                                              << "PATH='/j/bin/'${PATH:+:\"$PATH\"}; export PATH; JAVA_HOME='/j'; "
                                                 "export JAVA_HOME";
-  QTest::newRow("Linux /bin") << lx << "/bin/" << "/usr/bin" << "/" << "/bin/:/usr/bin"
+  QTest::newRow("Linux /bin") << lx << "/bin/"
+                              << "/usr/bin"
+                              << "/"
+                              << "/bin/:/usr/bin"
                               << "PATH='/bin/'${PATH:+:\"$PATH\"}; export PATH; JAVA_HOME='/'; export JAVA_HOME";
-  QTest::newRow("Linux, no Java setting") << lx << "" << "/bin" << "" << "" << "export PATH";
-  QTest::newRow("Windows JDK") << win << "C:\\Program Files\\Java\\jdk-17\\bin\\" << "C:\\Windows;C:\\Old\\Java\\bin"
+  QTest::newRow("Linux, no Java setting") << lx << ""
+                                          << "/bin"
+                                          << ""
+                                          << ""
+                                          << "export PATH";
+  QTest::newRow("Windows JDK") << win << "C:\\Program Files\\Java\\jdk-17\\bin\\"
+                               << "C:\\Windows;C:\\Old\\Java\\bin"
                                << "C:\\Program Files\\Java\\jdk-17"
                                << "C:\\Program Files\\Java\\jdk-17\\bin\\;C:\\Windows;C:\\Old\\Java\\bin"
                                << "set path=C:\\Program Files\\Java\\jdk-17\\bin\\;%path%& set JAVA_HOME=C:\\Program "
                                   "Files\\Java\\jdk-17";
-  QTest::newRow("Windows hostile name") << win << "C:\\J & x (1) %P% !v!\\Bin\\" << "C:\\Windows"
-                                        << "C:\\J & x (1) %P% !v!" << "C:\\J & x (1) %P% !v!\\Bin\\;C:\\Windows"
-                                        << "set \"path=C:\\J & x (1) %%P%% !v!\\Bin\\;%path%\"& set \"JAVA_HOME=C:\\J & x "
-                                           "(1) %%P%% !v!\"";
-  QTest::newRow("Windows drive root") << win << "C:\\bin\\" << "C:\\Windows" << "C:\\" << "C:\\bin\\;C:\\Windows"
+  QTest::newRow("Windows hostile name")
+      << win << "C:\\J & x (1) %P% !v!\\Bin\\"
+      << "C:\\Windows"
+      << "C:\\J & x (1) %P% !v!"
+      << "C:\\J & x (1) %P% !v!\\Bin\\;C:\\Windows"
+      << "set \"path=C:\\J & x (1) %%P%% !v!\\Bin\\;%path%\"& set \"JAVA_HOME=C:\\J & x "
+         "(1) %%P%% !v!\"";
+  QTest::newRow("Windows drive root") << win << "C:\\bin\\"
+                                      << "C:\\Windows"
+                                      << "C:\\"
+                                      << "C:\\bin\\;C:\\Windows"
                                       << "set path=C:\\bin\\;%path%& set JAVA_HOME=C:\\";
-  QTest::newRow("Windows, not a bin folder") << win << "C:\\Java\\" << "C:\\Windows" << "" << "C:\\Java\\;C:\\Windows"
+  QTest::newRow("Windows, not a bin folder") << win << "C:\\Java\\"
+                                             << "C:\\Windows"
+                                             << ""
+                                             << "C:\\Java\\;C:\\Windows"
                                              << "set path=C:\\Java\\;%path%";
-  QTest::newRow("Windows, no Java setting") << win << "" << "C:\\Windows" << "" << "" << "set path=%path%";
+  QTest::newRow("Windows, no Java setting") << win << ""
+                                            << "C:\\Windows"
+                                            << ""
+                                            << ""
+                                            << "set path=%path%";
 }
 
 void TestQuillboxCoreTools::javaEnvironment() {
@@ -532,8 +595,14 @@ void TestQuillboxCoreTools::windowsQuotingUnderCmdRules() {
   QVERIFY2(line.startsWith(opening), qPrintable(line));
   const int elseAt = line.lastIndexOf(QStringLiteral(") else "));
   QVERIFY(elseAt > 0);
-  const QStringList common = {AdtPath(Flavour::Windows, in.airSdk), "-package", "-target", "apk", "-storetype",
-                              "pkcs12", "-keystore", in.certificate};
+  const QStringList common = {AdtPath(Flavour::Windows, in.airSdk),
+                              "-package",
+                              "-target",
+                              "apk",
+                              "-storetype",
+                              "pkcs12",
+                              "-keystore",
+                              in.certificate};
   const QStringList rest = QStringList{in.apkFile, in.descriptorName, in.mainFile} + in.packageEntries;
   QStringList args;
   QString problem;
@@ -548,7 +617,8 @@ void TestQuillboxCoreTools::windowsQuotingUnderCmdRules() {
 
   // The Java folder: plain form for ordinary folders, quoted set otherwise.
   in.java = "C:\\J&K%\\bin\\";
-  QCOMPARE(BuildScriptLines(Flavour::Windows, in)[11], QStringLiteral("set \"path=C:\\J&K%%\\bin\\;%path%\"& set \"JAVA_HOME=C:\\J&K%%\""));
+  QCOMPARE(BuildScriptLines(Flavour::Windows, in)[11],
+           QStringLiteral("set \"path=C:\\J&K%%\\bin\\;%path%\"& set \"JAVA_HOME=C:\\J&K%%\""));
 }
 
 // The value of the console's variable, and what the packager's launcher
@@ -556,10 +626,14 @@ void TestQuillboxCoreTools::windowsQuotingUnderCmdRules() {
 void TestQuillboxCoreTools::consolePassword_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("windows");
-  QTest::newRow("plain") << "secret" << "secret";
-  QTest::newRow("inner backslashes") << "a\\b\\\\c" << "a\\b\\\\c";
-  QTest::newRow("trailing backslash") << "abc\\" << "abc\\\\";
-  QTest::newRow("two trailing") << "abc\\\\" << "abc\\\\\\\\";
+  QTest::newRow("plain") << "secret"
+                         << "secret";
+  QTest::newRow("inner backslashes") << "a\\b\\\\c"
+                                     << "a\\b\\\\c";
+  QTest::newRow("trailing backslash") << "abc\\"
+                                      << "abc\\\\";
+  QTest::newRow("two trailing") << "abc\\\\"
+                                << "abc\\\\\\\\";
   QTest::newRow("only backslashes") << "\\\\\\" << QString(6, '\\');
 }
 
@@ -592,20 +666,31 @@ void TestQuillboxCoreTools::consolePassword() {
 
 void TestQuillboxCoreTools::windowsRefusals() {
   BuildScriptInput in = exampleInput();
-  QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).isEmpty());
+  QVERIFY(
+      qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).isEmpty());
   for (const QString& bad : {QStringLiteral("a\"b"), QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
     BuildScriptInput e = in;
     e.packageEntries << bad;
-    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, e, message); }).contains("double quote or a line break"));
-    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Linux, e, message); }).isEmpty());
+    QVERIFY(qbtest::RefusalOf([&](QString* message) {
+              return CheckBuildScript(Flavour::Windows, e, message);
+            }).contains("double quote or a line break"));
+    QVERIFY(
+        qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Linux, e, message); }).isEmpty());
     BuildScriptInput o = in;
     o.apkFile = "D:\\" + bad + ".apk";
-    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, o, message); }).isEmpty());
-    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return CheckConsolePassword(Flavour::Windows, bad, message); }).isEmpty());
-    QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckConsolePassword(Flavour::Linux, bad, message); }).isEmpty());
+    QVERIFY(
+        !qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, o, message); }).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) {
+               return CheckConsolePassword(Flavour::Windows, bad, message);
+             }).isEmpty());
+    QVERIFY(qbtest::RefusalOf([&](QString* message) {
+              return CheckConsolePassword(Flavour::Linux, bad, message);
+            }).isEmpty());
   }
   in.rootFolder = "D:\\100%\\";
-  QVERIFY(qbtest::RefusalOf([&](QString* message) { return CheckBuildScript(Flavour::Windows, in, message); }).contains("'%' sign"));
+  QVERIFY(qbtest::RefusalOf([&](QString* message) {
+            return CheckBuildScript(Flavour::Windows, in, message);
+          }).contains("'%' sign"));
 }
 
 void TestQuillboxCoreTools::packageList() {
@@ -623,13 +708,19 @@ void TestQuillboxCoreTools::packageList() {
 void TestQuillboxCoreTools::packageRefusals_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("starts");
-  QTest::newRow("descriptor") << "application.xml" << "What are you doing? You don't need to add application\rdescriptor";
-  QTest::newRow("main file") << "game.swf" << "What are you doing? You don't need to add main Flash\rfile";
-  QTest::newRow("p12") << "cert.p12" << "What are you doing? You don't need to add certificate\rfile inside the APK!\r";
-  QTest::newRow("pfx") << "cert.pfx" << "What are you doing? You don't need to add certificate";
-  QTest::newRow("P12 accepted") << "cert.P12" << "";
+  QTest::newRow("descriptor") << "application.xml"
+                              << "What are you doing? You don't need to add application\rdescriptor";
+  QTest::newRow("main file") << "game.swf"
+                             << "What are you doing? You don't need to add main Flash\rfile";
+  QTest::newRow("p12") << "cert.p12"
+                       << "What are you doing? You don't need to add certificate\rfile inside the APK!\r";
+  QTest::newRow("pfx") << "cert.pfx"
+                       << "What are you doing? You don't need to add certificate";
+  QTest::newRow("P12 accepted") << "cert.P12"
+                                << "";
   QTest::newRow("blank") << "my file.png" << kUnsafeFileName;
-  QTest::newRow("other case of descriptor accepted") << "Application.xml" << "";
+  QTest::newRow("other case of descriptor accepted") << "Application.xml"
+                                                     << "";
 }
 
 void TestQuillboxCoreTools::packageRefusals() {
@@ -663,24 +754,25 @@ void TestQuillboxCoreTools::packageEntries_data() {
   QTest::newRow("after the listed entries") << l << QStringList{"levels"} << saved << (QStringList{"levels"} + saved);
   QTest::newRow("icon folder listed") << l << QStringList{"icons"} << QStringList{"icons/icon36.png", "icons/a/b.png"}
                                       << QStringList{"icons"};
-  QTest::newRow("icon file listed") << l << QStringList{"icon36.png"} << saved << QStringList{"icon36.png", "icon48.png"};
-  QTest::newRow("a folder of its own")
-      << l << QStringList{"levels"} << QStringList{"gfx/icon36.png", "gfx/icon48.png"}
-      << QStringList{"levels", "gfx/icon36.png", "gfx/icon48.png"};
+  QTest::newRow("icon file listed") << l << QStringList{"icon36.png"} << saved
+                                    << QStringList{"icon36.png", "icon48.png"};
+  QTest::newRow("a folder of its own") << l << QStringList{"levels"} << QStringList{"gfx/icon36.png", "gfx/icon48.png"}
+                                       << QStringList{"levels", "gfx/icon36.png", "gfx/icon48.png"};
   QTest::newRow("a name that starts alike is no folder")
       << l << QStringList{"icon"} << QStringList{"icons/icon36.png"} << QStringList{"icon", "icons/icon36.png"};
   QTest::newRow("each once, written plainly")
       << l << QStringList{} << QStringList{"./icon36.png", "icon36.png", " gfx//a.png "}
       << QStringList{"icon36.png", "gfx/a.png"};
   QTest::newRow("outside the root folder or an option: left out")
-      << l << QStringList{} << QStringList{"../icon36.png", "/home/me/icon48.png", "a/../../b.png", "-storepass", "ok.png"}
+      << l << QStringList{}
+      << QStringList{"../icon36.png", "/home/me/icon48.png", "a/../../b.png", "-storepass", "ok.png"}
       << QStringList{"ok.png"};
-  QTest::newRow("letter case counts on Linux") << l << QStringList{"Icons"} << QStringList{"icons/icon36.png"}
-                                               << QStringList{"Icons", "icons/icon36.png"};
+  QTest::newRow("letter case counts on Linux")
+      << l << QStringList{"Icons"} << QStringList{"icons/icon36.png"} << QStringList{"Icons", "icons/icon36.png"};
   QTest::newRow("not on Windows") << w << QStringList{"Icons"} << QStringList{"icons\\icon36.png"}
                                   << QStringList{"Icons"};
-  QTest::newRow("Windows: a drive is outside") << w << QStringList{} << QStringList{"C:\\icons\\icon36.png", "gfx\\a.png"}
-                                               << QStringList{"gfx/a.png"};
+  QTest::newRow("Windows: a drive is outside")
+      << w << QStringList{} << QStringList{"C:\\icons\\icon36.png", "gfx\\a.png"} << QStringList{"gfx/a.png"};
   QTest::newRow("Linux: a backslash is part of the name")
       << l << QStringList{"icons"} << QStringList{"icons\\icon36.png"} << QStringList{"icons", "icons\\icon36.png"};
 }
@@ -702,7 +794,8 @@ void TestQuillboxCoreTools::deviceCommands() {
   auto plain = PreviewCommand(Flavour::Windows, "C:\\AIR", false, 0, sizes[0], "C:\\g\\app.xml");
   QCOMPARE(CommandLineText(*plain), QStringLiteral("C:\\AIR\\bin\\adl.exe C:\\g\\app.xml"));
   auto nexus = PreviewCommand(Flavour::Windows, "C:\\AIR", true, 16, sizes[16], "C:\\g\\app.xml");
-  QCOMPARE(CommandLineText(*nexus), QStringLiteral("C:\\AIR\\bin\\adl.exe -nodebug -screensize NexusOne C:\\g\\app.xml"));
+  QCOMPARE(CommandLineText(*nexus),
+           QStringLiteral("C:\\AIR\\bin\\adl.exe -nodebug -screensize NexusOne C:\\g\\app.xml"));
   QVERIFY(!PreviewCommand(Flavour::Linux, "/air", false, -1, "800x600", "/a.xml"));
   // A path with blanks stays one argument.
   auto spaced = PreviewCommand(Flavour::Linux, "/my air", false, 1, "480", "/my games/app.xml");
@@ -727,9 +820,9 @@ void TestQuillboxCoreTools::shellMenuValues() {
   QCOMPARE(keys, (QStringList{".apk", "AndroidApplication", "AndroidApplication\\DefaultIcon",
                               "AndroidApplication\\shell\\Install Application\\command",
                               "*\\shell\\Push to Android SD Card\\command"}));
-  QCOMPARE(values, (QStringList{"AndroidApplication", "<key only>", "C:\\Q\\Res\\Android.ico",
-                                "\"C:\\sdk\\adb.exe\" install -r \"%1\"",
-                                "\"C:\\sdk\\adb.exe\" push \"%1\" /mnt/sdcard"}));
+  QCOMPARE(values,
+           (QStringList{"AndroidApplication", "<key only>", "C:\\Q\\Res\\Android.ico",
+                        "\"C:\\sdk\\adb.exe\" install -r \"%1\"", "\"C:\\sdk\\adb.exe\" push \"%1\" /mnt/sdcard"}));
   QCOMPARE(QString::fromStdWString(ShellMenuValueText(ShellMenuValue::InstallCommand, L"C:\\a\"b\\adb.exe", icon)),
            QStringLiteral("\"C:\\a\"\"b\\adb.exe\" install -r \"%1\""));
   QStringList removal;
@@ -750,7 +843,8 @@ void TestQuillboxCoreTools::shellMenuValues() {
 void TestQuillboxCoreTools::mimeAppsEditing() {
   const QString mime = kApkMimeType;
   const QString ours = kInstallDesktopFile;
-  const QString before = "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\ntext/html=web.desktop;\n";
+  const QString before =
+      "[Added Associations]\ntext/plain=ed.desktop;\n\n[Default Applications]\ntext/html=web.desktop;\n";
   const QString with = WithDefaultApplication(before, mime, ours);
   QVERIFY(with.contains("[Default Applications]\n" + mime + "=" + ours + ";\ntext/html=web.desktop;\n"));
   QCOMPARE(WithoutDefaultApplication(with, mime, ours), before);

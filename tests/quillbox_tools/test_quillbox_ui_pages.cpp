@@ -95,9 +95,9 @@ class TestQuillboxUiPages : public QObject {
   }
   void writeConfig(bool deploy) {
     const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
-        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
-        "    <deploy>%4</deploy>\r\n  </setup>\r\n</settings>\r\n")
+                             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
+                             "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+                             "    <deploy>%4</deploy>\r\n  </setup>\r\n</settings>\r\n")
                              .arg(adb(), sdk(), javaFolder(), deploy ? "-1" : "0");
     QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
   }
@@ -225,8 +225,9 @@ class TestQuillboxUiPages : public QObject {
     tool(qq::SdkAdbPath(f, sdk()));
     Dialogs::setNextFileName(sdk());
     ui->OpenAIRSDK->click();
-    QCOMPARE(memoLines(ui->CMemo), (QStringList{"Invalid AIR SDK path! No ADT found in \"bin\" folder.",
-                                                  "=====[ ADT was found]=======", "=====[ Android ADB was found]======="}));
+    QCOMPARE(memoLines(ui->CMemo),
+             (QStringList{"Invalid AIR SDK path! No ADT found in \"bin\" folder.",
+                          "=====[ ADT was found]=======", "=====[ Android ADB was found]======="}));
     QCOMPARE(ui->AndroidSDK->text(), qq::SdkAdbPath(f, sdk()));
     // An ADB path already set is kept; a cancelled pick still looks.
     ui->AndroidSDK->setText(adb());
@@ -291,7 +292,8 @@ class TestQuillboxUiPages : public QObject {
       qputenv("XDG_CONFIG_HOME", oldConfig);
     });
     const QString list = home.path() + "/config/mimeapps.list";
-    const QByteArray chosen = "[Default Applications]\n" + QByteArray(qq::kApkMimeType) + "=org.example.Archive.desktop;\n";
+    const QByteArray chosen =
+        "[Default Applications]\n" + QByteArray(qq::kApkMimeType) + "=org.example.Archive.desktop;\n";
     QDir().mkpath(home.path() + "/config");
     QVERIFY(qb::WriteFileAtomic(list, chosen));
     allTools();
@@ -351,8 +353,11 @@ class TestQuillboxUiPages : public QObject {
     const qb::ProcessSpec made = runner->runs.last();
     QVERIFY(!made.arguments.join(' ').contains("correct horse"));
     QVERIFY(made.arguments.contains("-storepass:env"));
-    qb::ProcessOutcome listed = qb::ProcessRunner().run(
-        {keytool, {"-list", "-storetype", "pkcs12", "-keystore", cert(), "-storepass:env", "PW"}, {}, {{"PW", "correct horse"}}});
+    qb::ProcessOutcome listed =
+        qb::ProcessRunner().run({keytool,
+                                 {"-list", "-storetype", "pkcs12", "-keystore", cert(), "-storepass:env", "PW"},
+                                 {},
+                                 {{"PW", "correct horse"}}});
     QCOMPARE(listed.exitCode, 0);
     QVERIFY(QString::fromUtf8(listed.output).contains("quillbox"));
     QByteArray settings;
@@ -535,9 +540,9 @@ class TestQuillboxUiPages : public QObject {
     const QString android = dir->path() + "/Android Sdk";
     QVERIFY(qbtest::MakeBundleAndroidSdk(android, 0, ""));
     const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
-        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
-        "    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n")
+                             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+                             "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+                             "    <deploy>0</deploy>\r\n  </setup>\r\n</quillbox>\r\n")
                              .arg(android + "/platform-tools/adb", sdk(), javaFolder());
     QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
     make();
@@ -679,9 +684,10 @@ class TestQuillboxUiPages : public QObject {
     allTools();
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Old));
     writeConfig(false);
-    QVERIFY(qb::WriteFileAtomic(prog("config.xml"),
-                                qbtest::ReadAll(prog("config.xml"))
-                                    .replace("</setup>", "  <apktarget>aab</apktarget>\r\n    <apkarch>x86</apkarch>\r\n  </setup>")));
+    QVERIFY(qb::WriteFileAtomic(
+        prog("config.xml"),
+        qbtest::ReadAll(prog("config.xml"))
+            .replace("</setup>", "  <apktarget>aab</apktarget>\r\n    <apkarch>x86</apkarch>\r\n  </setup>")));
     make();
     form->show();
     ui->APKTabButton->click();
@@ -708,7 +714,8 @@ class TestQuillboxUiPages : public QObject {
 
     const QString root = dir->path() + "/old game/";
     QVERIFY(QDir().mkpath(root));
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml", "<application xmlns=\"http://ns.adobe.com/air/application/4.0\"/>\n"));
+    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
+                                "<application xmlns=\"http://ns.adobe.com/air/application/4.0\"/>\n"));
     QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
     ui->AppXML->setText(root + "application.xml");
     ui->MainFile->setText("game.swf");
@@ -727,10 +734,11 @@ class TestQuillboxUiPages : public QObject {
     QVERIFY2(config.contains("<apktarget>aab</apktarget>"), config.constData());
 
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
-                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><android>"
-                                "<BuildLegacyAPK>true</BuildLegacyAPK><buildArchitectures>armv7,armv8</buildArchitectures>"
-                                "</android></application>\n"));
+    QVERIFY(
+        qb::WriteFileAtomic(root + "application.xml",
+                            "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><android>"
+                            "<BuildLegacyAPK>true</BuildLegacyAPK><buildArchitectures>armv7,armv8</buildArchitectures>"
+                            "</android></application>\n"));
     ui->ConfigButton->click();
     ui->SaveConfig->click();
     QCOMPARE(ui->PackageBox->currentIndex(), 1);
@@ -754,10 +762,11 @@ class TestQuillboxUiPages : public QObject {
     make();
     const QString root = dir->path() + "/my game/";
     QVERIFY(QDir().mkpath(root + "levels"));
-    QVERIFY(qb::WriteFileAtomic(root + "loaded.xml",
-                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
-                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
-                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    QVERIFY(
+        qb::WriteFileAtomic(root + "loaded.xml",
+                            "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                            "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                            "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
     QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
     Dialogs::setNextFileName(root + "loaded.xml");
     ui->LoadXML->click();
@@ -810,15 +819,16 @@ class TestQuillboxUiPages : public QObject {
     // named with the way out.
     QByteArray text;
     QVERIFY(qb::ReadFile(root + "application.xml", &text));
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml", QByteArray(text)
-                                                              .replace(">icon36.png<", ">../outside.png<")
-                                                              .replace(">icon48.png<", ">./-dash.png<")));
+    QVERIFY(qb::WriteFileAtomic(
+        root + "application.xml",
+        QByteArray(text).replace(">icon36.png<", ">../outside.png<").replace(">icon48.png<", ">./-dash.png<")));
     Dialogs::clearAsked();
     ui->BuildAPK->click();
     QCOMPARE(desktop->consoles.size(), 1);
     const QString refusal = messages().join('|');
     QVERIFY2(refusal.contains("The icon \"../outside.png\" of the descriptor's <icon> block is not inside the "
-                              "descriptor's folder " + root) &&
+                              "descriptor's folder " +
+                              root) &&
                  refusal.contains("Move the picture into " + root) &&
                  refusal.contains("The icon \"-dash.png\" of the descriptor's <icon> block begins with \"-\""),
              qPrintable(refusal));
@@ -830,7 +840,8 @@ class TestQuillboxUiPages : public QObject {
     writeConfig(false);
     QByteArray text;
     QVERIFY(qb::ReadFile(prog("config.xml"), &text));
-    QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.replace(javaFolder().toUtf8(), javaFolder().chopped(1).toUtf8())));
+    QVERIFY(
+        qb::WriteFileAtomic(prog("config.xml"), text.replace(javaFolder().toUtf8(), javaFolder().chopped(1).toUtf8())));
     make();
     QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(messages().join('|')));
     QCOMPARE(ui->Java->text(), javaFolder());
@@ -926,10 +937,11 @@ class TestQuillboxUiPages : public QObject {
 
     // A namespace the SDK knows loads and builds without the notice.
     qDeleteAll(qb::Notice::live());
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
-                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
-                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
-                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    QVERIFY(
+        qb::WriteFileAtomic(root + "application.xml",
+                            "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                            "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                            "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
     Dialogs::setNextFileName(root + "application.xml");
     ui->LoadXML->click();
     ui->BuildAPK->click();
@@ -978,7 +990,8 @@ class TestQuillboxUiPages : public QObject {
     const QString a = dir->path() + "/a/", b = dir->path() + "/b/";
     for (const QString& folder : {a + "icons", a + "pics", b + "icons"}) QVERIFY(QDir().mkpath(folder));
     for (const QString& root : {a, b})
-      QVERIFY(qb::WriteFileAtomic(root + "app.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
+      QVERIFY(
+          qb::WriteFileAtomic(root + "app.xml", "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"/>"));
     Dialogs::setNextFileName(a + "app.xml");
     ui->BGRAButton1->click();
     for (const QString& folder : {a + "pics", a + "icons"}) {
@@ -1019,10 +1032,11 @@ class TestQuillboxUiPages : public QObject {
     make();
     const QString root = dir->path() + "/game/";
     QVERIFY(QDir().mkpath(root));
-    QVERIFY(qb::WriteFileAtomic(root + "application.xml",
-                                "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
-                                "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
-                                "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
+    QVERIFY(
+        qb::WriteFileAtomic(root + "application.xml",
+                            "<application xmlns=\"http://ns.adobe.com/air/application/51.2\"><id>com.example.G</id>"
+                            "<filename>G</filename><name>G</name><initialWindow><content>game.swf</content>"
+                            "</initialWindow><android><BuildLegacyAPK>true</BuildLegacyAPK></android></application>"));
     QVERIFY(qb::WriteFileAtomic(root + "game.swf", "FWS"));
     ui->AppXML->setText(root + "application.xml");
     ui->MainFile->setText("game.swf");
@@ -1046,9 +1060,9 @@ class TestQuillboxUiPages : public QObject {
     allTools();
     const QString jdk = dir->path() + "/jdk 17/bin/";
     const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
-        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
-        "  </setup>\r\n</settings>\r\n")
+                             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<settings>\r\n  <setup>\r\n"
+                             "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+                             "  </setup>\r\n</settings>\r\n")
                              .arg(adb(), sdk(), jdk);
     QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
     make();
@@ -1238,7 +1252,8 @@ class TestQuillboxUiPages : public QObject {
     const QString swfFilter = "Adobe Flash File (*.swf)|*.swf|HTML5 File (*.html)|*.html;*.htm";
     const QString game = dir->path() + "/game";
     const QList<Use> uses = {
-        {ui->OpenADB, K::OpenFile, "Select a Android ADB tool", "Executable Files|*", "", "adb", dir->path() + "/platform tools/"},
+        {ui->OpenADB, K::OpenFile, "Select a Android ADB tool", "Executable Files|*", "", "adb",
+         dir->path() + "/platform tools/"},
         {ui->OpenADB1, K::OpenFile, "Select a Java executable", "Executable Files|*", "", "java", javaFolder()},
         {ui->OpenAIRSDK, K::Folder, "Select the Adobe AIR SDK folder", "", "", "", sdk()},
         {platformSdk, K::Folder, "Select the Android SDK folder", "", "", "", dir->path() + "/android"},
@@ -1248,7 +1263,8 @@ class TestQuillboxUiPages : public QObject {
         {ui->OpenContentBtn, K::OpenFile, "Open main application file", swfFilter, "", "", root},
         {ui->AddFile, K::OpenFile, "Open existing file...", "All Files(*.*)|*.*", "", "", root},
         {ui->AddFolder, K::Folder, "Select folder to include in APK archive", "", "", "", root},
-        {ui->PickAPKBtn, K::SaveFile, "Save application as...", "Android Package(*.apk)|*.apk", ".apk", "", dir->path() + "/out/"},
+        {ui->PickAPKBtn, K::SaveFile, "Save application as...", "Android Package(*.apk)|*.apk", ".apk", "",
+         dir->path() + "/out/"},
         {ui->GenXML, K::SaveFile, "Save descriptor as...", xmlFilter, ".xml", "application.xml", game},
         {ui->OpenAppXML, K::OpenFile, "Open app descriptor", xmlFilter, ".xml", "", dir->path() + "/preview/"},
         {ui->OpenAPK, K::OpenFile, "Pick APK file to install",
@@ -1282,11 +1298,12 @@ class TestQuillboxUiPages : public QObject {
     QVERIFY(qbtest::MakeAirSdk(sdk(), qbtest::AirSdkAge::Today));
     const QString sdkA = dir->path() + "/Sdk A", sdkB = dir->path() + "/Sdk B", sdkC = dir->path() + "/Sdk C";
     for (const QString& s : {sdkA, sdkB, sdkC}) QVERIFY(qbtest::MakeBundleAndroidSdk(s));
-    const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
-        "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
-        "    <deploy>0</deploy>\r\n    <AndroidSdkFolder>%4</AndroidSdkFolder>\r\n  </setup>\r\n</quillbox>\r\n")
-                             .arg(sdkA + "/platform-tools/adb", sdk(), javaFolder(), sdkB);
+    const QString text =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
+            "    <AndroidSDK>%1</AndroidSDK>\r\n    <AIRPath>%2</AIRPath>\r\n    <Java>%3</Java>\r\n"
+            "    <deploy>0</deploy>\r\n    <AndroidSdkFolder>%4</AndroidSdkFolder>\r\n  </setup>\r\n</quillbox>\r\n")
+            .arg(sdkA + "/platform-tools/adb", sdk(), javaFolder(), sdkB);
     QVERIFY(qb::WriteFileAtomic(prog("config.xml"), text.toUtf8()));
     make();
     QCOMPARE(ui->PlatformSDK->text(), sdkB);

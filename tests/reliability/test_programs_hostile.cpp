@@ -95,8 +95,11 @@ QString DesktopValue(const QString& raw) {
       continue;
     }
     const QChar n = raw[++i];
-    out += n == QLatin1Char('s') ? QChar(' ') : n == QLatin1Char('n') ? QChar('\n') : n == QLatin1Char('t') ? QChar('\t')
-         : n == QLatin1Char('r') ? QChar('\r') : n;
+    out += n == QLatin1Char('s')   ? QChar(' ')
+           : n == QLatin1Char('n') ? QChar('\n')
+           : n == QLatin1Char('t') ? QChar('\t')
+           : n == QLatin1Char('r') ? QChar('\r')
+                                   : n;
   }
   return out;
 }
@@ -142,9 +145,12 @@ QStringList ExecArguments(const QString& exec, const QString& file) {
     for (int i = 0; i < w.size(); ++i) {
       if (w[i] == QLatin1Char('%') && i + 1 < w.size()) {
         const QChar code = w[++i];
-        if (code == QLatin1Char('%')) a += QLatin1Char('%');
-        else if (code == QLatin1Char('f')) a += file;
-        else return {};
+        if (code == QLatin1Char('%'))
+          a += QLatin1Char('%');
+        else if (code == QLatin1Char('f'))
+          a += file;
+        else
+          return {};
       } else {
         a += w[i];
       }
@@ -256,7 +262,8 @@ class TestProgramsHostile : public QObject {
 
     Dialogs::clearAsked();
     QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click"));
-    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
+    QVERIFY2(Dialogs::asked().isEmpty(),
+             qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
     const QString script = root + QStringLiteral("MakeAPK.sh");
     QVERIFY(QFileInfo::exists(script));
     QVERIFY2(!ReadAll(script).contains(password.toUtf8()), "the password is in the script");
@@ -270,11 +277,20 @@ class TestProgramsHostile : public QObject {
 
     const QString rec = rec_ + QStringLiteral("adt");
     QVERIFY2(Ran(rec), "the packager did not run");
-    const QStringList expected = {QStringLiteral("-package"), QStringLiteral("-target"), QStringLiteral("apk"),
-                                  QStringLiteral("-storetype"), QStringLiteral("pkcs12"), QStringLiteral("-keystore"),
-                                  cert, QStringLiteral("-storepass"), password, apk,
-                                  QStringLiteral("app ") + n + QStringLiteral(".xml"), mainName,
-                                  QStringLiteral("dir") + nb, QStringLiteral("pkg") + nb + QStringLiteral(".dat")};
+    const QStringList expected = {QStringLiteral("-package"),
+                                  QStringLiteral("-target"),
+                                  QStringLiteral("apk"),
+                                  QStringLiteral("-storetype"),
+                                  QStringLiteral("pkcs12"),
+                                  QStringLiteral("-keystore"),
+                                  cert,
+                                  QStringLiteral("-storepass"),
+                                  password,
+                                  apk,
+                                  QStringLiteral("app ") + n + QStringLiteral(".xml"),
+                                  mainName,
+                                  QStringLiteral("dir") + nb,
+                                  QStringLiteral("pkg") + nb + QStringLiteral(".dat")};
     QCOMPARE(RecordedArgs(rec), expected);
     const QMap<QString, QString> env = RecordedEnv(rec);
     // The script hands the password to adt as its -storepass only: adt's
@@ -316,8 +332,8 @@ class TestProgramsHostile : public QObject {
 
     QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "RunADL"), "click"));
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("adl")),
-             QStringList({QStringLiteral("-nodebug"), QStringLiteral("-screensize"), qbtest::Find<QComboBox>(&form, "ScreenBox")->itemText(1),
-                          descriptor}));
+             QStringList({QStringLiteral("-nodebug"), QStringLiteral("-screensize"),
+                          qbtest::Find<QComboBox>(&form, "ScreenBox")->itemText(1), descriptor}));
     QVERIFY(Dialogs::asked().isEmpty());
     verifyNoCanary();
   }
@@ -366,9 +382,7 @@ class TestProgramsHostile : public QObject {
 
   // The wizard's keystore creation: alias, store path, distinguished name
   // parts and both passwords, to a recording keytool, then to the real one.
-  void loomwrightKeystore_data() {
-    AddHostileRows();
-  }
+  void loomwrightKeystore_data() { AddHostileRows(); }
   void loomwrightKeystore() {
     QFETCH(QString, value);
     const QString n = NamePart(value);
@@ -395,7 +409,8 @@ class TestProgramsHostile : public QObject {
     qbtest::Find<QLineEdit>(&box, "country")->setText(QStringLiteral("LV"));
     Dialogs::clearAsked();
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
-    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
+    QVERIFY2(Dialogs::asked().isEmpty(),
+             qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
 
     QVERIFY(Ran(rec));
     const QStringList args = RecordedArgs(rec);
@@ -423,11 +438,11 @@ class TestProgramsHostile : public QObject {
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     QVERIFY2(QFileInfo(store).isFile(), qPrintable(qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText()));
     int code = -1;
-    const QString listing = RunLikeConsole(
-        keytool,
-        {QStringLiteral("-list"), QStringLiteral("-keystore"), store, QStringLiteral("-storepass:env"),
-         QStringLiteral("REL_SP"), QStringLiteral("-alias"), alias},
-        base_, {{QStringLiteral("REL_SP"), storePass}}, &code);
+    const QString listing =
+        RunLikeConsole(keytool,
+                       {QStringLiteral("-list"), QStringLiteral("-keystore"), store, QStringLiteral("-storepass:env"),
+                        QStringLiteral("REL_SP"), QStringLiteral("-alias"), alias},
+                       base_, {{QStringLiteral("REL_SP"), storePass}}, &code);
     QVERIFY2(code == 0, qPrintable(listing));
     QVERIFY(listing.contains(QStringLiteral("PrivateKeyEntry")));
     verifyNoCanary();
@@ -485,7 +500,8 @@ class TestProgramsHostile : public QObject {
     qbtest::Find<QLineEdit>(&box, "AppURL")->setText(QStringLiteral("index.html"));
     Dialogs::clearAsked();
     qbtest::Find<QAbstractButton>(&box, "BuildAppBtn")->click();
-    QVERIFY2(Dialogs::asked().isEmpty(), qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
+    QVERIFY2(Dialogs::asked().isEmpty(),
+             qPrintable(Dialogs::asked().isEmpty() ? QString() : Dialogs::lastAsked().text));
 
     QCOMPARE(RecordedArgs(rec_ + QStringLiteral("android")),
              QStringList({QStringLiteral("-s"), QStringLiteral("create"), QStringLiteral("project"),
@@ -549,7 +565,8 @@ class TestProgramsHostile : public QObject {
     const QString adb = base_ + QStringLiteral("/adb ") + NamePart(value) + QStringLiteral("/adb");
     const QString picked = base_ + QStringLiteral("/picked ") + NamePart(value) + QStringLiteral(".apk");
     QString error;
-    const bool registered = qq::RegisterShellMenuFreedesktop(adb, QStringLiteral(QB_SOURCE_DIR "/res/Res/Android.ico"), &error);
+    const bool registered =
+        qq::RegisterShellMenuFreedesktop(adb, QStringLiteral(QB_SOURCE_DIR "/res/Res/Android.ico"), &error);
     const QString data = qq::UserDataFolder();
     const auto cleanupMenu = qScopeGuard([] { qq::RemoveShellMenuFreedesktop(); });
     if (refusedBy & kRefusedByShellMenu) {

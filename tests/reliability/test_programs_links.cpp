@@ -125,15 +125,27 @@ class TestProgramsLinks : public QObject {
 
   // A link on the way from a project folder to a file below it.
   void linkBelowAFolder_data() {
-    QTest::addColumn<QString>("link");    // planted below P, "" for none
-    QTest::addColumn<QString>("file");    // written below P
-    QTest::addColumn<QString>("found");   // below P, "" for none
-    QTest::newRow("none") << "" << "src/com/a/A.java" << "";
-    QTest::newRow("the file") << "src/com/a/A.java" << "src/com/a/A.java" << "src/com/a/A.java";
-    QTest::newRow("its folder") << "src/com" << "src/com/a/A.java" << "src/com";
-    QTest::newRow("the top folder") << "src" << "src/com/a/A.java" << "src";
-    QTest::newRow("beside the way") << "src/org" << "src/com/a/A.java" << "";
-    QTest::newRow("outside the folder") << "" << "../elsewhere/file" << "";
+    QTest::addColumn<QString>("link");   // planted below P, "" for none
+    QTest::addColumn<QString>("file");   // written below P
+    QTest::addColumn<QString>("found");  // below P, "" for none
+    QTest::newRow("none") << ""
+                          << "src/com/a/A.java"
+                          << "";
+    QTest::newRow("the file") << "src/com/a/A.java"
+                              << "src/com/a/A.java"
+                              << "src/com/a/A.java";
+    QTest::newRow("its folder") << "src/com"
+                                << "src/com/a/A.java"
+                                << "src/com";
+    QTest::newRow("the top folder") << "src"
+                                    << "src/com/a/A.java"
+                                    << "src";
+    QTest::newRow("beside the way") << "src/org"
+                                    << "src/com/a/A.java"
+                                    << "";
+    QTest::newRow("outside the folder") << ""
+                                        << "../elsewhere/file"
+                                        << "";
   }
   void linkBelowAFolder() {
     QFETCH(QString, link);
@@ -154,21 +166,36 @@ class TestProgramsLinks : public QObject {
     QTest::addColumn<QString>("link");    // below the project folder
     QTest::addColumn<QString>("target");  // relative to the test folder
     QTest::addColumn<bool>("refused");
-    QTest::newRow("AndroidManifest.xml") << "AndroidManifest.xml" << "elsewhere/file" << true;
-    QTest::newRow(".loomwright.files") << ".loomwright.files" << "elsewhere/file" << true;
-    QTest::newRow("ant.properties") << "ant.properties" << "elsewhere/file" << true;
-    QTest::newRow("src") << "src" << "elsewhere/dir" << true;
-    QTest::newRow("a folder on the activity's way") << "src/com/lame" << "elsewhere/dir" << true;
-    QTest::newRow("the activity") << "src/com/lame/app/LameX.java" << "elsewhere/file" << true;
-    QTest::newRow("res") << "res" << "elsewhere/dir" << true;
-    QTest::newRow("a folder in res") << "res/mipmap-hdpi" << "elsewhere/dir" << true;
-    QTest::newRow("gen") << "gen" << "elsewhere/dir" << true;
-    QTest::newRow("assets leading out") << "assets/vlink" << "elsewhere/dir" << true;
-    QTest::newRow("assets itself leading out") << "assets" << "elsewhere/dir" << true;
-    QTest::newRow("a file in assets leading out") << "assets/page.html" << "elsewhere/file" << true;
-    QTest::newRow("assets leading inside") << "assets/again" << "P/LameX/assets/real" << false;
-    QTest::newRow("beside the activity's way") << "src/org/user" << "elsewhere/dir" << false;
-    QTest::newRow("a folder the build does not write") << "docs" << "elsewhere/dir" << false;
+    QTest::newRow("AndroidManifest.xml") << "AndroidManifest.xml"
+                                         << "elsewhere/file" << true;
+    QTest::newRow(".loomwright.files") << ".loomwright.files"
+                                       << "elsewhere/file" << true;
+    QTest::newRow("ant.properties") << "ant.properties"
+                                    << "elsewhere/file" << true;
+    QTest::newRow("src") << "src"
+                         << "elsewhere/dir" << true;
+    QTest::newRow("a folder on the activity's way") << "src/com/lame"
+                                                    << "elsewhere/dir" << true;
+    QTest::newRow("the activity") << "src/com/lame/app/LameX.java"
+                                  << "elsewhere/file" << true;
+    QTest::newRow("res") << "res"
+                         << "elsewhere/dir" << true;
+    QTest::newRow("a folder in res") << "res/mipmap-hdpi"
+                                     << "elsewhere/dir" << true;
+    QTest::newRow("gen") << "gen"
+                         << "elsewhere/dir" << true;
+    QTest::newRow("assets leading out") << "assets/vlink"
+                                        << "elsewhere/dir" << true;
+    QTest::newRow("assets itself leading out") << "assets"
+                                               << "elsewhere/dir" << true;
+    QTest::newRow("a file in assets leading out") << "assets/page.html"
+                                                  << "elsewhere/file" << true;
+    QTest::newRow("assets leading inside") << "assets/again"
+                                           << "P/LameX/assets/real" << false;
+    QTest::newRow("beside the activity's way") << "src/org/user"
+                                               << "elsewhere/dir" << false;
+    QTest::newRow("a folder the build does not write") << "docs"
+                                                       << "elsewhere/dir" << false;
   }
   void loomwrightProjectLinks() {
     QFETCH(QString, link);
@@ -188,11 +215,16 @@ class TestProgramsLinks : public QObject {
   void loomwrightCommandLineRefuses_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("target");
-    QTest::newRow("AndroidManifest.xml") << "AndroidManifest.xml" << "elsewhere/file";
-    QTest::newRow(".loomwright.files") << ".loomwright.files" << "elsewhere/file";
-    QTest::newRow("src") << "src" << "elsewhere/dir";
-    QTest::newRow("res") << "res" << "elsewhere/dir";
-    QTest::newRow("assets/vlink") << "assets/vlink" << "elsewhere/dir";
+    QTest::newRow("AndroidManifest.xml") << "AndroidManifest.xml"
+                                         << "elsewhere/file";
+    QTest::newRow(".loomwright.files") << ".loomwright.files"
+                                       << "elsewhere/file";
+    QTest::newRow("src") << "src"
+                         << "elsewhere/dir";
+    QTest::newRow("res") << "res"
+                         << "elsewhere/dir";
+    QTest::newRow("assets/vlink") << "assets/vlink"
+                                  << "elsewhere/dir";
   }
   void loomwrightCommandLineRefuses() {
     QFETCH(QString, link);
@@ -264,9 +296,9 @@ class TestProgramsLinks : public QObject {
     qbtest::TempProgramFolder program;
     const qb::Flavour f = qb::HostFlavour();
     const QString sdk = path("sdk"), java = path("java") + "/", adb = path("adb/adb");
-    for (const QString& tool : {qb::quillbox::AdtPath(f, sdk), qb::quillbox::AdlPath(f, sdk),
-                                qb::quillbox::JavaExePath(f, java), adb,
-                                qb::quillbox::CertificatePath(f, qb::ProgramFolder())})
+    for (const QString& tool :
+         {qb::quillbox::AdtPath(f, sdk), qb::quillbox::AdlPath(f, sdk), qb::quillbox::JavaExePath(f, java), adb,
+          qb::quillbox::CertificatePath(f, qb::ProgramFolder())})
       rel::MakeExecutable(tool, "#!/bin/sh\n");
     QVERIFY(qb::WriteFileAtomic(
         qb::ProgramFile("config.xml"),

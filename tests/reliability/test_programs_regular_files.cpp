@@ -92,7 +92,8 @@ class TestProgramsRegularFiles : public QObject {
     QTest::newRow("named pipe") << path("pipe") << kPipeReason;
     QTest::newRow("link to a named pipe") << path("link-to-pipe") << kPipeReason;
     QTest::newRow("folder") << path("folder") << "it is a folder, not a file";
-    QTest::newRow("device") << "/dev/null" << "it is a device, not a file";
+    QTest::newRow("device") << "/dev/null"
+                            << "it is a device, not a file";
     QTest::newRow("missing") << path("missing") << "No such file or directory";
   }
   void helperSaysWhatThePathIs() {
@@ -139,15 +140,15 @@ class TestProgramsRegularFiles : public QObject {
       descriptor.load(p, &error);
       return error;
     }) << pipe;
-    QTest::newRow("Loomwright project file") << Reader([](const QString& p) {
-      return lw::ReadProjectFile(p).problems.join('\n');
-    }) << pipe;
+    QTest::newRow("Loomwright project file")
+        << Reader([](const QString& p) { return lw::ReadProjectFile(p).problems.join('\n'); }) << pipe;
     // The project's icon, named by a sound project file.
     QTest::newRow("project's icon") << Reader([](const QString& p) {
       return lw::ReadProjectFile(p).problems.join('\n');
     }) << project_;
     QTest::newRow("keystore") << Reader([](const QString& p) {
-      return qbtest::RefusalOf([&](QString* error) { return lw::CheckKeystoreChoice(false, p, "secret1", QString(), error); });
+      return qbtest::RefusalOf(
+          [&](QString* error) { return lw::CheckKeystoreChoice(false, p, "secret1", QString(), error); });
     }) << path("pipe.keystore");
     QTest::newRow("build command, project file") << Reader([](const QString& p) {
       int code = 0;

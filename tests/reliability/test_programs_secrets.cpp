@@ -103,9 +103,7 @@ QString Leak(const QByteArray& bytes) {
 }
 
 QByteArray g_messages;
-void CaptureMessages(QtMsgType, const QMessageLogContext&, const QString& text) {
-  g_messages += text.toUtf8() + '\n';
-}
+void CaptureMessages(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages += text.toUtf8() + '\n'; }
 
 // Sends this process's standard output and error to a file while alive.
 class OutputCapture {
@@ -173,14 +171,14 @@ class TestProgramsSecrets : public QObject {
     for (const char* file : {"Res/Android.core", "Res/Kindle.core", "Res/EmptyProject.png", "Res/EmptyApp.png"})
       QFile::copy(QStringLiteral(QB_PROGRAM_DIR "/") + file, lprog + file);
     QDir().mkpath(qprog + QStringLiteral("Res"));
-    QFile::copy(QStringLiteral(QB_SOURCE_DIR "/res/Res/DefaultAndroid.xml"), qprog + QStringLiteral("Res/DefaultAndroid.xml"));
+    QFile::copy(QStringLiteral(QB_SOURCE_DIR "/res/Res/DefaultAndroid.xml"),
+                qprog + QStringLiteral("Res/DefaultAndroid.xml"));
 
     QStringList logs;
     QStringList consoleOutput;
     g_messages.clear();
     const QtMessageHandler oldHandler = qInstallMessageHandler(CaptureMessages);
     const auto flows = [&] {
-
       // --- Quillbox: "Create certificate", then Build APK with a password.
       qb::SetProgramFolder(qprog);
       {
@@ -202,7 +200,8 @@ class TestProgramsSecrets : public QObject {
         qbtest::Find<QLineEdit>(&form, "APKFile")->setText(t + QStringLiteral("/Game.apk"));
         qbtest::Find<QLineEdit>(&form, "PassEdit")->setText(kBuildPass);
         QVERIFY(QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click"));
-        logs << qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText() << qbtest::Find<QPlainTextEdit>(&form, "ADBMemo")->toPlainText();
+        logs << qbtest::Find<QPlainTextEdit>(&form, "CMemo")->toPlainText()
+             << qbtest::Find<QPlainTextEdit>(&form, "ADBMemo")->toPlainText();
       }
 
       // --- Loomwright: new keystore, remembered passwords, build run.
@@ -265,10 +264,11 @@ class TestProgramsSecrets : public QObject {
         io.environment.insert(QStringLiteral("LOOMWRIGHT_STOREPASS"), kStorePass);
         io.environment.insert(QStringLiteral("LOOMWRIGHT_KEYPASS"), kKeyPass);
         QFile::remove(workspace + QStringLiteral("/LameX/APK-Final/LameX.apk"));
-        const int code = lw::cli::RunCommandLine({QStringLiteral("build"), workspace + QStringLiteral("/LameX/LameX.lwproj"),
-                                                  QStringLiteral("--sdk"), current.folder, QStringLiteral("--jdk"),
-                                                  qbtest::JdkFolder()},
-                                                 io);
+        const int code =
+            lw::cli::RunCommandLine({QStringLiteral("build"), workspace + QStringLiteral("/LameX/LameX.lwproj"),
+                                     QStringLiteral("--sdk"), current.folder, QStringLiteral("--jdk"),
+                                     qbtest::JdkFolder()},
+                                    io);
         QVERIFY2(code == 0, qPrintable(logs.join('\n')));
         // And as an App Bundle: jarsigner signs it, keytool lists the key.
         const int bundleCode =
@@ -305,8 +305,10 @@ class TestProgramsSecrets : public QObject {
     QVERIFY(QFileInfo(t + QStringLiteral("/my.keystore")).isFile());
     QVERIFY(QFileInfo(t + QStringLiteral("/work/LameX/build.sh")).isFile());
     QVERIFY(QFileInfo(t + QStringLiteral("/work/LameX/ant.properties")).isFile());
-    QVERIFY2(QFileInfo(t + QStringLiteral("/work-current/LameX/APK-Final/LameX.apk")).isFile(), qPrintable(logs.join('\n')));
-    QVERIFY2(QFileInfo(t + QStringLiteral("/work-current/LameX/APK-Final/LameX.aab")).isFile(), qPrintable(logs.join('\n')));
+    QVERIFY2(QFileInfo(t + QStringLiteral("/work-current/LameX/APK-Final/LameX.apk")).isFile(),
+             qPrintable(logs.join('\n')));
+    QVERIFY2(QFileInfo(t + QStringLiteral("/work-current/LameX/APK-Final/LameX.aab")).isFile(),
+             qPrintable(logs.join('\n')));
     QCOMPARE(consoleOutput.size(), 2);
 
     // The remembered passwords are kept in their protected form only.
@@ -321,7 +323,8 @@ class TestProgramsSecrets : public QObject {
     QCOMPARE(lw::ReadStoredPassword(storedKey).text, kKeyPass);
     // Who may read them: the user alone, as the new keystore.
     for (const QString& secret : {lprog + QStringLiteral("Res/Android.xml"), t + QStringLiteral("/my.keystore")})
-      QVERIFY2((QFile::permissions(secret) & 0x0FFF) == (QFileDevice::ReadUser | QFileDevice::WriteUser), qPrintable(secret));
+      QVERIFY2((QFile::permissions(secret) & 0x0FFF) == (QFileDevice::ReadUser | QFileDevice::WriteUser),
+               qPrintable(secret));
 
     // Files: the test's tree and the user's folders.
     QStringList leaks;

@@ -124,7 +124,8 @@ class TestProgramsTabOrder : public QObject {
 
   void loomwrightWindows_data() {
     QTest::addColumn<QString>("window");
-    for (const char* name : {"HTML5Apps", "AndroidBox", "KindleBox", "FirefoxBox", "ChromeBox", "AmazonBox", "AboutBox"})
+    for (const char* name :
+         {"HTML5Apps", "AndroidBox", "KindleBox", "FirefoxBox", "ChromeBox", "AmazonBox", "AboutBox"})
       QTest::newRow(name) << name;
   }
   void loomwrightWindows() {

@@ -105,9 +105,9 @@ class TestProgramsWrites : public QObject {
   void quillboxProgram() {
     const qb::Flavour f = qb::HostFlavour();
     const QString sdk = path("sdk"), java = path("java") + "/", adb = path("adb/adb");
-    for (const QString& tool : {qb::quillbox::AdtPath(f, sdk), qb::quillbox::AdlPath(f, sdk),
-                                qb::quillbox::JavaExePath(f, java), adb,
-                                qb::quillbox::CertificatePath(f, qb::ProgramFolder())})
+    for (const QString& tool :
+         {qb::quillbox::AdtPath(f, sdk), qb::quillbox::AdlPath(f, sdk), qb::quillbox::JavaExePath(f, java), adb,
+          qb::quillbox::CertificatePath(f, qb::ProgramFolder())})
       MakeExecutable(tool, "#!/bin/sh\n");
     put(prog_ + "config.xml",
         QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<quillbox>\r\n  <setup>\r\n"
@@ -146,7 +146,8 @@ class TestProgramsWrites : public QObject {
     }
     QCOMPARE(ReadAll(fullDisk ? target : blocker), old);
     QVERIFY2(!message.isEmpty(), "the failure was not reported");
-    QVERIFY2(message.contains(target), qPrintable(QStringLiteral("the message does not name %1: %2").arg(target, message)));
+    QVERIFY2(message.contains(target),
+             qPrintable(QStringLiteral("the message does not name %1: %2").arg(target, message)));
     if (fullDisk) {
       // No temporary file is left beside it.
       const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden);
@@ -177,7 +178,7 @@ class TestProgramsWrites : public QObject {
   void failedWrite_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("fullDisk");
-    const QStringList both = {"descriptor", "MakeAPK", "project files", "ant.properties", "build script",
+    const QStringList both = {"descriptor",    "MakeAPK",      "project files",   "ant.properties", "build script",
                               "web-app icons", "ExtractEntry", "chrome manifest", "amazon manifest"};
     const QStringList fullOnly = {"config.xml", "loomwright settings"};
     for (const QString& w : both + fullOnly) QTest::newRow(qPrintable(w + " / full disk")) << w << true;
@@ -192,7 +193,8 @@ class TestProgramsWrites : public QObject {
       TMainForm form;
       Dialogs::clearAsked();
       runCase(prog_ + "config.xml", fullDisk, [&] {
-        if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "SaveConfig"), "click")) return QStringLiteral("no slot SaveConfigClick");
+        if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "SaveConfig"), "click"))
+          return QStringLiteral("no slot SaveConfigClick");
         return LastMessage();
       });
     } else if (what == "descriptor") {
@@ -206,7 +208,8 @@ class TestProgramsWrites : public QObject {
       QDir().mkpath(path("out"));
       runCase(target, fullDisk, [&] {
         Dialogs::setNextFileName(target);
-        if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "GenXML"), "click")) return QStringLiteral("no slot GenXMLClick");
+        if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "GenXML"), "click"))
+          return QStringLiteral("no slot GenXMLClick");
         return LastMessage();
       });
     } else if (what == "MakeAPK") {
@@ -230,7 +233,8 @@ class TestProgramsWrites : public QObject {
         QVERIFY(QFileInfo(target).isDir());
       } else {
         runCase(target, true, [&] {
-          if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click")) return QStringLiteral("no slot BuildAPKClick");
+          if (!QMetaObject::invokeMethod(qbtest::Find<QPushButton>(&form, "BuildAPK"), "click"))
+            return QStringLiteral("no slot BuildAPKClick");
           return LastMessage();
         });
       }
@@ -262,7 +266,8 @@ class TestProgramsWrites : public QObject {
       QDir().mkpath(in.projectFolder + "/res/layout");
       // The manifest is the first file written; with its folder taken,
       // the layout (the next one) is.
-      const QString target = fullDisk ? in.projectFolder + "/AndroidManifest.xml" : in.projectFolder + "/res/layout/main.xml";
+      const QString target =
+          fullDisk ? in.projectFolder + "/AndroidManifest.xml" : in.projectFolder + "/res/layout/main.xml";
       runCase(target, fullDisk, [&] {
         QString e;
         const bool ok = lw::GenerateProjectFiles(

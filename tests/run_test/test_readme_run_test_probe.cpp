@@ -9,7 +9,8 @@ class TestReadmeRunTestProbe : public QObject {
  private slots:
   void hasTheEnvironmentOfCtest() {
     QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QVERIFY2(QDir::fromNativeSeparators(qEnvironmentVariable("HOME")).endsWith(QStringLiteral("/test-home/test_readme_run_test_probe")),
+    QVERIFY2(QDir::fromNativeSeparators(qEnvironmentVariable("HOME"))
+                 .endsWith(QStringLiteral("/test-home/test_readme_run_test_probe")),
              qPrintable(qEnvironmentVariable("HOME")));
     QCOMPARE(QDir::current().absolutePath(), QDir(QStringLiteral(QB_PROBE_FOLDER)).absolutePath());
   }

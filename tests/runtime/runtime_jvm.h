@@ -36,14 +36,18 @@ inline QString BuildRuntimeClasses(const QString& folder) {
   QString error;
   if (!qb::WriteLines(src + QLatin1Char('/') + QLatin1String(lw::kLocalContentFile),
                       lw::LocalContentSourceLines(kPackage), &error) ||
-      !qb::WriteLines(src + QLatin1Char('/') + QLatin1String(lw::kLinkRouterFile),
-                      lw::LinkRouterSourceLines(kPackage), &error))
+      !qb::WriteLines(src + QLatin1Char('/') + QLatin1String(lw::kLinkRouterFile), lw::LinkRouterSourceLines(kPackage),
+                      &error))
     return error;
   const QString jdk = qbtest::JdkFolder();
   if (jdk.isEmpty()) return QStringLiteral("no JDK (javac) found");
   // The bridge uses the JDK's own HTTP server, which --release 8 hides.
-  QStringList args = {QStringLiteral("-Xlint:all,-options"), QStringLiteral("-Werror"), QStringLiteral("-encoding"),
-          QStringLiteral("UTF-8"), QStringLiteral("-d"), folder + QStringLiteral("/classes")};
+  QStringList args = {QStringLiteral("-Xlint:all,-options"),
+                      QStringLiteral("-Werror"),
+                      QStringLiteral("-encoding"),
+                      QStringLiteral("UTF-8"),
+                      QStringLiteral("-d"),
+                      folder + QStringLiteral("/classes")};
   args << JavaFilesUnder(folder + QStringLiteral("/src"))
        << JavaFilesUnder(QStringLiteral(QB_TEST_DATA_DIR "/jvm-android"))
        << JavaFilesUnder(QStringLiteral(QB_SOURCE_DIR "/tests/runtime/java"));
@@ -51,13 +55,13 @@ inline QString BuildRuntimeClasses(const QString& folder) {
   if (r.exitCode != 0) return QStringLiteral("javac failed:\n") + r.output;
   // The generated classes themselves keep to Java 8, which every Android
   // build tool chain compiles.
-  const qbtest::ToolRun r8 = qbtest::RunTool(
-      jdk + QStringLiteral("/bin/javac"),
-      QStringList{QStringLiteral("--release"), QStringLiteral("8"), QStringLiteral("-Xlint:all"),
-                  QStringLiteral("-Werror"), QStringLiteral("-encoding"), QStringLiteral("UTF-8"),
-                  QStringLiteral("-d"), folder + QStringLiteral("/classes-8")}
-          << JavaFilesUnder(folder + QStringLiteral("/src"))
-          << JavaFilesUnder(QStringLiteral(QB_TEST_DATA_DIR "/jvm-android")));
+  const qbtest::ToolRun r8 =
+      qbtest::RunTool(jdk + QStringLiteral("/bin/javac"),
+                      QStringList{QStringLiteral("--release"), QStringLiteral("8"), QStringLiteral("-Xlint:all"),
+                                  QStringLiteral("-Werror"), QStringLiteral("-encoding"), QStringLiteral("UTF-8"),
+                                  QStringLiteral("-d"), folder + QStringLiteral("/classes-8")}
+                          << JavaFilesUnder(folder + QStringLiteral("/src"))
+                          << JavaFilesUnder(QStringLiteral(QB_TEST_DATA_DIR "/jvm-android")));
   if (r8.exitCode != 0) return QStringLiteral("javac --release 8 failed:\n") + r8.output;
   return QString();
 }

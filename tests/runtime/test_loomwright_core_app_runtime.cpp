@@ -62,12 +62,17 @@ class TestLoomwrightCoreAppRuntime : public QObject {
     QTest::newRow("name with a space") << "file:///android_asset/my game.html" << kAssets + "my game.html";
     QTest::newRow("folder itself") << "file:///android_asset/" << kAssets;
     QTest::newRow("scheme in capitals") << "FILE:///android_asset/a.html" << kAssets + "a.html";
-    QTest::newRow("no slash after the folder") << "file:///android_assets/a.html" << "file:///android_assets/a.html";
-    QTest::newRow("folder in capitals") << "file:///ANDROID_ASSET/a.html" << "file:///ANDROID_ASSET/a.html";
-    QTest::newRow("other file") << "file:///sdcard/a.html" << "file:///sdcard/a.html";
-    QTest::newRow("remote site") << "https://example.com/" << "https://example.com/";
+    QTest::newRow("no slash after the folder") << "file:///android_assets/a.html"
+                                               << "file:///android_assets/a.html";
+    QTest::newRow("folder in capitals") << "file:///ANDROID_ASSET/a.html"
+                                        << "file:///ANDROID_ASSET/a.html";
+    QTest::newRow("other file") << "file:///sdcard/a.html"
+                                << "file:///sdcard/a.html";
+    QTest::newRow("remote site") << "https://example.com/"
+                                 << "https://example.com/";
     QTest::newRow("already https") << kAssets + "index.html" << kAssets + "index.html";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void localContentAddress() {
     QFETCH(QString, address);
@@ -135,104 +140,181 @@ class TestLoomwrightCoreAppRuntime : public QObject {
     QTest::addColumn<QByteArray>("body");
     const QByteArray big = Pattern(1000, 3), ogg = Pattern(600, 5), nf = "Not Found";
     const QString html = "text/html", u = "UTF-8", plain = "text/plain";
-    QTest::newRow("start page") << kAssets + "index.html" << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
+    QTest::newRow("start page") << kAssets + "index.html"
+                                << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
     QTest::newRow("the assets folder") << kAssets << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
-    QTest::newRow("query and fragment ignored")
-        << kAssets + "index.html?level=2#top" << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
-    QTest::newRow("fragment with a question mark")
-        << kAssets + "index.html#a?b" << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
-    QTest::newRow("host in capitals")
-        << "HTTPS://APPASSETS.ANDROIDPLATFORM.NET/assets/index.html" << "" << 200 << html << u << ""
-        << QByteArray("<p>home</p>");
-    QTest::newRow("folder with a slash") << kAssets + "levels/" << "" << 200 << html << u << "" << QByteArray("<p>levels</p>");
-    QTest::newRow("folder without a slash") << kAssets + "levels" << "" << 200 << html << u << "" << QByteArray("<p>levels</p>");
-    QTest::newRow("folder without index.html") << kAssets + "empty/" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("folder without index.html, no slash") << kAssets + "empty" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("missing file") << kAssets + "nope.js" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("name with a space") << kAssets + "my%20level.txt" << "" << 200 << plain << u << "" << QByteArray("spaced");
-    QTest::newRow("name with e acute, encoded")
-        << kAssets + "caf%C3%A9.txt" << "" << 200 << plain << u << "" << QByteArray("accent");
+    QTest::newRow("query and fragment ignored") << kAssets + "index.html?level=2#top"
+                                                << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
+    QTest::newRow("fragment with a question mark") << kAssets + "index.html#a?b"
+                                                   << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
+    QTest::newRow("host in capitals") << "HTTPS://APPASSETS.ANDROIDPLATFORM.NET/assets/index.html"
+                                      << "" << 200 << html << u << "" << QByteArray("<p>home</p>");
+    QTest::newRow("folder with a slash") << kAssets + "levels/"
+                                         << "" << 200 << html << u << "" << QByteArray("<p>levels</p>");
+    QTest::newRow("folder without a slash") << kAssets + "levels"
+                                            << "" << 200 << html << u << "" << QByteArray("<p>levels</p>");
+    QTest::newRow("folder without index.html") << kAssets + "empty/"
+                                               << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("folder without index.html, no slash") << kAssets + "empty"
+                                                         << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("missing file") << kAssets + "nope.js"
+                                  << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("name with a space") << kAssets + "my%20level.txt"
+                                       << "" << 200 << plain << u << "" << QByteArray("spaced");
+    QTest::newRow("name with e acute, encoded") << kAssets + "caf%C3%A9.txt"
+                                                << "" << 200 << plain << u << "" << QByteArray("accent");
     QTest::newRow("name with e acute, as is")
         << kAssets + QString::fromUtf8("caf\xc3\xa9.txt") << "" << 200 << plain << u << "" << QByteArray("accent");
-    QTest::newRow("module") << kAssets + "game/main.mjs" << "" << 200 << "text/javascript" << u << ""
-                            << QByteArray("export const x = 1;");
-    QTest::newRow("json") << kAssets + "data/level.json" << "" << 200 << "application/json" << u << ""
-                          << QByteArray("{\"n\":1}");
-    QTest::newRow("wasm") << kAssets + "game/run.wasm" << "" << 200 << "application/wasm" << "" << ""
-                          << QByteArray("\0asm\1\0\0\0", 8);
-    QTest::newRow("woff2") << kAssets + "fonts/a.woff2" << "" << 200 << "font/woff2" << "" << "" << QByteArray("wOF2");
-    QTest::newRow("webmanifest") << kAssets + "app.webmanifest" << "" << 200 << "application/manifest+json" << u << ""
-                                 << QByteArray("{}");
-    QTest::newRow("extension in capitals") << kAssets + "UPPER.PNG" << "" << 200 << "image/png" << "" << ""
-                                           << QByteArray("png");
-    QTest::newRow("unknown extension") << kAssets + "x.unknownext" << "" << 200 << "application/octet-stream" << ""
+    QTest::newRow("module") << kAssets + "game/main.mjs"
+                            << "" << 200 << "text/javascript" << u << "" << QByteArray("export const x = 1;");
+    QTest::newRow("json") << kAssets + "data/level.json"
+                          << "" << 200 << "application/json" << u << "" << QByteArray("{\"n\":1}");
+    QTest::newRow("wasm") << kAssets + "game/run.wasm"
+                          << "" << 200 << "application/wasm"
+                          << ""
+                          << "" << QByteArray("\0asm\1\0\0\0", 8);
+    QTest::newRow("woff2") << kAssets + "fonts/a.woff2"
+                           << "" << 200 << "font/woff2"
+                           << ""
+                           << "" << QByteArray("wOF2");
+    QTest::newRow("webmanifest") << kAssets + "app.webmanifest"
+                                 << "" << 200 << "application/manifest+json" << u << "" << QByteArray("{}");
+    QTest::newRow("extension in capitals") << kAssets + "UPPER.PNG"
+                                           << "" << 200 << "image/png"
+                                           << ""
+                                           << "" << QByteArray("png");
+    QTest::newRow("unknown extension") << kAssets + "x.unknownext"
+                                       << "" << 200 << "application/octet-stream"
+                                       << ""
                                        << "" << QByteArray("x");
-    QTest::newRow("empty file") << kAssets + "empty.txt" << "" << 200 << plain << u << "" << QByteArray();
-    QTest::newRow("range a-b") << kAssets + "data/big.bin" << "bytes=10-19" << 206 << "application/octet-stream" << ""
+    QTest::newRow("empty file") << kAssets + "empty.txt"
+                                << "" << 200 << plain << u << "" << QByteArray();
+    QTest::newRow("range a-b") << kAssets + "data/big.bin"
+                               << "bytes=10-19" << 206 << "application/octet-stream"
+                               << ""
                                << "bytes 10-19/1000" << big.mid(10, 10);
-    QTest::newRow("range a-") << kAssets + "data/big.bin" << "bytes=990-" << 206 << "application/octet-stream" << ""
+    QTest::newRow("range a-") << kAssets + "data/big.bin"
+                              << "bytes=990-" << 206 << "application/octet-stream"
+                              << ""
                               << "bytes 990-999/1000" << big.mid(990);
-    QTest::newRow("range -n") << kAssets + "data/big.bin" << "bytes=-5" << 206 << "application/octet-stream" << ""
+    QTest::newRow("range -n") << kAssets + "data/big.bin"
+                              << "bytes=-5" << 206 << "application/octet-stream"
+                              << ""
                               << "bytes 995-999/1000" << big.mid(995);
-    QTest::newRow("range from 0, header in other case")
-        << kAssets + "data/big.bin" << "Bytes=0-0" << 206 << "application/octet-stream" << "" << "bytes 0-0/1000"
-        << big.left(1);
-    QTest::newRow("range end past the end") << kAssets + "data/big.bin" << "bytes=995-5000" << 206
-                                            << "application/octet-stream" << "" << "bytes 995-999/1000" << big.mid(995);
-    QTest::newRow("suffix longer than the file") << kAssets + "data/big.bin" << "bytes=-5000" << 206
-                                                 << "application/octet-stream" << "" << "bytes 0-999/1000" << big;
-    QTest::newRow("range at the end: 416") << kAssets + "data/big.bin" << "bytes=1000-" << 416 << plain << u
-                                           << "bytes */1000" << QByteArray();
-    QTest::newRow("range far past the end: 416") << kAssets + "data/big.bin" << "bytes=99999999999999999999-" << 416
-                                                 << plain << u << "bytes */1000" << QByteArray();
-    QTest::newRow("last 0 bytes: 416") << kAssets + "data/big.bin" << "bytes=-0" << 416 << plain << u
-                                       << "bytes */1000" << QByteArray();
-    QTest::newRow("range of an empty file: 416") << kAssets + "empty.txt" << "bytes=0-" << 416 << plain << u
-                                                 << "bytes */0" << QByteArray();
-    QTest::newRow("several ranges: the whole file") << kAssets + "data/big.bin" << "bytes=0-1,5-6" << 200
-                                                    << "application/octet-stream" << "" << "" << big;
-    QTest::newRow("backwards range: the whole file") << kAssets + "data/big.bin" << "bytes=9-2" << 200
-                                                     << "application/octet-stream" << "" << "" << big;
-    QTest::newRow("other unit: the whole file") << kAssets + "data/big.bin" << "items=0-1" << 200
-                                                << "application/octet-stream" << "" << "" << big;
-    QTest::newRow("compressed asset") << kAssets + "sounds/theme.ogg" << "" << 200 << "audio/ogg" << "" << "" << ogg;
-    QTest::newRow("compressed asset, range") << kAssets + "sounds/theme.ogg" << "bytes=100-199" << 206 << "audio/ogg"
-                                             << "" << "bytes 100-199/600" << ogg.mid(100, 100);
-    QTest::newRow("compressed asset, -n") << kAssets + "sounds/theme.ogg" << "bytes=-50" << 206 << "audio/ogg" << ""
+    QTest::newRow("range from 0, header in other case") << kAssets + "data/big.bin"
+                                                        << "Bytes=0-0" << 206 << "application/octet-stream"
+                                                        << ""
+                                                        << "bytes 0-0/1000" << big.left(1);
+    QTest::newRow("range end past the end") << kAssets + "data/big.bin"
+                                            << "bytes=995-5000" << 206 << "application/octet-stream"
+                                            << ""
+                                            << "bytes 995-999/1000" << big.mid(995);
+    QTest::newRow("suffix longer than the file") << kAssets + "data/big.bin"
+                                                 << "bytes=-5000" << 206 << "application/octet-stream"
+                                                 << ""
+                                                 << "bytes 0-999/1000" << big;
+    QTest::newRow("range at the end: 416") << kAssets + "data/big.bin"
+                                           << "bytes=1000-" << 416 << plain << u << "bytes */1000" << QByteArray();
+    QTest::newRow("range far past the end: 416")
+        << kAssets + "data/big.bin"
+        << "bytes=99999999999999999999-" << 416 << plain << u << "bytes */1000" << QByteArray();
+    QTest::newRow("last 0 bytes: 416") << kAssets + "data/big.bin"
+                                       << "bytes=-0" << 416 << plain << u << "bytes */1000" << QByteArray();
+    QTest::newRow("range of an empty file: 416") << kAssets + "empty.txt"
+                                                 << "bytes=0-" << 416 << plain << u << "bytes */0" << QByteArray();
+    QTest::newRow("several ranges: the whole file") << kAssets + "data/big.bin"
+                                                    << "bytes=0-1,5-6" << 200 << "application/octet-stream"
+                                                    << ""
+                                                    << "" << big;
+    QTest::newRow("backwards range: the whole file") << kAssets + "data/big.bin"
+                                                     << "bytes=9-2" << 200 << "application/octet-stream"
+                                                     << ""
+                                                     << "" << big;
+    QTest::newRow("other unit: the whole file") << kAssets + "data/big.bin"
+                                                << "items=0-1" << 200 << "application/octet-stream"
+                                                << ""
+                                                << "" << big;
+    QTest::newRow("compressed asset") << kAssets + "sounds/theme.ogg"
+                                      << "" << 200 << "audio/ogg"
+                                      << ""
+                                      << "" << ogg;
+    QTest::newRow("compressed asset, range") << kAssets + "sounds/theme.ogg"
+                                             << "bytes=100-199" << 206 << "audio/ogg"
+                                             << ""
+                                             << "bytes 100-199/600" << ogg.mid(100, 100);
+    QTest::newRow("compressed asset, -n") << kAssets + "sounds/theme.ogg"
+                                          << "bytes=-50" << 206 << "audio/ogg"
+                                          << ""
                                           << "bytes 550-599/600" << ogg.mid(550);
     // Escapes: each of these reaches secret.txt beside the assets if the
     // path is used as it comes.
-    QTest::newRow("dot dot") << kAssets + "../secret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("dot dot inside") << kAssets + "levels/../../secret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("encoded dots") << kAssets + "%2e%2e/secret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("encoded dots in capitals") << kAssets + "%2E%2E/secret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("one encoded dot") << kAssets + ".%2e/secret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("encoded slash") << kAssets + "..%2fsecret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("encoded slash in a name") << kAssets + "levels%2Findex.html" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("backslash") << kAssets + "..\\secret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("backslash in a name") << kAssets + "back\\slash.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("encoded backslash in a name") << kAssets + "back%5Cslash.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("encoded backslash") << kAssets + "..%5csecret.txt" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("NUL") << kAssets + "index.html%00.png" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("dot segment") << kAssets + "./index.html" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("empty segment") << kAssets + "levels//index.html" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("broken escape") << kAssets + "index%zz.html" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("escape cut short") << kAssets + "index.html%2" << "" << 404 << plain << u << "" << nf;
-    QTest::newRow("not UTF-8") << kAssets + "caf%E9.txt" << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("dot dot") << kAssets + "../secret.txt"
+                             << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("dot dot inside") << kAssets + "levels/../../secret.txt"
+                                    << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("encoded dots") << kAssets + "%2e%2e/secret.txt"
+                                  << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("encoded dots in capitals") << kAssets + "%2E%2E/secret.txt"
+                                              << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("one encoded dot") << kAssets + ".%2e/secret.txt"
+                                     << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("encoded slash") << kAssets + "..%2fsecret.txt"
+                                   << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("encoded slash in a name") << kAssets + "levels%2Findex.html"
+                                             << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("backslash") << kAssets + "..\\secret.txt"
+                               << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("backslash in a name") << kAssets + "back\\slash.txt"
+                                         << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("encoded backslash in a name") << kAssets + "back%5Cslash.txt"
+                                                 << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("encoded backslash") << kAssets + "..%5csecret.txt"
+                                       << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("NUL") << kAssets + "index.html%00.png"
+                         << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("dot segment") << kAssets + "./index.html"
+                                 << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("empty segment") << kAssets + "levels//index.html"
+                                   << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("broken escape") << kAssets + "index%zz.html"
+                                   << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("escape cut short") << kAssets + "index.html%2"
+                                      << "" << 404 << plain << u << "" << nf;
+    QTest::newRow("not UTF-8") << kAssets + "caf%E9.txt"
+                               << "" << 404 << plain << u << "" << nf;
     // Not the app's: the web view loads these itself.
-    QTest::newRow("http") << "http://appassets.androidplatform.net/assets/index.html" << "" << 0 << "" << "" << ""
-                          << QByteArray();
-    QTest::newRow("other host") << "https://example.com/assets/index.html" << "" << 0 << "" << "" << "" << QByteArray();
-    QTest::newRow("longer host") << "https://appassets.androidplatform.net.example.com/assets/index.html" << "" << 0
-                                 << "" << "" << "" << QByteArray();
+    QTest::newRow("http") << "http://appassets.androidplatform.net/assets/index.html"
+                          << "" << 0 << ""
+                          << ""
+                          << "" << QByteArray();
+    QTest::newRow("other host") << "https://example.com/assets/index.html"
+                                << "" << 0 << ""
+                                << ""
+                                << "" << QByteArray();
+    QTest::newRow("longer host") << "https://appassets.androidplatform.net.example.com/assets/index.html"
+                                 << "" << 0 << ""
+                                 << ""
+                                 << "" << QByteArray();
     QTest::newRow("user before the host") << "https://appassets.androidplatform.net@example.com/assets/index.html"
-                                          << "" << 0 << "" << "" << "" << QByteArray();
-    QTest::newRow("other folder") << "https://appassets.androidplatform.net/index.html" << "" << 0 << "" << "" << ""
-                                  << QByteArray();
-    QTest::newRow("assets without slash") << "https://appassets.androidplatform.net/assets" << "" << 0 << "" << ""
+                                          << "" << 0 << ""
+                                          << ""
                                           << "" << QByteArray();
-    QTest::newRow("file") << "file:///android_asset/index.html" << "" << 0 << "" << "" << "" << QByteArray();
-    QTest::newRow("data") << "data:text/html,hi" << "" << 0 << "" << "" << "" << QByteArray();
+    QTest::newRow("other folder") << "https://appassets.androidplatform.net/index.html"
+                                  << "" << 0 << ""
+                                  << ""
+                                  << "" << QByteArray();
+    QTest::newRow("assets without slash") << "https://appassets.androidplatform.net/assets"
+                                          << "" << 0 << ""
+                                          << ""
+                                          << "" << QByteArray();
+    QTest::newRow("file") << "file:///android_asset/index.html"
+                          << "" << 0 << ""
+                          << ""
+                          << "" << QByteArray();
+    QTest::newRow("data") << "data:text/html,hi"
+                          << "" << 0 << ""
+                          << ""
+                          << "" << QByteArray();
   }
   void serve() {
     QFETCH(QString, url);
@@ -273,12 +355,12 @@ class TestLoomwrightCoreAppRuntime : public QObject {
     const int in = 0, out = 1, no = 2;
     QTest::newRow("own page") << local << true << true << kAssets + "level2.html" << in;
     QTest::newRow("own origin in capitals") << local << true << true << "HTTPS://AppAssets.AndroidPlatform.net/x" << in;
-    QTest::newRow("own origin over http") << local << true << true << "http://appassets.androidplatform.net/assets/a"
-                                          << out;
+    QTest::newRow("own origin over http")
+        << local << true << true << "http://appassets.androidplatform.net/assets/a" << out;
     QTest::newRow("longer host") << local << true << true << "https://appassets.androidplatform.net.evil.example/"
                                  << out;
-    QTest::newRow("user before the host") << local << true << true << "https://appassets.androidplatform.net@evil.example/"
-                                          << out;
+    QTest::newRow("user before the host")
+        << local << true << true << "https://appassets.androidplatform.net@evil.example/" << out;
     QTest::newRow("asset file") << local << true << true << "file:///android_asset/level2.html" << in;
     QTest::newRow("asset file, dot dot") << local << true << true << "file:///android_asset/../../data/x" << no;
     QTest::newRow("asset file, encoded dot dot") << local << true << true << "file:///android_asset/%2e%2e/x" << no;
@@ -318,8 +400,8 @@ class TestLoomwrightCoreAppRuntime : public QObject {
     QTest::newRow("remote: longer host") << remote << true << true << "https://mygame.example.evil.example/" << out;
     QTest::newRow("remote: other site, inside") << remote << false << true << "https://evil.example/" << in;
     QTest::newRow("remote: the app's origin") << remote << true << true << kAssets + "x.html" << in;
-    QTest::newRow("file home: other site") << "file:///android_asset/index.html" << true << true
-                                           << "https://example.com/" << out;
+    QTest::newRow("file home: other site")
+        << "file:///android_asset/index.html" << true << true << "https://example.com/" << out;
     QTest::newRow("file home: asset") << "file:///android_asset/index.html" << true << true
                                       << "file:///android_asset/b.html" << in;
   }
@@ -344,15 +426,23 @@ class TestLoomwrightCoreAppRuntime : public QObject {
         << QString::fromUtf8("https://example.com/scan?a=1&b=\xc3\xa9");
     QTest::newRow("http, scheme in capitals") << "INTENT://x#Intent;S.browser_fallback_url=HTTP%3A%2F%2Fexample.com;end"
                                               << "HTTP://example.com";
-    QTest::newRow("javascript:") << "intent://x#Intent;S.browser_fallback_url=javascript%3Aalert(1);end" << "";
-    QTest::newRow("file:") << "intent://x#Intent;S.browser_fallback_url=file%3A%2F%2F%2Fsdcard%2Fx;end" << "";
-    QTest::newRow("market:") << "intent://x#Intent;S.browser_fallback_url=market%3A%2F%2Fdetails;end" << "";
-    QTest::newRow("none") << "intent://x#Intent;scheme=zxing;end" << "";
-    QTest::newRow("after end") << "intent://x#Intent;end;S.browser_fallback_url=https%3A%2F%2Fexample.com" << "";
+    QTest::newRow("javascript:") << "intent://x#Intent;S.browser_fallback_url=javascript%3Aalert(1);end"
+                                 << "";
+    QTest::newRow("file:") << "intent://x#Intent;S.browser_fallback_url=file%3A%2F%2F%2Fsdcard%2Fx;end"
+                           << "";
+    QTest::newRow("market:") << "intent://x#Intent;S.browser_fallback_url=market%3A%2F%2Fdetails;end"
+                             << "";
+    QTest::newRow("none") << "intent://x#Intent;scheme=zxing;end"
+                          << "";
+    QTest::newRow("after end") << "intent://x#Intent;end;S.browser_fallback_url=https%3A%2F%2Fexample.com"
+                               << "";
     QTest::newRow("other extra of the name")
-        << "intent://x#Intent;S.browser_fallback_url_x=https%3A%2F%2Fexample.com;end" << "";
-    QTest::newRow("broken escape") << "intent://x#Intent;S.browser_fallback_url=https%3A%2F%2Fexa%zzmple.com;end" << "";
-    QTest::newRow("not an intent:") << "https://x/#Intent;S.browser_fallback_url=https%3A%2F%2Fexample.com;end" << "";
+        << "intent://x#Intent;S.browser_fallback_url_x=https%3A%2F%2Fexample.com;end"
+        << "";
+    QTest::newRow("broken escape") << "intent://x#Intent;S.browser_fallback_url=https%3A%2F%2Fexa%zzmple.com;end"
+                                   << "";
+    QTest::newRow("not an intent:") << "https://x/#Intent;S.browser_fallback_url=https%3A%2F%2Fexample.com;end"
+                                    << "";
   }
   void fallbackUrl() {
     QFETCH(QString, uri);

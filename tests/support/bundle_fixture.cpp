@@ -37,18 +37,21 @@ QByteArray ProtoManifest(const QString& manifestXml, QString* why) {
   if (framework.isEmpty()) return fail(QStringLiteral("the Android framework resources (android-framework-res)"));
   QTemporaryDir work;
   QFile manifest(work.filePath(QStringLiteral("AndroidManifest.xml")));
-  if (!manifest.open(QIODevice::WriteOnly) || manifest.write(manifestXml.toUtf8()) < 0) return fail(QStringLiteral("a work file"));
+  if (!manifest.open(QIODevice::WriteOnly) || manifest.write(manifestXml.toUtf8()) < 0)
+    return fail(QStringLiteral("a work file"));
   manifest.close();
   const QString linked = work.filePath(QStringLiteral("linked.apk"));
-  const ToolRun run = RunTool(QStringLiteral("aapt2"), {QStringLiteral("link"), QStringLiteral("--proto-format"),
-                                                        QStringLiteral("-o"), linked, QStringLiteral("-I"), framework,
-                                                        QStringLiteral("--manifest"), manifest.fileName()});
+  const ToolRun run = RunTool(QStringLiteral("aapt2"),
+                              {QStringLiteral("link"), QStringLiteral("--proto-format"), QStringLiteral("-o"), linked,
+                               QStringLiteral("-I"), framework, QStringLiteral("--manifest"), manifest.fileName()});
   if (run.exitCode != 0) return fail(QStringLiteral("aapt2 link: ") + run.output);
-  const ToolRun unzipped = RunTool(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), linked,
-                                                             QStringLiteral("AndroidManifest.xml"), QStringLiteral("-d"),
-                                                             work.filePath(QStringLiteral("out"))});
+  const ToolRun unzipped =
+      RunTool(QStringLiteral("unzip"),
+              {QStringLiteral("-o"), QStringLiteral("-q"), linked, QStringLiteral("AndroidManifest.xml"),
+               QStringLiteral("-d"), work.filePath(QStringLiteral("out"))});
   QFile proto(work.filePath(QStringLiteral("out/AndroidManifest.xml")));
-  if (unzipped.exitCode != 0 || !proto.open(QIODevice::ReadOnly)) return fail(QStringLiteral("unzip: ") + unzipped.output);
+  if (unzipped.exitCode != 0 || !proto.open(QIODevice::ReadOnly))
+    return fail(QStringLiteral("unzip: ") + unzipped.output);
   return proto.readAll();
 }
 

@@ -15,8 +15,7 @@ class RecordingRunner : public qb::ProcessRunner {
   QList<qb::ProcessSpec> detached;
   bool runWaited = true;
 
-  qb::ProcessOutcome run(const qb::ProcessSpec& spec,
-                         const std::function<void(const QByteArray&)>& onOutput) override;
+  qb::ProcessOutcome run(const qb::ProcessSpec& spec, const std::function<void(const QByteArray&)>& onOutput) override;
   bool startDetached(const qb::ProcessSpec& spec, QString* error) override;
 };
 

@@ -24,12 +24,22 @@ QByteArray ShWord(const QString& text) {
 
 void StandIn(const QString& path, const QString& record, const QByteArray& extra) {
   const QByteArray r = ShWord(record);
-  MakeExecutable(path, "#!/bin/sh\n"
-                       ": > " + r + ".args\n"
-                       "for a in \"$@\"; do printf '%s\\0' \"$a\" >> " + r + ".args; done\n"
-                       "env -0 > " + r + ".env\n"
-                       "pwd > " + r + ".cwd\n"
-                       "echo 'stand-in ran'\n" + extra + "\n");
+  MakeExecutable(path,
+                 "#!/bin/sh\n"
+                 ": > " +
+                     r +
+                     ".args\n"
+                     "for a in \"$@\"; do printf '%s\\0' \"$a\" >> " +
+                     r +
+                     ".args; done\n"
+                     "env -0 > " +
+                     r +
+                     ".env\n"
+                     "pwd > " +
+                     r +
+                     ".cwd\n"
+                     "echo 'stand-in ran'\n" +
+                     extra + "\n");
 }
 
 QByteArray ReadAll(const QString& path) {

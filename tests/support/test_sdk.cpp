@@ -45,8 +45,12 @@ QStringList JavaFiles(const QString& folder) {
 // javac --release 8 of `sources` into `classes`, `more` before the sources.
 QString Compile(const QStringList& sources, const QString& classes, const QStringList& more = {}) {
   if (sources.isEmpty()) return QStringLiteral("no Java sources to compile into %1").arg(classes);
-  const QStringList args = QStringList{QStringLiteral("--release"), QStringLiteral("8"), QStringLiteral("-nowarn"),
-                                       QStringLiteral("-encoding"), QStringLiteral("UTF-8"), QStringLiteral("-d"),
+  const QStringList args = QStringList{QStringLiteral("--release"),
+                                       QStringLiteral("8"),
+                                       QStringLiteral("-nowarn"),
+                                       QStringLiteral("-encoding"),
+                                       QStringLiteral("UTF-8"),
+                                       QStringLiteral("-d"),
                                        classes} +
                            more + sources;
   return Run(JdkTool(QStringLiteral("javac")), args);
@@ -61,8 +65,8 @@ QString CopyResolved(const QString& from, const QString& to, bool executable) {
   QFile::remove(to);
   QFile in(source);
   if (!in.copy(to)) return QStringLiteral("cannot copy %1 to %2: %3").arg(source, to, in.errorString());
-  QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                               QFileDevice::ReadOther;
+  QFileDevice::Permissions p =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
   if (executable) p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
   if (!QFile::setPermissions(to, p)) return QStringLiteral("cannot set the permissions of %1").arg(to);
   return QString();
@@ -205,8 +209,7 @@ TestSdk MakeCurrentSdk(const QString& folder, const TestSdkOptions& options) {
   }
   if (options.aapt2 && failed(CopyProgram(QStringLiteral("aapt2"), sdk.buildTools + QStringLiteral("/aapt2"))))
     return sdk;
-  if (options.aapt && failed(CopyProgram(QStringLiteral("aapt"), sdk.buildTools + QStringLiteral("/aapt"))))
-    return sdk;
+  if (options.aapt && failed(CopyProgram(QStringLiteral("aapt"), sdk.buildTools + QStringLiteral("/aapt")))) return sdk;
   if (failed(CopyProgram(QStringLiteral("zipalign"), sdk.buildTools + QStringLiteral("/zipalign")))) return sdk;
   if (failed(CopyProgram(QStringLiteral("adb"), folder + QStringLiteral("/platform-tools/adb")))) return sdk;
   if (failed(CopyResolved(kApksigner, sdk.buildTools + QStringLiteral("/lib/apksigner.jar"), false))) return sdk;
@@ -243,7 +246,8 @@ QString MakeAmazonWebViewJars(const QString& folder) {
   if (JdkFolder().isEmpty()) return QStringLiteral("no JDK: javac and jar are needed");
   if (!QDir().mkpath(folder)) return QStringLiteral("cannot make %1").arg(folder);
   QTemporaryDir scratch(folder + QStringLiteral("/.scratch-XXXXXX"));
-  if (!scratch.isValid()) return QStringLiteral("cannot make a work folder in %1: %2").arg(folder, scratch.errorString());
+  if (!scratch.isValid())
+    return QStringLiteral("cannot make a work folder in %1: %2").arg(folder, scratch.errorString());
   const QString jarTool = JdkTool(QStringLiteral("jar"));
 
   // The interface classes alone: the android.* stand-ins are read from
@@ -260,8 +264,9 @@ QString MakeAmazonWebViewJars(const QString& folder) {
   const QString factorySource =
       scratch.filePath(QStringLiteral("factory-src/com/amazon/android/webkit/android/StandInFactory.java"));
   QDir().mkpath(QFileInfo(factorySource).absolutePath());
-  if (!qb::WriteFileAtomic(factorySource, "package com.amazon.android.webkit.android;\n\n"
-                                          "public final class StandInFactory {}\n",
+  if (!qb::WriteFileAtomic(factorySource,
+                           "package com.amazon.android.webkit.android;\n\n"
+                           "public final class StandInFactory {}\n",
                            &error))
     return error;
   const QString factory = scratch.filePath(QStringLiteral("factory"));

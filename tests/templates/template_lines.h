@@ -17,7 +17,7 @@ inline QStringList TemplateLines(const QByteArray& bytes) {
 }
 
 inline const char* const kNavigationNames[] = {"icon_back", "icon_forward", "icon_home",
-                                                "icon_quit", "icon_reload",  "icon_stop"};
+                                               "icon_quit", "icon_reload",  "icon_stop"};
 struct Density {
   const char* name;
   int size;

@@ -68,8 +68,8 @@ class TestLoomwrightCoreTemplateTools : public QObject {
     QTest::addColumn<bool>("fullscreen");
     const QString android = QStringLiteral("/noads/MySuperActivity.java");
     const QString kindle = QStringLiteral("/noads/AmazonNoAds.java");
-    QTest::newRow("Android, defaults") << "Android" << android << 20 << 150 << 63 << 167 << 38 << false << false
-                                       << true << false;
+    QTest::newRow("Android, defaults") << "Android" << android << 20 << 150 << 63 << 167 << 38 << false << false << true
+                                       << false;
     QTest::newRow("Android, API 18, no menu, keep cache, fullscreen")
         << "Android" << android << 20 << 150 << 63 << 167 << 38 << true << true << false << true;
     QTest::newRow("Kindle, defaults") << "Kindle" << kindle << 21 << 167 << 80 << 190 << 0 << true << false << true
@@ -118,7 +118,8 @@ class TestLoomwrightCoreTemplateTools : public QObject {
     // Resources.
     QVERIFY(p.mkpath(QStringLiteral("res/layout")));
     QVERIFY(pak.ExtractEntry(QStringLiteral("/noads/main.xml"), p.filePath(QStringLiteral("res/layout/main.xml"))));
-    QVERIFY(pak.ExtractEntry(QStringLiteral("/res/layout/menu.xml"), p.filePath(QStringLiteral("res/layout/menu.xml"))));
+    QVERIFY(
+        pak.ExtractEntry(QStringLiteral("/res/layout/menu.xml"), p.filePath(QStringLiteral("res/layout/menu.xml"))));
     QStringList strings = lines(QStringLiteral("/res/values/strings.xml"));
     ReplaceLine(strings, 3, QStringLiteral("    <string name=\"app_name\">My Web App</string> "));
     ReplaceLine(strings, 4, QStringLiteral("    <string name=\"my_url\">file:///android_asset/index.html</string>"));
@@ -152,8 +153,9 @@ class TestLoomwrightCoreTemplateTools : public QObject {
     ReplaceLine(source, finishLine, QString(16, QLatin1Char(' ')) + project + QStringLiteral(".this.finish(); "));
     if (pluginLine && apiOver18) ReplaceLine(source, pluginLine, QStringLiteral("//No plugins support for API 18+"));
     if (hideMenu) ReplaceLine(source, menuLine, QStringLiteral("//No menu"));
-    ReplaceLine(source, cacheLine, clearCache ? QStringLiteral("    webView.clearCache(true);")
-                                              : QStringLiteral("    webView.clearCache(false);"));
+    ReplaceLine(source, cacheLine,
+                clearCache ? QStringLiteral("    webView.clearCache(true);")
+                           : QStringLiteral("    webView.clearCache(false);"));
     QCOMPARE(source.size(), templateLines);
     const QString javaFile = p.filePath(QStringLiteral("src/com/example/app/%1.java").arg(project));
     QVERIFY(WriteText(javaFile, source));

@@ -35,8 +35,10 @@ class TestLoomwrightCoreTemplates : public QObject {
   void entriesTheWizardsExtract_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("activity");
-    QTest::newRow("Android") << "Android" << "/noads/MySuperActivity.java";
-    QTest::newRow("Kindle") << "Kindle" << "/noads/AmazonNoAds.java";
+    QTest::newRow("Android") << "Android"
+                             << "/noads/MySuperActivity.java";
+    QTest::newRow("Kindle") << "Kindle"
+                            << "/noads/AmazonNoAds.java";
   }
   void entriesTheWizardsExtract() {
     QFETCH(QString, kind);
@@ -66,7 +68,7 @@ class TestLoomwrightCoreTemplates : public QObject {
     }
     // The other wizard's activity is not in this archive.
     QVERIFY(!pak.HasEntry(activity.contains(QLatin1String("Amazon")) ? QStringLiteral("/noads/MySuperActivity.java")
-                                                                      : QStringLiteral("/noads/AmazonNoAds.java")));
+                                                                     : QStringLiteral("/noads/AmazonNoAds.java")));
   }
 
   // Each line the generator replaces, with the statement that must be there.
@@ -100,8 +102,7 @@ class TestLoomwrightCoreTemplates : public QObject {
       const QByteArray k = kind.toLatin1();
       QTest::newRow(k + " manifest package") << kind << manifest << 3 << "^      package=\"[a-z.]+\"$";
       QTest::newRow(k + " manifest version code") << kind << manifest << 4 << "^      android:versionCode=\"\\d+\"$";
-      QTest::newRow(k + " manifest version name")
-          << kind << manifest << 5 << "^      android:versionName=\"[^\"]+\">$";
+      QTest::newRow(k + " manifest version name") << kind << manifest << 5 << "^      android:versionName=\"[^\"]+\">$";
       QTest::newRow(k + " manifest theme")
           << kind << manifest << 12 << "^\tandroid:theme=\"@android:style/Theme\\.NoTitleBar(\\.Fullscreen)?\"> $";
       QTest::newRow(k + " manifest activity") << kind << manifest << 13 << "^         <activity android:name=\"\\w+\"$";
@@ -172,8 +173,7 @@ class TestLoomwrightCoreTemplates : public QObject {
 
     const QString archive = base.filePath(QStringLiteral("out.core"));
     QString output;
-    QCOMPARE(RunPakpack({archive, base.filePath(QStringLiteral("one")), base.filePath(QStringLiteral("two"))},
-                        &output),
+    QCOMPARE(RunPakpack({archive, base.filePath(QStringLiteral("one")), base.filePath(QStringLiteral("two"))}, &output),
              0);
     TPakArchive pak;
     QString error;

@@ -85,13 +85,13 @@ FirefoxManifestFields SomeFirefoxApp() {
   return f;
 }
 
-const QStringList kFirefoxArgs = {"firefox",   "--out",         "OUT",      "--name",           "Space Run",
-                                  "--description", "A tiny game", "--developer", "Jane Doe",
-                                  "--developer-url", "http://example.org"};
+const QStringList kFirefoxArgs = {"firefox",           "--out",       "OUT",         "--name",   "Space Run",
+                                  "--description",     "A tiny game", "--developer", "Jane Doe", "--developer-url",
+                                  "http://example.org"};
 
 // A Chrome app the checks let through: a name and a web address.
-const QStringList kChromeArgs = {"chrome", "--out", "OUT", "--name", "Space Run", "--location",
-                                 "https://www.example.org/"};
+const QStringList kChromeArgs = {
+    "chrome", "--out", "OUT", "--name", "Space Run", "--location", "https://www.example.org/"};
 
 }  // namespace
 
@@ -164,8 +164,15 @@ void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite_data() {
     f.useStorage = true;
     f.storageReason = "saved games";
     QStringList args = kFirefoxArgs;
-    args << "--name=Space \"Run\"" << "--launch-path" << "/game/" << "--orientation=portrait" << "--no-fullscreen"
-         << "--offline-cache" << "--geolocation=maps" << "--storage=saved games" << "--icon" << picture("blue.png");
+    args << "--name=Space \"Run\""
+         << "--launch-path"
+         << "/game/"
+         << "--orientation=portrait"
+         << "--no-fullscreen"
+         << "--offline-cache"
+         << "--geolocation=maps"
+         << "--storage=saved games"
+         << "--icon" << picture("blue.png");
     args.remove(3, 2);  // the plain --name
     QTest::newRow("firefox, every option") << args << Writer([=](const QString& folder, QString* error) {
       return WriteFirefoxApp(f, MakeFirefoxIcons(blue), folder, qb::HostFlavour(), error);
@@ -192,8 +199,8 @@ void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite_data() {
     f.description = "A tiny game";
     f.location = "http://www.example.org/play";
     QTest::newRow("chrome, web address")
-        << QStringList{"chrome", "--out=OUT", "--name", "Space Run", "--description=A tiny game", "--location",
-                       "www.example.org/play"}
+        << QStringList{"chrome",     "--out=OUT",           "--name", "Space Run", "--description=A tiny game",
+                       "--location", "www.example.org/play"}
         << Writer([=](const QString& folder, QString* error) {
              return WriteChromeApp(f, MakeChromeIcons(defaultPicture), folder, error);
            })
@@ -208,8 +215,9 @@ void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite_data() {
     f.supportUrl = "http://example.org/help";
     f.offline = true;
     QTest::newRow("chrome, local, offline")
-        << QStringList{"chrome", "--local", "--offline", "--support-url", "http://example.org/help", "--icon",
-                       picture("blue.png"), "--out", "OUT", "--name", "Space Run"}
+        << QStringList{"chrome",   "--local",           "--offline", "--support-url", "http://example.org/help",
+                       "--icon",   picture("blue.png"), "--out",     "OUT",           "--name",
+                       "Space Run"}
         << Writer([=](const QString& folder, QString* error) {
              return WriteChromeApp(f, MakeChromeIcons(blue), folder, error);
            })
@@ -240,8 +248,8 @@ void TestLoomwrightCliManifestCommand::writesWhatTheWindowsWrite_data() {
     f.purchases = true;
     f.authentication = true;
     QTest::newRow("amazon, purchases and authentication")
-        << QStringList{"amazon", "--authentication", "--out", "OUT", "--key=" + f.verificationKey, "--author",
-                       "Jane Doe", "--launch-path", "start.html", "--purchases"}
+        << QStringList{"amazon",   "--authentication", "--out",         "OUT",        "--key=" + f.verificationKey,
+                       "--author", "Jane Doe",         "--launch-path", "start.html", "--purchases"}
         << Writer([=](const QString& folder, QString* error) { return WriteAmazonApp(f, folder, error); })
         << QStringList{"web-app-manifest.json"};
   }
@@ -300,29 +308,27 @@ void TestLoomwrightCliManifestCommand::badInputWritesNothing_data() {
   const QString help = "Loomwright manifest --help lists the options.";
   QTest::newRow("no kind") << QStringList{}
                            << QStringList{"Which manifest? Give one of: firefox, chrome, amazon, pwa.", help} << false;
-  QTest::newRow("unknown kind") << QStringList{"safari", "--out", "OUT"}
-                                << QStringList{"Unknown manifest \"safari\"; give one of: firefox, chrome, amazon, pwa.",
-                                               help}
-                                << false;
+  QTest::newRow("unknown kind")
+      << QStringList{"safari", "--out", "OUT"}
+      << QStringList{"Unknown manifest \"safari\"; give one of: firefox, chrome, amazon, pwa.", help} << false;
 
   // Every problem of the arguments together.
-  QTest::newRow("option problems")
-      << QStringList{"chrome", "--out", "OUT", "--colour=red", "extra", "--offline=yes", "--name", "a", "--name", "b",
-                     "--icon"}
-      << QStringList{"Unknown option --colour for chrome.", "Unexpected argument \"extra\".",
-                     "Option --offline takes no value.", "Option --name is given more than once.",
-                     "Option --icon needs a value <picture>."} +
-             Lines(ChromeFieldProblems({"a", "", "", false, "", false}))
-      << false;
+  QTest::newRow("option problems") << QStringList{"chrome",        "--out",  "OUT", "--colour=red", "extra",
+                                                  "--offline=yes", "--name", "a",   "--name",       "b",
+                                                  "--icon"}
+                                   << QStringList{"Unknown option --colour for chrome.",
+                                                  "Unexpected argument \"extra\".", "Option --offline takes no value.",
+                                                  "Option --name is given more than once.",
+                                                  "Option --icon needs a value <picture>."} +
+                                          Lines(ChromeFieldProblems({"a", "", "", false, "", false}))
+                                   << false;
   QTest::newRow("an option is not a value")
       << QStringList{"amazon", "--out", "OUT", "--author", "Jane", "--key", "--launch-path", "x"}
-      << QStringList{"Option --key needs a value <key>."} + Lines(AmazonFieldProblems({"", "x", "Jane"}))
+      << QStringList{"Option --key needs a value <key>."} + Lines(AmazonFieldProblems({"", "x", "Jane"})) << false;
+  QTest::newRow("an option for another kind")
+      << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A", "--icon", picture("blue.png")}
+      << QStringList{"Unknown option --icon for amazon.", "Unexpected argument \"" + picture("blue.png") + "\"."}
       << false;
-  QTest::newRow("an option for another kind") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
-                                                             "--icon", picture("blue.png")}
-                                              << QStringList{"Unknown option --icon for amazon.",
-                                                             "Unexpected argument \"" + picture("blue.png") + "\"."}
-                                              << false;
 
   QTest::newRow("no folder") << QStringList{"amazon", "--key", "k", "--author", "A"}
                              << QStringList{"The folder to write into is missing: give it with --out <folder>."}
@@ -342,8 +348,14 @@ void TestLoomwrightCliManifestCommand::badInputWritesNothing_data() {
     FirefoxManifestFields f = SomeFirefoxApp();
     f.appName = f.description = "";
     f.launchPath = " ";
-    QTest::newRow("firefox fields") << QStringList{"firefox", "--out", "OUT", "--launch-path= ", "--developer",
-                                                   "Jane Doe", "--developer-url", "http://example.org"}
+    QTest::newRow("firefox fields") << QStringList{"firefox",
+                                                   "--out",
+                                                   "OUT",
+                                                   "--launch-path= ",
+                                                   "--developer",
+                                                   "Jane Doe",
+                                                   "--developer-url",
+                                                   "http://example.org"}
                                     << Lines(FirefoxMessages(f)) << false;
   }
   {
@@ -353,16 +365,27 @@ void TestLoomwrightCliManifestCommand::badInputWritesNothing_data() {
     f.developerUrl = "";
     f.useGeolocation = f.useStorage = true;
     f.storageReason = "saves";
-    QStringList args = kFirefoxArgs.mid(0, 9) << "--geolocation" << "--storage=saves" << "--orientation" << "up";
+    QStringList args = kFirefoxArgs.mid(0, 9) << "--geolocation"
+                                              << "--storage=saves"
+                                              << "--orientation"
+                                              << "up";
     QTest::newRow("firefox address, reason, orientation")
         << args << QStringList{"Unknown orientation \"up\": both, landscape or portrait."} + Lines(FirefoxMessages(f))
         << false;
   }
   // The Chrome window's checks: a name, web addresses that are web pages.
-  QTest::newRow("chrome fields")
-      << QStringList{"chrome", "--out", "OUT", "--name", " ", "--location", "javascript:alert(1)", "--support-url",
-                     "javascript:alert(2)"}
-      << Lines(ChromeFieldProblems({" ", "", "javascript:alert(2)", false, "javascript:alert(1)", false})) << false;
+  QTest::newRow("chrome fields") << QStringList{"chrome",
+                                                "--out",
+                                                "OUT",
+                                                "--name",
+                                                " ",
+                                                "--location",
+                                                "javascript:alert(1)",
+                                                "--support-url",
+                                                "javascript:alert(2)"}
+                                 << Lines(ChromeFieldProblems(
+                                        {" ", "", "javascript:alert(2)", false, "javascript:alert(1)", false}))
+                                 << false;
   QTest::newRow("chrome, no location") << QStringList{"chrome", "--out", "OUT", "--name", "Run"}
                                        << Lines(ChromeFieldProblems({"Run", "", "", false, "", false})) << false;
   {
@@ -388,8 +411,7 @@ void TestLoomwrightCliManifestCommand::badInputWritesNothing_data() {
       << kChromeArgs + QStringList{"--icon", picture("broken.png")} << Lines({unreadable}) << false;
   const QString giveIcon = "Give the icon picture with --icon <picture>.";
   QTest::newRow("firefox, no default picture") << kFirefoxArgs << Lines({FirefoxNoIconMessage(), giveIcon}) << true;
-  QTest::newRow("chrome, no default picture")
-      << kChromeArgs << Lines({ChromeNoIconMessage(), giveIcon}) << true;
+  QTest::newRow("chrome, no default picture") << kChromeArgs << Lines({ChromeNoIconMessage(), giveIcon}) << true;
 }
 
 void TestLoomwrightCliManifestCommand::badInputWritesNothing() {
@@ -456,10 +478,34 @@ void TestLoomwrightCliManifestCommand::pwaWritesWhatTheWindowWrites() {
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<head></head>");
   }
-  const Result r = Run({"pwa", "--out", "OUT", "--name", "Space Run", "--short-name", "Space", "--description",
-                        "A tiny game", "--display", "fullscreen", "--orientation", "landscape", "--theme-color",
-                        "#112233", "--background-color", "#445566", "--lang", "en", "--id", "space", "--scope",
-                        "./", "--start-page", "index.html", "--icon", picture("blue.png"), "--service-worker"},
+  const Result r = Run({"pwa",
+                        "--out",
+                        "OUT",
+                        "--name",
+                        "Space Run",
+                        "--short-name",
+                        "Space",
+                        "--description",
+                        "A tiny game",
+                        "--display",
+                        "fullscreen",
+                        "--orientation",
+                        "landscape",
+                        "--theme-color",
+                        "#112233",
+                        "--background-color",
+                        "#445566",
+                        "--lang",
+                        "en",
+                        "--id",
+                        "space",
+                        "--scope",
+                        "./",
+                        "--start-page",
+                        "index.html",
+                        "--icon",
+                        picture("blue.png"),
+                        "--service-worker"},
                        out.path());
   QCOMPARE(r.code, int(qb::cli::Success));
   PwaManifestFields f;
@@ -531,8 +577,8 @@ void TestLoomwrightCliManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
   QVERIFY(page.open(QIODevice::WriteOnly));
   page.write("<body>no head</body>");
   page.close();
-  const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
-                            "--service-worker"};
+  const QStringList args = {
+      "pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"), "--service-worker"};
   Result r = Run(args, out.path());
   QCOMPARE(r.code, int(qb::cli::Success));
   const qsizetype note = r.out.indexOf("Add these lines to the <head> of index.html:");
@@ -567,32 +613,32 @@ void TestLoomwrightCliManifestCommand::pwaPrintsOrInsertsTheStartPageLines() {
 void TestLoomwrightCliManifestCommand::oldFieldKindsRefused_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QString>("given");
-  QTest::newRow("chrome local script") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
-                                                      "--location", "javascript:alert(1)"}
+  QTest::newRow("chrome local script") << QStringList{"chrome", "--out",   "OUT",        "--name",
+                                                      "X",      "--local", "--location", "javascript:alert(1)"}
                                        << "javascript:alert(1)";
-  QTest::newRow("chrome local outside") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
-                                                       "--location", "../../etc/passwd"}
+  QTest::newRow("chrome local outside") << QStringList{"chrome", "--out",   "OUT",        "--name",
+                                                       "X",      "--local", "--location", "../../etc/passwd"}
                                         << "../../etc/passwd";
   const QStringList firefox = kFirefoxArgs.mid(0, kFirefoxArgs.size() - 2);  // without its --developer-url
   QTest::newRow("firefox developer script")
       << firefox + QStringList{"--developer-url", "javascript:alert(1)//http://"} << "javascript:alert(1)//http://";
   QTest::newRow("firefox developer ftp") << firefox + QStringList{"--developer-url", "ftp://x/"} << "ftp://x/";
-  QTest::newRow("amazon launch script") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
-                                                       "--launch-path", "javascript:alert(1)"}
-                                        << "javascript:alert(1)";
-  QTest::newRow("amazon launch outside") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
-                                                        "--launch-path", "../../.."}
+  QTest::newRow("amazon launch script")
+      << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A", "--launch-path", "javascript:alert(1)"}
+      << "javascript:alert(1)";
+  QTest::newRow("amazon launch outside") << QStringList{"amazon",   "--out", "OUT",           "--key",   "k",
+                                                        "--author", "A",     "--launch-path", "../../.."}
                                          << "../../..";
   // Paths inside the app's folder: never absolute, never empty.
-  QTest::newRow("chrome local absolute") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
-                                                        "--location", "/etc/passwd"}
+  QTest::newRow("chrome local absolute") << QStringList{"chrome", "--out",   "OUT",        "--name",
+                                                        "X",      "--local", "--location", "/etc/passwd"}
                                          << "/etc/passwd";
-  QTest::newRow("chrome local empty") << QStringList{"chrome", "--out", "OUT", "--name", "X", "--local",
-                                                     "--location", ""}
+  QTest::newRow("chrome local empty") << QStringList{"chrome", "--out",   "OUT",        "--name",
+                                                     "X",      "--local", "--location", ""}
                                       << "";
-  QTest::newRow("amazon launch absolute") << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A",
-                                                         "--launch-path", "/etc/passwd"}
-                                          << "/etc/passwd";
+  QTest::newRow("amazon launch absolute")
+      << QStringList{"amazon", "--out", "OUT", "--key", "k", "--author", "A", "--launch-path", "/etc/passwd"}
+      << "/etc/passwd";
 }
 
 void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
@@ -606,8 +652,8 @@ void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
   QVERIFY(hidden.open(QIODevice::WriteOnly));
   hidden.write("SECRET=1");
   hidden.close();
-  const QStringList args = {"pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"),
-                            "--service-worker"};
+  const QStringList args = {
+      "pwa", "--out", "OUT", "--name", "Space Run", "--icon", picture("blue.png"), "--service-worker"};
   Result r = Run(args, out.path());
   QCOMPARE(r.code, int(qb::cli::BadInput));
   QVERIFY2(r.err.join('\n').contains("holds a sw.js that Loomwright did not write, so nothing was written"),
@@ -635,7 +681,8 @@ void TestLoomwrightCliManifestCommand::pwaKeepsTheUsersWorker() {
   QDir::setCurrent(before);
   QCOMPARE(colon.code, int(qb::cli::Success));
   QVERIFY(QFileInfo::exists(parent.path() + "/:app/manifest.webmanifest"));
-  QVERIFY2(r.out.join('\n').contains(QRegularExpression("The service worker keeps 4 files for offline use, .* bytes\\)\\.")),
+  QVERIFY2(r.out.join('\n').contains(
+               QRegularExpression("The service worker keeps 4 files for offline use, .* bytes\\)\\.")),
            qPrintable(r.out.join('\n')));
 }
 

@@ -208,14 +208,13 @@ void TestLoomwrightCoreManifests::firefoxAwkwardTextsStayValidJson() {
 }
 
 void TestLoomwrightCoreManifests::firefoxChecks_data() {
-  QTest::addColumn<QStringList>("set");  // field=value changes to the valid fields
+  QTest::addColumn<QStringList>("set");      // field=value changes to the valid fields
   QTest::addColumn<QList<int>>("expected");  // expected message numbers (1..7)
   QTest::addColumn<bool>("permissionsPage");
   QTest::newRow("valid") << QStringList{} << QList<int>{} << false;
   QTest::newRow("name and description empty") << QStringList{"name=", "desc=  "} << QList<int>{1, 2} << false;
-  QTest::newRow("everything blank")
-      << QStringList{"name=", "desc=", "link= \t", "dev=", "url=", "geo=1", "sd=1"} << QList<int>{1, 2, 3, 4, 5, 6, 7}
-      << true;
+  QTest::newRow("everything blank") << QStringList{"name=", "desc=", "link= \t", "dev=", "url=", "geo=1", "sd=1"}
+                                    << QList<int>{1, 2, 3, 4, 5, 6, 7} << true;
   QTest::newRow("url without scheme") << QStringList{"url=www.example.org"} << QList<int>{5} << false;
   QTest::newRow("initial url passes") << QStringList{"url=http://www."} << QList<int>{} << false;
   QTest::newRow("geolocation without reason") << QStringList{"geo=1"} << QList<int>{6} << true;
@@ -270,13 +269,13 @@ void TestLoomwrightCoreManifests::launchPathStaysInsideTheApp_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<bool>("inside");
   for (const char* inside : {"index.html", "/", "/game/", "game/start.html?mode=app#top", "./index.html",
-                             "a/../index.html", "a/b/../../index.html", "index.html?next=http://x.org/",
-                             "/a:b.html", "dir/..%2Findex.html", "caf\u00e9/index.html"})
+                             "a/../index.html", "a/b/../../index.html", "index.html?next=http://x.org/", "/a:b.html",
+                             "dir/..%2Findex.html", "caf\u00e9/index.html"})
     QTest::addRow("inside: %s", inside) << QString::fromUtf8(inside) << true;
-  for (const char* outside : {"../index.html", "../../..", "/../x", "a/../../x", "%2e%2e/x", ".%2E/x", "..\\..\\x",
-                              "javascript:alert(1)", " javascript:alert(1)", "java\tscript:alert(1)", "JAVASCRIPT:x",
-                              "http://evil.example/", "https:evil", "//evil.example/x", "\\\\evil.example\\x",
-                              "C:\\game\\index.html", "data:text/html,hi"})
+  for (const char* outside :
+       {"../index.html", "../../..", "/../x", "a/../../x", "%2e%2e/x", ".%2E/x", "..\\..\\x", "javascript:alert(1)",
+        " javascript:alert(1)", "java\tscript:alert(1)", "JAVASCRIPT:x", "http://evil.example/", "https:evil",
+        "//evil.example/x", "\\\\evil.example\\x", "C:\\game\\index.html", "data:text/html,hi"})
     QTest::addRow("outside: %s", outside) << QString::fromUtf8(outside) << false;
 }
 
@@ -290,7 +289,8 @@ void TestLoomwrightCoreManifests::launchPathStaysInsideTheApp() {
   const auto problems = FirefoxFieldProblems(f);
   QCOMPARE(problems.size(), inside ? 0 : 1);
   if (!inside) {
-    QVERIFY(problems[0].message.startsWith(QStringLiteral("The launch path \"") + path + QStringLiteral("\" leads outside")));
+    QVERIFY(problems[0].message.startsWith(QStringLiteral("The launch path \"") + path +
+                                           QStringLiteral("\" leads outside")));
     QVERIFY(!problems[0].permissionsPage);
   }
 }
@@ -303,11 +303,12 @@ void TestLoomwrightCoreManifests::chromeGolden_data() {
   QTest::addColumn<QString>("description");
   QTest::addColumn<QString>("golden");
   QTest::addColumn<int>("lineCount");
-  QTest::newRow("online, support address, offline")
-      << false << "http://www.example.org/play/" << " http://www.example.org/help " << true << "A tiny game"
-      << "chrome_online_full.json" << 20;
-  QTest::newRow("local, blank support address") << true << "game.html" << "   " << false << "" << "chrome_local_minimal.json"
-                                                << 18;
+  QTest::newRow("online, support address, offline") << false << "http://www.example.org/play/"
+                                                    << " http://www.example.org/help " << true << "A tiny game"
+                                                    << "chrome_online_full.json" << 20;
+  QTest::newRow("local, blank support address") << true << "game.html"
+                                                << "   " << false << ""
+                                                << "chrome_local_minimal.json" << 18;
 }
 
 void TestLoomwrightCoreManifests::chromeGolden() {
@@ -370,39 +371,62 @@ void TestLoomwrightCoreManifests::chromeChecks_data() {
   QTest::addColumn<QString>("support");
   QTest::addColumn<QStringList>("problems");  // name, location, support
   const QStringList none;
-  QTest::newRow("web address") << "Run" << false << "https://www.example.org/play" << "" << none;
-  QTest::newRow("bare host, completed") << "Run" << false << "www.example.org/play" << "" << none;
-  QTest::newRow("host and port") << "Run" << false << "http://localhost:8080/x" << "  " << none;
-  QTest::newRow("support with blanks around") << "Run" << false << "http://x.org" << " http://x.org/help " << none;
-  QTest::newRow("local file") << "Run" << true << "index.html" << "" << none;
-  QTest::newRow("local, empty name") << " \t" << true << "index.html" << "" << QStringList{"name"};
-  QTest::newRow("empty location") << "Run" << false << "" << "" << QStringList{"location"};
-  QTest::newRow("scheme alone") << "Run" << false << "http://" << "" << QStringList{"location"};
-  QTest::newRow("script") << "Run" << false << "javascript:alert(1)" << "" << QStringList{"location"};
-  QTest::newRow("other scheme") << "Run" << false << "ftp://example.org/" << "" << QStringList{"location"};
-  QTest::newRow("scheme inside") << "Run" << false << "see ftp://x" << "" << QStringList{"location"};
-  QTest::newRow("blank inside") << "Run" << false << "http://exa mple.org/" << "" << QStringList{"location"};
-  QTest::newRow("no host") << "Run" << false << "http:/example.org" << "" << QStringList{"location"};
-  QTest::newRow("mail address") << "Run" << false << "mailto:me@example.org" << "" << QStringList{"location"};
-  QTest::newRow("host and port, completed") << "Run" << false << "example.org:8080/play" << "" << none;
-  QTest::newRow("support script") << "Run" << false << "http://x.org" << "javascript:alert(1)"
-                                  << QStringList{"support"};
-  QTest::newRow("support without scheme") << "Run" << true << "index.html" << "www.example.org/help"
-                                          << QStringList{"support"};
-  QTest::newRow("everything") << "" << false << "javascript:alert(1)" << "file:///etc/passwd"
-                              << QStringList{"name", "location", "support"};
+  QTest::newRow("web address") << "Run" << false << "https://www.example.org/play"
+                               << "" << none;
+  QTest::newRow("bare host, completed") << "Run" << false << "www.example.org/play"
+                                        << "" << none;
+  QTest::newRow("host and port") << "Run" << false << "http://localhost:8080/x"
+                                 << "  " << none;
+  QTest::newRow("support with blanks around") << "Run" << false << "http://x.org"
+                                              << " http://x.org/help " << none;
+  QTest::newRow("local file") << "Run" << true << "index.html"
+                              << "" << none;
+  QTest::newRow("local, empty name") << " \t" << true << "index.html"
+                                     << "" << QStringList{"name"};
+  QTest::newRow("empty location") << "Run" << false << ""
+                                  << "" << QStringList{"location"};
+  QTest::newRow("scheme alone") << "Run" << false << "http://"
+                                << "" << QStringList{"location"};
+  QTest::newRow("script") << "Run" << false << "javascript:alert(1)"
+                          << "" << QStringList{"location"};
+  QTest::newRow("other scheme") << "Run" << false << "ftp://example.org/"
+                                << "" << QStringList{"location"};
+  QTest::newRow("scheme inside") << "Run" << false << "see ftp://x"
+                                 << "" << QStringList{"location"};
+  QTest::newRow("blank inside") << "Run" << false << "http://exa mple.org/"
+                                << "" << QStringList{"location"};
+  QTest::newRow("no host") << "Run" << false << "http:/example.org"
+                           << "" << QStringList{"location"};
+  QTest::newRow("mail address") << "Run" << false << "mailto:me@example.org"
+                                << "" << QStringList{"location"};
+  QTest::newRow("host and port, completed") << "Run" << false << "example.org:8080/play"
+                                            << "" << none;
+  QTest::newRow("support script") << "Run" << false << "http://x.org"
+                                  << "javascript:alert(1)" << QStringList{"support"};
+  QTest::newRow("support without scheme") << "Run" << true << "index.html"
+                                          << "www.example.org/help" << QStringList{"support"};
+  QTest::newRow("everything") << "" << false << "javascript:alert(1)"
+                              << "file:///etc/passwd" << QStringList{"name", "location", "support"};
   // A local file is a file inside the app's folder: not absolute, not empty.
-  QTest::newRow("local absolute") << "Run" << true << "/etc/passwd" << "" << QStringList{"local"};
-  QTest::newRow("local empty") << "Run" << true << "" << "" << QStringList{"local"};
-  QTest::newRow("local blank") << "Run" << true << " " << "" << QStringList{"local"};
-  QTest::newRow("local backslash root") << "Run" << true << "\\etc\\passwd" << "" << QStringList{"local"};
-  QTest::newRow("local in a folder") << "Run" << true << "game/start.html" << "" << none;
+  QTest::newRow("local absolute") << "Run" << true << "/etc/passwd"
+                                  << "" << QStringList{"local"};
+  QTest::newRow("local empty") << "Run" << true << ""
+                               << "" << QStringList{"local"};
+  QTest::newRow("local blank") << "Run" << true << " "
+                               << "" << QStringList{"local"};
+  QTest::newRow("local backslash root") << "Run" << true << "\\etc\\passwd"
+                                        << "" << QStringList{"local"};
+  QTest::newRow("local in a folder") << "Run" << true << "game/start.html"
+                                     << "" << none;
   // Hosts as the URL standard reads them.
-  QTest::newRow("host a number too large") << "Run" << false << "https://999999999999" << "" << QStringList{"location"};
-  QTest::newRow("host five numbers") << "Run" << false << "https://1.2.3.4.5" << "" << QStringList{"location"};
-  QTest::newRow("host bad punycode") << "Run" << false << "http://xn--a" << "" << QStringList{"location"};
-  QTest::newRow("support bad punycode") << "Run" << false << "http://x.org" << "http://xn--a/help"
-                                        << QStringList{"support"};
+  QTest::newRow("host a number too large") << "Run" << false << "https://999999999999"
+                                           << "" << QStringList{"location"};
+  QTest::newRow("host five numbers") << "Run" << false << "https://1.2.3.4.5"
+                                     << "" << QStringList{"location"};
+  QTest::newRow("host bad punycode") << "Run" << false << "http://xn--a"
+                                     << "" << QStringList{"location"};
+  QTest::newRow("support bad punycode") << "Run" << false << "http://x.org"
+                                        << "http://xn--a/help" << QStringList{"support"};
 }
 
 void TestLoomwrightCoreManifests::chromeChecks() {
@@ -412,13 +436,15 @@ void TestLoomwrightCoreManifests::chromeChecks() {
   QFETCH(QString, support);
   QFETCH(QStringList, problems);
   ChromeManifestFields f{name, QStringLiteral("A game"), support, local, location, false};
-  const QMap<QString, QString> messages = {
-      {"name", "The app name is empty."},
-      {"location", "The app's web address is not an http:// or https:// address with a host,\r"
-                   "like https://www.example.com/game/"},
-      {"support", "The support address is not an http:// or https:// address with a host,\r"
-                  "like https://www.example.com/help/"},
-      {"local", NotFileInsideAppMessage("The app's local file", location, "\"index.html\" or \"game/start.html\"")}};
+  const QMap<QString, QString> messages = {{"name", "The app name is empty."},
+                                           {"location",
+                                            "The app's web address is not an http:// or https:// address with a host,\r"
+                                            "like https://www.example.com/game/"},
+                                           {"support",
+                                            "The support address is not an http:// or https:// address with a host,\r"
+                                            "like https://www.example.com/help/"},
+                                           {"local", NotFileInsideAppMessage("The app's local file", location,
+                                                                             "\"index.html\" or \"game/start.html\"")}};
   QStringList expected;
   for (const QString& p : problems) expected << messages[p];
   QCOMPARE(ChromeFieldProblems(f), expected);
@@ -470,16 +496,16 @@ void TestLoomwrightCoreManifests::amazonGolden() {
 void TestLoomwrightCoreManifests::webAddressHosts_data() {
   QTest::addColumn<QString>("address");
   QTest::addColumn<bool>("valid");
-  for (const char* good : {"http://127.0.0.1/", "http://0x7f.1/", "http://2130706433/", "http://1.2.3/",
-                           "http://1.2.3.4./", "http://0.0.0.0/", "http://255.255.255.255/", "http://example.org/",
-                           "http://1.example.org/", "http://xn--bcher-kva.de/", "http://b\u00fccher.de/",
-                           "http://xn--zca.de/", "http://xn--80ak6aa92e.com/", "http://[::1]:8080/",
-                           "http://[::ffff:1.2.3.4]/", "http://localhost:8080/x", "https://www.example.com/game/"})
+  for (const char* good :
+       {"http://127.0.0.1/", "http://0x7f.1/", "http://2130706433/", "http://1.2.3/", "http://1.2.3.4./",
+        "http://0.0.0.0/", "http://255.255.255.255/", "http://example.org/", "http://1.example.org/",
+        "http://xn--bcher-kva.de/", "http://b\u00fccher.de/", "http://xn--zca.de/", "http://xn--80ak6aa92e.com/",
+        "http://[::1]:8080/", "http://[::ffff:1.2.3.4]/", "http://localhost:8080/x", "https://www.example.com/game/"})
     QTest::addRow("valid %s", good) << QString::fromUtf8(good) << true;
-  for (const char* bad : {"https://999999999999", "https://1.2.3.4.5", "http://xn--a", "http://256.1.1.1/",
-                          "http://1.2.3.256/", "http://4294967296/", "http://0x100000000/", "http://1.2.3.09/",
-                          "http://example.123/", "http://xn--/", "http://a.xn--a.org/", "http://xn--zca-/",
-                          "http://XN--A/", "http://xn--ab-/", "http://1.2.3.4.0/"})
+  for (const char* bad :
+       {"https://999999999999", "https://1.2.3.4.5", "http://xn--a", "http://256.1.1.1/", "http://1.2.3.256/",
+        "http://4294967296/", "http://0x100000000/", "http://1.2.3.09/", "http://example.123/", "http://xn--/",
+        "http://a.xn--a.org/", "http://xn--zca-/", "http://XN--A/", "http://xn--ab-/", "http://1.2.3.4.0/"})
     QTest::addRow("refused %s", bad) << QString::fromUtf8(bad) << false;
 }
 
@@ -512,14 +538,15 @@ void TestLoomwrightCoreManifests::amazonChecks() {
 void TestLoomwrightCoreManifests::cacheListsFilesThenFoldersByName() {
   QTemporaryDir tmp;
   const QString r = tmp.path() + QLatin1Char('/');
-  for (const char* p : {"index.html", "Zeta.txt", "alpha.css", "B.png", "a_b.js", "aB.js", ".htaccess", "js/app.js",
-                        "js/Lib/z.js", "js/lib2/y.js", "Assets/x.png", ".git/HEAD", "css/.hidden/k.css",
-                        "css/site.css"})
+  for (const char* p :
+       {"index.html", "Zeta.txt", "alpha.css", "B.png", "a_b.js", "aB.js", ".htaccess", "js/app.js", "js/Lib/z.js",
+        "js/lib2/y.js", "Assets/x.png", ".git/HEAD", "css/.hidden/k.css", "css/site.css"})
     Touch(r + QLatin1String(p));
   QDir().mkpath(r + QStringLiteral("empty"));
   const QStringList expected = {
-      ".htaccess", "aB.js", "alpha.css", "a_b.js", "B.png", "index.html", "Zeta.txt",  // files, upper-cased order
-      "Assets/x.png", "css/site.css", "js/app.js", "js/Lib/z.js", "js/lib2/y.js",      // then folders, depth first
+      ".htaccess",    "aB.js",        "alpha.css", "a_b.js",      "B.png",
+      "index.html",   "Zeta.txt",                                                  // files, upper-cased order
+      "Assets/x.png", "css/site.css", "js/app.js", "js/Lib/z.js", "js/lib2/y.js",  // then folders, depth first
   };
   QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Linux), expected);
   // A trailing separator on the folder changes nothing.
@@ -553,9 +580,9 @@ void TestLoomwrightCoreManifests::cacheSkipsLinkedFoldersAndLoops() {
   const QString r = tmp.path() + QLatin1Char('/');
   Touch(r + QStringLiteral("a/file.txt"));
   Touch(r + QStringLiteral("target.txt"));
-  QVERIFY(QFile::link(r + QStringLiteral("a"), r + QStringLiteral("a/loop")));        // folder loop
-  QVERIFY(QFile::link(r + QStringLiteral("target.txt"), r + QStringLiteral("b.txt"))); // link to a file: a file
-  QVERIFY(QFile::link(r + QStringLiteral("gone"), r + QStringLiteral("dangling")));   // broken link: nothing to serve
+  QVERIFY(QFile::link(r + QStringLiteral("a"), r + QStringLiteral("a/loop")));          // folder loop
+  QVERIFY(QFile::link(r + QStringLiteral("target.txt"), r + QStringLiteral("b.txt")));  // link to a file: a file
+  QVERIFY(QFile::link(r + QStringLiteral("gone"), r + QStringLiteral("dangling")));     // broken link: nothing to serve
   QCOMPARE(ListFolderFiles(tmp.path(), qb::Flavour::Linux), QStringList({"b.txt", "target.txt", "a/file.txt"}));
 }
 

@@ -45,8 +45,8 @@ PwaManifestFields SomeApp() {
 }
 
 QByteArray SwVersion(const QByteArray& sw) {
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("const VERSION = \"([0-9a-f]+)\";"))
-                                        .match(QString::fromUtf8(sw));
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("const VERSION = \"([0-9a-f]+)\";")).match(QString::fromUtf8(sw));
   return m.captured(1).toLatin1();
 }
 
@@ -86,50 +86,115 @@ void TestLoomwrightCorePwa::problems_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("problem");  // empty: accepted
-  QTest::newRow("good") << "name" << "Space Run" << "";
-  QTest::newRow("no name") << "name" << "  " << "The app name is empty.";
-  QTest::newRow("start in a folder") << "start" << "game/index.html" << "";
-  QTest::newRow("start with a query") << "start" << "index.html?from=app" << "";
-  QTest::newRow("start empty") << "start" << "" << "The start page is empty";
-  QTest::newRow("start script") << "start" << "javascript:alert(1)" << "is not a path inside the app";
-  QTest::newRow("start climbs") << "start" << "../index.html" << "is not a path inside the app";
-  QTest::newRow("start dotdot inside") << "start" << "a/../index.html" << "is not a path inside the app";
-  QTest::newRow("start encoded dotdot") << "start" << "%2e%2e/index.html" << "is not a path inside the app";
-  QTest::newRow("start address") << "start" << "https://example.org/" << "is not a path inside the app";
-  QTest::newRow("start other host") << "start" << "//example.org/index.html" << "is not a path inside the app";
-  QTest::newRow("start origin root") << "start" << "/index.html" << "is not a path inside the app";
-  QTest::newRow("scope folder") << "scope" << "./" << "";
-  QTest::newRow("scope climbs") << "scope" << "../" << "is not a path inside the app";
-  QTest::newRow("scope misses start") << "scope" << "game/" << "is not inside the scope";
-  QTest::newRow("display fullscreen") << "display" << "fullscreen" << "";
-  QTest::newRow("display unknown") << "display" << "window" << "Unknown display \"window\"";
-  QTest::newRow("orientation unknown") << "orientation" << "upside" << "Unknown orientation \"upside\"";
+  QTest::newRow("good") << "name"
+                        << "Space Run"
+                        << "";
+  QTest::newRow("no name") << "name"
+                           << "  "
+                           << "The app name is empty.";
+  QTest::newRow("start in a folder") << "start"
+                                     << "game/index.html"
+                                     << "";
+  QTest::newRow("start with a query") << "start"
+                                      << "index.html?from=app"
+                                      << "";
+  QTest::newRow("start empty") << "start"
+                               << ""
+                               << "The start page is empty";
+  QTest::newRow("start script") << "start"
+                                << "javascript:alert(1)"
+                                << "is not a path inside the app";
+  QTest::newRow("start climbs") << "start"
+                                << "../index.html"
+                                << "is not a path inside the app";
+  QTest::newRow("start dotdot inside") << "start"
+                                       << "a/../index.html"
+                                       << "is not a path inside the app";
+  QTest::newRow("start encoded dotdot") << "start"
+                                        << "%2e%2e/index.html"
+                                        << "is not a path inside the app";
+  QTest::newRow("start address") << "start"
+                                 << "https://example.org/"
+                                 << "is not a path inside the app";
+  QTest::newRow("start other host") << "start"
+                                    << "//example.org/index.html"
+                                    << "is not a path inside the app";
+  QTest::newRow("start origin root") << "start"
+                                     << "/index.html"
+                                     << "is not a path inside the app";
+  QTest::newRow("scope folder") << "scope"
+                                << "./"
+                                << "";
+  QTest::newRow("scope climbs") << "scope"
+                                << "../"
+                                << "is not a path inside the app";
+  QTest::newRow("scope misses start") << "scope"
+                                      << "game/"
+                                      << "is not inside the scope";
+  QTest::newRow("display fullscreen") << "display"
+                                      << "fullscreen"
+                                      << "";
+  QTest::newRow("display unknown") << "display"
+                                   << "window"
+                                   << "Unknown display \"window\"";
+  QTest::newRow("orientation unknown") << "orientation"
+                                       << "upside"
+                                       << "Unknown orientation \"upside\"";
   // Every lock type of the screen orientation API.
-  for (const char* o : {"natural", "portrait-primary", "portrait-secondary", "landscape-primary", "landscape-secondary"})
+  for (const char* o :
+       {"natural", "portrait-primary", "portrait-secondary", "landscape-primary", "landscape-secondary"})
     QTest::newRow(o) << "orientation" << o << "";
-  QTest::newRow("orientation half") << "orientation" << "portrait-" << "Unknown orientation";
+  QTest::newRow("orientation half") << "orientation"
+                                    << "portrait-"
+                                    << "Unknown orientation";
   // CSS colours as browsers take them; only what they report is refused.
-  for (const char* c : {"#fff", "#FFF", "#ff000080", "#f008", "red", "RebeccaPurple", "transparent", "rgb(1,2,3)",
-                        "rgba(1, 2, 3, 0.5)", "rgb(1 2 3 / 50%)", "rgb(10%, 20%, 30%)", "hsl(120, 50%, 50%)",
-                        "hsl(120deg 50% 50%)", "hwb(120 10% 10%)", "lab(50% 40 59.5)", "oklch(0.7 0.1 200)",
-                        "color(srgb 1 0 0)", "  #a0b1c2  "})
+  for (const char* c :
+       {"#fff", "#FFF", "#ff000080", "#f008", "red", "RebeccaPurple", "transparent", "rgb(1,2,3)", "rgba(1, 2, 3, 0.5)",
+        "rgb(1 2 3 / 50%)", "rgb(10%, 20%, 30%)", "hsl(120, 50%, 50%)", "hsl(120deg 50% 50%)", "hwb(120 10% 10%)",
+        "lab(50% 40 59.5)", "oklch(0.7 0.1 200)", "color(srgb 1 0 0)", "  #a0b1c2  "})
     QTest::newRow(c) << "theme" << c << "";
-  for (const char* c : {"#ff", "#fffff", "#ggg", "rgb(1,2)", "rgb(1, 2 3)", "rgb(1%, 2, 3)", "rgb(1 2 3 / )",
-                        "blurple", "hsl(120, 50, 50)", "color(cmyk 1 0 0)", "rgb(1,2,3", "url(x)"})
+  for (const char* c : {"#ff", "#fffff", "#ggg", "rgb(1,2)", "rgb(1, 2 3)", "rgb(1%, 2, 3)", "rgb(1 2 3 / )", "blurple",
+                        "hsl(120, 50, 50)", "color(cmyk 1 0 0)", "rgb(1,2,3", "url(x)"})
     QTest::newRow(qPrintable(QStringLiteral("refused %1").arg(c))) << "theme" << c << "is not a CSS colour";
-  QTest::newRow("background named") << "background" << "red" << "";
-  QTest::newRow("background bad") << "background" << "nocolour" << "The background colour \"nocolour\"";
-  QTest::newRow("background upper") << "background" << "#A0B1C2" << "";
-  QTest::newRow("lang") << "lang" << "pt-BR" << "";
-  QTest::newRow("lang bad") << "lang" << "english!" << "The language \"english!\"";
-  QTest::newRow("id") << "id" << "space-run" << "";
-  QTest::newRow("id from the root") << "id" << "/app/game/index.html" << "";
-  QTest::newRow("id root") << "id" << "/" << "";
-  QTest::newRow("id address") << "id" << "https://evil.example/" << "The app id";
-  QTest::newRow("id other host") << "id" << "//evil.example/x" << "The app id";
-  QTest::newRow("id climbs") << "id" << "../x" << "The app id";
-  QTest::newRow("scope from the root") << "scope" << "/app/" << "";
-  QTest::newRow("scope from the root, no folder") << "scope" << "/app" << "is not a folder's path from the site's root";
+  QTest::newRow("background named") << "background"
+                                    << "red"
+                                    << "";
+  QTest::newRow("background bad") << "background"
+                                  << "nocolour"
+                                  << "The background colour \"nocolour\"";
+  QTest::newRow("background upper") << "background"
+                                    << "#A0B1C2"
+                                    << "";
+  QTest::newRow("lang") << "lang"
+                        << "pt-BR"
+                        << "";
+  QTest::newRow("lang bad") << "lang"
+                            << "english!"
+                            << "The language \"english!\"";
+  QTest::newRow("id") << "id"
+                      << "space-run"
+                      << "";
+  QTest::newRow("id from the root") << "id"
+                                    << "/app/game/index.html"
+                                    << "";
+  QTest::newRow("id root") << "id"
+                           << "/"
+                           << "";
+  QTest::newRow("id address") << "id"
+                              << "https://evil.example/"
+                              << "The app id";
+  QTest::newRow("id other host") << "id"
+                                 << "//evil.example/x"
+                                 << "The app id";
+  QTest::newRow("id climbs") << "id"
+                             << "../x"
+                             << "The app id";
+  QTest::newRow("scope from the root") << "scope"
+                                       << "/app/"
+                                       << "";
+  QTest::newRow("scope from the root, no folder") << "scope"
+                                                  << "/app"
+                                                  << "is not a folder's path from the site's root";
 }
 
 void TestLoomwrightCorePwa::problems() {
@@ -173,7 +238,8 @@ void TestLoomwrightCorePwa::warnings() {
   // Not square is refused, and under Chromium's 144 pixels.
   QVERIFY(!qbtest::RefusalOf([&](QString* error) { return CheckPwaIconPicture(QSize(200, 100), error); }).isEmpty());
   for (const int side : {1, 48, 143}) {
-    const QString refusal = qbtest::RefusalOf([&](QString* error) { return CheckPwaIconPicture(QSize(side, side), error); });
+    const QString refusal =
+        qbtest::RefusalOf([&](QString* error) { return CheckPwaIconPicture(QSize(side, side), error); });
     QVERIFY2(refusal.contains(QStringLiteral("%1x%1 pixels").arg(side)) && refusal.contains("144x144"),
              qPrintable(refusal));
   }
@@ -280,17 +346,21 @@ void TestLoomwrightCorePwa::insertHeadLines_data() {
       "<script>if (\"serviceWorker\" in navigator) navigator.serviceWorker.register(\"sw.js\");</script>";
   QTest::newRow("lines after head") << QByteArray("<html>\n<head>\n<title>x</title>\n</head></html>\n")
                                     << int(StartPageEdit::Inserted)
-                                    << "<html>\n<head>\n" + link + "\n" + script + "\n<title>x</title>\n</head></html>\n" << QString();
+                                    << "<html>\n<head>\n" + link + "\n" + script +
+                                           "\n<title>x</title>\n</head></html>\n"
+                                    << QString();
   QTest::newRow("crlf kept, head with attributes")
       << QByteArray("<HTML>\r\n<HEAD lang=\"en\">\r\n</HEAD>\r\n") << int(StartPageEdit::Inserted)
-      << "<HTML>\r\n<HEAD lang=\"en\">\r\n" + link + "\r\n" + script + "\r\n</HEAD>\r\n" << QString();
+      << "<HTML>\r\n<HEAD lang=\"en\">\r\n" + link + "\r\n" + script + "\r\n</HEAD>\r\n"
+      << QString();
   QTest::newRow("head on one line") << QByteArray("<head><title>x</title></head>") << int(StartPageEdit::Inserted)
                                     << "<head>\n" + link + "\n" + script + "\n<title>x</title></head>" << QString();
   QTest::newRow("only the missing line") << "<head>\n" + link + "\n</head>" << int(StartPageEdit::Inserted)
                                          << "<head>\n" + script + "\n" + link + "\n</head>" << QString();
   QTest::newRow("both there") << "<head>\n<link href=\"manifest.webmanifest\" rel=manifest>\n" + script + "\n</head>"
                               << int(StartPageEdit::AlreadyThere)
-                              << "<head>\n<link href=\"manifest.webmanifest\" rel=manifest>\n" + script + "\n</head>" << QString();
+                              << "<head>\n<link href=\"manifest.webmanifest\" rel=manifest>\n" + script + "\n</head>"
+                              << QString();
   QTest::newRow("no head") << QByteArray("<body>hi</body>") << int(StartPageEdit::NoHead)
                            << QByteArray("<body>hi</body>") << QString();
   QTest::newRow("header is no head") << QByteArray("<header>hi</header>") << int(StartPageEdit::NoHead)
@@ -306,21 +376,22 @@ void TestLoomwrightCorePwa::insertHeadLines_data() {
       << QByteArray("<!-- a > b <head> --><head>\n</head>") << int(StartPageEdit::Inserted)
       << "<!-- a > b <head> --><head>\n" + link + "\n" + script + "\n</head>" << QString();
   QTest::newRow("'>' in an attribute") << QByteArray("<head lang=\"en\" data-x=\">\">\n</head>")
-                                      << int(StartPageEdit::Inserted)
-                                      << "<head lang=\"en\" data-x=\">\">\n" + link + "\n" + script + "\n</head>"
-                                      << QString();
+                                       << int(StartPageEdit::Inserted)
+                                       << "<head lang=\"en\" data-x=\">\">\n" + link + "\n" + script + "\n</head>"
+                                       << QString();
   QTest::newRow("manifest link in a comment")
       << "<head>\n<!-- " + link + " -->\n" + script + "\n</head>" << int(StartPageEdit::Inserted)
       << "<head>\n" + link + "\n<!-- " + link + " -->\n" + script + "\n</head>" << QString();
   QTest::newRow("register in a string and a comment")
-      << QByteArray("<head>\n<script>var s = \"serviceWorker.register(\"; // serviceWorker.register(\"old.js\")\n"
-                    "/* navigator.serviceWorker.register(\"x.js\") */ t = `serviceWorker.register(`;</script>\n") +
+      << QByteArray(
+             "<head>\n<script>var s = \"serviceWorker.register(\"; // serviceWorker.register(\"old.js\")\n"
+             "/* navigator.serviceWorker.register(\"x.js\") */ t = `serviceWorker.register(`;</script>\n") +
              link + "\n</head>"
       << int(StartPageEdit::Inserted)
       << "<head>\n" + script +
              "\n<script>var s = \"serviceWorker.register(\"; // serviceWorker.register(\"old.js\")\n"
-             "/* navigator.serviceWorker.register(\"x.js\") */ t = `serviceWorker.register(`;</script>\n" + link +
-             "\n</head>"
+             "/* navigator.serviceWorker.register(\"x.js\") */ t = `serviceWorker.register(`;</script>\n" +
+             link + "\n</head>"
       << QString();
   QTest::newRow("register in a script of another type")
       << "<head>\n<script type=\"text/plain\">navigator.serviceWorker.register('sw.js')</script>\n" + link + "\n</head>"
@@ -331,10 +402,10 @@ void TestLoomwrightCorePwa::insertHeadLines_data() {
   QTest::newRow("head in a script") << QByteArray("<script>x = '<head>';</script><body></body>")
                                     << int(StartPageEdit::NoHead)
                                     << QByteArray("<script>x = '<head>';</script><body></body>") << QString();
-  QTest::newRow("own worker as ./sw.js") << "<head>\n" + link + "\n<script>navigator.serviceWorker.register('./sw.js?v=2')</script></head>"
-                                         << int(StartPageEdit::AlreadyThere)
-                                         << "<head>\n" + link + "\n<script>navigator.serviceWorker.register('./sw.js?v=2')</script></head>"
-                                         << QString();
+  QTest::newRow("own worker as ./sw.js")
+      << "<head>\n" + link + "\n<script>navigator.serviceWorker.register('./sw.js?v=2')</script></head>"
+      << int(StartPageEdit::AlreadyThere)
+      << "<head>\n" + link + "\n<script>navigator.serviceWorker.register('./sw.js?v=2')</script></head>" << QString();
   QTest::newRow("another worker")
       << QByteArray("<head>\n<script>navigator.serviceWorker.register(\"my-sw.js\");</script>\n</head>")
       << int(StartPageEdit::Inserted)
@@ -371,10 +442,10 @@ void TestLoomwrightCorePwa::firstGenerationListsWhatItWrites() {
   PwaWriteResult result;
   QString error;
   QVERIFY2(WritePwaApp(SomeApp(), Picture(64), out.path(), &result, &error), qPrintable(error));
-  QCOMPARE(result.written, QStringList({"icon-192.png", "icon-512.png", "icon-maskable-512.png",
-                                        "manifest.webmanifest", "sw.js"}));
-  const QStringList listed = {"icon-192.png", "icon-512.png", "icon-maskable-512.png", "index.html",
-                              "manifest.webmanifest", "js/app.js"};
+  QCOMPARE(result.written,
+           QStringList({"icon-192.png", "icon-512.png", "icon-maskable-512.png", "manifest.webmanifest", "sw.js"}));
+  const QStringList listed = {"icon-192.png", "icon-512.png",         "icon-maskable-512.png",
+                              "index.html",   "manifest.webmanifest", "js/app.js"};
   QCOMPARE(result.cached, listed);
   // The list is the folder as it is now, without the worker itself.
   QCOMPARE(PwaCacheList(out.path(), {}), listed);
@@ -383,8 +454,8 @@ void TestLoomwrightCorePwa::firstGenerationListsWhatItWrites() {
   QVERIFY(qb::ReadFile(out.filePath("sw.js"), &sw));
   QVERIFY(sw.contains("  \"js/app.js\"\r\n];"));
   QVERIFY(!sw.contains("\"sw.js\""));
-  for (const char* part : {"skipWaiting()", "clients.claim()", "caches.delete(name)", "cache: \"reload\"",
-                           "kept || fetch(request)"})
+  for (const char* part :
+       {"skipWaiting()", "clients.claim()", "caches.delete(name)", "cache: \"reload\"", "kept || fetch(request)"})
     QVERIFY2(sw.contains(part), part);
   QCOMPARE(QImage(out.filePath("icon-192.png")).size(), QSize(192, 192));
   // Without the service worker no sw.js, and no list.
@@ -449,9 +520,8 @@ void TestLoomwrightCorePwa::listingSkipsPipesAndEncodesNames() {
   QString error;
   PwaManifestFields replace = SomeApp();
   replace.replaceServiceWorker = true;  // the old sw.js is no worker of Loomwright's
-  QVERIFY(qbtest::EndsWithin(10000, {out.filePath("pipe")}, [&] {
-    QVERIFY(WritePwaApp(replace, Picture(64), out.path(), &result, &error));
-  }));
+  QVERIFY(qbtest::EndsWithin(10000, {out.filePath("pipe")},
+                             [&] { QVERIFY(WritePwaApp(replace, Picture(64), out.path(), &result, &error)); }));
   QVERIFY(!result.cached.contains("pipe"));
 }
 
@@ -536,13 +606,17 @@ void TestLoomwrightCorePwa::listingLeavesOutWhatCannotBeServed() {
   Write(out.filePath(".well-known/assetlinks.json"), "[]");
   Write(out.filePath("big.bin"), QByteArray(3 * 1024 * 1024, 'b'));
   Write(out.filePath("edge.bin"), QByteArray(2 * 1024 * 1024, 'e'));  // at the limit: kept
-  Write(out.path() + "/:x.js", "colon");  // QDir::filePath would take it for a resource
+  Write(out.path() + "/:x.js", "colon");                              // QDir::filePath would take it for a resource
   Write(outside.filePath("secret.txt"), "secret");
   QVERIFY(QFile::link(outside.filePath("secret.txt"), out.filePath("leak.txt")));
   QVERIFY(QFile::link("index.html", out.filePath("home.html")));  // inside: kept
   // The name as the file system holds it (decodeName cannot give these bytes).
-  const QByteArray bad = QFile::encodeName(out.path()) + "/bad\xff" "name.js";
-  const QByteArray bom = QFile::encodeName(out.path()) + "/\xef\xbb\xbf" "bom.js";
+  const QByteArray bad = QFile::encodeName(out.path()) +
+                         "/bad\xff"
+                         "name.js";
+  const QByteArray bom = QFile::encodeName(out.path()) +
+                         "/\xef\xbb\xbf"
+                         "bom.js";
   for (const QByteArray& name : {bad, bom}) {
     FILE* f = std::fopen(name.constData(), "wb");
     QVERIFY(f);
@@ -552,9 +626,9 @@ void TestLoomwrightCorePwa::listingLeavesOutWhatCannotBeServed() {
   PwaWriteResult result;
   QString error;
   QVERIFY2(WritePwaApp(SomeApp(), Picture(512), out.path(), &result, &error), qPrintable(error));
-  QCOMPARE(result.cached, QStringList({"%3Ax.js", "edge.bin", "home.html", "icon-192.png", "icon-512.png",
-                                       "icon-maskable-512.png", "index.html", "manifest.webmanifest",
-                                       ".well-known/assetlinks.json"}));
+  QCOMPARE(result.cached,
+           QStringList({"%3Ax.js", "edge.bin", "home.html", "icon-192.png", "icon-512.png", "icon-maskable-512.png",
+                        "index.html", "manifest.webmanifest", ".well-known/assetlinks.json"}));
   const QString said = result.warnings.join('\n');
   for (const char* named : {"\".htaccess\" was left out: hidden files", "\"js/.DS_Store\" was left out: hidden files",
                             "\"big.bin\" was left out: it is 3.0 MiB, over the limit of 2.0 MiB",
@@ -569,8 +643,8 @@ void TestLoomwrightCorePwa::listingLeavesOutWhatCannotBeServed() {
   for (const QString& url : result.cached)
     total += QFileInfo(out.path() + "/" + QUrl::fromPercentEncoding(url.toUtf8())).size();
   QCOMPARE(result.cachedBytes, total);
-  QVERIFY(PwaCacheSummary(result).contains(QStringLiteral("keeps 9 files for offline use, 2.0 MiB together (%1 bytes)")
-                                               .arg(total)));
+  QVERIFY(PwaCacheSummary(result).contains(
+      QStringLiteral("keeps 9 files for offline use, 2.0 MiB together (%1 bytes)").arg(total)));
 
   // A larger limit keeps the big file.
   PwaManifestFields roomy = SomeApp();
@@ -601,10 +675,16 @@ void TestLoomwrightCorePwa::escapedNames_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("plain") << QByteArray("app.js") << "app.js";
   QTest::newRow("letters") << QByteArray("caf\xc3\xa9.js") << QString::fromUtf8("caf\u00e9.js");
-  QTest::newRow("not UTF-8") << QByteArray("bad\xff" "name.js") << "bad\\xffname.js";
+  QTest::newRow("not UTF-8") << QByteArray(
+                                    "bad\xff"
+                                    "name.js")
+                             << "bad\\xffname.js";
   QTest::newRow("cut sequence") << QByteArray("a\xc3") << "a\\xc3";
   QTest::newRow("overlong") << QByteArray("\xc0\xaf") << "\\xc0\\xaf";
-  QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf" "x") << "\\ufeffx";
+  QTest::newRow("byte order mark") << QByteArray(
+                                          "\xef\xbb\xbf"
+                                          "x")
+                                   << "\\ufeffx";
   QTest::newRow("control") << QByteArray("a\nb") << "a\\u000ab";
   QTest::newRow("backslash") << QByteArray("a\\b") << "a\\\\b";
 }
@@ -687,7 +767,8 @@ void TestLoomwrightCorePwa::usersManifestMembersAreKept() {
   QTemporaryDir broken;
   Write(broken.filePath("manifest.webmanifest"), "{ \"name\": ");
   QVERIFY(!WritePwaApp(SomeApp(), Picture(512), broken.path(), &result, &error));
-  QVERIFY2(error.contains("cannot be read as a JSON object") && error.contains("nothing was written"), qPrintable(error));
+  QVERIFY2(error.contains("cannot be read as a JSON object") && error.contains("nothing was written"),
+           qPrintable(error));
   QVERIFY(!QFile::exists(broken.filePath("icon-192.png")));
 }
 
@@ -787,8 +868,10 @@ void TestLoomwrightCorePwa::fileSizes() {
   qint64 read = -1;
   QString error;
   QCOMPARE(ReadFileSize(text, &read, &error), bytes >= 0);
-  if (bytes >= 0) QCOMPARE(read, bytes);
-  else QVERIFY(error.contains(text));
+  if (bytes >= 0)
+    QCOMPARE(read, bytes);
+  else
+    QVERIFY(error.contains(text));
 }
 
 QTEST_GUILESS_MAIN(TestLoomwrightCorePwa)

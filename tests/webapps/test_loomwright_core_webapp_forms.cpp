@@ -108,20 +108,34 @@ void TestLoomwrightCoreWebappForms::fieldKindsOfEveryWindow_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("accepted");
-  QTest::newRow("chrome local file") << "chrome-local" << "index.html" << true;
-  QTest::newRow("chrome local in a folder") << "chrome-local" << "game/start.html" << true;
-  QTest::newRow("chrome local script") << "chrome-local" << "javascript:alert(1)" << false;
-  QTest::newRow("chrome local climbs out") << "chrome-local" << "../../etc/passwd" << false;
-  QTest::newRow("chrome local other host") << "chrome-local" << "//evil.example/x.html" << false;
-  QTest::newRow("firefox developer site") << "firefox-developer" << "https://www.example.org/" << true;
-  QTest::newRow("firefox developer initial text") << "firefox-developer" << "http://www." << true;
-  QTest::newRow("firefox developer script") << "firefox-developer" << "javascript:alert(1)//http://" << false;
-  QTest::newRow("firefox developer ftp") << "firefox-developer" << "ftp://x/" << false;
-  QTest::newRow("firefox launch path script") << "firefox-launch" << "javascript:alert(1)" << false;
-  QTest::newRow("amazon launch path") << "amazon-launch" << "index.html" << true;
-  QTest::newRow("amazon launch path script") << "amazon-launch" << "javascript:alert(1)" << false;
-  QTest::newRow("amazon launch path climbs out") << "amazon-launch" << "../../.." << false;
-  QTest::newRow("amazon launch path encoded climb") << "amazon-launch" << "%2e%2e/x.html" << false;
+  QTest::newRow("chrome local file") << "chrome-local"
+                                     << "index.html" << true;
+  QTest::newRow("chrome local in a folder") << "chrome-local"
+                                            << "game/start.html" << true;
+  QTest::newRow("chrome local script") << "chrome-local"
+                                       << "javascript:alert(1)" << false;
+  QTest::newRow("chrome local climbs out") << "chrome-local"
+                                           << "../../etc/passwd" << false;
+  QTest::newRow("chrome local other host") << "chrome-local"
+                                           << "//evil.example/x.html" << false;
+  QTest::newRow("firefox developer site") << "firefox-developer"
+                                          << "https://www.example.org/" << true;
+  QTest::newRow("firefox developer initial text") << "firefox-developer"
+                                                  << "http://www." << true;
+  QTest::newRow("firefox developer script") << "firefox-developer"
+                                            << "javascript:alert(1)//http://" << false;
+  QTest::newRow("firefox developer ftp") << "firefox-developer"
+                                         << "ftp://x/" << false;
+  QTest::newRow("firefox launch path script") << "firefox-launch"
+                                              << "javascript:alert(1)" << false;
+  QTest::newRow("amazon launch path") << "amazon-launch"
+                                      << "index.html" << true;
+  QTest::newRow("amazon launch path script") << "amazon-launch"
+                                             << "javascript:alert(1)" << false;
+  QTest::newRow("amazon launch path climbs out") << "amazon-launch"
+                                                 << "../../.." << false;
+  QTest::newRow("amazon launch path encoded climb") << "amazon-launch"
+                                                    << "%2e%2e/x.html" << false;
 }
 
 void TestLoomwrightCoreWebappForms::fieldKindsOfEveryWindow() {
@@ -167,8 +181,10 @@ void TestLoomwrightCoreWebappForms::iconCountChecks() {
   QFETCH(bool, accepted);
   QFETCH(bool, firefoxAccepted);
   const QVector<QImage> icons(count, Picture(16, 16));
-  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckChromeIcons(icons, error); }), accepted ? QString() : ChromeNoIconMessage());
-  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckFirefoxIcons(icons, error); }), firefoxAccepted ? QString() : FirefoxNoIconMessage());
+  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckChromeIcons(icons, error); }),
+           accepted ? QString() : ChromeNoIconMessage());
+  QCOMPARE(qbtest::RefusalOf([&](QString* error) { return CheckFirefoxIcons(icons, error); }),
+           firefoxAccepted ? QString() : FirefoxNoIconMessage());
 }
 
 void TestLoomwrightCoreWebappForms::iconsFollowTheirFileNames() {
@@ -218,8 +234,7 @@ void TestLoomwrightCoreWebappForms::amazonPermissionsWanted() {
 void TestLoomwrightCoreWebappForms::chromeWritesManifestThenIcons() {
   QTemporaryDir out;
   QString error;
-  QVERIFY2(WriteChromeApp(SomeChromeApp(), MakeChromeIcons(Picture(256, 256)), out.path(), &error),
-           qPrintable(error));
+  QVERIFY2(WriteChromeApp(SomeChromeApp(), MakeChromeIcons(Picture(256, 256)), out.path(), &error), qPrintable(error));
   QCOMPARE(Entries(out.path()), QStringList({"icon_128.png", "icon_16.png", "icon_48.png", "manifest.json"}));
   QCOMPARE(qbtest::ReadAll(out.filePath("manifest.json")), qb::JoinLines(ChromeManifestLines(SomeChromeApp())));
   QCOMPARE(QImage(out.filePath("icon_48.png")).size(), QSize(48, 48));
@@ -262,14 +277,15 @@ void TestLoomwrightCoreWebappForms::firefoxWrites() {
   Touch(out.filePath("js/app.js"));
   Touch(out.filePath("js/a b#c?.js"));
   QString error;
-  QVERIFY2(WriteFirefoxApp(SomeFirefoxApp(cache), MakeFirefoxIcons(Picture(256, 256)), out.path(),
-                           qb::Flavour(flavour), &error),
+  QVERIFY2(WriteFirefoxApp(SomeFirefoxApp(cache), MakeFirefoxIcons(Picture(256, 256)), out.path(), qb::Flavour(flavour),
+                           &error),
            qPrintable(error));
-  QStringList expected = {"icon_112.png", "icon_128.png", "icon_30.png", "icon_56.png", "icon_60.png",
-                          "index.html",   "js",           "manifest.webapp"};
+  QStringList expected = {"icon_112.png", "icon_128.png", "icon_30.png", "icon_56.png",
+                          "icon_60.png",  "index.html",   "js",          "manifest.webapp"};
   if (cache) expected << "offline.appcache";
   QCOMPARE(Entries(out.path()), expected);
-  QCOMPARE(qbtest::ReadAll(out.filePath("manifest.webapp")), qb::JoinLines(FirefoxManifestLines(SomeFirefoxApp(cache))));
+  QCOMPARE(qbtest::ReadAll(out.filePath("manifest.webapp")),
+           qb::JoinLines(FirefoxManifestLines(SomeFirefoxApp(cache))));
   if (cache) QCOMPARE(qbtest::ReadAll(out.filePath("offline.appcache")), qb::JoinLines(cacheLines));
   QCOMPARE(QImage(out.filePath("icon_30.png")).size(), QSize(30, 30));
   QCOMPARE(QImage(out.filePath("icon_56.png")).size(), QSize(56, 56));

@@ -52,9 +52,9 @@ class TestCommonWinBatchScripts : public QObject {
 
  private:
   QString wine_, prefix_, exe_, drive_;  // drive_: the prefix's drive_c
-  unsigned oemCodePage_ = 0;              // the prefix's OEM code page
-  QString base_;                          // <drive_c>/qbw, C:\qbw
-  int cases_ = 0;                         // one folder per case
+  unsigned oemCodePage_ = 0;             // the prefix's OEM code page
+  QString base_;                         // <drive_c>/qbw, C:\qbw
+  int cases_ = 0;                        // one folder per case
 
   QString win(const QString& linuxPath) const {
     QString rest = linuxPath.mid(drive_.size());
@@ -77,8 +77,8 @@ class TestCommonWinBatchScripts : public QObject {
   // A vendor tool stand-in: <bin>/<name>.bat runs record.exe beside it with
   // all its arguments, as the vendors' launchers hand them to java.exe.
   void makeStandIn(const QString& binFolder, const QString& batName) {
-    writeFile(binFolder + QLatin1Char('/') + batName, qb::JoinLines({QStringLiteral("@echo off"),
-                                                                    QStringLiteral("\"%~dp0record.exe\" %*")}));
+    writeFile(binFolder + QLatin1Char('/') + batName,
+              qb::JoinLines({QStringLiteral("@echo off"), QStringLiteral("\"%~dp0record.exe\" %*")}));
     QFile::remove(binFolder + QStringLiteral("/record.exe"));
     QVERIFY(QFile::copy(exe_, binFolder + QStringLiteral("/record.exe")));
   }
@@ -174,11 +174,11 @@ class TestCommonWinBatchScripts : public QObject {
   }
 
   void makeApk_data() {
-    QTest::addColumn<QString>("sdk");      // AIR SDK folder below the case folder
-    QTest::addColumn<QString>("java");     // Java folder, trailing backslash
-    QTest::addColumn<QString>("root");     // descriptor's folder
-    QTest::addColumn<QString>("cert");     // certificate, relative
-    QTest::addColumn<QString>("apk");      // output, relative
+    QTest::addColumn<QString>("sdk");   // AIR SDK folder below the case folder
+    QTest::addColumn<QString>("java");  // Java folder, trailing backslash
+    QTest::addColumn<QString>("root");  // descriptor's folder
+    QTest::addColumn<QString>("cert");  // certificate, relative
+    QTest::addColumn<QString>("apk");   // output, relative
     QTest::addColumn<QString>("descriptor");
     QTest::addColumn<QString>("mainFile");
     QTest::addColumn<QStringList>("entries");
@@ -187,41 +187,80 @@ class TestCommonWinBatchScripts : public QObject {
     // the password variable.
     QTest::addColumn<bool>("byHand");
 
-    QTest::newRow("ordinary, no password")
-        << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\Certificate\\certificate.p12" << "out\\game.apk"
-        << "application.xml" << "game.swf" << QStringList{"icons", "level1.swf"} << "" << false;
-    QTest::newRow("ordinary, password") << "AIRSDK" << "Java\\jre7\\bin\\" << "game"
-                                        << "Q\\Certificate\\certificate.p12" << "out\\game.apk" << "application.xml"
+    QTest::newRow("ordinary, no password") << "AIRSDK"
+                                           << "Java\\jre7\\bin\\"
+                                           << "game"
+                                           << "Q\\Certificate\\certificate.p12"
+                                           << "out\\game.apk"
+                                           << "application.xml"
+                                           << "game.swf" << QStringList{"icons", "level1.swf"} << "" << false;
+    QTest::newRow("ordinary, password") << "AIRSDK"
+                                        << "Java\\jre7\\bin\\"
+                                        << "game"
+                                        << "Q\\Certificate\\certificate.p12"
+                                        << "out\\game.apk"
+                                        << "application.xml"
                                         << "game.swf" << QStringList{"icons"} << "secret" << false;
-    QTest::newRow("password, run by hand") << "AIRSDK" << "Java\\jre7\\bin\\" << "game"
-                                           << "Q\\Certificate\\certificate.p12" << "out\\game.apk" << "application.xml"
+    QTest::newRow("password, run by hand") << "AIRSDK"
+                                           << "Java\\jre7\\bin\\"
+                                           << "game"
+                                           << "Q\\Certificate\\certificate.p12"
+                                           << "out\\game.apk"
+                                           << "application.xml"
                                            << "game.swf" << QStringList{"icons"} << "secret" << true;
-    QTest::newRow("blanks") << "AIR SDK 3.9" << "Program Files\\Java\\jre7\\bin\\" << "my game"
-                            << "Quillbox v2\\Certificate\\certificate.p12" << "my out\\my game.apk"
-                            << "application.xml" << "game.swf" << QStringList{"icons"} << "two  words " << false;
-    QTest::newRow("hostile") << "AIR & mkdir pwned1 & (1) ^x !OS!" << "java (x86) & mkdir pwned2 & ^ !x!\\bin\\"
-                             << "game & mkdir pwned3 & (demo) ^1 !x!" << "keys & (2) ^!\\cert & mkdir pwned4.p12"
-                             << "out (1) & ^\\my & mkdir pwned5 & ^ !x!.apk" << "app&desc(1)^!OS!.xml"
-                             << "main&(1)^.swf" << QStringList{"lev&el(2)^", "a!OS!b", "x)y"}
-                             << "p&s ^x (1) !OS! <>|" << false;
-    QTest::newRow("percent") << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\certificate.p12"
-                             << "out\\game 100%.apk" << "application.xml" << "game.swf" << QStringList{"icons"} << ""
+    QTest::newRow("blanks") << "AIR SDK 3.9"
+                            << "Program Files\\Java\\jre7\\bin\\"
+                            << "my game"
+                            << "Quillbox v2\\Certificate\\certificate.p12"
+                            << "my out\\my game.apk"
+                            << "application.xml"
+                            << "game.swf" << QStringList{"icons"} << "two  words " << false;
+    QTest::newRow("hostile") << "AIR & mkdir pwned1 & (1) ^x !OS!"
+                             << "java (x86) & mkdir pwned2 & ^ !x!\\bin\\"
+                             << "game & mkdir pwned3 & (demo) ^1 !x!"
+                             << "keys & (2) ^!\\cert & mkdir pwned4.p12"
+                             << "out (1) & ^\\my & mkdir pwned5 & ^ !x!.apk"
+                             << "app&desc(1)^!OS!.xml"
+                             << "main&(1)^.swf" << QStringList{"lev&el(2)^", "a!OS!b", "x)y"} << "p&s ^x (1) !OS! <>|"
                              << false;
-    QTest::newRow("trailing backslash") << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\certificate.p12"
-                                        << "out\\game.apk" << "application.xml" << "game.swf" << QStringList{"icons"}
-                                        << "pass word\\" << false;
-    QTest::newRow("backslashes") << "AIRSDK" << "Java\\jre7\\bin\\" << "game" << "Q\\certificate.p12"
-                                 << "out\\game.apk" << "application.xml" << "game.swf" << QStringList{"icons"}
-                                 << "a\\b \\\\& mkdir pwned13\\\\" << false;
+    QTest::newRow("percent") << "AIRSDK"
+                             << "Java\\jre7\\bin\\"
+                             << "game"
+                             << "Q\\certificate.p12"
+                             << "out\\game 100%.apk"
+                             << "application.xml"
+                             << "game.swf" << QStringList{"icons"} << "" << false;
+    QTest::newRow("trailing backslash") << "AIRSDK"
+                                        << "Java\\jre7\\bin\\"
+                                        << "game"
+                                        << "Q\\certificate.p12"
+                                        << "out\\game.apk"
+                                        << "application.xml"
+                                        << "game.swf" << QStringList{"icons"} << "pass word\\" << false;
+    QTest::newRow("backslashes") << "AIRSDK"
+                                 << "Java\\jre7\\bin\\"
+                                 << "game"
+                                 << "Q\\certificate.p12"
+                                 << "out\\game.apk"
+                                 << "application.xml"
+                                 << "game.swf" << QStringList{"icons"} << "a\\b \\\\& mkdir pwned13\\\\" << false;
     // Letters outside ASCII in every path, names and the password: the
     // script is written in the console's code page.
-    QTest::newRow("non-ASCII") << "J\u00fcrgen\\AIR SDK" << "J\u00fcrgen\\Java \u00e9t\u00e9\\bin\\"
-                               << "Spiele\\J\u00fcrgen" << "J\u00fcrgen\\Zertifikat\u00e4.p12"
-                               << "Ausgabe\\S\u00fc\u00df.apk" << "app\u00e9.xml" << "gr\u00fc\u00df.swf"
-                               << QStringList{"\u00e4pfel", "icons"} << "p\u00e4ss & \u00fc" << false;
+    QTest::newRow("non-ASCII") << "J\u00fcrgen\\AIR SDK"
+                               << "J\u00fcrgen\\Java \u00e9t\u00e9\\bin\\"
+                               << "Spiele\\J\u00fcrgen"
+                               << "J\u00fcrgen\\Zertifikat\u00e4.p12"
+                               << "Ausgabe\\S\u00fc\u00df.apk"
+                               << "app\u00e9.xml"
+                               << "gr\u00fc\u00df.swf" << QStringList{"\u00e4pfel", "icons"} << "p\u00e4ss & \u00fc"
+                               << false;
     // A letter the console's code page lacks: the script is in UTF-8.
-    QTest::newRow("outside the code page") << "AIRSDK" << "Java\\jre7\\bin\\" << "\u0141ukasz \u0160imon"
-                                           << "Q\\certificate.p12" << "out\\\u0141ukasz.apk" << "application.xml"
+    QTest::newRow("outside the code page") << "AIRSDK"
+                                           << "Java\\jre7\\bin\\"
+                                           << "\u0141ukasz \u0160imon"
+                                           << "Q\\certificate.p12"
+                                           << "out\\\u0141ukasz.apk"
+                                           << "application.xml"
                                            << "game.swf" << QStringList{"icons"} << "" << false;
   }
 
@@ -251,15 +290,21 @@ class TestCommonWinBatchScripts : public QObject {
     in.mainFile = mainFile;
     in.packageEntries = qb::quillbox::SortPackageList(entries);
     in.rootFolder = caseWin + QLatin1Char('\\') + root + QLatin1Char('\\');
-    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }), QString());
-    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password, message); }), QString());
+    QCOMPARE(qbtest::RefusalOf(
+                 [&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }),
+             QString());
+    QCOMPARE(qbtest::RefusalOf([&](QString* message) {
+               return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password, message);
+             }),
+             QString());
 
     makeStandIn(unix(in.airSdk) + QStringLiteral("/bin"), QStringLiteral("adt.bat"));
     QVERIFY(QDir().mkpath(unix(in.java)));
     const QString scriptName = qb::quillbox::BuildScriptName(qb::Flavour::Windows);
     const QString script = in.rootFolder + scriptName;
-    const QByteArray bytes = qb::quillbox::BuildScriptBytes(
-        qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in), oemCodePage_);
+    const QByteArray bytes =
+        qb::quillbox::BuildScriptBytes(qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in),
+                                       oemCodePage_);
     writeFile(unix(script), bytes);
     if (apk.contains(QLatin1Char('%'))) {
       QString doubled = in.apkFile;
@@ -319,11 +364,22 @@ class TestCommonWinBatchScripts : public QObject {
     QTest::addColumn<QString>("platformSdk");  // below the case folder; empty: none
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("packaged");
-    QTest::newRow("armv8 APK") << true << "apk" << "armv8" << "" << "p\u00e4ss & !x! (1)" << true;
-    QTest::newRow("App Bundle, non-ASCII Android SDK")
-        << true << "aab" << "" << "J\u00fcrgen\\Android Sdk (x86) & ^!x!" << "s3cret \u00fc & ^" << true;
-    QTest::newRow("old SDK refuses -arch") << false << "apk" << "armv8" << "" << "secret" << false;
-    QTest::newRow("old SDK, old line") << false << "apk" << "" << "" << "secret" << true;
+    QTest::newRow("armv8 APK") << true << "apk"
+                               << "armv8"
+                               << ""
+                               << "p\u00e4ss & !x! (1)" << true;
+    QTest::newRow("App Bundle, non-ASCII Android SDK") << true << "aab"
+                                                       << ""
+                                                       << "J\u00fcrgen\\Android Sdk (x86) & ^!x!"
+                                                       << "s3cret \u00fc & ^" << true;
+    QTest::newRow("old SDK refuses -arch") << false << "apk"
+                                           << "armv8"
+                                           << ""
+                                           << "secret" << false;
+    QTest::newRow("old SDK, old line") << false << "apk"
+                                       << ""
+                                       << ""
+                                       << "secret" << true;
   }
   void makeApkToday() {
     QFETCH(bool, today);
@@ -349,8 +405,13 @@ class TestCommonWinBatchScripts : public QObject {
     in.target = target;
     in.arch = arch;
     if (!platformSdk.isEmpty()) in.platformSdk = caseWin + QLatin1Char('\\') + platformSdk;
-    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }), QString());
-    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password, message); }), QString());
+    QCOMPARE(qbtest::RefusalOf(
+                 [&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }),
+             QString());
+    QCOMPARE(qbtest::RefusalOf([&](QString* message) {
+               return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, password, message);
+             }),
+             QString());
 
     // The SDK: airsdk.xml of its age, bin\adt.bat handing its arguments to adtcheck.exe.
     const QString bin = unix(in.airSdk) + QStringLiteral("/bin");
@@ -364,7 +425,8 @@ class TestCommonWinBatchScripts : public QObject {
     writeFile(unix(in.airSdk) + QStringLiteral("/airsdk.xml"), xml.readAll());
     QVERIFY(QDir().mkpath(unix(in.java)));
     QVERIFY(QDir().mkpath(unix(caseWin + QStringLiteral("\\out"))));
-    if (!in.platformSdk.isEmpty()) QVERIFY(QDir().mkpath(unix(in.platformSdk) + QStringLiteral("/platforms/android-35")));
+    if (!in.platformSdk.isEmpty())
+      QVERIFY(QDir().mkpath(unix(in.platformSdk) + QStringLiteral("/platforms/android-35")));
     writeFile(unix(in.certificate), "p12");
     writeFile(unix(in.rootFolder) + QStringLiteral("application.xml"),
               QStringLiteral("<application xmlns=\"http://ns.adobe.com/air/application/%1\"/>\r\n")
@@ -374,8 +436,9 @@ class TestCommonWinBatchScripts : public QObject {
     QVERIFY(QDir().mkpath(unix(in.rootFolder) + QStringLiteral("icons")));
 
     const QString script = in.rootFolder + qb::quillbox::BuildScriptName(qb::Flavour::Windows);
-    const QByteArray bytes = qb::quillbox::BuildScriptBytes(
-        qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in), oemCodePage_);
+    const QByteArray bytes =
+        qb::quillbox::BuildScriptBytes(qb::Flavour::Windows, qb::quillbox::BuildScriptLines(qb::Flavour::Windows, in),
+                                       oemCodePage_);
     writeFile(unix(script), bytes);
     QVERIFY(!bytes.contains(password.toUtf8()));
     const QString record = in.rootFolder + QStringLiteral("adt-record.txt");
@@ -388,10 +451,12 @@ class TestCommonWinBatchScripts : public QObject {
     QVERIFY2(r.present, "adt.bat was not reached");
     QStringList expected = {"-package", "-target", target};
     if (!arch.isEmpty()) expected << "-arch" << arch;
-    expected << "-storetype" << "pkcs12" << "-keystore" << in.certificate << "-storepass" << password << in.apkFile
-             << "application.xml";
+    expected << "-storetype"
+             << "pkcs12"
+             << "-keystore" << in.certificate << "-storepass" << password << in.apkFile << "application.xml";
     if (!in.platformSdk.isEmpty()) expected << "-platformsdk" << in.platformSdk;
-    expected << "game.swf" << "icons";
+    expected << "game.swf"
+             << "icons";
     QCOMPARE(r.args, expected);
     QCOMPARE(QFileInfo::exists(unix(in.apkFile)), packaged);
     QVERIFY2(r.env.value("PATH").startsWith(in.java + QLatin1Char(';')), qPrintable(r.env.value("PATH")));
@@ -411,31 +476,78 @@ class TestCommonWinBatchScripts : public QObject {
     // check the script apart from those parameters.
     QTest::addColumn<bool>("startInFolder");
 
-    QTest::newRow("ordinary") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin" << "secret"
+    QTest::newRow("ordinary") << "Workspace"
+                              << "MyApp"
+                              << "Java\\jdk1.7.0"
+                              << "apache-ant\\bin"
+                              << "secret"
                               << "keysecret" << false;
-    QTest::newRow("no passwords") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin" << ""
+    QTest::newRow("no passwords") << "Workspace"
+                                  << "MyApp"
+                                  << "Java\\jdk1.7.0"
+                                  << "apache-ant\\bin"
+                                  << ""
                                   << " " << false;
-    QTest::newRow("blanks") << "My Workspace" << "MyApp" << "Program Files\\Java\\jdk 1.7" << "apache ant 1.9\\bin"
-                            << "two  words " << " lead" << false;
-    QTest::newRow("hostile") << "Tom & mkdir pwned6 & (1) ^x !OS!" << "MyApp" << "jdk & mkdir pwned7 & (x86) ^ !x!"
-                             << "ant & mkdir pwned8 & ^\\bin" << "p&s ^x (1) <>|" << "k^&(2)" << false;
-    QTest::newRow("hostile script") << "Tom & mkdir pwned9 & (1) ^x !OS!" << "MyApp"
-                                    << "jdk & mkdir pwned10 & (x86) ^ !x!" << "ant & mkdir pwned11 & ^\\bin"
-                                    << "p&s ^x (1) <>|" << "k^&(2)" << true;
-    QTest::newRow("bang in password") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
-                                      << "pa!OS!ss" << "" << true;
-    QTest::newRow("percent") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin" << "50% off"
+    QTest::newRow("blanks") << "My Workspace"
+                            << "MyApp"
+                            << "Program Files\\Java\\jdk 1.7"
+                            << "apache ant 1.9\\bin"
+                            << "two  words "
+                            << " lead" << false;
+    QTest::newRow("hostile") << "Tom & mkdir pwned6 & (1) ^x !OS!"
+                             << "MyApp"
+                             << "jdk & mkdir pwned7 & (x86) ^ !x!"
+                             << "ant & mkdir pwned8 & ^\\bin"
+                             << "p&s ^x (1) <>|"
+                             << "k^&(2)" << false;
+    QTest::newRow("hostile script") << "Tom & mkdir pwned9 & (1) ^x !OS!"
+                                    << "MyApp"
+                                    << "jdk & mkdir pwned10 & (x86) ^ !x!"
+                                    << "ant & mkdir pwned11 & ^\\bin"
+                                    << "p&s ^x (1) <>|"
+                                    << "k^&(2)" << true;
+    QTest::newRow("bang in password") << "Workspace"
+                                      << "MyApp"
+                                      << "Java\\jdk1.7.0"
+                                      << "apache-ant\\bin"
+                                      << "pa!OS!ss"
+                                      << "" << true;
+    QTest::newRow("percent") << "Workspace"
+                             << "MyApp"
+                             << "Java\\jdk1.7.0"
+                             << "apache-ant\\bin"
+                             << "50% off"
                              << "" << true;
-    QTest::newRow("quote in password") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
-                                       << "pa\"ss" << "k\"" << false;
-    QTest::newRow("ampersand after a quote") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
-                                             << "a\"b & mkdir pwned12 & \"" << "\"&mkdir pwned14" << false;
-    QTest::newRow("trailing backslash") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
-                                        << "store\\" << "key \\\\" << false;
-    QTest::newRow("non-ASCII") << "J\u00fcrgen" << "MyApp" << "Java\\jdk \u00e9t\u00e9" << "\u00e4nt\\bin"
-                               << "p\u00e4ss" << "" << false;
-    QTest::newRow("Ant's syntax") << "Workspace" << "MyApp" << "Java\\jdk1.7.0" << "apache-ant\\bin"
-                                  << "${key.alias} $$ %PATH%" << "$$x$" << false;
+    QTest::newRow("quote in password") << "Workspace"
+                                       << "MyApp"
+                                       << "Java\\jdk1.7.0"
+                                       << "apache-ant\\bin"
+                                       << "pa\"ss"
+                                       << "k\"" << false;
+    QTest::newRow("ampersand after a quote") << "Workspace"
+                                             << "MyApp"
+                                             << "Java\\jdk1.7.0"
+                                             << "apache-ant\\bin"
+                                             << "a\"b & mkdir pwned12 & \""
+                                             << "\"&mkdir pwned14" << false;
+    QTest::newRow("trailing backslash") << "Workspace"
+                                        << "MyApp"
+                                        << "Java\\jdk1.7.0"
+                                        << "apache-ant\\bin"
+                                        << "store\\"
+                                        << "key \\\\" << false;
+    QTest::newRow("non-ASCII") << "J\u00fcrgen"
+                               << "MyApp"
+                               << "Java\\jdk \u00e9t\u00e9"
+                               << "\u00e4nt\\bin"
+                               << "p\u00e4ss"
+                               << "" << false;
+    QTest::newRow("Ant's syntax") << "Workspace"
+                                  << "MyApp"
+                                  << "Java\\jdk1.7.0"
+                                  << "apache-ant\\bin"
+                                  << "${key.alias} $$ %PATH%"
+                                  << "$$x$" << false;
   }
 
   void buildBat() {
@@ -490,8 +602,7 @@ class TestCommonWinBatchScripts : public QObject {
     // The passwords reached Ant's environment as typed, were on no command
     // line and in no file of the project, and the console that stays open
     // holds them no longer once Ant has finished.
-    for (auto it = signing.begin(); it != signing.end(); ++it)
-      QCOMPARE(r.env.value(it.key().toUpper()), it.value());
+    for (auto it = signing.begin(); it != signing.end(); ++it) QCOMPARE(r.env.value(it.key().toUpper()), it.value());
     QByteArray console;
     QVERIFY(qb::ReadFile(unix(after), &console));
     for (const char* variable : {lw::kStorePasswordVariable, lw::kKeyPasswordVariable})
@@ -522,14 +633,22 @@ class TestCommonWinBatchScripts : public QObject {
     in.descriptorName = "application.xml";
     in.mainFile = "game.swf";
     in.rootFolder = "C:\\game\\";
-    QCOMPARE(qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }), QString());
+    QCOMPARE(qbtest::RefusalOf(
+                 [&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, in, message); }),
+             QString());
     qb::quillbox::BuildScriptInput quoted = in;
     quoted.packageEntries = {"a\"b"};
-    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, quoted, message); }).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) {
+               return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, quoted, message);
+             }).isEmpty());
     qb::quillbox::BuildScriptInput percent = in;
     percent.rootFolder = "C:\\100%PATH%\\";
-    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, percent, message); }).isEmpty());
-    QVERIFY(!qbtest::RefusalOf([&](QString* message) { return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, "pa\"ss", message); }).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) {
+               return qb::quillbox::CheckBuildScript(qb::Flavour::Windows, percent, message);
+             }).isEmpty());
+    QVERIFY(!qbtest::RefusalOf([&](QString* message) {
+               return qb::quillbox::CheckConsolePassword(qb::Flavour::Windows, "pa\"ss", message);
+             }).isEmpty());
   }
 };
 

@@ -185,7 +185,8 @@ void TestShellMenuRegistration() {
   // Registering again (the program does so at every start with deploy on)
   // rewrites the values in place.
   Check(RegisterShellMenu(L"D:\\adb.exe", icon, &error), "second registration");
-  Check(ReadKey(L"*\\shell\\Push to Android SD Card\\command").defaultText == L"\"D:\\adb.exe\" push \"%1\" /mnt/sdcard",
+  Check(ReadKey(L"*\\shell\\Push to Android SD Card\\command").defaultText ==
+            L"\"D:\\adb.exe\" push \"%1\" /mnt/sdcard",
         "second registration rewrites the command");
   Check(notifications == 2, "one notification per registration");
 
@@ -196,11 +197,11 @@ void TestShellMenuRegistration() {
   CleanRegistry();
   {
     HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CLASSES_ROOT, L"AndroidApplication\\DefaultIcon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                    &key, nullptr);
+    RegCreateKeyExW(HKEY_CLASSES_ROOT, L"AndroidApplication\\DefaultIcon", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                    nullptr);
     PSECURITY_DESCRIPTOR denySetValue = nullptr;
-    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;0x2;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1,
-                                                         &denySetValue, nullptr);
+    ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;0x2;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1, &denySetValue,
+                                                         nullptr);
     Check(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, denySetValue) == ERROR_SUCCESS, "deny set value");
     LocalFree(denySetValue);
     RegCloseKey(key);
@@ -274,8 +275,13 @@ void TestShellMenuRemoval() {
 
 void TestBase64() {
   Section("base64");
-  const char* vectors[][2] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
-                              {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  const char* vectors[][2] = {{"", ""},
+                              {"f", "Zg=="},
+                              {"fo", "Zm8="},
+                              {"foo", "Zm9v"},
+                              {"foob", "Zm9vYg=="},
+                              {"fooba", "Zm9vYmE="},
+                              {"foobar", "Zm9vYmFy"}};
   for (const auto& v : vectors) {
     Check(Base64Encode(v[0]) == v[1], std::string("encode ") + v[0]);
     Check(Base64DecodeLenient(v[1]) == v[0], std::string("decode ") + v[1]);
@@ -287,8 +293,8 @@ void TestBase64() {
 
 void TestProtection() {
   Section("password protection");
-  const std::string passwords[] = {"secret", "two  blanks ", "a&b%PATH%^\"q(x)|<>", "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC",
-                                   std::string(300, 'k')};
+  const std::string passwords[] = {"secret", "two  blanks ", "a&b%PATH%^\"q(x)|<>",
+                                   "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC", std::string(300, 'k')};
   // Windows' own blob header (version 1, the provider's identifier).
   const std::string windowsBlob("\x01\0\0\0\xd0\x8c\x9d\xdf\x01\x15\xd1\x11\x8c\x7a\x00\xc0\x4f\xc2\x97\xeb\x01", 21);
   Check(IsProtectedBlob(windowsBlob.data(), windowsBlob.size()), "the Windows blob header is recognised");
@@ -605,7 +611,8 @@ int AdtCheck(int argc, wchar_t** argv) {
     i += 2;
   }
   if (target == "aab" && !platformSdk) return AdtFail("-target aab needs -platformsdk");
-  const std::vector<std::string> ns = VersionsAfter(ReadText(Utf8ToWide(descriptor)), "xmlns=\"http://ns.adobe.com/air/application/");
+  const std::vector<std::string> ns =
+      VersionsAfter(ReadText(Utf8ToWide(descriptor)), "xmlns=\"http://ns.adobe.com/air/application/");
   if (ns.empty()) return AdtFail("descriptor has no AIR application namespace");
   if (CompareVersion(ns.front(), newest) > 0) return AdtFail("namespace " + ns.front() + " is newer than this SDK's");
   if (i >= a.size()) return AdtFail("no main file");
@@ -622,8 +629,8 @@ void TestConsoleSecret() {
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);
   const std::wstring path = std::wstring(folder) + L"qb_secret_input.txt";
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   DWORD written = 0;
   WriteFile(file, "typed\r\n", 7, &written, nullptr);
   SetFilePointer(file, 0, nullptr, FILE_BEGIN);

@@ -57,7 +57,8 @@ class TestLoomwrightCoreKeytool : public QObject {
     QVERIFY2(QFileInfo::exists(r.storeFile), made.output.constData());
 
     const QMap<QString, QString> env{{"SP", r.storePassword}, {"KP", r.keyPassword}};
-    const qb::ProcessOutcome list = Run(jdk + "/bin/keytool", {"-list", "-v", "-keystore", r.storeFile, "-storepass:env", "SP"}, env);
+    const qb::ProcessOutcome list =
+        Run(jdk + "/bin/keytool", {"-list", "-v", "-keystore", r.storeFile, "-storepass:env", "SP"}, env);
     const QString listed = QString::fromUtf8(list.output);
     QVERIFY2(listed.contains(QStringLiteral("Alias name: my key & $x")), qPrintable(listed));
     QVERIFY2(listed.contains(QStringLiteral("O=\"Acme, Inc.\"")), qPrintable(listed));

@@ -64,10 +64,12 @@ class TestLoomwrightCoreWizard : public QObject {
                                    "    <!--You can manually update the changed config.-->", "    <JDK>C:\\jdk</JDK>",
                                    "    <Ant/>", "    <Keystore>C:\\k\\a&amp;b.keystore</Keystore>"});
     QTest::newRow("android, all") << false << true << QStringLiteral(" secret ")
-                                  << head + Lines({"    <SavedPass>-1</SavedPass>", "    <StorePass>P[ secret ]</StorePass>",
-                                                   "    <DefaultStore>0</DefaultStore>", "    <Workspace>C:\\work</Workspace>",
-                                                   "    <KeyAlias>mykey</KeyAlias>", "    <KeyPass>P[keypass]</KeyPass>",
-                                                   "  </Android>", "</Loomwright>"});
+                                  << head +
+                                         Lines({"    <SavedPass>-1</SavedPass>",
+                                                "    <StorePass>P[ secret ]</StorePass>",
+                                                "    <DefaultStore>0</DefaultStore>",
+                                                "    <Workspace>C:\\work</Workspace>", "    <KeyAlias>mykey</KeyAlias>",
+                                                "    <KeyPass>P[keypass]</KeyPass>", "  </Android>", "</Loomwright>"});
     // "Remember password" unticked: neither password, nor the key's alias.
     QTest::newRow("android, passwords not remembered")
         << false << false << QStringLiteral(" secret ")
@@ -283,15 +285,15 @@ class TestLoomwrightCoreWizard : public QObject {
 
   void lockedPasswordsLeaveTheFieldEmptyAndSayWhy() {
     pugi::xml_document doc;
-    QVERIFY(qb::xml::LoadBytes(doc, "<Loomwright><Android><StorePass>LOCKED(a)</StorePass><KeyAlias>k</KeyAlias>"
-                                    "<KeyPass>LOCKED(b)</KeyPass></Android></Loomwright>"));
+    QVERIFY(qb::xml::LoadBytes(doc,
+                               "<Loomwright><Android><StorePass>LOCKED(a)</StorePass><KeyAlias>k</KeyAlias>"
+                               "<KeyPass>LOCKED(b)</KeyPass></Android></Loomwright>"));
     const LoadedSettings s = ReadBuilderSettings(doc, false, FakeUnprotect);
     QCOMPARE(*s.storePass, QString());
     QCOMPARE(*s.keyPass, QString());
     QCOMPARE(*s.keyAlias, QStringLiteral("k"));
-    QCOMPARE(s.lockedPasswords,
-             (QStringList{"Can't unlock the saved keystore password: (a). Please type it again.",
-                          "Can't unlock the saved key password: (b). Please type it again."}));
+    QCOMPARE(s.lockedPasswords, (QStringList{"Can't unlock the saved keystore password: (a). Please type it again.",
+                                             "Can't unlock the saved key password: (b). Please type it again."}));
     QVERIFY(qb::xml::LoadBytes(doc, "<Loomwright><Android><StorePass>P[x]</StorePass></Android></Loomwright>"));
     QVERIFY(ReadBuilderSettings(doc, false, FakeUnprotect).lockedPasswords.isEmpty());
   }
@@ -300,8 +302,8 @@ class TestLoomwrightCoreWizard : public QObject {
     QTest::addColumn<bool>("kindle");
     QTest::addColumn<QStringList>("messages");
     const QString android = QStringLiteral("Can't find the \\tools\\android.bat in\rAndroid SDK folder.");
-    const QString build =
-        QStringLiteral("Can't find the \\build-tools\\ folder in\rAndroid SDK folder. Please install Android Build Tools");
+    const QString build = QStringLiteral(
+        "Can't find the \\build-tools\\ folder in\rAndroid SDK folder. Please install Android Build Tools");
     const QString adb = QStringLiteral(
         "Can't find the \\platform-tools\\adb.exe in\rAndroid SDK folder. Please install Android Platform Tools from SDK "
         "manager.\rYou may also need to install Android 3.2 SDK platform image.\rRead the help for more information.");
@@ -348,7 +350,8 @@ class TestLoomwrightCoreWizard : public QObject {
     QCOMPARE(win.size(), 3);
     QCOMPARE(win[0].text, QStringLiteral(": \\tools\\android.bat was not found. Check the path!"));
     QCOMPARE(win[1].text, QStringLiteral(": \\platform-tools\\adb.exe was not found."));
-    QCOMPARE(win[2], (LogLine{false, QStringLiteral("You need to install \"Android SDK Platform-tools\" using SDK manager")}));
+    QCOMPARE(win[2],
+             (LogLine{false, QStringLiteral("You need to install \"Android SDK Platform-tools\" using SDK manager")}));
     const QList<LogLine> jdk = JdkFolderLines(Flavour::Linux, true, true, false);
     QCOMPARE(jdk.size(), 2);
     QCOMPARE(jdk[0].text, QStringLiteral(": /bin/javac Java compiler found"));
@@ -393,9 +396,9 @@ class TestLoomwrightCoreWizard : public QObject {
     };
     make("android-17", true);
     make("android-8", true);
-    make(".temp", true);         // the SDK manager's work folder
-    make(".android-19", true);   // hidden
-    make("android-21", false);   // half installed: no platform image
+    make(".temp", true);        // the SDK manager's work folder
+    make(".android-19", true);  // hidden
+    make("android-21", false);  // half installed: no platform image
     make("backup", false);
     QVERIFY(QDir().mkpath(platforms + "/android-23"));
     QFile jarFolder(platforms + "/android-23/android.jar");  // a folder of that name is no image
@@ -480,12 +483,11 @@ class TestLoomwrightCoreWizard : public QObject {
 
   void keystoreListingGetsThePasswordOnlyThroughItsEnvironment() {
     const QString password = QStringLiteral("s p&%$\"");
-    const qb::ProcessSpec spec =
-        KeystoreListSpec(Flavour::Windows, QStringLiteral("C:\\jdk"), QStringLiteral("C:\\k\\a b.jks"),
-                         QStringLiteral("my key"), password);
+    const qb::ProcessSpec spec = KeystoreListSpec(Flavour::Windows, QStringLiteral("C:\\jdk"),
+                                                  QStringLiteral("C:\\k\\a b.jks"), QStringLiteral("my key"), password);
     QCOMPARE(spec.program, QStringLiteral("C:\\jdk\\bin\\keytool.exe"));
-    QCOMPARE(spec.arguments, (QStringList{"-list", "-keystore", "C:\\k\\a b.jks", "-alias", "my key",
-                                          "-storepass:env", QLatin1String(kStorePassVariable)}));
+    QCOMPARE(spec.arguments, (QStringList{"-list", "-keystore", "C:\\k\\a b.jks", "-alias", "my key", "-storepass:env",
+                                          QLatin1String(kStorePassVariable)}));
     QCOMPARE(spec.environment.value(QLatin1String(kStorePassVariable)), password);
     // No alias known: the store alone.
     QVERIFY(!KeystoreListSpec(Flavour::Linux, "/jdk", "/k/a.jks", "", password).arguments.contains("-alias"));
@@ -496,8 +498,9 @@ class TestLoomwrightCoreWizard : public QObject {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QString>("cause");
     QTest::newRow("wrong password, JKS warning after")
-        << QByteArray("keytool error: java.io.IOException: Keystore was tampered with, or password was incorrect\n"
-                      "\nWarning:\nThe JKS keystore uses a proprietary format.\n")
+        << QByteArray(
+               "keytool error: java.io.IOException: Keystore was tampered with, or password was incorrect\n"
+               "\nWarning:\nThe JKS keystore uses a proprietary format.\n")
         << "Keystore was tampered with, or password was incorrect";
     QTest::newRow("another language in front")
         << QByteArray("Keytool-Fehler: java.io.IOException: keystore password was incorrect\r\n")
@@ -522,20 +525,22 @@ class TestLoomwrightCoreWizard : public QObject {
     QTest::addColumn<QString>("algorithm");
     QTest::addColumn<int>("bits");
     QTest::addColumn<QString>("signature");
-    QTest::newRow("EC") << "Subject Public Key Algorithm: 256-bit EC (secp256r1) key" << "EC" << 256
-                        << "SHA256withECDSA";
-    QTest::newRow("DSA") << "Subject Public Key Algorithm: 2048-bit DSA key" << "DSA" << 2048 << "SHA256withDSA";
-    QTest::newRow("RSA-1024") << "Subject Public Key Algorithm: 1024-bit RSA key (weak)" << "RSA" << 1024
-                              << "SHA256withRSA";
-    QTest::newRow("not listed") << "keytool error: java.lang.Exception: Alias <k> does not exist" << "" << 0
-                                << "SHA256withRSA";
+    QTest::newRow("EC") << "Subject Public Key Algorithm: 256-bit EC (secp256r1) key"
+                        << "EC" << 256 << "SHA256withECDSA";
+    QTest::newRow("DSA") << "Subject Public Key Algorithm: 2048-bit DSA key"
+                         << "DSA" << 2048 << "SHA256withDSA";
+    QTest::newRow("RSA-1024") << "Subject Public Key Algorithm: 1024-bit RSA key (weak)"
+                              << "RSA" << 1024 << "SHA256withRSA";
+    QTest::newRow("not listed") << "keytool error: java.lang.Exception: Alias <k> does not exist"
+                                << "" << 0 << "SHA256withRSA";
   }
   void keyFactsAreRead() {
     QFETCH(QString, line);
     QFETCH(QString, algorithm);
     QFETCH(int, bits);
     QFETCH(QString, signature);
-    const KeyFacts key = ReadKeyFacts("Alias name: k\nSignature algorithm name: SHA256withRSA\n" + line + "\nVersion: 3\n");
+    const KeyFacts key =
+        ReadKeyFacts("Alias name: k\nSignature algorithm name: SHA256withRSA\n" + line + "\nVersion: 3\n");
     QCOMPARE(key.algorithm, algorithm);
     QCOMPARE(key.bits, bits);
     QCOMPARE(SignatureAlgorithmFor(key), signature);
@@ -546,11 +551,16 @@ class TestLoomwrightCoreWizard : public QObject {
   void keystoreTypeFollowsTheFileName_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("type");
-    QTest::newRow("keystore") << "/k/a.keystore" << "JKS";
-    QTest::newRow("jks") << "/k/a.jks" << "JKS";
-    QTest::newRow("p12") << "/k/a.p12" << "PKCS12";
-    QTest::newRow("PFX, upper case") << "C:\\k\\a.PFX" << "PKCS12";
-    QTest::newRow("p12 folder, jks file") << "/k.p12/a.jks" << "JKS";
+    QTest::newRow("keystore") << "/k/a.keystore"
+                              << "JKS";
+    QTest::newRow("jks") << "/k/a.jks"
+                         << "JKS";
+    QTest::newRow("p12") << "/k/a.p12"
+                         << "PKCS12";
+    QTest::newRow("PFX, upper case") << "C:\\k\\a.PFX"
+                                     << "PKCS12";
+    QTest::newRow("p12 folder, jks file") << "/k.p12/a.jks"
+                                          << "JKS";
   }
   void keystoreTypeFollowsTheFileName() {
     QFETCH(QString, file);
@@ -565,9 +575,11 @@ class TestLoomwrightCoreWizard : public QObject {
   void keyFieldChecksInOrder_data() {
     QTest::addColumn<QStringList>("fields");  // pass1, pass2, country, full name, alias
     QTest::addColumn<QString>("startOfMessage");
-    QTest::newRow("empty passwords match, too short") << QStringList{"", "", "", "", ""} << "Sorry,your password is too short.";
+    QTest::newRow("empty passwords match, too short")
+        << QStringList{"", "", "", "", ""} << "Sorry,your password is too short.";
     QTest::newRow("case differs") << QStringList{"Secret1", "secret1", "US", "J", "a"} << "Passwords doesn't match!";
-    QTest::newRow("one-letter country") << QStringList{"secret", "secret", "U", "J", "a"} << "Please specify country code!";
+    QTest::newRow("one-letter country") << QStringList{"secret", "secret", "U", "J", "a"}
+                                        << "Please specify country code!";
     QTest::newRow("blank name") << QStringList{"secret", "secret", "US", "  ", "a"} << "Your full name is required.";
     QTest::newRow("blank alias") << QStringList{"secret", "secret", "US", "J", " "} << "Please specify key name/alias!";
     QTest::newRow("all good") << QStringList{"secret", "secret", "US", "J", "a"} << "";

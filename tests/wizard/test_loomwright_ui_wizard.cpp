@@ -39,8 +39,8 @@
 #include "web_links.h"
 #include "xml_doc.h"
 
-using qb::Dialogs;
 using qb::DialogRequest;
+using qb::Dialogs;
 using namespace wizardtest;
 
 namespace {
@@ -48,7 +48,9 @@ namespace {
 // Detached starts (browser, SDK manager) are recorded instead of started.
 using qbtest::RecordingRunner;
 
-QStringList MemoLines(const TWizardBox& box) { return qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText().split('\n', Qt::SkipEmptyParts); }
+QStringList MemoLines(const TWizardBox& box) {
+  return qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
 
 QStringList Messages() {
   QStringList out;
@@ -92,7 +94,8 @@ class TestLoomwrightUiWizard : public QObject {
   void cleanup() {
     qb::SetProcessRunner(nullptr);
     qb::SetWriteCheck(nullptr);
-    for (const char* file : {"Res/Android.xml", "Res/Kindle.xml"}) QFile::remove(qb::UserSettingsFile("Loomwright", file));
+    for (const char* file : {"Res/Android.xml", "Res/Kindle.xml"})
+      QFile::remove(qb::UserSettingsFile("Loomwright", file));
   }
 
   void startUpFailuresAreReportedOnceAndTheWindowWorks() {
@@ -108,7 +111,8 @@ class TestLoomwrightUiWizard : public QObject {
     QVERIFY(asked[1].text.contains("Android.xml"));
     QVERIFY(asked[2].text.contains("EmptyProject.png"));
     QCOMPARE(box.launcherIcons().size(), 6);
-    for (int i = 0; i < 6; ++i) QCOMPARE(box.launcherIcons()[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
+    for (int i = 0; i < 6; ++i)
+      QCOMPARE(box.launcherIcons()[i].size(), QSize(box.LauncherSizes()[i], box.LauncherSizes()[i]));
     QCOMPARE(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex(), 0);
     QVERIFY(!box.findChild<QTabBar*>());  // no tab headers, hidden or not
     QCOMPARE(box.windowTitle(), QStringLiteral("Android Packager for HTML5/Websites"));
@@ -205,16 +209,17 @@ class TestLoomwrightUiWizard : public QObject {
     const QString linuxSdk = "Directory containing Android tools, such as ~/Android/Sdk";
     const QString windowsSdk = "Directory containing Android tools. <SDK Path>\\sdk";
     const QString required = "Required for building projects to Android apps.";
-    QTest::newRow("linux, no SDK") << false << "" << linuxSdk
-                                   << "Only for an older Android SDK with tools/android; an SDK of today builds without Ant.";
+    QTest::newRow("linux, no SDK")
+        << false << "" << linuxSdk
+        << "Only for an older Android SDK with tools/android; an SDK of today builds without Ant.";
     QTest::newRow("linux, old SDK") << false << "old" << linuxSdk << required;
     QTest::newRow("linux, SDK of today") << false << "current" << linuxSdk
                                          << "Only for an older Android SDK with tools/android; an SDK of today builds "
                                             "without Ant.";
     QTest::newRow("windows, old SDK") << true << "old" << windowsSdk << required;
     QTest::newRow("windows, no SDK") << true << "" << windowsSdk
-                                           << "Only for an older Android SDK with tools\\android.bat; an SDK of today "
-                                              "builds without Ant.";
+                                     << "Only for an older Android SDK with tools\\android.bat; an SDK of today "
+                                        "builds without Ant.";
   }
   void configHints() {
     QFETCH(bool, windows);
@@ -242,16 +247,20 @@ class TestLoomwrightUiWizard : public QObject {
     QTest::addColumn<bool>("kindle");
     QTest::addColumn<QString>("remove");
     QTest::addColumn<QString>("message");  // empty: all pass
-    const QString buildTools = "Can't find the /build-tools/ folder in\rAndroid SDK folder. Please install Android Build Tools";
-    const QString adb = "Can't find the /platform-tools/adb in\rAndroid SDK folder. Please install Android Platform Tools "
-                        "from SDK manager.\rYou may also need to install Android 3.2 SDK platform image.\rRead the help "
-                        "for more information.";
+    const QString buildTools =
+        "Can't find the /build-tools/ folder in\rAndroid SDK folder. Please install Android Build Tools";
+    const QString adb =
+        "Can't find the /platform-tools/adb in\rAndroid SDK folder. Please install Android Platform Tools "
+        "from SDK manager.\rYou may also need to install Android 3.2 SDK platform image.\rRead the help "
+        "for more information.";
     const QString javac = "Can't find the /bin/javac in\rJava JDK folder. Make sure it's not JRE folder.";
     const QString awv = "Can't find the /awv_interface.jar in\rAmazon WebView API folder.";
     const QString ant = "Can't find the Apache Ant tool.\rClick a download button to get it.";
-    QTest::newRow("android ready") << false << "" << "";
+    QTest::newRow("android ready") << false << ""
+                                   << "";
     QTest::newRow("android no build-tools") << false << "sdk/build-tools" << buildTools;
-    QTest::newRow("kindle no build-tools passes") << true << "sdk/build-tools" << "";
+    QTest::newRow("kindle no build-tools passes") << true << "sdk/build-tools"
+                                                  << "";
     QTest::newRow("android no adb") << false << "sdk/platform-tools" << adb;
     QTest::newRow("android no javac") << false << "jdk/bin/javac" << javac;
     QTest::newRow("android no ant") << false << "ant" << ant;
@@ -269,8 +278,10 @@ class TestLoomwrightUiWizard : public QObject {
     in.makeAll();
     for (const QString& part : remove.split('+', Qt::SkipEmptyParts)) {
       const QString path = in.root.path() + "/" + part;
-      if (QFileInfo(path).isDir()) QDir(path).removeRecursively();
-      else QFile::remove(path);
+      if (QFileInfo(path).isDir())
+        QDir(path).removeRecursively();
+      else
+        QFile::remove(path);
     }
     auto box = MakeBox(kindle);
     SetTools(*box, in);
@@ -352,10 +363,18 @@ class TestLoomwrightUiWizard : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("back");
     QTest::addColumn<QString>("to");
-    QTest::newRow("keystore") << "Keystore" << "BackTab0" << "ConfigTab";
-    QTest::newRow("certificate") << "TabSheet1" << "BackTab1" << "Keystore";
-    QTest::newRow("project") << "AndroidTab" << "BackTab3" << "Keystore";
-    QTest::newRow("build") << "FinalTab" << "BackTab2" << "AndroidTab";
+    QTest::newRow("keystore") << "Keystore"
+                              << "BackTab0"
+                              << "ConfigTab";
+    QTest::newRow("certificate") << "TabSheet1"
+                                 << "BackTab1"
+                                 << "Keystore";
+    QTest::newRow("project") << "AndroidTab"
+                             << "BackTab3"
+                             << "Keystore";
+    QTest::newRow("build") << "FinalTab"
+                           << "BackTab2"
+                           << "AndroidTab";
   }
   void everyPageAfterTheFirstGoesBack() {
     QFETCH(QString, page);
@@ -419,8 +438,8 @@ class TestLoomwrightUiWizard : public QObject {
     const auto sealed = lw::ProtectPassword(QStringLiteral("store secret"));
     QVERIFY(sealed);
     Touch(in.program() + "Res/Android.xml",
-          ("<Loomwright><Android><AndroidSDK>" + in.sdk() + "</AndroidSDK><JDK>" + in.jdk() + "</JDK><Ant>" +
-           in.ant() + "</Ant><Keystore>" + store + "</Keystore><SavedPass>-1</SavedPass><StorePass>" + *sealed +
+          ("<Loomwright><Android><AndroidSDK>" + in.sdk() + "</AndroidSDK><JDK>" + in.jdk() + "</JDK><Ant>" + in.ant() +
+           "</Ant><Keystore>" + store + "</Keystore><SavedPass>-1</SavedPass><StorePass>" + *sealed +
            "</StorePass><DefaultStore>-1</DefaultStore></Android></Loomwright>")
               .toUtf8());
     {
@@ -448,18 +467,23 @@ class TestLoomwrightUiWizard : public QObject {
     QTest::addColumn<QString>("message");   // how the message starts; empty: loaded
     QTest::addColumn<QString>("lastLine");  // of the log, when loaded
     const QString loaded = "Keystore loaded:\"app.keystore\" and we are ready to rock!";
-    const QString wrong = "Can't open the keystore \"app.keystore\":\rKeystore was tampered with, or password was "
-                          "incorrect\r";
+    const QString wrong =
+        "Can't open the keystore \"app.keystore\":\rKeystore was tampered with, or password was "
+        "incorrect\r";
     QTest::newRow("right password and key") << "" << qbtest::kStorePassword << qbtest::kKeyAlias << "" << loaded;
-    QTest::newRow("right password, no key named yet") << "" << qbtest::kStorePassword << "" << "" << loaded;
-    QTest::newRow("right password, a key the store lacks")
-        << "" << qbtest::kStorePassword << "other key" << "" << lw::MissingKeyLine("other key");
-    QTest::newRow("wrong password") << "" << "wrong password" << qbtest::kKeyAlias << wrong << "";
-    QTest::newRow("wrong password, a key the store lacks") << "" << "wrong password" << "other key" << wrong << "";
-    QTest::newRow("the key's password for the store")
-        << "" << qbtest::kKeyPassword << qbtest::kKeyAlias << wrong << "";
+    QTest::newRow("right password, no key named yet") << "" << qbtest::kStorePassword << ""
+                                                      << "" << loaded;
+    QTest::newRow("right password, a key the store lacks") << "" << qbtest::kStorePassword << "other key"
+                                                           << "" << lw::MissingKeyLine("other key");
+    QTest::newRow("wrong password") << ""
+                                    << "wrong password" << qbtest::kKeyAlias << wrong << "";
+    QTest::newRow("wrong password, a key the store lacks") << ""
+                                                           << "wrong password"
+                                                           << "other key" << wrong << "";
+    QTest::newRow("the key's password for the store") << "" << qbtest::kKeyPassword << qbtest::kKeyAlias << wrong << "";
     QTest::newRow("no such file") << "gone.keystore" << qbtest::kStorePassword << ""
-                                  << "Can't open the keystore \"gone.keystore\":\r" << "";
+                                  << "Can't open the keystore \"gone.keystore\":\r"
+                                  << "";
   }
   void loadingAKeystoreTriesItsPassword() {
     QFETCH(QString, file);
@@ -501,8 +525,8 @@ class TestLoomwrightUiWizard : public QObject {
       QCOMPARE(run.arguments.first(), QStringLiteral("-list"));
       QVERIFY(run.arguments.contains("-storepass:env"));
     }
-    const QString trace = qbtest::PasswordTrace(runner->runs, Messages().join('\n') + MemoLines(box).join('\n'),
-                                                in.root.path());
+    const QString trace =
+        qbtest::PasswordTrace(runner->runs, Messages().join('\n') + MemoLines(box).join('\n'), in.root.path());
     QVERIFY2(trace.isEmpty(), qPrintable(trace));
   }
 
@@ -532,8 +556,8 @@ class TestLoomwrightUiWizard : public QObject {
       QStyleOptionComboBox option;
       option.initFrom(targets);
       option.currentText = targets->currentText();
-      const QRect field = targets->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                           QStyle::SC_ComboBoxEditField, targets);
+      const QRect field =
+          targets->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, targets);
       const int needed = targets->fontMetrics().horizontalAdvance(targets->currentText());
       QVERIFY2(field.width() >= needed, qPrintable(QStringLiteral("%1 needs %2 pixels, the list shows %3")
                                                        .arg(targets->currentText())
@@ -595,17 +619,22 @@ class TestLoomwrightUiWizard : public QObject {
   // Next (whose checks then refuse), Escape leaves the wizard open, and no
   // key opens a file or folder dialog.
   void keysReachNoPagePastAFailedCheck_data() {
-    QTest::addColumn<int>("page");         // 0: tools missing; 1: no keystore; 3: empty project; 4: last page
-    QTest::addColumn<QString>("target");   // widget the keys go to
+    QTest::addColumn<int>("page");        // 0: tools missing; 1: no keystore; 3: empty project; 4: last page
+    QTest::addColumn<QString>("target");  // widget the keys go to
     QTest::addColumn<QStringList>("keys");
-    const QStringList switching{"Ctrl+Tab", "Ctrl+Tab", "Ctrl+Shift+Backtab", "Ctrl+Shift+Tab", "Ctrl+PgDown",
-                                "Ctrl+PgDown", "Ctrl+PgUp", "Alt+Right", "Alt+PgDown", "Ctrl+Right", "Tab",
-                                "Ctrl+Tab", "Meta+Tab", "Ctrl+Alt+Tab", "Ctrl+4", "Alt+4", "F6", "Ctrl+F6"};
+    const QStringList switching{"Ctrl+Tab",       "Ctrl+Tab",     "Ctrl+Shift+Backtab",
+                                "Ctrl+Shift+Tab", "Ctrl+PgDown",  "Ctrl+PgDown",
+                                "Ctrl+PgUp",      "Alt+Right",    "Alt+PgDown",
+                                "Ctrl+Right",     "Tab",          "Ctrl+Tab",
+                                "Meta+Tab",       "Ctrl+Alt+Tab", "Ctrl+4",
+                                "Alt+4",          "F6",           "Ctrl+F6"};
     const QStringList confirming{"Return", "Enter", "Ctrl+Return", "Ctrl+Tab", "Return", "Escape", "Ctrl+Tab"};
     for (int page : {0, 1, 3, 4}) {
       const QString field = page == 0 ? "DroidSDK" : page == 1 ? "storepass1" : page == 3 ? "APKProject" : "VName";
-      const QString button = page == 0 ? "PickDroidFolder" : page == 1 ? "ShowPass" : page == 3 ? "ReloadAPIS"
-                                                                                                 : "BackTab2";
+      const QString button = page == 0   ? "PickDroidFolder"
+                             : page == 1 ? "ShowPass"
+                             : page == 3 ? "ReloadAPIS"
+                                         : "BackTab2";
       for (const QString& target : {field, QString("MyTabs"), QString("wizard"), button}) {
         QTest::addRow("page %d, %s, switching keys", page, qPrintable(target)) << page << target << switching;
         if (target != button)
@@ -639,7 +668,8 @@ class TestLoomwrightUiWizard : public QObject {
       QVERIFY2(combination.key() != Qt::Key_unknown, qPrintable(key));
       Dialogs::clearAsked();
       QTest::keyClick(widget, combination.key(), combination.keyboardModifiers());
-      QVERIFY2(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex() == page, qPrintable(key + " changed the page"));
+      QVERIFY2(qbtest::Find<QStackedWidget>(&box, "MyTabs")->currentIndex() == page,
+               qPrintable(key + " changed the page"));
       QVERIFY2(box.isVisible(), qPrintable(key + " closed the wizard"));
       for (const DialogRequest& r : Dialogs::asked())
         QVERIFY2(r.kind != DialogRequest::Kind::Folder && r.kind != DialogRequest::Kind::OpenFile &&
@@ -681,21 +711,47 @@ class TestLoomwrightUiWizard : public QObject {
     QTest::addColumn<QString>("pass2");
     QTest::addColumn<QString>("message");
     const QString tooShort = "Your password is too short.\rIt must be at least 6 symbols";
-    const QString extension = "Can't continue. Please load or create keystore file.\rAlso make sure your keystore ends "
-                              "with correct file extension.";
+    const QString extension =
+        "Can't continue. Please load or create keystore file.\rAlso make sure your keystore ends "
+        "with correct file extension.";
     const QString mismatch = "Your passwords doesn't match.\rWe can't continue.";
     const QString noPass = "Please provide keystore password!";
-    QTest::newRow("new, 5 characters") << true << "/k/a.keystore" << "12345" << "12345" << tooShort;
-    QTest::newRow("new, 6 characters") << true << "/k/a.keystore" << "123456" << "123456" << "";
-    QTest::newRow("new, blanks count") << true << "/k/a.keystore" << "  1  " << "  1  " << tooShort;
-    QTest::newRow("new, short before extension") << true << "" << "1" << "1" << tooShort;
-    QTest::newRow("PKCS12 .p12 accepted") << false << "/k/a.p12" << "pw" << "" << "";
-    QTest::newRow("txt refused") << false << "/k/a.txt" << "pw" << "" << extension;
-    QTest::newRow("no file") << false << "" << "pw" << "" << extension;
-    QTest::newRow("dot in folder only") << false << "/k.jks/store" << "pw" << "" << extension;
-    QTest::newRow("BKS accepted") << false << "/k/a.BKS" << "pw" << "" << "";
-    QTest::newRow("new, mismatch") << true << "/k/a.jks" << "123456" << "123457" << mismatch;
-    QTest::newRow("load, blank password") << false << "/k/a.jks" << "   " << "" << noPass;
+    QTest::newRow("new, 5 characters") << true << "/k/a.keystore"
+                                       << "12345"
+                                       << "12345" << tooShort;
+    QTest::newRow("new, 6 characters") << true << "/k/a.keystore"
+                                       << "123456"
+                                       << "123456"
+                                       << "";
+    QTest::newRow("new, blanks count") << true << "/k/a.keystore"
+                                       << "  1  "
+                                       << "  1  " << tooShort;
+    QTest::newRow("new, short before extension") << true << ""
+                                                 << "1"
+                                                 << "1" << tooShort;
+    QTest::newRow("PKCS12 .p12 accepted") << false << "/k/a.p12"
+                                          << "pw"
+                                          << ""
+                                          << "";
+    QTest::newRow("txt refused") << false << "/k/a.txt"
+                                 << "pw"
+                                 << "" << extension;
+    QTest::newRow("no file") << false << ""
+                             << "pw"
+                             << "" << extension;
+    QTest::newRow("dot in folder only") << false << "/k.jks/store"
+                                        << "pw"
+                                        << "" << extension;
+    QTest::newRow("BKS accepted") << false << "/k/a.BKS"
+                                  << "pw"
+                                  << ""
+                                  << "";
+    QTest::newRow("new, mismatch") << true << "/k/a.jks"
+                                   << "123456"
+                                   << "123457" << mismatch;
+    QTest::newRow("load, blank password") << false << "/k/a.jks"
+                                          << "   "
+                                          << "" << noPass;
   }
   void keystorePageChecks() {
     QFETCH(bool, newStore);
@@ -747,7 +803,8 @@ class TestLoomwrightUiWizard : public QObject {
     qbtest::Find<QAbstractButton>(&box, "OpenKeystore")->click();
     QCOMPARE(Dialogs::asked().size(), 3);  // dialog, question, dialog again (cancelled)
     QCOMPARE(Dialogs::asked().at(1).kind, DialogRequest::Kind::Question);
-    QCOMPARE(Dialogs::asked().at(1).text, QStringLiteral("release.keystore already exists.\rDo you want to replace it?"));
+    QCOMPARE(Dialogs::asked().at(1).text,
+             QStringLiteral("release.keystore already exists.\rDo you want to replace it?"));
     QCOMPARE(Dialogs::asked().at(2).openAt, existing);
     QVERIFY(qbtest::Find<QLineEdit>(&box, "storefile")->text().isEmpty());
     Dialogs::clearAsked();
@@ -863,7 +920,8 @@ class TestLoomwrightUiWizard : public QObject {
     QTest::newRow("200x100: square message first")
         << QSize(200, 100) << "Application icon must be square image.\r\"{file}\" is 200x100 pixels.";
     QTest::newRow("143: too small")
-        << QSize(143, 143) << "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image";
+        << QSize(143, 143)
+        << "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image";
     QTest::newRow("144: accepted") << QSize(144, 144) << "";
   }
   // The preview shows the icon the app gets: a refused picture neither
@@ -875,7 +933,9 @@ class TestLoomwrightUiWizard : public QObject {
     in.makeProgramFolder();
     TAndroidBox box;
     const QColor earlier(200, 0, 200), picked(0, 200, 0);
-    const auto fileOf = [&](QColor color) { return in.root.path() + QStringLiteral("/icon%1.png").arg(color.name().mid(1)); };
+    const auto fileOf = [&](QColor color) {
+      return in.root.path() + QStringLiteral("/icon%1.png").arg(color.name().mid(1));
+    };
     const auto pick = [&](QSize pictureSize, QColor color) {
       const QString file = fileOf(color);
       QVERIFY(qb::SavePng(Picture(pictureSize.width(), pictureSize.height(), color), file));
@@ -888,8 +948,10 @@ class TestLoomwrightUiWizard : public QObject {
     pick(size, picked);
     QCOMPARE(Dialogs::asked().first().filter, QStringLiteral("Portable Network Graphic (*.png)|*.png"));
     const QColor used = message.isEmpty() ? picked : earlier;
-    if (!message.isEmpty()) QCOMPARE(Dialogs::lastAsked().text, QString(message).replace("{file}", fileOf(picked)));
-    else QCOMPARE(Dialogs::asked().size(), 1);
+    if (!message.isEmpty())
+      QCOMPARE(Dialogs::lastAsked().text, QString(message).replace("{file}", fileOf(picked)));
+    else
+      QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(QColor(box.iconPicture().pixel(10, 10)), used);
     const QImage preview = qbtest::Find<QLabel>(&box, "IconPrev")->pixmap().toImage();
     QCOMPARE(QColor(preview.pixel(preview.width() / 2, preview.height() / 2)), used);
@@ -975,7 +1037,8 @@ class TestLoomwrightUiWizard : public QObject {
     qbtest::Find<QAbstractButton>(&box, "ReloadAPIS")->click();
     QCOMPARE(qbtest::Find<QComboBox>(&box, "APIBox")->count(), 0);
     QCOMPARE(MemoLines(box).first(), QStringLiteral("Installed platforms:"));
-    QVERIFY(!qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText().contains("No Android platform images installed!"));
+    QVERIFY(
+        !qbtest::Find<QPlainTextEdit>(&box, "CMemo")->toPlainText().contains("No Android platform images installed!"));
 
     // A tool that cannot start: reported, the notice lines stay.
     QFile::remove(in.sdk() + "/tools/android");
@@ -998,7 +1061,7 @@ class TestLoomwrightUiWizard : public QObject {
       SetTools(*box, in);
       Dialogs::setNextFileName(in.webView());
       qbtest::Find<QAbstractButton>(box.get(), "OpenWebJar")->click();  // marks the settings changed
-      Touch(in.root.path() + "/k/store.jks", "store");  // only a store that is there is the default
+      Touch(in.root.path() + "/k/store.jks", "store");                  // only a store that is there is the default
       qbtest::Find<QLineEdit>(&*box, "storefile")->setText(in.root.path() + "/k/store.jks");
       qbtest::Find<QLineEdit>(&*box, "storepass1")->setText(" my store & pass ");
       qbtest::Find<QCheckBox>(&*box, "DefStore")->setChecked(true);
@@ -1022,7 +1085,7 @@ class TestLoomwrightUiWizard : public QObject {
       QCOMPARE(qbtest::Find<QLineEdit>(&*box, "KeyAlias")->text(), QStringLiteral("alias"));
       QVERIFY(qbtest::Find<QCheckBox>(&*box, "DefStore")->isChecked());
       QVERIFY(qbtest::Find<QCheckBox>(&*box, "SavePass")->isChecked());
-      QVERIFY(!box->settingsChanged());  // loading is no change
+      QVERIFY(!box->settingsChanged());                                       // loading is no change
       qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText("/typed/by/hand");  // typing alone is no change either
     }
     QByteArray again;
@@ -1072,8 +1135,9 @@ class TestLoomwrightUiWizard : public QObject {
     Installation in;
     in.makeProgramFolder();
     const QString path = in.program() + "Res/Android.xml";
-    Touch(path, "<Other><Android><StorePass>c2VjcmV0MQ==</StorePass><Hand>x</Hand><API>/a</API>"
-                "<SavedPass>0</SavedPass></Android><Sibling/></Other>");
+    Touch(path,
+          "<Other><Android><StorePass>c2VjcmV0MQ==</StorePass><Hand>x</Hand><API>/a</API>"
+          "<SavedPass>0</SavedPass></Android><Sibling/></Other>");
     {
       TAndroidBox box;
       QCOMPARE(qbtest::Find<QLineEdit>(&box, "storepass1")->text(), QStringLiteral("secret1"));
@@ -1148,8 +1212,10 @@ class TestLoomwrightUiWizard : public QObject {
     const auto key = lw::ProtectPassword(QStringLiteral("key secret"));
     QVERIFY(store && key);
     const QString path = in.program() + "Res/Android.xml";
-    Touch(path, "<Loomwright><Android><StorePass>" + store->toLatin1() + "</StorePass><SavedPass>-1</SavedPass>"
-                "<KeyAlias>k</KeyAlias><KeyPass>" + key->toLatin1() + "</KeyPass></Android></Loomwright>");
+    Touch(path, "<Loomwright><Android><StorePass>" + store->toLatin1() +
+                    "</StorePass><SavedPass>-1</SavedPass>"
+                    "<KeyAlias>k</KeyAlias><KeyPass>" +
+                    key->toLatin1() + "</KeyPass></Android></Loomwright>");
     {
       TAndroidBox box;
       QCOMPARE(qbtest::Find<QLineEdit>(&box, "storepass1")->text(), QStringLiteral("store secret"));
@@ -1165,7 +1231,8 @@ class TestLoomwrightUiWizard : public QObject {
     QCOMPARE(qbtest::Find<QLineEdit>(&box, "KeyAlias")->text(), QStringLiteral("k"));
     const QStringList lines = MemoLines(box);
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith("Can't unlock the saved keystore password: ") && lines[0].contains(lw::SecretKeyPath()),
+    QVERIFY2(lines[0].startsWith("Can't unlock the saved keystore password: ") &&
+                 lines[0].contains(lw::SecretKeyPath()),
              qPrintable(lines[0]));
     QVERIFY2(lines[1].startsWith("Can't unlock the saved key password: "), qPrintable(lines[1]));
     QVERIFY(Dialogs::asked().isEmpty());
@@ -1218,10 +1285,10 @@ class TestLoomwrightUiWizard : public QObject {
     // and that is not reported as success: keytool's cause follows.
     qbtest::Find<QAbstractButton>(&box, "NextTab3")->click();
     const QStringList said = MemoLines(box);
-    QCOMPARE(said.mid(0, 5), (QStringList{"New keystore created sucessfully!",
-                                          "Only you can read the keystore (file mode 600).", "Can not create keystore!",
-                                          "Make sure your password doesn't contain illegal symbols",
-                                          "Also make sure keystore directory is not \"read-only\""}));
+    QCOMPARE(said.mid(0, 5),
+             (QStringList{"New keystore created sucessfully!", "Only you can read the keystore (file mode 600).",
+                          "Can not create keystore!", "Make sure your password doesn't contain illegal symbols",
+                          "Also make sure keystore directory is not \"read-only\""}));
     QCOMPARE(said.size(), 6);
     QVERIFY2(said.last().startsWith("keytool: ") && said.last().contains("already exists"), qPrintable(said.last()));
 
@@ -1311,19 +1378,26 @@ class TestLoomwrightUiWizard : public QObject {
   // keytool's own cause; the store is neither carried on nor remembered. A
   // PKCS12 password keytool would refuse is refused before it runs.
   void failedKeystoreCreationStays_data() {
-    QTest::addColumn<QString>("store");     // below the test's folder
+    QTest::addColumn<QString>("store");  // below the test's folder
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("refusal");   // the message before keytool; empty: keytool runs
-    QTest::addColumn<QString>("cause");     // keytool's, in the log; empty: the store is made
+    QTest::addColumn<QString>("refusal");  // the message before keytool; empty: keytool runs
+    QTest::addColumn<QString>("cause");    // keytool's, in the log; empty: the store is made
     QTest::newRow("PKCS12, a letter outside ASCII")
         << "new.p12" << QString::fromUtf8("p\u00e4ssw\u00f6rd1")
-        << QString::fromUtf8("This keystore password can't protect a PKCS12 keystore (new.p12): keytool takes only "
-                             "ASCII letters, digits, blanks and punctuation for one, and the password holds \"\u00e4\".")
+        << QString::fromUtf8(
+               "This keystore password can't protect a PKCS12 keystore (new.p12): keytool takes only "
+               "ASCII letters, digits, blanks and punctuation for one, and the password holds \"\u00e4\".")
         << "";
-    QTest::newRow("a folder that is not there") << "missing/new.jks" << "store pass" << "" << "No such file";
+    QTest::newRow("a folder that is not there") << "missing/new.jks"
+                                                << "store pass"
+                                                << ""
+                                                << "No such file";
     // The key of a PKCS12 store has the store's password: that one is
     // carried on to the signing fields.
-    QTest::newRow("PKCS12, ASCII") << "new.p12" << "st$re pass" << "" << "";
+    QTest::newRow("PKCS12, ASCII") << "new.p12"
+                                   << "st$re pass"
+                                   << ""
+                                   << "";
   }
   void failedKeystoreCreationStays() {
     QFETCH(QString, store);
@@ -1387,7 +1461,8 @@ class TestLoomwrightUiWizard : public QObject {
     SetTools(again, in);
     again.FormShow();
     QVERIFY(again.toolsReady());
-    QVERIFY2(!MemoLines(again).join('\n').contains("Can't find saved keystore!"), qPrintable(MemoLines(again).join('\n')));
+    QVERIFY2(!MemoLines(again).join('\n').contains("Can't find saved keystore!"),
+             qPrintable(MemoLines(again).join('\n')));
   }
 
   void messagesAndButtons_data() {
@@ -1397,17 +1472,20 @@ class TestLoomwrightUiWizard : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("opened");
     QTest::newRow("android api info")
-        << false << "SpeedButton1" << "Required Android tools"
+        << false << "SpeedButton1"
+        << "Required Android tools"
         << "You need to have installed at least API Level 8 Froyo.\rThis is required for Google Play Services Froyo. "
            "You app will work with older version of Android."
         << "";
     QTest::newRow("kindle api info")
-        << true << "SpeedButton1" << "Required Android tools"
+        << true << "SpeedButton1"
+        << "Required Android tools"
         << "You need to have installed at least API Level 13 Honeycomb 3.2.\rThis is required for Google AdMob. You "
            "app will work with older version of Android."
         << "";
     QTest::newRow("kindle required tools")
-        << true << "RAndTools" << "Required Android tools"
+        << true << "RAndTools"
+        << "Required Android tools"
         // This platform's tool paths.
         << "With an Android SDK installed today (the command-line tools, without tools/android and Ant), install a "
            "build-tools version 28.0.1 or newer (it holds aapt2 or aapt, zipalign, d8 and apksigner), at least one "
@@ -1417,12 +1495,18 @@ class TestLoomwrightUiWizard : public QObject {
            "these tools: .\r*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK "
            "Platform\r*Android Support Library"
         << "";
-    QTest::newRow("help missing") << false << "ShowHelper" << ""
-                                  << "Can't find the Loomwright help file.\rPlease reinstall the application and try again."
-                                  << "";
-    QTest::newRow("ant download") << false << "DownloadAnt" << ""
-                                  << "You may also find Ant in Elicpse/plugins folder" << "https://ant.apache.org/";
-    QTest::newRow("kindle webview download: no message") << true << "DownloadAnt1" << "" << ""
+    QTest::newRow("help missing")
+        << false << "ShowHelper"
+        << ""
+        << "Can't find the Loomwright help file.\rPlease reinstall the application and try again."
+        << "";
+    QTest::newRow("ant download") << false << "DownloadAnt"
+                                  << ""
+                                  << "You may also find Ant in Elicpse/plugins folder"
+                                  << "https://ant.apache.org/";
+    QTest::newRow("kindle webview download: no message") << true << "DownloadAnt1"
+                                                         << ""
+                                                         << ""
                                                          << "https://developer.amazon.com";
   }
   void messagesAndButtons() {

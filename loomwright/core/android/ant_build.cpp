@@ -24,23 +24,31 @@ QString propertiesValue(const QString& text) {
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
     const ushort u = c.unicode();
-    if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
-    else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
-    else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
-    else if (c == QLatin1Char('\t')) out += QStringLiteral("\\t");
-    else if (c == QLatin1Char(' ') && i == 0) out += QStringLiteral("\\ ");
-    else if (u < 0x20 || u > 0x7e) out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-    else out += c;
+    if (c == QLatin1Char('\\'))
+      out += QStringLiteral("\\\\");
+    else if (c == QLatin1Char('\n'))
+      out += QStringLiteral("\\n");
+    else if (c == QLatin1Char('\r'))
+      out += QStringLiteral("\\r");
+    else if (c == QLatin1Char('\t'))
+      out += QStringLiteral("\\t");
+    else if (c == QLatin1Char(' ') && i == 0)
+      out += QStringLiteral("\\ ");
+    else if (u < 0x20 || u > 0x7e)
+      out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    else
+      out += c;
   }
   return out;
 }
 
 }  // namespace
 
-QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,
-                               const QString& storeFile, const QString& keyAlias) {
-  const QString outFile = (flavour == qb::Flavour::Windows ? QStringLiteral("APK-Final\\\\") : QStringLiteral("APK-Final/")) +
-                          propertiesValue(project) + QStringLiteral(".apk");
+QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project, const QString& storeFile,
+                               const QString& keyAlias) {
+  const QString outFile =
+      (flavour == qb::Flavour::Windows ? QStringLiteral("APK-Final\\\\") : QStringLiteral("APK-Final/")) +
+      propertiesValue(project) + QStringLiteral(".apk");
   return {kind == WizardKind::Kindle ? QStringLiteral("# Overwritten by Loomwright v1.3.2")
                                      : QStringLiteral("# Overwritten by Loomwright v1.3"),
           QStringLiteral("# Do not edit manually unless you know about Ant scripts ;)"),
@@ -59,8 +67,7 @@ QString AntEnvironmentText(const QString& text) {
 
 QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {
   QMap<QString, QString> env;
-  if (!IsNoKeyPassword(keyPassword))
-    env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
+  if (!IsNoKeyPassword(keyPassword)) env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
   if (!qb::TrimBlanks(storePassword, qb::Trimmed::BlanksAndControls).isEmpty())
     env.insert(QLatin1String(kStorePasswordVariable), AntEnvironmentText(storePassword));
   return env;
@@ -89,8 +96,8 @@ QStringList CustomRulesLines() {
 QString AntFolder(const QString& antPath) {
   const int cut = qMax(antPath.lastIndexOf(QLatin1Char('\\')), antPath.lastIndexOf(QLatin1Char('/')));
   if (cut < 0) return {};
-  if (cut == 0) return antPath.left(1);                                          // "/ant"
-  if (cut == 2 && antPath.at(1) == QLatin1Char(':')) return antPath.left(3);     // "C:\ant.bat"
+  if (cut == 0) return antPath.left(1);                                       // "/ant"
+  if (cut == 2 && antPath.at(1) == QLatin1Char(':')) return antPath.left(3);  // "C:\ant.bat"
   return antPath.left(cut);
 }
 
@@ -114,18 +121,15 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
             QStringLiteral("if defined %1 set %1=").arg(store),
             QStringLiteral("if defined %1 set %1=").arg(key)};
   }
-  return {QStringLiteral("#!/bin/sh"),
-          QStringLiteral("# Loomwright v1.3.2"),
+  return {QStringLiteral("#!/bin/sh"), QStringLiteral("# Loomwright v1.3.2"),
           QStringLiteral("# This script will build unsigned Android app"),
-          QStringLiteral("JAVA_HOME=") + qb::ShQuoted(jdkFolder + QLatin1Char('/')),
-          QStringLiteral("export JAVA_HOME"),
+          QStringLiteral("JAVA_HOME=") + qb::ShQuoted(jdkFolder + QLatin1Char('/')), QStringLiteral("export JAVA_HOME"),
           // In front, so the Ant that was picked wins over one installed system-wide.
           QStringLiteral("PATH=") + qb::ShQuoted(AntFolder(antPath)) + QStringLiteral(":\"$PATH\""),
           QStringLiteral("export PATH"),
           // Ant reads the passwords from the environment (custom_rules.xml);
           // the script never expands them.
-          QStringLiteral("ant ") + AntTargets().join(QLatin1Char(' ')),
-          QStringLiteral("status=$?"),
+          QStringLiteral("ant ") + AntTargets().join(QLatin1Char(' ')), QStringLiteral("status=$?"),
           QStringLiteral("unset %1 %2").arg(store, key),
           QStringLiteral("if [ -t 0 ]; then printf '%s' 'Press Enter to close this window. '; read -r answer; fi"),
           QStringLiteral("exit $status")};
@@ -159,8 +163,8 @@ bool WriteAntPropertiesFile(const AntFilesInput& in, QString* error) {
 
 bool WriteBuildScript(const AntFilesInput& in, QString* error) {
   const QString script = QDir(in.projectFolder).filePath(BuildScriptName(in.flavour));
-  if (!qb::WriteFileAtomic(script, ScriptFileContent(in.flavour, BuildScriptLines(in.flavour, in.jdkFolder, in.antPath)),
-                           error))
+  if (!qb::WriteFileAtomic(
+          script, ScriptFileContent(in.flavour, BuildScriptLines(in.flavour, in.jdkFolder, in.antPath)), error))
     return false;
   if (in.flavour == qb::Flavour::Linux) {
     QFile file(script);
@@ -178,26 +182,32 @@ bool WriteAntFiles(const AntFilesInput& in, QString* error) {
 }
 
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder) {
-  return sdkFolder + (flavour == qb::Flavour::Windows ? QStringLiteral("\\tools\\android.bat")
-                                                      : QStringLiteral("/tools/android"));
+  return sdkFolder +
+         (flavour == qb::Flavour::Windows ? QStringLiteral("\\tools\\android.bat") : QStringLiteral("/tools/android"));
 }
 
-qb::ProcessSpec CreateProjectSpec(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
-                                  const QString& project, const QString& projectFolder, const QString& packageId) {
+qb::ProcessSpec CreateProjectSpec(qb::Flavour flavour, const QString& sdkFolder, int apiLevel, const QString& project,
+                                  const QString& projectFolder, const QString& packageId) {
   qb::ProcessSpec spec;
   spec.program = AndroidToolPath(flavour, sdkFolder);
-  spec.arguments = {QStringLiteral("-s"),        QStringLiteral("create"),
-                    QStringLiteral("project"),   QStringLiteral("--target"),
+  spec.arguments = {QStringLiteral("-s"),
+                    QStringLiteral("create"),
+                    QStringLiteral("project"),
+                    QStringLiteral("--target"),
                     QStringLiteral("android-") + QString::number(apiLevel),
-                    QStringLiteral("--name"),    project,
-                    QStringLiteral("--path"),    projectFolder,
-                    QStringLiteral("--activity"), project,
-                    QStringLiteral("--package"), packageId};
+                    QStringLiteral("--name"),
+                    project,
+                    QStringLiteral("--path"),
+                    projectFolder,
+                    QStringLiteral("--activity"),
+                    project,
+                    QStringLiteral("--package"),
+                    packageId};
   return spec;
 }
 
-QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
-                                 const QString& project, const QString& projectFolder, const QString& packageId) {
+QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, int apiLevel, const QString& project,
+                                 const QString& projectFolder, const QString& packageId) {
   return AndroidToolPath(flavour, sdkFolder) + QStringLiteral(" -s create project --target android-") +
          QString::number(apiLevel) + QStringLiteral(" --name ") + project + QStringLiteral(" --path ") +
          qb::QuoteText(projectFolder) + QStringLiteral(" --activity ") + project + QStringLiteral(" --package ") +
@@ -232,8 +242,9 @@ ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString
   if (localApp && !QFileInfo(assetsFolder + QLatin1Char('/') + appUrl).isFile()) {
     c.status = ContentChoice::MissingLocalFile;
     c.message = QStringLiteral("Can't find the ") + qb::QuoteText(appUrl) +
-                QStringLiteral(" in assets folder.\rCopy all your offline app assets and provide main file to "
-                               "launch like index.html or game.swf.");
+                QStringLiteral(
+                    " in assets folder.\rCopy all your offline app assets and provide main file to "
+                    "launch like index.html or game.swf.");
     return c;
   }
   if (!localApp && appUrl == QLatin1String("http://")) {

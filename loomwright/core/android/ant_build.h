@@ -20,8 +20,8 @@ namespace lw {
 // as typed). The passwords are not among them: Ant reads them from the
 // environment (see CustomRulesLines), so a script run by hand makes Ant ask
 // for them.
-QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project,
-                               const QString& storeFile, const QString& keyAlias);
+QStringList AntPropertiesLines(WizardKind kind, qb::Flavour flavour, const QString& project, const QString& storeFile,
+                               const QString& keyAlias);
 
 // Text for an environment variable that Ant reads with <property
 // environment>, which turns "$$" into '$' and replaces ${name} by a defined
@@ -88,12 +88,12 @@ qb::ProcessSpec AntBuildSpec(const AntFilesInput& input, const QString& storePas
 // The SDK tool that creates project skeletons under `sdkFolder`.
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder);
 // "create project" as a program and argument list (no shell involved).
-qb::ProcessSpec CreateProjectSpec(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
-                                  const QString& project, const QString& projectFolder, const QString& packageId);
+qb::ProcessSpec CreateProjectSpec(qb::Flavour flavour, const QString& sdkFolder, int apiLevel, const QString& project,
+                                  const QString& projectFolder, const QString& packageId);
 // The same as one command-line text, for messages:
 // {tool} -s create project --target android-N --name X --path "{P}" --activity X --package Y
-QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, int apiLevel,
-                                 const QString& project, const QString& projectFolder, const QString& packageId);
+QString CreateProjectCommandLine(qb::Flavour flavour, const QString& sdkFolder, int apiLevel, const QString& project,
+                                 const QString& projectFolder, const QString& packageId);
 
 // Windows console: parameters of "cmd" that run build.bat in {P} with
 // delayed expansion off and keep the window open.

@@ -36,8 +36,9 @@ std::optional<E> parse(const Named<E> (&table)[N], const QString& text) {
 
 const Named<ContentOrigin> kOrigins[] = {{ContentOrigin::Https, "https"}, {ContentOrigin::File, "file"}};
 const Named<ExternalLinks> kLinks[] = {{ExternalLinks::Browser, "browser"}, {ExternalLinks::Inside, "inside"}};
-const Named<AppOrientation> kOrientations[] = {
-    {AppOrientation::Any, "any"}, {AppOrientation::Portrait, "portrait"}, {AppOrientation::Landscape, "landscape"}};
+const Named<AppOrientation> kOrientations[] = {{AppOrientation::Any, "any"},
+                                               {AppOrientation::Portrait, "portrait"},
+                                               {AppOrientation::Landscape, "landscape"}};
 
 // The configuration changes the activity handles itself, in the manifest's
 // order, each with the level that brought it.
@@ -46,8 +47,8 @@ struct ConfigChange {
   int level;
 };
 const ConfigChange kConfigChanges[] = {
-    {"keyboard", 1},    {"keyboardHidden", 1},      {"orientation", 1}, {"screenSize", 13},
-    {"smallestScreenSize", 13}, {"screenLayout", 4}, {"uiMode", 8},     {"navigation", 1},
+    {"keyboard", 1},     {"keyboardHidden", 1}, {"orientation", 1}, {"screenSize", 13}, {"smallestScreenSize", 13},
+    {"screenLayout", 4}, {"uiMode", 8},         {"navigation", 1},
 };
 
 // The lowest platform the app runs on (the manifest's minSdkVersion).
@@ -106,7 +107,8 @@ class SourceEdit {
     return at;
   }
   bool missing(const QString& anchor) {
-    return qb::Fail(error_, tr("\"%1\" has no line \"%2\": the template does not fit this Loomwright.").arg(what_, anchor));
+    return qb::Fail(error_,
+                    tr("\"%1\" has no line \"%2\": the template does not fit this Loomwright.").arg(what_, anchor));
   }
   QStringList* lines_;
   QString what_;
@@ -120,7 +122,8 @@ QStringList fileChooserLines() {
       QStringLiteral("        private android.webkit.ValueCallback<android.net.Uri[]> pendingFiles;"),
       QString(),
       QStringLiteral("        @Override"),
-      QStringLiteral("        public boolean onShowFileChooser(WebView view, android.webkit.ValueCallback<android.net.Uri[]> callback,"),
+      QStringLiteral(
+          "        public boolean onShowFileChooser(WebView view, android.webkit.ValueCallback<android.net.Uri[]> callback,"),
       QStringLiteral("                WebChromeClient.FileChooserParams params) {"),
       QStringLiteral("            if (pendingFiles != null) {"),
       QStringLiteral("                pendingFiles.onReceiveValue(null);"),
@@ -139,7 +142,8 @@ QStringList fileChooserLines() {
       QStringLiteral("            if (pendingFiles == null || android.os.Build.VERSION.SDK_INT < 21) {"),
       QStringLiteral("                return;"),
       QStringLiteral("            }"),
-      QStringLiteral("            pendingFiles.onReceiveValue(WebChromeClient.FileChooserParams.parseResult(resultCode, data));"),
+      QStringLiteral(
+          "            pendingFiles.onReceiveValue(WebChromeClient.FileChooserParams.parseResult(resultCode, data));"),
       QStringLiteral("            pendingFiles = null;"),
       QStringLiteral("        }"),
       QString(),
@@ -175,7 +179,8 @@ QStringList backCallbackClassLines() {
       QString(),
       QStringLiteral("        static void register(Activity activity, Runnable back) {"),
       QStringLiteral("            activity.getOnBackInvokedDispatcher().registerOnBackInvokedCallback("),
-      QStringLiteral("                    android.window.OnBackInvokedDispatcher.PRIORITY_DEFAULT, new BackCallback(back));"),
+      QStringLiteral(
+          "                    android.window.OnBackInvokedDispatcher.PRIORITY_DEFAULT, new BackCallback(back));"),
       QStringLiteral("        }"),
       QString(),
       QStringLiteral("        @Override"),
@@ -194,15 +199,18 @@ QStringList immersiveBarsClassLines() {
       QStringLiteral("    // there, so older devices never load this class."),
       QStringLiteral("    private static final class ImmersiveBars {"),
       QStringLiteral("        static void hide(Activity activity) {"),
-      QStringLiteral("            android.view.WindowInsetsController bars = activity.getWindow().getInsetsController();"),
+      QStringLiteral(
+          "            android.view.WindowInsetsController bars = activity.getWindow().getInsetsController();"),
       QStringLiteral("            if (bars != null) {"),
-      QStringLiteral("                bars.setSystemBarsBehavior(android.view.WindowInsetsController.BEHAVIOR_SHOW_TRANSIENT_BARS_BY_SWIPE);"),
+      QStringLiteral(
+          "                bars.setSystemBarsBehavior(android.view.WindowInsetsController.BEHAVIOR_SHOW_TRANSIENT_BARS_BY_SWIPE);"),
       QStringLiteral("                bars.hide(android.view.WindowInsets.Type.systemBars());"),
       QStringLiteral("            }"),
       QStringLiteral("        }"),
       QString(),
       QStringLiteral("        static void show(Activity activity, boolean statusBar) {"),
-      QStringLiteral("            android.view.WindowInsetsController bars = activity.getWindow().getInsetsController();"),
+      QStringLiteral(
+          "            android.view.WindowInsetsController bars = activity.getWindow().getInsetsController();"),
       QStringLiteral("            if (bars != null) {"),
       QStringLiteral("                bars.show(statusBar ? android.view.WindowInsets.Type.systemBars()"),
       QStringLiteral("                        : android.view.WindowInsets.Type.navigationBars());"),
@@ -211,9 +219,11 @@ QStringList immersiveBarsClassLines() {
       QString(),
       QStringLiteral("        // The page also covers the display cutout (the camera's notch)."),
       QStringLiteral("        static void useCutout(Activity activity) {"),
-      QStringLiteral("            android.view.WindowManager.LayoutParams attributes = activity.getWindow().getAttributes();"),
+      QStringLiteral(
+          "            android.view.WindowManager.LayoutParams attributes = activity.getWindow().getAttributes();"),
       QStringLiteral("            attributes.layoutInDisplayCutoutMode ="),
-      QStringLiteral("                    android.view.WindowManager.LayoutParams.LAYOUT_IN_DISPLAY_CUTOUT_MODE_SHORT_EDGES;"),
+      QStringLiteral(
+          "                    android.view.WindowManager.LayoutParams.LAYOUT_IN_DISPLAY_CUTOUT_MODE_SHORT_EDGES;"),
       QStringLiteral("            activity.getWindow().setAttributes(attributes);"),
       QStringLiteral("        }"),
       QStringLiteral("    }"),
@@ -254,7 +264,8 @@ int ConfigChangeLevel(const QString& name) {
 QString ScreenOrientationFor(AppOrientation orientation, int apiLevel) {
   if (orientation == AppOrientation::Any) return {};
   const bool portrait = orientation == AppOrientation::Portrait;
-  if (apiLevel >= kUserOrientationLevel) return portrait ? QStringLiteral("userPortrait") : QStringLiteral("userLandscape");
+  if (apiLevel >= kUserOrientationLevel)
+    return portrait ? QStringLiteral("userPortrait") : QStringLiteral("userLandscape");
   if (apiLevel >= kSensorOrientationLevel)
     return portrait ? QStringLiteral("sensorPortrait") : QStringLiteral("sensorLandscape");
   return portrait ? QStringLiteral("portrait") : QStringLiteral("landscape");
@@ -280,9 +291,10 @@ QStringList AppBehaviourLines(WizardKind kind, const ProjectFields& f) {
     lines << tr("Local content: served from %1 (Android 5 and newer; older devices open %2).")
                  .arg(FirstAddress(kind, f), f.contentUrl);
   else if (local && f.contentOrigin == ContentOrigin::Https)
-    lines << (kind == WizardKind::Kindle
-                  ? tr("Local content: file:// (the Amazon WebView cannot serve an https origin).")
-                  : tr("Local content: file:// (an https origin needs a target of %1 or more).").arg(kLocalContentLevel));
+    lines
+        << (kind == WizardKind::Kindle
+                ? tr("Local content: file:// (the Amazon WebView cannot serve an https origin).")
+                : tr("Local content: file:// (an https origin needs a target of %1 or more).").arg(kLocalContentLevel));
   lines << tr("Links to other sites open %1; mail, phone, store and other apps' links open those apps.")
                .arg(f.externalLinks == ExternalLinks::Browser ? tr("in the browser") : tr("in the app"));
   if (RegistersBackCallback(kind, f)) lines << tr("Back: the back key, and the back callback of Android 13 and newer.");
@@ -296,8 +308,7 @@ QStringList AppBehaviourLines(WizardKind kind, const ProjectFields& f) {
   return lines;
 }
 
-bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what,
-                     QString* error) {
+bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
   const bool android = kind == WizardKind::Android;
   const QString client = android ? QStringLiteral("private static class PageClient extends WebViewClient {")
                                  : QStringLiteral("private static class PageClient extends AmazonWebViewClient {");
@@ -310,7 +321,8 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
   QStringList window;
   if (f.game)
     window << QStringLiteral("        // A game: the screen stays on while the app is in front.")
-           << QStringLiteral("        getWindow().addFlags(android.view.WindowManager.LayoutParams.FLAG_KEEP_SCREEN_ON);");
+           << QStringLiteral(
+                  "        getWindow().addFlags(android.view.WindowManager.LayoutParams.FLAG_KEEP_SCREEN_ON);");
   if (HidesSystemBars(f))
     window << guarded(kind, kInsetsControllerLevel, QStringLiteral("        "),
                       {QStringLiteral("ImmersiveBars.useCutout(this);"), QStringLiteral("ImmersiveBars.hide(this);")});
@@ -321,16 +333,15 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
   if (ServesLocalContent(kind, f)) {
     settings << QStringLiteral("        // The local pages come from an https origin that PageClient serves")
              << QStringLiteral("        // (LocalContent); the web view itself reads no files.");
-    settings << guarded(
-        kind, kLocalContentLevel, QStringLiteral("        "),
-        {QStringLiteral("if (homeUrl.startsWith(\"%1\")) {").arg(QLatin1String(kAssetAddress)),
-         QStringLiteral("    homeUrl = \"%1\" + homeUrl.substring(%2);")
-             .arg(QLatin1String(kLocalContentAssets))
-             .arg(QLatin1String(kAssetAddress).size()),
-         QStringLiteral("}"), QStringLiteral("settings.setAllowFileAccess(false);"),
-         QStringLiteral("settings.setAllowFileAccessFromFileURLs(false);"),
-         QStringLiteral("settings.setAllowUniversalAccessFromFileURLs(false);"),
-         QStringLiteral("settings.setMixedContentMode(WebSettings.MIXED_CONTENT_NEVER_ALLOW);")});
+    settings << guarded(kind, kLocalContentLevel, QStringLiteral("        "),
+                        {QStringLiteral("if (homeUrl.startsWith(\"%1\")) {").arg(QLatin1String(kAssetAddress)),
+                         QStringLiteral("    homeUrl = \"%1\" + homeUrl.substring(%2);")
+                             .arg(QLatin1String(kLocalContentAssets))
+                             .arg(QLatin1String(kAssetAddress).size()),
+                         QStringLiteral("}"), QStringLiteral("settings.setAllowFileAccess(false);"),
+                         QStringLiteral("settings.setAllowFileAccessFromFileURLs(false);"),
+                         QStringLiteral("settings.setAllowUniversalAccessFromFileURLs(false);"),
+                         QStringLiteral("settings.setMixedContentMode(WebSettings.MIXED_CONTENT_NEVER_ALLOW);")});
   }
   if (PlaysWithoutGesture(kind, f))
     settings << QStringLiteral("        // A game's sound plays without a first tap.")
@@ -356,22 +367,25 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
   const QString component = QStringLiteral("intent.setComponent(null);");
   if (OpensIntentLinks(f)) {
     if (!edit.insertAfter(component, {QStringLiteral("                intent.setSelector(null);")})) return false;
-  } else if (!edit.replace(QStringLiteral("if (start(activity, intent)) {"),
-                           // Intent.setSelector came with API 15: where a device may have
-                           // selectors, the link's fallback address opens instead.
-                           QStringLiteral("                if (android.os.Build.VERSION.SDK_INT < 15 && start(activity, intent)) {"))) {
+  } else if (!edit.replace(
+                 QStringLiteral("if (start(activity, intent)) {"),
+                 // Intent.setSelector came with API 15: where a device may have
+                 // selectors, the link's fallback address opens instead.
+                 QStringLiteral(
+                     "                if (android.os.Build.VERSION.SDK_INT < 15 && start(activity, intent)) {"))) {
     return false;
   }
 
   // The app's own server.
   if (ServesLocalContent(kind, f)) {
-    if (!edit.insertAfter(client,
-                          {QStringLiteral("        private final LocalContent localContent;"), QString(),
-                           QStringLiteral("        @Override"),
-                           QStringLiteral("        public android.webkit.WebResourceResponse shouldInterceptRequest(WebView view,"),
-                           QStringLiteral("                android.webkit.WebResourceRequest request) {"),
-                           QStringLiteral("            return localContent.serve(request);"),
-                           QStringLiteral("        }"), QString()}) ||
+    if (!edit.insertAfter(
+            client,
+            {QStringLiteral("        private final LocalContent localContent;"), QString(),
+             QStringLiteral("        @Override"),
+             QStringLiteral("        public android.webkit.WebResourceResponse shouldInterceptRequest(WebView view,"),
+             QStringLiteral("                android.webkit.WebResourceRequest request) {"),
+             QStringLiteral("            return localContent.serve(request);"), QStringLiteral("        }"),
+             QString()}) ||
         !edit.insertAfter(f.externalLinks == ExternalLinks::Browser
                               ? QStringLiteral("this.router = new LinkRouter(homeUrl, true);")
                               : router,
@@ -388,7 +402,8 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
       restore = QStringLiteral("ImmersiveBars.show(activity, false);");
     if (!edit.insertAfter(
             QStringLiteral("activity.getWindow().addFlags(android.view.WindowManager.LayoutParams.FLAG_FULLSCREEN);"),
-            guarded(kind, kInsetsControllerLevel, QStringLiteral("            "), {QStringLiteral("ImmersiveBars.hide(activity);")})))
+            guarded(kind, kInsetsControllerLevel, QStringLiteral("            "),
+                    {QStringLiteral("ImmersiveBars.hide(activity);")})))
       return false;
     if (!restore.isEmpty() &&
         !edit.insertAfter(
@@ -397,11 +412,13 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
       return false;
   }
   if (android && f.fullScreen &&
-      !edit.replace(QStringLiteral("activity.getWindow().clearFlags(android.view.WindowManager.LayoutParams.FLAG_FULLSCREEN);"),
+      !edit.replace(QStringLiteral(
+                        "activity.getWindow().clearFlags(android.view.WindowManager.LayoutParams.FLAG_FULLSCREEN);"),
                     QStringLiteral("            // The app itself stays fullscreen.")))
     return false;
   if (HasFileChooser(kind, f) &&
-      !edit.insertAfter(QStringLiteral("private static class PageChrome extends WebChromeClient {"), fileChooserLines()))
+      !edit.insertAfter(QStringLiteral("private static class PageChrome extends WebChromeClient {"),
+                        fileChooserLines()))
     return false;
 
   QStringList classes;

@@ -29,8 +29,8 @@ QSet<QString> SourceAndLibraryFiles(const QString& projectFolder);
 
 // The earlier build's files, cleared before a build writes its own.
 struct EarlierBuildFiles {
-  QSet<QString> before;        // src/ and libs/ after the clearing
-  QSet<QString> notRemoved;    // recorded files that could not be removed
+  QSet<QString> before;      // src/ and libs/ after the clearing
+  QSet<QString> notRemoved;  // recorded files that could not be removed
 };
 
 // Removes the files the record names (a file reached through a symbolic

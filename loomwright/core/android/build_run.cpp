@@ -25,8 +25,9 @@ bool TemplateArchiveReady(TPakArchive& pak, const QString& archive, WizardKind k
     }
   }
   if (why.isEmpty()) return true;
-  return qb::Fail(error, QCoreApplication::translate("BuildRun", "The template archive \"%1\" can't be used: %2\rPlease "
-                                                               "reinstall the application and try again.")
+  return qb::Fail(error, QCoreApplication::translate("BuildRun",
+                                                     "The template archive \"%1\" can't be used: %2\rPlease "
+                                                     "reinstall the application and try again.")
                              .arg(QDir::toNativeSeparators(archive), why));
 }
 
@@ -87,19 +88,19 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
     return result;
   }
   if (!outcome.started) {
-    result.error = QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2")
-                       .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p,
-                                                     f.packageId),
-                            outcome.errorText);
+    result.error =
+        QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2")
+            .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p, f.packageId),
+                 outcome.errorText);
     return result;
   }
   result.created = true;
   result.log = SplitLines(outcome.output);
   if (outcome.crashed || outcome.exitCode != 0) {
-    result.error = QCoreApplication::translate("BuildRun", "\"%1\" ended with exit code %2: the project was not created.")
-                       .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p,
-                                                     f.packageId))
-                       .arg(outcome.exitCode);
+    result.error =
+        QCoreApplication::translate("BuildRun", "\"%1\" ended with exit code %2: the project was not created.")
+            .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p, f.packageId))
+            .arg(outcome.exitCode);
     return result;
   }
 

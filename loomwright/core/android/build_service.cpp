@@ -81,9 +81,8 @@ QList<BuildProblem> keyUseProblems(const BuildRequest& request) {
     return {{BuildProblemClass::MissingTool,
              KeytoolStartError(proof.program, proved.errorText, StartFailureCode(proof.program))}};
   if (proved.crashed || proved.exitCode != 0)
-    return {{BuildProblemClass::BadInput,
-             RefusedPasswordMessage({RefusedPassword::Key, {KeytoolCause(proved.output)}}, request.frontEnd,
-                                    request.keyAlias)}};
+    return {{BuildProblemClass::BadInput, RefusedPasswordMessage({RefusedPassword::Key, {KeytoolCause(proved.output)}},
+                                                                 request.frontEnd, request.keyAlias)}};
   const int lowest = MinimumApiLevel(request.kind);
   if (request.package == PackageKind::Apk && lowest < kLowestEcSignatureLevel &&
       ListKeyFacts(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword)
@@ -120,16 +119,15 @@ QString toolLocationLine(ToolBase base, const ToolLocations& where) {
 
 QList<BuildProblem> KeyProblems(const BuildRequest& request) {
   QList<BuildProblem> problems;
-  const auto bad = [&problems](const QString& message) {
-    problems.append({BuildProblemClass::BadInput, message});
-  };
+  const auto bad = [&problems](const QString& message) { problems.append({BuildProblemClass::BadInput, message}); };
   const bool commandLine = request.frontEnd == BuildFrontEnd::CommandLine;
   const QString store = QDir::toNativeSeparators(request.storeFile);
   if (request.storeFile.isEmpty())
     bad(commandLine ? tr("No keystore: give --keystore, or build the project once in the wizard.")
                     : tr("No keystore: load or create one on the Keystore page."));
   else if (!QFileInfo::exists(request.storeFile))
-    bad(tr("Can't find the keystore \"%1\".").arg(store) + (commandLine ? QString() : QLatin1Char('\r') + storeAdvice(request.frontEnd)));
+    bad(tr("Can't find the keystore \"%1\".").arg(store) +
+        (commandLine ? QString() : QLatin1Char('\r') + storeAdvice(request.frontEnd)));
   else if (QString why; !qb::CheckRegularFile(request.storeFile, &why))
     bad(tr("Can't use the keystore \"%1\": %2.").arg(store, why));
   else if (!IsKeystoreFileName(request.storeFile))
@@ -143,12 +141,8 @@ QList<BuildProblem> KeyProblems(const BuildRequest& request) {
   const KeystoreOpening opened =
       OpenKeystore(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword);
   switch (opened.result) {
-    case KeystoreOpening::Opened:
-      problems += keyUseProblems(request);
-      break;
-    case KeystoreOpening::NotStarted:
-      problems.append({BuildProblemClass::MissingTool, opened.detail});
-      break;
+    case KeystoreOpening::Opened: problems += keyUseProblems(request); break;
+    case KeystoreOpening::NotStarted: problems.append({BuildProblemClass::MissingTool, opened.detail}); break;
     case KeystoreOpening::Refused:
       bad(KeystoreRefusedMessage(request.storeFile, opened.detail) + QLatin1Char('\r') +
           storePasswordAdvice(request.frontEnd));
@@ -183,8 +177,8 @@ void runAnt(const BuildRequest& request, const BuildRunOptions& options, const B
   const QString built = qb::JoinPath(request.flavour, outcome->projectFolder,
                                      QStringLiteral("bin/%1-final.apk").arg(request.fields.project));
   QFile::remove(built);
-  qb::ProcessSpec ant = AntBuildSpec(AntInputOf(request), request.storePassword, request.keyPassword,
-                                     options.environment);
+  qb::ProcessSpec ant =
+      AntBuildSpec(AntInputOf(request), request.storePassword, request.keyPassword, options.environment);
   ant.arguments.prepend(QStringLiteral("-Dout.final.file=") + built);
   say(events, QStringLiteral("> ") + ShownCommandLine(ant));
   const QDateTime began = QDateTime::currentDateTime();
@@ -212,8 +206,7 @@ void runAnt(const BuildRequest& request, const BuildRunOptions& options, const B
     return;
   }
   if (!run.started)
-    outcome->error =
-        tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(ant.program), run.errorText);
+    outcome->error = tr("\"%1\" could not be started: %2").arg(QDir::toNativeSeparators(ant.program), run.errorText);
   else if (run.crashed || run.exitCode != 0)
     outcome->error = tr("Ant ended with exit code %1: the package was not built.").arg(run.exitCode);
   else if (!QFileInfo(built).isFile())
@@ -361,8 +354,8 @@ QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& optio
     r.keyBits = key.bits;
   }
   r.bundle = outcome.package;
-  r.storeIcon = QDir::toNativeSeparators(
-      StoreIconPath(qb::JoinPath(request.flavour, outcome.projectFolder, QStringLiteral("APK-Final")), request.fields.project));
+  r.storeIcon = QDir::toNativeSeparators(StoreIconPath(
+      qb::JoinPath(request.flavour, outcome.projectFolder, QStringLiteral("APK-Final")), request.fields.project));
   r.storeIconWritten = QFileInfo(r.storeIcon).isFile();
   return notes << PlayReadinessLines(r, options.today);
 }
@@ -374,7 +367,7 @@ bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& 
 }
 
 BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
-                             const QString& archive, BuildCheckScope scope) {
+                                const QString& archive, BuildCheckScope scope) {
   BuildCheck check;
   const ToolLocations where = toolLocationsOf(request);
   const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
@@ -382,8 +375,9 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
   // A bundle the SDK cannot make is named before the rest of its tools.
   if (BuildProblem problem; !checkPackageKind(request, found, &problem)) check.problems.append(problem);
   ToolBase failed = ToolBase::Sdk;  // the target platform is the SDK's
-  if (scope.tools && (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
-                      !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
+  if (scope.tools &&
+      (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
+       !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
     // The window's words, and on the command line where it looked.
     if (request.frontEnd == BuildFrontEnd::CommandLine) error += QLatin1Char('\r') + toolLocationLine(failed, where);
     check.problems.append({BuildProblemClass::MissingTool, error});
@@ -428,9 +422,9 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
     outcome.error = lockRefusal(lock, outcome.projectFolder);
     return outcome;
   }
-  const QString package = qb::JoinPath(request.flavour, outcome.projectFolder,
-                                       QStringLiteral("APK-Final/") +
-                                           PackageFileName(request.fields.project, request.package));
+  const QString package =
+      qb::JoinPath(request.flavour, outcome.projectFolder,
+                   QStringLiteral("APK-Final/") + PackageFileName(request.fields.project, request.package));
   // Nothing is written through a link (planted since the check, too).
   if (const QStringList links = ProjectLinkProblems(outcome.projectFolder, filesWrittenBy(request)); !links.isEmpty()) {
     outcome.error = links.join(QLatin1Char('\r'));

@@ -60,7 +60,7 @@ QList<BuildProblem> KeyProblems(const BuildRequest& request);
 // (bad input), the template archive `archive`, opened on `pak` (missing
 // tool).
 BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
-                             const QString& archive, BuildCheckScope scope = {});
+                                const QString& archive, BuildCheckScope scope = {});
 
 // How the Ant build ends: in a console of its own that the run starts and
 // leaves (the windows), or waited for here with its output shown (the
@@ -83,11 +83,11 @@ struct BuildEvents {
 
 struct BuildOutcome {
   bool ok = false;
-  bool started = false;   // the build folders were emptied: the project folder is there
-  QString error;          // why the build failed
+  bool started = false;  // the build folders were emptied: the project folder is there
+  QString error;         // why the build failed
   BuildFailure failure = BuildFailure::None;
-  QString consoleProblem; // the Ant console could not be started (the project was made)
-  QString package;        // the signed package, when this run leaves one
+  QString consoleProblem;  // the Ant console could not be started (the project was made)
+  QString package;         // the signed package, when this run leaves one
   QString projectFolder;
   // After a failure: that the package in APK-Final is the earlier one, with
   // its date (empty when there is none). A front end shows it last.

@@ -98,16 +98,18 @@ bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations&
   const ToolNames tools = ToolFileNames(flavour);
   const BuildToolsNames n = BuildToolsFileNames(flavour);
   if (!found.found())
-    return in(ToolBase::Sdk) || qb::Fail(error, tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), "
+    return in(ToolBase::Sdk) ||
+           qb::Fail(error, tr("Can't find the Android build tools in\r%1\rA version folder there must hold %2 (or %3), "
                               "%4, %5 and %6.\rInstall them and a platform with the SDK's command-line tools:\r%7")
-                               .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar,
-                                    n.apksignerJar, qb::SdkManagerInstallLine()));
-  if (qb::ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
-    return in(ToolBase::Sdk) || qb::Fail(error, tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's "
-                              "command-line tools:\r%2")
-                               .arg(qb::JoinPath(flavour, tools.platforms.mid(1),
-                                                 QStringLiteral("android-<N>/android.jar")),
+                               .arg(where.sdk + tools.buildTools, n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar,
                                     qb::SdkManagerInstallLine()));
+  if (qb::ListPlatformTargets(where.sdk + tools.platforms).isEmpty())
+    return in(ToolBase::Sdk) ||
+           qb::Fail(error,
+                    tr("Can't find an Android platform (%1) in\rAndroid SDK folder.\rInstall one with the SDK's "
+                       "command-line tools:\r%2")
+                        .arg(qb::JoinPath(flavour, tools.platforms.mid(1), QStringLiteral("android-<N>/android.jar")),
+                             qb::SdkManagerInstallLine()));
   // The JDK and the WebView library as the Ant build checks them, then java.
   const QList<ToolRequirement> checks = ToolChainChecks(flavour, kindle);
   for (const ToolRequirement& check : checks) {
@@ -115,7 +117,8 @@ bool CheckCurrentSdkTools(qb::Flavour flavour, bool kindle, const ToolLocations&
     if (FirstFailingCheck({check}, where) == 0) return in(ToolBase::Jdk) || qb::Fail(error, check.message);
   }
   if (where.jdk.isEmpty() || !isFile(where.jdk + n.java))
-    return in(ToolBase::Jdk) || qb::Fail(error, tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java));
+    return in(ToolBase::Jdk) ||
+           qb::Fail(error, tr("Can't find the %1 in\rJava JDK folder. Make sure it's not JRE folder.").arg(n.java));
   for (const ToolRequirement& check : checks) {
     if (check.base != ToolBase::WebView) continue;
     if (FirstFailingCheck({check}, where) == 0) return in(ToolBase::WebView) || qb::Fail(error, check.message);

@@ -53,8 +53,8 @@ QString PackageFileName(const QString& project, PackageKind kind) {
 
 bool CheckBundleTools(qb::Flavour flavour, BuildPath path, const CurrentBuildTools& found, const QString& jdk,
                       QString* error) {
-  const QString install = tr("Install build tools of today with the SDK's command-line tools:\r%1")
-                              .arg(qb::SdkManagerInstallLine());
+  const QString install =
+      tr("Install build tools of today with the SDK's command-line tools:\r%1").arg(qb::SdkManagerInstallLine());
   if (path == BuildPath::Ant)
     return qb::Fail(error, tr("An App Bundle needs the build tools of today; this Android SDK builds through Ant, "
                               "which makes APKs only.\r") +
@@ -78,15 +78,14 @@ QString BundleEntryName(const QString& entry) {
   return QStringLiteral("base/root/") + entry;
 }
 
-bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArray& bundleConfig,
-                    const QString& bundle, QString* error) {
+bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArray& bundleConfig, const QString& bundle,
+                    QString* error) {
   const auto fail = [&](const QString& why) {
     return qb::Fail(error, tr("Can't write the App Bundle \"%1\": %2").arg(QDir::toNativeSeparators(bundle), why));
   };
   int code = 0;
   zip_t* in = zip_open(protoApk.toUtf8().constData(), ZIP_RDONLY, &code);
-  if (!in)
-    return qb::Fail(error, tr("Can't read \"%1\": %2").arg(QDir::toNativeSeparators(protoApk), openError(code)));
+  if (!in) return qb::Fail(error, tr("Can't read \"%1\": %2").arg(QDir::toNativeSeparators(protoApk), openError(code)));
   QFile::remove(bundle);
   zip_t* out = zip_open(bundle.toUtf8().constData(), ZIP_CREATE | ZIP_EXCL, &code);
   if (!out) {
@@ -137,11 +136,16 @@ qb::ProcessSpec CertificateListSpec(qb::Flavour flavour, const QString& jdk, con
                                     const QString& keyAlias) {
   qb::ProcessSpec s;
   s.program = jdk + ToolFileNames(flavour).keytool;
-  s.arguments = QStringList{QStringLiteral("-J-Duser.language=en"), QStringLiteral("-J-Duser.country=US"),
-                            QStringLiteral("-list"),     QStringLiteral("-v"),
-                            QStringLiteral("-keystore"), storeFile,
-                            QStringLiteral("-alias"),    keyAlias,
-                            QStringLiteral("-storepass:env"), QLatin1String(kStorePasswordVariable)};
+  s.arguments = QStringList{QStringLiteral("-J-Duser.language=en"),
+                            QStringLiteral("-J-Duser.country=US"),
+                            QStringLiteral("-list"),
+                            QStringLiteral("-v"),
+                            QStringLiteral("-keystore"),
+                            storeFile,
+                            QStringLiteral("-alias"),
+                            keyAlias,
+                            QStringLiteral("-storepass:env"),
+                            QLatin1String(kStorePasswordVariable)};
   return s;
 }
 

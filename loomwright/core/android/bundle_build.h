@@ -35,8 +35,8 @@ QString BundleEntryName(const QString& protoApkEntry);
 
 // Writes `bundle` from the linked `protoApk`, the `dex` file
 // (base/dex/classes.dex) and BundleConfig.pb at the root.
-bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArray& bundleConfig,
-                    const QString& bundle, QString* error);
+bool WriteBundleZip(const QString& protoApk, const QString& dex, const QByteArray& bundleConfig, const QString& bundle,
+                    QString* error);
 
 // jarsigner -verify answers 0 for an unsigned jar too: what it printed says.
 bool JarsignerVerified(const QStringList& output);
@@ -54,7 +54,7 @@ struct PlayReadiness {
   int versionCode = 0;
   QString versionName;
   int targetApi = 0;
-  QString fingerprint;  // empty: keytool could not list the key
+  QString fingerprint;   // empty: keytool could not list the key
   QString keyAlgorithm;  // "RSA", "EC", "DSA"; empty: not listed
   int keyBits = 0;
   QString bundle;

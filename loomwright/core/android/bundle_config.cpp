@@ -26,10 +26,10 @@ void appendField(QByteArray* out, int field, const QByteArray& bytes) {
 
 const QStringList& UncompressedGlobs() {
   static const QStringList globs{
-      QStringLiteral("assets/**.[mM][pP]3"),  QStringLiteral("assets/**.[oO][gG][gG]"),
-      QStringLiteral("assets/**.[wW][aA][vV]"), QStringLiteral("assets/**.[mM]4[aA]"),
-      QStringLiteral("assets/**.[mM][pP]4"),  QStringLiteral("assets/**.[wW][eE][bB][mM]"),
-      QStringLiteral("assets/**.[pP][nN][gG]"), QStringLiteral("assets/**.[jJ][pP][gG]"),
+      QStringLiteral("assets/**.[mM][pP]3"),        QStringLiteral("assets/**.[oO][gG][gG]"),
+      QStringLiteral("assets/**.[wW][aA][vV]"),     QStringLiteral("assets/**.[mM]4[aA]"),
+      QStringLiteral("assets/**.[mM][pP]4"),        QStringLiteral("assets/**.[wW][eE][bB][mM]"),
+      QStringLiteral("assets/**.[pP][nN][gG]"),     QStringLiteral("assets/**.[jJ][pP][gG]"),
       QStringLiteral("assets/**.[jJ][pP][eE][gG]"), QStringLiteral("assets/**.[wW][eE][bB][pP]"),
   };
   return globs;

@@ -6,9 +6,7 @@
 
 namespace lw {
 
-bool PadsBySystemBars(const ProjectFields& fields) {
-  return !fields.fullScreen && fields.apiLevel >= kEdgeToEdgeLevel;
-}
+bool PadsBySystemBars(const ProjectFields& fields) { return !fields.fullScreen && fields.apiLevel >= kEdgeToEdgeLevel; }
 
 QString SystemBarsCallLine() { return QStringLiteral("        SystemBars.padContent(this);"); }
 
@@ -28,12 +26,14 @@ QStringList SystemBarsClassLines() {
       QStringLiteral("        }"),
       QStringLiteral("    }"),
       QString(),
-      QStringLiteral("    private static final class BarsPadding implements android.view.View.OnApplyWindowInsetsListener {"),
+      QStringLiteral(
+          "    private static final class BarsPadding implements android.view.View.OnApplyWindowInsetsListener {"),
       QStringLiteral("        @Override"),
       QStringLiteral("        public android.view.WindowInsets onApplyWindowInsets(android.view.View view,"),
       QStringLiteral("                android.view.WindowInsets insets) {"),
       QStringLiteral("            android.graphics.Insets bars = insets.getInsets("),
-      QStringLiteral("                    android.view.WindowInsets.Type.systemBars() | android.view.WindowInsets.Type.displayCutout()"),
+      QStringLiteral(
+          "                    android.view.WindowInsets.Type.systemBars() | android.view.WindowInsets.Type.displayCutout()"),
       QStringLiteral("                    | android.view.WindowInsets.Type.ime());"),
       QStringLiteral("            view.setPadding(bars.left, bars.top, bars.right, bars.bottom);"),
       QStringLiteral("            return android.view.WindowInsets.CONSUMED;"),

@@ -15,7 +15,8 @@ namespace lw {
 QString DistinguishedName(const KeyRequest& r) {
   QString dn = QStringLiteral("cn=") + qb::EscapeDnValue(r.fullName);
   const auto optional = [&dn](const char* key, const QString& value) {
-    if (!qb::TrimBlanks(value).isEmpty()) dn += QStringLiteral(", %1=%2").arg(QLatin1String(key), qb::EscapeDnValue(value));
+    if (!qb::TrimBlanks(value).isEmpty())
+      dn += QStringLiteral(", %1=%2").arg(QLatin1String(key), qb::EscapeDnValue(value));
   };
   optional("o", r.organisation);
   optional("ou", r.organisationUnit);
@@ -27,15 +28,15 @@ QString DistinguishedName(const KeyRequest& r) {
 
 qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRequest& r) {
   qb::ProcessSpec spec = qb::GenKeyPairSpec({.keytool = jdk + ToolFileNames(flavour).keytool,
-                                              .alias = r.alias,
-                                              .distinguishedName = DistinguishedName(r),
-                                              .validityDays = qint64(r.years) * 365,
-                                              .storeType = KeystoreTypeOf(r.storeFile),
-                                              .storeFile = r.storeFile,
-                                              .storePassVariable = QLatin1String(kStorePassVariable),
-                                              .keyPassVariable = QLatin1String(kKeyPassVariable),
-                                              .storePassword = r.storePassword,
-                                              .keyPassword = r.keyPassword});
+                                             .alias = r.alias,
+                                             .distinguishedName = DistinguishedName(r),
+                                             .validityDays = qint64(r.years) * 365,
+                                             .storeType = KeystoreTypeOf(r.storeFile),
+                                             .storeFile = r.storeFile,
+                                             .storePassVariable = QLatin1String(kStorePassVariable),
+                                             .keyPassVariable = QLatin1String(kKeyPassVariable),
+                                             .storePassword = r.storePassword,
+                                             .keyPassword = r.keyPassword});
   // The passwords must reach keytool as they will reach apksigner.
   spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
   // The upload key is for the user alone: a new store is mode 600 from its
@@ -44,8 +45,8 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
   return spec;
 }
 
-bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
-                    const QString& fullName, const QString& alias, QString* error) {
+bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country, const QString& fullName,
+                    const QString& alias, QString* error) {
   if (keyPass1 != keyPass2) return qb::Fail(error, QCoreApplication::translate("Keystore", "Passwords doesn't match!"));
   if (qb::KeytoolPasswordTooShort(keyPass1))
     return qb::Fail(error, QCoreApplication::translate("Keystore",
@@ -53,10 +54,13 @@ bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QStr
                                                        "characters long so\rforget about \"123456\" and \"qwerty\" :)")
                                .arg(qb::kMinimumKeytoolPassword));
   if (country.size() < 2)
-    return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify country code!\rThis is required field."));
+    return qb::Fail(error,
+                    QCoreApplication::translate("Keystore", "Please specify country code!\rThis is required field."));
   if (qb::TrimBlanks(fullName).isEmpty())
-    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your full name is required.\rThis field can't be empty"));
-  if (qb::TrimBlanks(alias).isEmpty()) return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify key name/alias!"));
+    return qb::Fail(error,
+                    QCoreApplication::translate("Keystore", "Your full name is required.\rThis field can't be empty"));
+  if (qb::TrimBlanks(alias).isEmpty())
+    return qb::Fail(error, QCoreApplication::translate("Keystore", "Please specify key name/alias!"));
   return true;
 }
 

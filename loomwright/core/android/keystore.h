@@ -42,8 +42,8 @@ qb::ProcessSpec KeytoolSpec(qb::Flavour flavour, const QString& jdk, const KeyRe
 
 // The checks of the key fields in their order: true when all pass, else
 // false with the message of the first failing one.
-bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country,
-                    const QString& fullName, const QString& alias, QString* error);
+bool CheckKeyFields(const QString& keyPass1, const QString& keyPass2, const QString& country, const QString& fullName,
+                    const QString& alias, QString* error);
 
 // Log lines after the creation attempt.
 QStringList KeystoreResultLines(bool created);
@@ -75,8 +75,8 @@ QString KeystoreTypeOf(const QString& storeFile);
 // (a named pipe, a device, a folder), a new store's confirmation, an
 // existing store's password. True when all pass, else false with the
 // message of the first failing one.
-bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
-                         const QString& confirmation, QString* error);
+bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password, const QString& confirmation,
+                         QString* error);
 
 // Whether keytool takes `storePassword` for a new store `storeFile`: a
 // PKCS12 store (.p12, .pfx) takes only printable ASCII (keytool refuses

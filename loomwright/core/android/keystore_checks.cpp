@@ -51,24 +51,27 @@ QString KeystoreTypeOf(const QString& storeFile) {
   return HasExtension(storeFile, {".p12", ".pfx"}) ? QStringLiteral("PKCS12") : QStringLiteral("JKS");
 }
 
-bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password,
-                         const QString& confirmation, QString* error) {
+bool CheckKeystoreChoice(bool newStore, const QString& storeFile, const QString& password, const QString& confirmation,
+                         QString* error) {
   if (newStore && qb::KeytoolPasswordTooShort(password))
-    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your password is too short.\rIt must be at least %1 symbols")
+    return qb::Fail(error, QCoreApplication::translate("Keystore",
+                                                       "Your password is too short.\rIt must be at least %1 symbols")
                                .arg(qb::kMinimumKeytoolPassword));
   if (!IsKeystoreFileName(storeFile))
-    return qb::Fail(error, QCoreApplication::translate("Keystore",
-                                       "Can't continue. Please load or create keystore file.\rAlso make sure your "
-                                       "keystore ends with correct file extension."));
+    return qb::Fail(
+        error, QCoreApplication::translate("Keystore",
+                                           "Can't continue. Please load or create keystore file.\rAlso make sure your "
+                                           "keystore ends with correct file extension."));
   // A named pipe or a device under a keystore's name would leave keytool
   // and the signing tools waiting for good.
   if (QFileInfo::exists(storeFile)) {
     if (QString why; !qb::CheckRegularFile(storeFile, &why))
       return qb::Fail(error, QCoreApplication::translate("Keystore", "Can't use the keystore \"%1\": %2.")
-          .arg(QDir::toNativeSeparators(storeFile), why));
+                                 .arg(QDir::toNativeSeparators(storeFile), why));
   }
   if (newStore && confirmation != password)
-    return qb::Fail(error, QCoreApplication::translate("Keystore", "Your passwords doesn't match.\rWe can't continue."));
+    return qb::Fail(error,
+                    QCoreApplication::translate("Keystore", "Your passwords doesn't match.\rWe can't continue."));
   if (!newStore && qb::TrimBlanks(password).isEmpty())
     return qb::Fail(error, QCoreApplication::translate("Keystore", "Please provide keystore password!"));
   return true;
@@ -78,7 +81,8 @@ bool CheckNewKeystorePassword(const QString& storeFile, const QString& storePass
   if (KeystoreTypeOf(storeFile) != QLatin1String("PKCS12")) return true;
   for (QChar c : storePassword) {
     if (c.unicode() >= 0x20 && c.unicode() <= 0x7e) continue;
-    const QString shown = c.isPrint() ? QStringLiteral("\"%1\"").arg(c) : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    const QString shown = c.isPrint() ? QStringLiteral("\"%1\"").arg(c)
+                                      : QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return qb::Fail(error, QCoreApplication::translate(
                                "Keystore",
                                "This keystore password can't protect a PKCS12 keystore (%1): keytool takes only ASCII "
@@ -105,8 +109,8 @@ bool KeystoreCreated(const QString& storeFile, const KeystoreSnapshot& before) {
 }
 
 QString KeystoreAccessLine(const QString& storeFile) {
-  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                          QFileDevice::WriteOther;
+  const QFileDevice::Permissions others =
+      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
   if (!(QFile::permissions(storeFile) & others))
     return QCoreApplication::translate("Keystore", "Only you can read the keystore (file mode 600).");
   return QCoreApplication::translate("Keystore",
@@ -132,10 +136,17 @@ qb::ProcessSpec KeyPasswordProofSpec(qb::Flavour flavour, const QString& jdk, co
   const QString discarded = flavour == qb::Flavour::Windows ? QStringLiteral("NUL") : QStringLiteral("/dev/null");
   qb::ProcessSpec spec;
   spec.program = jdk + ToolFileNames(flavour).keytool;
-  spec.arguments = {QStringLiteral("-certreq"),       QStringLiteral("-keystore"),       storeFile,
-                    QStringLiteral("-alias"),         alias,                             QStringLiteral("-storepass:env"),
-                    QLatin1String(kStorePassVariable), QStringLiteral("-keypass:env"), QLatin1String(kKeyPassVariable),
-                    QStringLiteral("-file"),          discarded};
+  spec.arguments = {QStringLiteral("-certreq"),
+                    QStringLiteral("-keystore"),
+                    storeFile,
+                    QStringLiteral("-alias"),
+                    alias,
+                    QStringLiteral("-storepass:env"),
+                    QLatin1String(kStorePassVariable),
+                    QStringLiteral("-keypass:env"),
+                    QLatin1String(kKeyPassVariable),
+                    QStringLiteral("-file"),
+                    discarded};
   spec.environment.insert(QLatin1String(kStorePassVariable), storePassword);
   spec.environment.insert(QLatin1String(kKeyPassVariable), keyPassword);
   spec.environment.insert(JavaLocaleEnvironment(flavour, QProcessEnvironment::systemEnvironment()));
@@ -145,9 +156,9 @@ qb::ProcessSpec KeyPasswordProofSpec(qb::Flavour flavour, const QString& jdk, co
 qb::ProcessSpec KeyFactsSpec(qb::Flavour flavour, const QString& jdk, const QString& storeFile, const QString& alias,
                              const QString& storePassword) {
   qb::ProcessSpec spec = KeystoreListSpec(flavour, jdk, storeFile, alias, storePassword);
-  spec.arguments = QStringList{QStringLiteral("-J-Duser.language=en"), QStringLiteral("-J-Duser.country=US"),
-                               QStringLiteral("-v")} +
-                   spec.arguments;
+  spec.arguments =
+      QStringList{QStringLiteral("-J-Duser.language=en"), QStringLiteral("-J-Duser.country=US"), QStringLiteral("-v")} +
+      spec.arguments;
   return spec;
 }
 

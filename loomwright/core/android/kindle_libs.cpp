@@ -31,8 +31,7 @@ bool CopyKindleLibs(const QString& webViewFolder, const QString& libsFolder, QSt
       return false;
     }
     QFile copy(target);
-    if (!copy.open(QIODevice::ReadWrite) ||
-        !copy.setFileTime(info.lastModified(), QFileDevice::FileModificationTime)) {
+    if (!copy.open(QIODevice::ReadWrite) || !copy.setFileTime(info.lastModified(), QFileDevice::FileModificationTime)) {
       if (error)
         *error = QStringLiteral("Can't set the modification time of \"%1\": %2").arg(target, copy.errorString());
       return false;

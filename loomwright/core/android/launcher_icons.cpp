@@ -110,8 +110,8 @@ QImage AdaptivePreview(const QImage& picture, const QColor& background, IconMask
     QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < size; ++x) {
       const double dx = std::abs(x + 0.5 - r) / r, dy = std::abs(y + 0.5 - r) / r;
-      const bool inside = mask == IconMask::Circle ? dx * dx + dy * dy <= 1.0
-                                                   : dx * dx * dx * dx + dy * dy * dy * dy <= 1.0;
+      const bool inside =
+          mask == IconMask::Circle ? dx * dx + dy * dy <= 1.0 : dx * dx * dx * dx + dy * dy * dy * dy <= 1.0;
       if (!inside || x >= zone.width() || y >= zone.height()) {
         line[x] = qRgba(0, 0, 0, 0);
         continue;
@@ -205,7 +205,8 @@ bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, cons
   const QDir res(QDir(projectFolder).filePath(QStringLiteral("res")));
   const auto folder = [&](const QString& name) {
     const QString path = res.filePath(name);
-    if (!QDir().mkpath(path)) return qb::Fail(error, tr("Can't create the folder \"%1\".").arg(QDir::toNativeSeparators(path)));
+    if (!QDir().mkpath(path))
+      return qb::Fail(error, tr("Can't create the folder \"%1\".").arg(QDir::toNativeSeparators(path)));
     return true;
   };
   if (!folder(QStringLiteral("mipmap-anydpi-v26")) || !folder(QStringLiteral("values"))) return false;
@@ -226,13 +227,17 @@ bool WriteAdaptiveIcon(const QString& projectFolder, const QImage& picture, cons
 
 bool CheckLauncherPicture(const QImage& picture, const QString& path, QString* error) {
   if (picture.width() != picture.height())
-    return qb::Fail(error, QCoreApplication::translate("ProjectFile", "Application icon must be square image.\r\"%1\" is %2x%3 pixels.")
+    return qb::Fail(error, QCoreApplication::translate(
+                               "ProjectFile", "Application icon must be square image.\r\"%1\" is %2x%3 pixels.")
                                .arg(QDir::toNativeSeparators(path))
                                .arg(picture.width())
                                .arg(picture.height()));
   if (picture.width() < 144 || picture.height() < 144)
-    return qb::Fail(error,
-                    QCoreApplication::translate("ProjectFile", "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"));
+    return qb::Fail(
+        error,
+        QCoreApplication::translate(
+            "ProjectFile",
+            "Image is too small! It must be at least 144x144px size.\rDon't give up and provide me a new image"));
   return true;
 }
 

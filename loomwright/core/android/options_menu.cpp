@@ -58,10 +58,10 @@ QStringList MenuButtonClassLines(WizardKind kind, const ProjectFields& f) {
       << QStringLiteral("            button.setOnClickListener(new android.view.View.OnClickListener() {")
       << QStringLiteral("                @Override")
       << QStringLiteral("                public void onClick(android.view.View view) {")
-      << QStringLiteral("                    activity.openOptionsMenu();")
-      << QStringLiteral("                }")
+      << QStringLiteral("                    activity.openOptionsMenu();") << QStringLiteral("                }")
       << QStringLiteral("            });")
-      << QStringLiteral("            ((android.view.ViewGroup) activity.findViewById(android.R.id.content)).addView(button,")
+      << QStringLiteral(
+             "            ((android.view.ViewGroup) activity.findViewById(android.R.id.content)).addView(button,")
       << QStringLiteral("                    new android.widget.FrameLayout.LayoutParams(")
       << QStringLiteral("                            android.view.ViewGroup.LayoutParams.WRAP_CONTENT,")
       << QStringLiteral("                            android.view.ViewGroup.LayoutParams.WRAP_CONTENT,")
@@ -72,21 +72,20 @@ QStringList MenuButtonClassLines(WizardKind kind, const ProjectFields& f) {
         << QStringLiteral("            }");
   out << QStringLiteral("        }") << QStringLiteral("    }");
   if (insets)
-    out << QString()
-        << QStringLiteral("    // The button stays clear of the system bars and a display cutout.")
-        << QStringLiteral("    private static final class MenuButtonInsets implements android.view.View.OnApplyWindowInsetsListener {")
+    out << QString() << QStringLiteral("    // The button stays clear of the system bars and a display cutout.")
+        << QStringLiteral(
+               "    private static final class MenuButtonInsets implements android.view.View.OnApplyWindowInsetsListener {")
         << QStringLiteral("        @Override")
         << QStringLiteral("        public android.view.WindowInsets onApplyWindowInsets(android.view.View view,")
         << QStringLiteral("                android.view.WindowInsets insets) {")
         << QStringLiteral("            android.graphics.Insets safe = insets.getInsets(")
-        << QStringLiteral("                    android.view.WindowInsets.Type.systemBars() | android.view.WindowInsets.Type.displayCutout());")
+        << QStringLiteral(
+               "                    android.view.WindowInsets.Type.systemBars() | android.view.WindowInsets.Type.displayCutout());")
         << QStringLiteral("            android.view.ViewGroup.MarginLayoutParams place =")
         << QStringLiteral("                    (android.view.ViewGroup.MarginLayoutParams) view.getLayoutParams();")
         << QStringLiteral("            place.setMargins(0, safe.top, safe.right, 0);")
-        << QStringLiteral("            view.setLayoutParams(place);")
-        << QStringLiteral("            return insets;")
-        << QStringLiteral("        }")
-        << QStringLiteral("    }");
+        << QStringLiteral("            view.setLayoutParams(place);") << QStringLiteral("            return insets;")
+        << QStringLiteral("        }") << QStringLiteral("    }");
   return out;
 }
 
@@ -110,20 +109,16 @@ bool AddsMenuButton(const ProjectFields& f) { return MenuOpeningFor(f) == MenuOp
 
 QString MenuOpeningLine(const ProjectFields& f) {
   switch (MenuOpeningFor(f)) {
-    case MenuOpening::None:
-      return tr("Options menu: hidden.");
-    case MenuOpening::MenuKey:
-      return tr("Options menu: the menu key (a target below %1).").arg(kActionBarLevel);
-    case MenuOpening::ActionBar:
-      return tr("Options menu: in the action bar's overflow (%1).").arg(ApplicationTheme(f));
+    case MenuOpening::None: return tr("Options menu: hidden.");
+    case MenuOpening::MenuKey: return tr("Options menu: the menu key (a target below %1).").arg(kActionBarLevel);
+    case MenuOpening::ActionBar: return tr("Options menu: in the action bar's overflow (%1).").arg(ApplicationTheme(f));
     case MenuOpening::CornerButton:
       return tr("Options menu: a button in the top right corner on devices without a menu key.");
   }
   return {};
 }
 
-bool AddMenuOpening(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what,
-                    QString* error) {
+bool AddMenuOpening(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
   const MenuOpening opening = MenuOpeningFor(f);
   if (opening == MenuOpening::ActionBar) {
     // The action bar is the window's title: the window keeps it. Where the
@@ -134,7 +129,8 @@ bool AddMenuOpening(WizardKind kind, const ProjectFields& f, QStringList* lines,
     // A source that does not turn the title off keeps it anyway.
     const qsizetype at = FindLine(*lines, kNoTitle);
     if (at < 0) return true;
-    (*lines)[at] = Indent(lines->at(at)) + QStringLiteral("// The action bar shows the app's name and the options menu.");
+    (*lines)[at] =
+        Indent(lines->at(at)) + QStringLiteral("// The action bar shows the app's name and the options menu.");
     return true;
   }
   if (opening != MenuOpening::CornerButton) return true;

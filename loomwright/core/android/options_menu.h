@@ -13,11 +13,11 @@
 // when fullscreen, a small menu button in a corner.
 namespace lw {
 
-inline constexpr int kActionBarLevel = 11;        // Theme.Holo: the action bar and its overflow
-inline constexpr int kDeviceDefaultLevel = 14;    // Theme.DeviceDefault
-inline constexpr int kMaterialLevel = 21;         // Theme.Material
-inline constexpr int kPermanentMenuKeyLevel = 14; // ViewConfiguration.hasPermanentMenuKey
-inline constexpr int kMenuButtonInsetsLevel = 30; // the corner button kept inside the bars and a cutout
+inline constexpr int kActionBarLevel = 11;         // Theme.Holo: the action bar and its overflow
+inline constexpr int kDeviceDefaultLevel = 14;     // Theme.DeviceDefault
+inline constexpr int kMaterialLevel = 21;          // Theme.Material
+inline constexpr int kPermanentMenuKeyLevel = 14;  // ViewConfiguration.hasPermanentMenuKey
+inline constexpr int kMenuButtonInsetsLevel = 30;  // the corner button kept inside the bars and a cutout
 
 enum class MenuOpening {
   None,          // the menu is hidden

@@ -19,18 +19,18 @@ enum class AppOrientation { Any, Portrait, Landscape };
 
 // The wizard's project values, as read from its fields.
 struct ProjectFields {
-  QString workspace;    // APKPath
-  QString project;      // APKProject: activity, Java class and APK name
-  QString appName;      // APKName
-  QString packageId;    // APKID
-  int apiLevel = 0;     // APILevel
-  QString target;       // APIBox, as chosen (an extension platform's name names its folder)
-  int versionCode = 1;  // VCode
+  QString workspace;                            // APKPath
+  QString project;                              // APKProject: activity, Java class and APK name
+  QString appName;                              // APKName
+  QString packageId;                            // APKID
+  int apiLevel = 0;                             // APILevel
+  QString target;                               // APIBox, as chosen (an extension platform's name names its folder)
+  int versionCode = 1;                          // VCode
   QString versionName = QStringLiteral("1.0");  // VName
-  bool fullScreen = false;  // AppFull
-  bool hideMenu = false;    // OMenu
-  bool noCache = true;      // NoCache
-  QString contentUrl;       // ContentURL
+  bool fullScreen = false;                      // AppFull
+  bool hideMenu = false;                        // OMenu
+  bool noCache = true;                          // NoCache
+  QString contentUrl;                           // ContentURL
   // What the app does on a phone (app_behaviour.h); the defaults are what
   // the projects of earlier versions built.
   ContentOrigin contentOrigin = ContentOrigin::File;

@@ -251,8 +251,7 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
     if (const std::optional<PackageKind> kind = ParsePackageKind(*written))
       p.package = *kind;
     else
-      problems << tr("The field \"Package\" of the project file must be \"apk\" or \"aab\", not \"%1\".")
-                      .arg(*written);
+      problems << tr("The field \"Package\" of the project file must be \"apk\" or \"aab\", not \"%1\".").arg(*written);
     if (p.kind == WizardKind::Kindle && p.package == PackageKind::Bundle && !package)
       problems << tr("A Kindle Fire project is built as an APK: its field \"Package\" must be \"apk\".");
   }
@@ -333,7 +332,8 @@ ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspa
   f.project = project.project;
   f.appName = project.appName;
   f.packageId = project.packageId;
-  if (const std::optional<int> level = qb::PlatformLevel(project.target, qb::PlatformNames::Target)) f.apiLevel = *level;
+  if (const std::optional<int> level = qb::PlatformLevel(project.target, qb::PlatformNames::Target))
+    f.apiLevel = *level;
   f.target = project.target;
   f.versionCode = project.versionCode;
   f.versionName = project.versionName;

@@ -44,7 +44,7 @@ struct ProjectFile {
   QString project;
   QString appName;
   QString packageId;
-  QString icon;  // as written in the file; empty: the placeholder icon
+  QString icon;            // as written in the file; empty: the placeholder icon
   QString iconBackground;  // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
   QString monochromeIcon;  // as written; empty: the monochrome layer is made from the icon
   QString target;

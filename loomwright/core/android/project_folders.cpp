@@ -55,9 +55,9 @@ QStringList ProjectLinkProblems(const QString& projectFolder, const QStringList&
   const QDir project(projectFolder);
   QStringList problems;
   // What the build (and the SDK's project tool) writes at the top.
-  static const char* const kWritten[] = {"AndroidManifest.xml", ".loomwright.files", "ant.properties", "build.xml",
-                                         "local.properties",    "project.properties", "custom_rules.xml",
-                                         "proguard-project.txt", "build.bat",         "build.sh"};
+  static const char* const kWritten[] = {
+      "AndroidManifest.xml", ".loomwright.files", "ant.properties",       "build.xml", "local.properties",
+      "project.properties",  "custom_rules.xml",  "proguard-project.txt", "build.bat", "build.sh"};
   static const char* const kFilled[] = {"res", "gen"};
   for (const char* name : kWritten)
     if (QFileInfo(project.filePath(QLatin1String(name))).isSymLink())

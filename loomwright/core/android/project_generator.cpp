@@ -59,12 +59,9 @@ QStringList RequiredTemplateEntries(WizardKind kind) {
 }
 
 QList<QPair<int, QString>> LauncherDensities() {
-  return {{192, QStringLiteral("drawable-xxxhdpi")},
-          {144, QStringLiteral("drawable-xxhdpi")},
-          {96, QStringLiteral("drawable-xhdpi")},
-          {72, QStringLiteral("drawable-hdpi")},
-          {48, QStringLiteral("drawable-mdpi")},
-          {36, QStringLiteral("drawable-ldpi")}};
+  return {{192, QStringLiteral("drawable-xxxhdpi")}, {144, QStringLiteral("drawable-xxhdpi")},
+          {96, QStringLiteral("drawable-xhdpi")},    {72, QStringLiteral("drawable-hdpi")},
+          {48, QStringLiteral("drawable-mdpi")},     {36, QStringLiteral("drawable-ldpi")}};
 }
 
 bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& extract, QString* error) {
@@ -84,7 +81,8 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   const QString p = input.projectFolder;
   const QString k = PackagePath(qb::Flavour::Linux, f.packageId);  // '/' works on every host
   const QString manifest = under(p, QStringLiteral("AndroidManifest.xml"));
-  const QString activity = under(p, QStringLiteral("src/") + k + QLatin1Char('/') + f.project + QStringLiteral(".java"));
+  const QString activity =
+      under(p, QStringLiteral("src/") + k + QLatin1Char('/') + f.project + QStringLiteral(".java"));
   const QString strings = under(p, QStringLiteral("res/values/strings.xml"));
 
   ensureFolder(under(p, QStringLiteral("res")));
@@ -93,24 +91,27 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   if (!extract(ActivityTemplateEntry(input.kind), activity, error)) return false;
 
   const QString activityName = QFileInfo(activity).fileName();
-  if (!editFile(activity,
-                [&](QStringList* l, QString* e) {
-                  return EditActivityLines(input.kind, f, l, activityName, e) &&
-                         AddAppBehaviour(input.kind, f, l, activityName, e) &&
-                         AddMenuOpening(input.kind, f, l, activityName, e);
-                },
-                error))
+  if (!editFile(
+          activity,
+          [&](QStringList* l, QString* e) {
+            return EditActivityLines(input.kind, f, l, activityName, e) &&
+                   AddAppBehaviour(input.kind, f, l, activityName, e) &&
+                   AddMenuOpening(input.kind, f, l, activityName, e);
+          },
+          error))
     return false;
   // The app's own classes beside the activity.
   const QString sources = QFileInfo(activity).absolutePath();
-  if (!qb::WriteLines(QDir(sources).filePath(QLatin1String(kLinkRouterFile)), LinkRouterSourceLines(f.packageId), error))
-    return false;
-  if (ServesLocalContent(input.kind, f) &&
-      !qb::WriteLines(QDir(sources).filePath(QLatin1String(kLocalContentFile)), LocalContentSourceLines(f.packageId),
+  if (!qb::WriteLines(QDir(sources).filePath(QLatin1String(kLinkRouterFile)), LinkRouterSourceLines(f.packageId),
                       error))
     return false;
-  if (!editFile(manifest, [&](QStringList* l, QString* e) { return EditManifestLines(f, l, QStringLiteral("AndroidManifest.xml"), e); },
-                error))
+  if (ServesLocalContent(input.kind, f) && !qb::WriteLines(QDir(sources).filePath(QLatin1String(kLocalContentFile)),
+                                                           LocalContentSourceLines(f.packageId), error))
+    return false;
+  if (!editFile(
+          manifest,
+          [&](QStringList* l, QString* e) { return EditManifestLines(f, l, QStringLiteral("AndroidManifest.xml"), e); },
+          error))
     return false;
 
   if (input.kind == WizardKind::Kindle) {
@@ -121,7 +122,8 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
 
   ensureFolder(under(p, QStringLiteral("res/layout")));
   ensureFolder(under(p, QStringLiteral("res/values")));
-  if (!extract(QStringLiteral("/res/layout/menu.xml"), under(p, QStringLiteral("res/layout/menu.xml")), error)) return false;
+  if (!extract(QStringLiteral("/res/layout/menu.xml"), under(p, QStringLiteral("res/layout/menu.xml")), error))
+    return false;
   if (!extract(QStringLiteral("/res/values/strings.xml"), strings, error)) return false;
 
   for (const char* folder : {"res/drawable-ldpi", "res/drawable-xhdpi", "res/drawable-xxhdpi", "res/drawable-hdpi",
@@ -131,8 +133,9 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   for (const auto& picture : NavigationPictures())
     if (!extract(picture.first, under(p, picture.second), error)) return false;
 
-  if (!editFile(strings, [&](QStringList* l, QString* e) { return EditStringsLines(f, l, QStringLiteral("strings.xml"), e); },
-                error))
+  if (!editFile(
+          strings, [&](QStringList* l, QString* e) { return EditStringsLines(f, l, QStringLiteral("strings.xml"), e); },
+          error))
     return false;
 
   const auto densities = LauncherDensities();
@@ -140,7 +143,8 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
     const int size = densities.at(i).first;
     QImage icon = input.launcherIcons.at(i);
     if (icon.width() != size || icon.height() != size) icon = qb::ResampleImage(icon, size, size);
-    const QString target = under(p, QStringLiteral("res/") + densities.at(i).second + QStringLiteral("/ic_launcher.png"));
+    const QString target =
+        under(p, QStringLiteral("res/") + densities.at(i).second + QStringLiteral("/ic_launcher.png"));
     if (!qb::SavePng(icon, target, error)) return false;
   }
   if (UsesAdaptiveIcon(f.apiLevel)) {

@@ -11,18 +11,19 @@
 namespace lw {
 namespace {
 
-bool isAsciiLetter(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
+bool isAsciiLetter(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 const QSet<QString>& javaReserved() {
   static const QSet<QString> words = {
-      "abstract", "assert",    "boolean",  "break",      "byte",      "case",       "catch",    "char",
-      "class",    "const",     "continue", "default",    "do",        "double",     "else",     "enum",
-      "extends",  "final",     "finally",  "float",      "for",       "goto",       "if",       "implements",
-      "import",   "instanceof", "int",     "interface",  "long",      "native",     "new",      "package",
-      "private",  "protected", "public",   "return",     "short",     "static",     "strictfp", "super",
-      "switch",   "synchronized", "this",  "throw",      "throws",    "transient",  "try",      "void",
-      "volatile", "while",     "true",     "false",      "null",      "_"};
+      "abstract",  "assert",   "boolean",  "break",    "byte",    "case",         "catch",     "char",       "class",
+      "const",     "continue", "default",  "do",       "double",  "else",         "enum",      "extends",    "final",
+      "finally",   "float",    "for",      "goto",     "if",      "implements",   "import",    "instanceof", "int",
+      "interface", "long",     "native",   "new",      "package", "private",      "protected", "public",     "return",
+      "short",     "static",   "strictfp", "super",    "switch",  "synchronized", "this",      "throw",      "throws",
+      "transient", "try",      "void",     "volatile", "while",   "true",         "false",     "null",       "_"};
   return words;
 }
 
@@ -47,9 +48,7 @@ bool isIdentifier(const QString& text, bool className) {
 }
 
 // A long name shown by its start and its length.
-QString shortened(const QString& name) {
-  return name.size() <= 40 ? name : name.left(40) + QStringLiteral("\u2026");
-}
+QString shortened(const QString& name) { return name.size() <= 40 ? name : name.left(40) + QStringLiteral("\u2026"); }
 
 }  // namespace
 
@@ -103,24 +102,27 @@ bool IsJavaPackageName(const QString& text) {
 
 bool CheckProjectName(const QString& project, QString* error) {
   if (IsJavaIdentifier(project)) return true;
-  return qb::Fail(error, QStringLiteral("Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it "
-                                        "must start with an ASCII letter (A to Z, a to z) or \"_\", hold only ASCII "
-                                        "letters, digits and \"_\" (no dot) and must not be a Java keyword.")
-                             .arg(project));
+  return qb::Fail(error,
+                  QStringLiteral("Invalid project name \"%1\"!\rIt is also the Java class name of the activity: it "
+                                 "must start with an ASCII letter (A to Z, a to z) or \"_\", hold only ASCII "
+                                 "letters, digits and \"_\" (no dot) and must not be a Java keyword.")
+                      .arg(project));
 }
 
 bool CheckPackageName(const QString& packageId, QString* error) {
   if (IsJavaPackageName(packageId)) return true;
-  QString message = QStringLiteral("Invalid package name \"%1\"!\rEvery part between the dots must start with an "
-                                   "ASCII letter (A to Z, a to z), hold only ASCII letters, digits and \"_\" (no "
-                                   "\"-\") and must not be a Java keyword, like \"com.example.app\".")
+  QString message = QStringLiteral(
+                        "Invalid package name \"%1\"!\rEvery part between the dots must start with an "
+                        "ASCII letter (A to Z, a to z), hold only ASCII letters, digits and \"_\" (no "
+                        "\"-\") and must not be a Java keyword, like \"com.example.app\".")
                         .arg(packageId);
   // A letter of the user's own language is the refusal least expected:
   // it is named, with why it cannot simply be left out.
   for (QChar c : packageId)
     if (c.isLetter() && c.unicode() >= 128) {
-      message += QStringLiteral("\r\"%1\" is a letter outside ASCII. Leaving it out would give another name, and "
-                                "a published package name can never change: choose the name you mean to keep.")
+      message += QStringLiteral(
+                     "\r\"%1\" is a letter outside ASCII. Leaving it out would give another name, and "
+                     "a published package name can never change: choose the name you mean to keep.")
                      .arg(c);
       break;
     }
@@ -129,7 +131,8 @@ bool CheckPackageName(const QString& packageId, QString* error) {
 
 QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, WizardKind kind) {
   QList<ProjectFieldProblem> problems;
-  if (QString problem; !CheckProjectName(fields.project, &problem) || !CheckProjectNameClash(fields.project, &problem) ||
+  if (QString problem; !CheckProjectName(fields.project, &problem) ||
+                       !CheckProjectNameClash(fields.project, &problem) ||
                        !CheckProjectNameLength(fields.project, &problem))
     problems.append({ProjectField::Project, problem});
   if (!fields.packageId.contains(QLatin1Char('.')))
@@ -142,9 +145,11 @@ QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, Wiz
   if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
   const auto blank = [](const QString& text) { return qb::TrimBlanks(text, qb::Trimmed::BlanksAndControls).isEmpty(); };
   if (blank(fields.workspace))
-    problems.append({ProjectField::Workspace, QCoreApplication::translate("ProjectGenerator", "No project path not specified!")});
+    problems.append(
+        {ProjectField::Workspace, QCoreApplication::translate("ProjectGenerator", "No project path not specified!")});
   if (blank(fields.appName))
-    problems.append({ProjectField::AppName, QCoreApplication::translate("ProjectGenerator", "Application name not specified!")});
+    problems.append(
+        {ProjectField::AppName, QCoreApplication::translate("ProjectGenerator", "Application name not specified!")});
   if (fields.versionCode < 1 || fields.versionCode > kMaxVersionCode)
     problems.append({ProjectField::VersionCode,
                      QCoreApplication::translate("ProjectGenerator",
@@ -199,9 +204,14 @@ bool CheckVersionName(const QString& versionName, QString* error) {
     if (c.unicode() >= '0' && c.unicode() <= '9')
       digit = true;
     else if (c != QLatin1Char('.'))
-      return qb::Fail(error, QCoreApplication::translate("ProjectFile", "The version name \"%1\" may hold only digits and dots, like 1.0.2.").arg(versionName));
+      return qb::Fail(error, QCoreApplication::translate(
+                                 "ProjectFile", "The version name \"%1\" may hold only digits and dots, like 1.0.2.")
+                                 .arg(versionName));
   }
-  if (!digit) return qb::Fail(error, QCoreApplication::translate("ProjectFile", "The version name \"%1\" needs at least one digit, like 1.0.").arg(versionName));
+  if (!digit)
+    return qb::Fail(error, QCoreApplication::translate("ProjectFile",
+                                                       "The version name \"%1\" needs at least one digit, like 1.0.")
+                               .arg(versionName));
   return true;
 }
 

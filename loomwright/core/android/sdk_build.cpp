@@ -78,10 +78,10 @@ qb::ProcessSpec spec(const SdkBuildPlan& plan, const QString& program, const QSt
 }
 
 QStringList sdkVersionArguments(const SdkBuildPlan& plan) {
-  return {QStringLiteral("--min-sdk-version"),  QString::number(plan.minApi),
+  return {QStringLiteral("--min-sdk-version"),    QString::number(plan.minApi),
           QStringLiteral("--target-sdk-version"), QString::number(plan.targetApi),
-          QStringLiteral("--version-code"),     QString::number(plan.versionCode),
-          QStringLiteral("--version-name"),     plan.versionName};
+          QStringLiteral("--version-code"),       QString::number(plan.versionCode),
+          QStringLiteral("--version-name"),       plan.versionName};
 }
 
 }  // namespace
@@ -94,9 +94,15 @@ qb::ProcessSpec Aapt2CompileSpec(const SdkBuildPlan& plan) {
 
 qb::ProcessSpec Aapt2LinkSpec(const SdkBuildPlan& plan) {
   const SdkBuildFiles f = BuildFilesOf(plan);
-  QStringList args{QStringLiteral("link"),       QStringLiteral("-o"),   f.resourcesApk,
-                   QStringLiteral("-I"),         plan.platformJar,       QStringLiteral("--manifest"),
-                   f.manifest,                   QStringLiteral("--java"), f.gen};
+  QStringList args{QStringLiteral("link"),
+                   QStringLiteral("-o"),
+                   f.resourcesApk,
+                   QStringLiteral("-I"),
+                   plan.platformJar,
+                   QStringLiteral("--manifest"),
+                   f.manifest,
+                   QStringLiteral("--java"),
+                   f.gen};
   args << sdkVersionArguments(plan);
   args << QStringLiteral("-A") << f.assets << f.compiledRes;
   // A bundle takes the manifest and resources in protocol-buffer form.
@@ -106,10 +112,21 @@ qb::ProcessSpec Aapt2LinkSpec(const SdkBuildPlan& plan) {
 
 qb::ProcessSpec AaptPackageSpec(const SdkBuildPlan& plan) {
   const SdkBuildFiles f = BuildFilesOf(plan);
-  QStringList args{QStringLiteral("package"), QStringLiteral("-f"), QStringLiteral("-m"), QStringLiteral("-J"), f.gen,
-                   QStringLiteral("-M"),      f.manifest,          QStringLiteral("-S"), f.res,
-                   QStringLiteral("-A"),      f.assets,            QStringLiteral("-I"), plan.platformJar,
-                   QStringLiteral("-F"),      f.resourcesApk};
+  QStringList args{QStringLiteral("package"),
+                   QStringLiteral("-f"),
+                   QStringLiteral("-m"),
+                   QStringLiteral("-J"),
+                   f.gen,
+                   QStringLiteral("-M"),
+                   f.manifest,
+                   QStringLiteral("-S"),
+                   f.res,
+                   QStringLiteral("-A"),
+                   f.assets,
+                   QStringLiteral("-I"),
+                   plan.platformJar,
+                   QStringLiteral("-F"),
+                   f.resourcesApk};
   args << sdkVersionArguments(plan);
   return spec(plan, plan.tools.aapt, args);
 }
@@ -119,18 +136,30 @@ qb::ProcessSpec JavacSpec(const SdkBuildPlan& plan, const QStringList& sources, 
   const QString listSeparator = plan.flavour == qb::Flavour::Windows ? QStringLiteral(";") : QStringLiteral(":");
   QStringList classPath{plan.platformJar};
   classPath << libJars;
-  QStringList args{QStringLiteral("--release"), QStringLiteral("8"),        QStringLiteral("-encoding"),
-                   QStringLiteral("UTF-8"),     QStringLiteral("-Xlint:-options"), QStringLiteral("-classpath"),
-                   classPath.join(listSeparator), QStringLiteral("-d"),     f.classes};
+  QStringList args{QStringLiteral("--release"),
+                   QStringLiteral("8"),
+                   QStringLiteral("-encoding"),
+                   QStringLiteral("UTF-8"),
+                   QStringLiteral("-Xlint:-options"),
+                   QStringLiteral("-classpath"),
+                   classPath.join(listSeparator),
+                   QStringLiteral("-d"),
+                   f.classes};
   args << sources;
   return spec(plan, plan.javac, args);
 }
 
 qb::ProcessSpec D8Spec(const SdkBuildPlan& plan, const QStringList& inputs) {
   const SdkBuildFiles f = BuildFilesOf(plan);
-  QStringList args{QStringLiteral("-cp"),       plan.tools.d8Jar,          QStringLiteral("com.android.tools.r8.D8"),
-                   QStringLiteral("--release"), QStringLiteral("--min-api"), QString::number(plan.minApi),
-                   QStringLiteral("--lib"),     plan.platformJar,          QStringLiteral("--output"),
+  QStringList args{QStringLiteral("-cp"),
+                   plan.tools.d8Jar,
+                   QStringLiteral("com.android.tools.r8.D8"),
+                   QStringLiteral("--release"),
+                   QStringLiteral("--min-api"),
+                   QString::number(plan.minApi),
+                   QStringLiteral("--lib"),
+                   plan.platformJar,
+                   QStringLiteral("--output"),
                    f.dex};
   args << inputs;
   return spec(plan, plan.java, args);
@@ -144,9 +173,14 @@ qb::ProcessSpec ZipalignSpec(const SdkBuildPlan& plan) {
 
 qb::ProcessSpec ApksignerSignSpec(const SdkBuildPlan& plan) {
   const SdkBuildFiles f = BuildFilesOf(plan);
-  QStringList args{QStringLiteral("-jar"),         plan.tools.apksignerJar, QStringLiteral("sign"),
-                   QStringLiteral("--ks"),         plan.storeFile,          QStringLiteral("--ks-key-alias"),
-                   plan.keyAlias,                  QStringLiteral("--ks-pass"),
+  QStringList args{QStringLiteral("-jar"),
+                   plan.tools.apksignerJar,
+                   QStringLiteral("sign"),
+                   QStringLiteral("--ks"),
+                   plan.storeFile,
+                   QStringLiteral("--ks-key-alias"),
+                   plan.keyAlias,
+                   QStringLiteral("--ks-pass"),
                    QStringLiteral("env:") + QLatin1String(kStorePasswordVariable)};
   if (plan.keyPassword)
     args << QStringLiteral("--key-pass") << QStringLiteral("env:") + QLatin1String(kKeyPasswordVariable);
@@ -214,8 +248,10 @@ SigningRefusal ReadSigningRefusal(const QStringList& output) {
     const bool storeLine = store.match(line).hasMatch();
     const bool keyLine = !storeLine && key.match(line).hasMatch();
     if (!storeLine && !keyLine) continue;
-    if (storeLine) refusal.password = RefusedPassword::Store;
-    else if (refusal.password == RefusedPassword::None) refusal.password = RefusedPassword::Key;
+    if (storeLine)
+      refusal.password = RefusedPassword::Store;
+    else if (refusal.password == RefusedPassword::None)
+      refusal.password = RefusedPassword::Key;
     QString cause = line.trimmed();
     cause.remove(exceptionName);
     if (!refusal.causes.contains(cause)) refusal.causes << cause;
@@ -239,8 +275,8 @@ QString JavacFirstError(const QStringList& output) {
 
 QString RefusedPasswordMessage(const SigningRefusal& refusal, BuildFrontEnd frontEnd, const QString& keyAlias) {
   const bool store = refusal.password == RefusedPassword::Store;
-  const QString what = store ? tr("The keystore password is wrong:")
-                             : tr("The password of the key \"%1\" is wrong:").arg(keyAlias);
+  const QString what =
+      store ? tr("The keystore password is wrong:") : tr("The password of the key \"%1\" is wrong:").arg(keyAlias);
   QString advice;
   if (frontEnd == BuildFrontEnd::CommandLine)
     advice = store ? tr("Set %1 to the keystore's password (unset, it is asked on the terminal).")
@@ -314,10 +350,7 @@ class StepRunner {
 
   bool stop(const QString& what, QString* error) {
     if (error)
-      *error = tr("The build stopped at step %1 of %2, %3.\r%4\r\r%5")
-                   .arg(step_)
-                   .arg(kSteps)
-                   .arg(title_, what, hint_);
+      *error = tr("The build stopped at step %1 of %2, %3.\r%4\r\r%5").arg(step_).arg(kSteps).arg(title_, what, hint_);
     return false;
   }
 
@@ -352,7 +385,7 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
   plan.java = request.jdkFolder + BuildToolsFileNames(request.flavour).java;
   plan.javac = request.jdkFolder + ToolFileNames(request.flavour).javac;
   plan.platformJar = qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
-                          TargetPlatformName(request.fields) + QStringLiteral("/android.jar"));
+                                  TargetPlatformName(request.fields) + QStringLiteral("/android.jar"));
   plan.projectFolder = BuildProjectFolder(request);
   plan.project = request.fields.project;
   plan.minApi = MinimumApiLevel(request.kind);
@@ -382,8 +415,8 @@ QString signingAdvice(BuildFrontEnd frontEnd) {
 
 bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
               QString& error);
-bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f,
-                    StepRunner& steps, QString& error);
+bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
+                    QString& error);
 
 // The store icon beside the package, once it is signed.
 bool writeStoreIcon(const BuildRequest& request, const SdkBuildFiles& f, StepRunner& steps, QString& error) {
@@ -498,7 +531,8 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
     return false;
 
   if (plan.bundle) return runBundleSteps(request, plan, f, steps, error);
-  steps.begin(4, tr("packaging and aligning"), tr("Check that the project folder can be written and the disk has room."));
+  steps.begin(4, tr("packaging and aligning"),
+              tr("Check that the project folder can be written and the disk has room."));
   const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
   if (!isFile(dex)) {
     steps.stop(tr("d8 wrote no classes.dex into\r%1").arg(f.dex), &error);
@@ -517,8 +551,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   steps.say(tr("classes.dex added to %1").arg(QDir::toNativeSeparators(f.unaligned)));
   if (!steps.run(ZipalignSpec(plan), &error)) return false;
 
-  steps.begin(5, tr("signing and verifying"),
-              signingAdvice(request.frontEnd));
+  steps.begin(5, tr("signing and verifying"), signingAdvice(request.frontEnd));
   qb::ProcessSpec sign = java(ApksignerSignSpec(plan));
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
   if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
@@ -528,11 +561,12 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
 
 // Steps 4 and 5 of a bundle: the bundle zip from aapt2's protocol-buffer
 // package and the dex, then jarsigner signs and verifies it.
-bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f,
-                    StepRunner& steps, QString& error) {
+bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
+                    QString& error) {
   const QMap<QString, QString> javaLocale =
       JavaLocaleEnvironment(plan.flavour, QProcessEnvironment::systemEnvironment());
-  steps.begin(4, tr("laying out the App Bundle"), tr("Check that the project folder can be written and the disk has room."));
+  steps.begin(4, tr("laying out the App Bundle"),
+              tr("Check that the project folder can be written and the disk has room."));
   const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
   if (!isFile(dex)) {
     steps.stop(tr("d8 wrote no classes.dex into\r%1").arg(f.dex), &error);
@@ -546,8 +580,7 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
   }
   steps.say(tr("The App Bundle laid out: %1").arg(QDir::toNativeSeparators(f.unsignedBundle)));
 
-  steps.begin(5, tr("signing and verifying"),
-              signingAdvice(request.frontEnd));
+  steps.begin(5, tr("signing and verifying"), signingAdvice(request.frontEnd));
   QFile::remove(f.signedBundle);
   // The signature the key makes: RSA, ECDSA or DSA.
   SdkBuildPlan signing = plan;
@@ -562,8 +595,7 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
   QStringList verifyLines;
   if (!steps.run(verify, &error, std::nullopt, {}, &verifyLines)) return false;
   if (!JarsignerVerified(verifyLines)) {
-    steps.stop(tr("jarsigner did not verify the bundle \"%1\".").arg(QDir::toNativeSeparators(f.signedBundle)),
-               &error);
+    steps.stop(tr("jarsigner did not verify the bundle \"%1\".").arg(QDir::toNativeSeparators(f.signedBundle)), &error);
     return false;
   }
   QFile::remove(f.unsignedBundle);

@@ -37,9 +37,9 @@ struct SdkBuildPlan {
   QString versionName;
   QString storeFile;
   QString keyAlias;
-  bool keyPassword = false;  // a key password of its own is handed over
-  bool bundle = false;       // an App Bundle (bundle_build.h) in place of the APK
-  QString jarsigner;         // the JDK's jarsigner, which signs the bundle
+  bool keyPassword = false;                                      // a key password of its own is handed over
+  bool bundle = false;                                           // an App Bundle (bundle_build.h) in place of the APK
+  QString jarsigner;                                             // the JDK's jarsigner, which signs the bundle
   QString signatureAlgorithm = QStringLiteral("SHA256withRSA");  // jarsigner's, for the key (SignatureAlgorithmFor)
 };
 
@@ -97,7 +97,7 @@ using BuildOutputFn = std::function<void(const QString& line)>;
 
 struct SdkBuildResult {
   bool ok = false;
-  QString error;    // the step that failed, the tool's own words and what to check
+  QString error;  // the step that failed, the tool's own words and what to check
   BuildFailure failure = BuildFailure::None;
   QString package;  // the signed package on success
   QString projectFolder;

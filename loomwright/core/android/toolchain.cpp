@@ -68,9 +68,9 @@ QList<ToolRequirement> ToolChainChecks(Flavour flavour, bool kindle) {
   QList<ToolRequirement> webView;
   for (const QString& jar : KindleLibraryFiles()) {
     const QString relative = sep + jar;
-    webView.append({ToolBase::WebView, relative, false,
-                    QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAmazon WebView API folder.")
-                        .arg(relative)});
+    webView.append(
+        {ToolBase::WebView, relative, false,
+         QCoreApplication::translate("Toolchain", "Can't find the %1 in\rAmazon WebView API folder.").arg(relative)});
   }
   const ToolRequirement ant{
       ToolBase::AntFile, QString(), false,
@@ -105,7 +105,8 @@ int FirstFailingCheck(const QList<ToolRequirement>& checks, const ToolLocations&
   for (int i = 0; i < checks.size(); ++i) {
     const ToolRequirement& c = checks.at(i);
     const QFileInfo info(ToolRequirementPath(c, where));
-    const bool ok = !ToolBaseText(c.base, where).isEmpty() && info.exists() && (c.folder ? info.isDir() : info.isFile());
+    const bool ok =
+        !ToolBaseText(c.base, where).isEmpty() && info.exists() && (c.folder ? info.isDir() : info.isFile());
     if (!ok) return i;
   }
   return -1;
@@ -138,9 +139,8 @@ QList<LogLine> JdkFolderLines(Flavour flavour, bool javacFound, bool keytoolFoun
 
 QList<LogLine> WebViewFolderLines(bool interfaceFound, bool factoryFound) {
   QList<LogLine> lines;
-  lines << (interfaceFound
-                ? LogLine{true, QStringLiteral(":\"awv_interface.jar\" Amazon Web View API Found")}
-                : LogLine{true, QStringLiteral(":\"awv_interface.jar\" was not found. Check the path!")});
+  lines << (interfaceFound ? LogLine{true, QStringLiteral(":\"awv_interface.jar\" Amazon Web View API Found")}
+                           : LogLine{true, QStringLiteral(":\"awv_interface.jar\" was not found. Check the path!")});
   if (factoryFound) {
     lines << LogLine{true, QStringLiteral(": \"awv_android_factory.jar\" AmazonWebKitFactories library was found")};
   } else {
@@ -171,9 +171,8 @@ QStringList ListSubfolders(const QString& folder) {
 }
 
 QStringList SortTargets(QStringList targets) {
-  std::stable_sort(targets.begin(), targets.end(), [](const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(targets.begin(), targets.end(),
+                   [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
   return targets;
 }
 
@@ -181,8 +180,7 @@ QString NewestTarget(const QStringList& targets) {
   QString newest;
   int newestLevel = 0;
   for (const QString& target : targets) {
-    const int level =
-        qb::PlatformLevel(target, qb::PlatformNames::Target).value_or(std::numeric_limits<int>::min());
+    const int level = qb::PlatformLevel(target, qb::PlatformNames::Target).value_or(std::numeric_limits<int>::min());
     if (newest.isEmpty() || level > newestLevel) {
       newest = target;
       newestLevel = level;

@@ -50,7 +50,7 @@ struct ToolRequirement {
   ToolBase base = ToolBase::Sdk;
   QString relative;  // appended to the base folder (empty for the Ant file)
   bool folder = false;
-  QString message;   // shown when the test fails
+  QString message;  // shown when the test fails
 };
 
 // The tests of the tool-chain check in their order (the Kindle wizard has

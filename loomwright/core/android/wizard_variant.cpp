@@ -26,10 +26,11 @@ WizardVariant AndroidWizard() {
   v.caption = QStringLiteral("Android Packager for HTML5/Websites");
   v.archiveFile = QStringLiteral("Res/Android.core");
   v.settingsFile = QStringLiteral("Res/Android.xml");
-  v.requiredToolsText = CurrentSdkToolsText() + QStringLiteral(
-      "Before you continue,you need open Android SDK manager and install these tools: .\r"
-      "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 3.2(API 13)/SDK Platform\r"
-      "*Android Support Library\r*Google AdMob Ads SDK(optional)");
+  v.requiredToolsText = CurrentSdkToolsText() +
+                        QStringLiteral(
+                            "Before you continue,you need open Android SDK manager and install these tools: .\r"
+                            "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 3.2(API 13)/SDK Platform\r"
+                            "*Android Support Library\r*Google AdMob Ads SDK(optional)");
   v.apiInfoText = QStringLiteral(
       "You need to have installed at least API Level 8 Froyo.\rThis is required for Google Play Services Froyo. "
       "You app will work with older version of Android.");
@@ -45,10 +46,12 @@ WizardVariant KindleWizard() {
   v.caption = QStringLiteral("Kindle FireOS Packager for HTML5/Websites");
   v.archiveFile = QStringLiteral("Res/Kindle.core");
   v.settingsFile = QStringLiteral("Res/Kindle.xml");
-  v.requiredToolsText = CurrentSdkToolsText() + QStringLiteral(
-      "Before you continue,you need open Android SDK manager and install these tools: .\r"
-      "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r"
-      "*Android Support Library");
+  v.requiredToolsText =
+      CurrentSdkToolsText() +
+      QStringLiteral(
+          "Before you continue,you need open Android SDK manager and install these tools: .\r"
+          "*Android SDK Build-tools\r*Android SDK Platform-tools\r*Android 4.2.2(API 17)/SDK Platform\r"
+          "*Android Support Library");
   v.apiInfoText = QStringLiteral(
       "You need to have installed at least API Level 13 Honeycomb 3.2.\rThis is required for Google AdMob. "
       "You app will work with older version of Android.");

@@ -13,10 +13,10 @@ namespace lw {
 
 struct WizardVariant {
   bool kindle = false;
-  QString objectName;     // "AndroidBox" / "KindleBox"
-  QString caption;        // window caption
-  QString archiveFile;    // template archive, relative to the program folder
-  QString settingsFile;   // builder settings, relative to the program folder
+  QString objectName;         // "AndroidBox" / "KindleBox"
+  QString caption;            // window caption
+  QString archiveFile;        // template archive, relative to the program folder
+  QString settingsFile;       // builder settings, relative to the program folder
   QString requiredToolsText;  // "Required Android Tools" message
   QString apiInfoText;        // information button beside the API target list
   QString finalNote;          // note beside the content choice of the last page

@@ -42,8 +42,8 @@ namespace {
 
 std::int32_t ReadInt32(const char* p) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
-  const std::uint32_t v = std::uint32_t(u[0]) | (std::uint32_t(u[1]) << 8) | (std::uint32_t(u[2]) << 16) |
-                          (std::uint32_t(u[3]) << 24);
+  const std::uint32_t v =
+      std::uint32_t(u[0]) | (std::uint32_t(u[1]) << 8) | (std::uint32_t(u[2]) << 16) | (std::uint32_t(u[3]) << 24);
   return static_cast<std::int32_t>(v);
 }
 
@@ -82,7 +82,8 @@ bool IsLatin1(QStringView name) {
 template <typename Char>
 std::uint32_t LowerHash(const Char* name, qsizetype size) {
   char16_t folded[TPakArchive::kNameSize];
-  for (qsizetype i = 0; i < size; ++i) folded[i] = LowerLatin1(char16_t(static_cast<std::make_unsigned_t<Char>>(name[i])));
+  for (qsizetype i = 0; i < size; ++i)
+    folded[i] = LowerLatin1(char16_t(static_cast<std::make_unsigned_t<Char>>(name[i])));
   return std::uint32_t(qHash(QStringView(folded, size), QHashSeed::globalSeed()));
 }
 
@@ -311,7 +312,8 @@ std::optional<QByteArray> TPakArchive::ReadEntry(int index, QString* error) {
   const std::int32_t dataOffset = current_->records[size_t(index)].dataOffset;
   const std::int32_t dataSize = current_->records[size_t(index)].dataSize;
   const auto pastTheEnd = [&] {
-    return ReadError(fileName, QStringLiteral("the data of \"%1\" run past the end of the file").arg(Entry(index).Name));
+    return ReadError(fileName,
+                     QStringLiteral("the data of \"%1\" run past the end of the file").arg(Entry(index).Name));
   };
   if (dataSize <= 0) return QByteArray();
   if (dataOffset < 0 || qint64(dataOffset) + dataSize > current_->size) {
@@ -346,8 +348,7 @@ bool TPakArchive::ExtractEntry(int index, const QString& targetFile, QString* er
   const QFileInfo target(targetFile);
   if (!target.absoluteDir().exists()) {
     return Fail(error, QStringLiteral("Cannot create \"%1\": the folder \"%2\" does not exist")
-                           .arg(QDir::toNativeSeparators(targetFile),
-                                QDir::toNativeSeparators(target.absolutePath())));
+                           .arg(QDir::toNativeSeparators(targetFile), QDir::toNativeSeparators(target.absolutePath())));
   }
   const std::optional<QByteArray> data = ReadEntry(index, error);
   if (!data) return false;

@@ -57,13 +57,11 @@ class TPakArchive : public QObject {
   // find nothing; archives opened before stay open.
   // An empty file opened for writing receives an empty "PACK" header; opened
   // read-only it fails (nothing is ever written to a read-only archive).
-  bool OpenArchive(const QString& fileName, QIODevice::OpenMode mode = QIODevice::ReadOnly,
-                   QString* error = nullptr);
+  bool OpenArchive(const QString& fileName, QIODevice::OpenMode mode = QIODevice::ReadOnly, QString* error = nullptr);
 
   // Same as OpenArchive, over bytes in memory (`name` stands for the file
   // name in messages). Needs no event loop; the entry point for fuzzing.
-  bool OpenBytes(const QByteArray& bytes, const QString& name = QStringLiteral("<memory>"),
-                 QString* error = nullptr);
+  bool OpenBytes(const QByteArray& bytes, const QString& name = QStringLiteral("<memory>"), QString* error = nullptr);
 
   // Number of entries of the current archive (DirectorySize div 128).
   int EntryCount() const;
@@ -104,8 +102,7 @@ class TPakArchive : public QObject {
   // Builds a plain archive holding `entries` (name, bytes) in that order:
   // header, data, then the directory. False (and `error`) when a name does
   // not fit in 120 Latin-1 bytes or the whole would exceed 2 GiB.
-  static bool Build(const QList<QPair<QString, QByteArray>>& entries, QByteArray* archive,
-                    QString* error = nullptr);
+  static bool Build(const QList<QPair<QString, QByteArray>>& entries, QByteArray* archive, QString* error = nullptr);
 
  private:
   struct Archive;

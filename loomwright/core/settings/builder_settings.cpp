@@ -29,8 +29,7 @@ std::optional<bool> ElementBool(const pugi::xml_node& section, const char* name)
 
 // The stored password of `element`; a locked one gives an empty text and
 // a log line.
-QString ReadPassword(const PasswordReader& unprotect, const QString& stored, const char* element,
-                     LoadedSettings* s) {
+QString ReadPassword(const PasswordReader& unprotect, const QString& stored, const char* element, LoadedSettings* s) {
   const StoredPassword p = unprotect(stored);
   if (p.locked) {
     s->lockedPasswords << LockedPasswordLine(element, p.reason);
@@ -62,7 +61,8 @@ LoadedSettings ReadBuilderSettings(pugi::xml_document& doc, bool kindle, const P
   s.defaultStore = ElementBool(section, "DefaultStore");
   s.savedPass = ElementBool(section, "SavedPass");
   if (kindle) s.webView = ElementText(section, "API");
-  if (const auto stored = ElementText(section, "StorePass")) s.storePass = ReadPassword(unprotect, *stored, "StorePass", &s);
+  if (const auto stored = ElementText(section, "StorePass"))
+    s.storePass = ReadPassword(unprotect, *stored, "StorePass", &s);
   if (const auto alias = ElementText(section, "KeyAlias")) {
     s.keyAlias = *alias;
     s.keyPass = ReadPassword(unprotect, ElementText(section, "KeyPass").value_or(QString()), "KeyPass", &s);
@@ -150,8 +150,8 @@ bool ReadWizardSettings(const WizardVariant& variant, LoadedSettings* settings, 
   const QString path = WizardSettingsReadPath(variant);
   if (!QFileInfo::exists(path)) return true;
   pugi::xml_document doc;
-  return LoadBuilderSettings(path, doc, variant.kindle, [](const QString&) { return StoredPassword{}; }, settings,
-                             error);
+  return LoadBuilderSettings(
+      path, doc, variant.kindle, [](const QString&) { return StoredPassword{}; }, settings, error);
 }
 
 }  // namespace lw

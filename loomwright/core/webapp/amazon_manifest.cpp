@@ -22,13 +22,15 @@ QStringList AmazonFieldProblems(const AmazonManifestFields& f) {
 
 QStringList AmazonManifestLines(const AmazonManifestFields& f) {
   QStringList l;
-  l << QStringLiteral("{") << QStringLiteral("\t\"verification_key\": ") + JsonString(f.verificationKey) + QLatin1Char(',')
+  l << QStringLiteral("{")
+    << QStringLiteral("\t\"verification_key\": ") + JsonString(f.verificationKey) + QLatin1Char(',')
     << QStringLiteral("\t\"launch_path\": ") + JsonString(f.launchPath) + QLatin1Char(',');
   const bool wanted = f.geolocation || f.purchases || f.authentication;
   if (wanted) {
     l << QStringLiteral("\t\"permissions\": [");
     if (f.geolocation)
-      l << QStringLiteral("        \"geolocation\"") + ((f.purchases || f.authentication) ? QStringLiteral(",") : QString());
+      l << QStringLiteral("        \"geolocation\"") +
+               ((f.purchases || f.authentication) ? QStringLiteral(",") : QString());
     if (f.purchases) l << QStringLiteral("        \"iap\"") + (f.authentication ? QStringLiteral(",") : QString());
     if (f.authentication) l << QStringLiteral("        \"auth\"");
     l << QStringLiteral("    ],");

@@ -24,7 +24,8 @@ QStringList ChromeManifestLines(const ChromeManifestFields& f) {
     << QStringLiteral("            \"128\": \"icon_128.png\" },") << QString()
     << QStringLiteral("   \"manifest_version\": 2,")
     << QStringLiteral("    \"name\": ") + JsonString(f.name) + QLatin1Char(',');
-  if (!IsBlank(f.supportUrl)) l << QStringLiteral("    \"homepage_url\": ") + JsonString(f.supportUrl) + QLatin1Char(',');
+  if (!IsBlank(f.supportUrl))
+    l << QStringLiteral("    \"homepage_url\": ") + JsonString(f.supportUrl) + QLatin1Char(',');
   l << QStringLiteral("   \"update_url\": \"http://clients2.google.com/service/update2/crx\",");
   if (f.offline) l << QStringLiteral("\t\"offline_enabled\": true,");
   l << QStringLiteral("\t\"permissions\": [\"unlimitedStorage\"]") << QStringLiteral("}");

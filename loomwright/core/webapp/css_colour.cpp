@@ -66,9 +66,7 @@ double Linear(double encoded) {
   return sign * (a <= 0.04045 ? a / 12.92 : std::pow((a + 0.055) / 1.055, 2.4));
 }
 
-QColor FromLinear(double r, double g, double b, double alpha) {
-  return Rgb(Encoded(r), Encoded(g), Encoded(b), alpha);
-}
+QColor FromLinear(double r, double g, double b, double alpha) { return Rgb(Encoded(r), Encoded(g), Encoded(b), alpha); }
 
 QColor FromXyzD65(double x, double y, double z, double alpha) {
   return FromLinear(3.2409699419 * x - 1.5373831776 * y - 0.4986107603 * z,
@@ -207,8 +205,8 @@ QColor FromFunction(const QString& name, const QString& inside) {
     return FromOklab(Scaled(v[0], 1), c * std::cos(h), c * std::sin(h), alpha);
   }
   if (name == QLatin1String("color")) {
-    static const QStringList spaces = {"srgb",         "srgb-linear", "display-p3", "a98-rgb", "prophoto-rgb",
-                                       "rec2020",      "xyz",         "xyz-d50",    "xyz-d65"};
+    static const QStringList spaces = {"srgb",    "srgb-linear", "display-p3", "a98-rgb", "prophoto-rgb",
+                                       "rec2020", "xyz",         "xyz-d50",    "xyz-d65"};
     if (!spaces.contains(space)) return QColor();
     for (const Value& c : v)
       if (!IsPlainOrPercent(c)) return QColor();

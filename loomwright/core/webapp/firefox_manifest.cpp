@@ -9,17 +9,18 @@ QVector<FieldProblem> FirefoxFieldProblems(const FirefoxManifestFields& f) {
   if (IsBlank(f.appName)) problems.append({QStringLiteral("You didn't specify application name!")});
   if (IsBlank(f.description)) problems.append({QStringLiteral("Please provide a short app description")});
   if (IsBlank(f.launchPath))
-    problems.append({QStringLiteral(
-        "Launch path is empty!\rFor packaged apps provide main HTML file to open like \"index.html\"\r"
-        "For hosted apps you need to provide directory where manifest is hosted like \"/\"\r"
-        "if it's on the root directory or /game/ if it's in http://www.example.com/game/")});
+    problems.append(
+        {QStringLiteral("Launch path is empty!\rFor packaged apps provide main HTML file to open like \"index.html\"\r"
+                        "For hosted apps you need to provide directory where manifest is hosted like \"/\"\r"
+                        "if it's on the root directory or /game/ if it's in http://www.example.com/game/")});
   else if (!IsPathInsideApp(f.launchPath))
     problems.append({NotPathInsideAppMessage(QStringLiteral("The launch path"), f.launchPath,
                                              QStringLiteral("\"index.html\" or \"/game/\""))});
   if (IsBlank(f.developerName)) problems.append({QStringLiteral("Developer name field is empty.")});
   if (IsBlank(f.developerUrl) || !f.developerUrl.contains(QLatin1String("://")))
-    problems.append({QStringLiteral("Developer URL is empty or doesn't includes http:// text.\r"
-                                    "Don't have a website? Why not make one on Weebly,Webs or Blogger?")});
+    problems.append(
+        {QStringLiteral("Developer URL is empty or doesn't includes http:// text.\r"
+                        "Don't have a website? Why not make one on Weebly,Webs or Blogger?")});
   else if (!IsWebAddress(f.developerUrl))
     problems.append({NotWebAddressMessage(QStringLiteral("The developer website"), f.developerUrl,
                                           QStringLiteral("https://www.example.com/"))});
@@ -39,18 +40,18 @@ QStringList FirefoxManifestLines(const FirefoxManifestFields& f) {
   l << QStringLiteral("{") << QStringLiteral("\"version\":\"1.0\",")
     << QStringLiteral("\"name\":") + JsonString(f.appName) + QLatin1Char(',')
     << QStringLiteral("\"description\":") + JsonString(f.description) + QLatin1Char(',')
-    << QStringLiteral("\"launch_path\":") + JsonString(f.launchPath) + QLatin1Char(',')
-    << QStringLiteral("\"icons\":{") << QStringLiteral("\"30\":\"/icon_30.png\",")
-    << QStringLiteral("\"56\":\"/icon_56.png\",") << QStringLiteral("\"60\":\"/icon_60.png\",")
-    << QStringLiteral("\"112\":\"/icon_112.png\",") << QStringLiteral("\"128\":\"/icon_128.png\"")
-    << QStringLiteral("},") << QStringLiteral("\"developer\":{")
+    << QStringLiteral("\"launch_path\":") + JsonString(f.launchPath) + QLatin1Char(',') << QStringLiteral("\"icons\":{")
+    << QStringLiteral("\"30\":\"/icon_30.png\",") << QStringLiteral("\"56\":\"/icon_56.png\",")
+    << QStringLiteral("\"60\":\"/icon_60.png\",") << QStringLiteral("\"112\":\"/icon_112.png\",")
+    << QStringLiteral("\"128\":\"/icon_128.png\"") << QStringLiteral("},") << QStringLiteral("\"developer\":{")
     << QStringLiteral("\"name\":") + JsonString(f.developerName) + QLatin1Char(',')
     << QStringLiteral("\"url\":") + JsonString(f.developerUrl) << QStringLiteral("},")
     << QStringLiteral("\"default_locale\": \"en\",") << QStringLiteral("\"permissions\":{");
   if (f.useGeolocation)
     l << QStringLiteral("\"geolocation\":{\"description\":") + JsonString(f.geolocationReason) +
              (f.useStorage ? QStringLiteral("},") : QStringLiteral("}"));
-  if (f.useStorage) l << QStringLiteral("\"storage\":{\"description\":") + JsonString(f.storageReason) + QLatin1Char('}');
+  if (f.useStorage)
+    l << QStringLiteral("\"storage\":{\"description\":") + JsonString(f.storageReason) + QLatin1Char('}');
   l << QStringLiteral("},");
   if (f.offlineCache) l << QStringLiteral("\"appcache_path\": \"/offline.appcache\",");
   switch (f.orientation) {

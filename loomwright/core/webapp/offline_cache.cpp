@@ -218,8 +218,9 @@ QString SizeText(qint64 bytes) {
 QString LeftOutMessage(const LeftOutFile& file, qint64 maxFileSize) {
   switch (file.why) {
     case LeftOut::NotAUrl:
-      return QStringLiteral("\"%1\" was left out: its name is not UTF-8 text that a web address can name exactly. "
-                            "Rename it to use it in the app.")
+      return QStringLiteral(
+                 "\"%1\" was left out: its name is not UTF-8 text that a web address can name exactly. "
+                 "Rename it to use it in the app.")
           .arg(file.shown);
     case LeftOut::TooLarge:
       return QStringLiteral("\"%1\" was left out: it is %2, over the limit of %3 for one file kept offline.")

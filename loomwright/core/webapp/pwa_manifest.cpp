@@ -47,13 +47,14 @@ bool ReadFileSize(const QString& text, qint64* bytes, QString* error) {
                                        QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = size.match(text);
   const QString unit = m.captured(2).toLower();
-  const double factor = unit.isEmpty() ? 1 : unit.startsWith(QLatin1Char('k')) ? 1024.0
-                                        : unit.startsWith(QLatin1Char('m'))    ? 1024.0 * 1024
-                                                                               : 1024.0 * 1024 * 1024;
+  const double factor = unit.isEmpty()                      ? 1
+                        : unit.startsWith(QLatin1Char('k')) ? 1024.0
+                        : unit.startsWith(QLatin1Char('m')) ? 1024.0 * 1024
+                                                            : 1024.0 * 1024 * 1024;
   const double value = m.captured(1).toDouble() * factor;
   if (!m.hasMatch() || value < 1 || value > 1e15)
-    return qb::Fail(error, QStringLiteral("The largest file size \"%1\" is not a size like 2M, 500K or 3000000.")
-                               .arg(text));
+    return qb::Fail(error,
+                    QStringLiteral("The largest file size \"%1\" is not a size like 2M, 500K or 3000000.").arg(text));
   *bytes = qint64(value);
   return true;
 }
@@ -99,7 +100,8 @@ QStringList PwaProblems(const PwaManifestFields& f) {
     problems << QStringLiteral("The start page \"%1\" is not inside the scope \"%2\": browsers would ignore it.")
                     .arg(f.startPage, f.scope);
   if (!PwaDisplays().contains(f.display))
-    problems << QStringLiteral("Unknown display \"%1\": give %2.").arg(f.display, PwaDisplays().join(QLatin1String(", ")));
+    problems
+        << QStringLiteral("Unknown display \"%1\": give %2.").arg(f.display, PwaDisplays().join(QLatin1String(", ")));
   if (!PwaOrientations().contains(f.orientation))
     problems << QStringLiteral("Unknown orientation \"%1\": give %2.")
                     .arg(f.orientation, PwaOrientations().join(QLatin1String(", ")));
@@ -178,9 +180,9 @@ QString PwaId(const PwaManifestFields& f) {
 }
 
 QStringList PwaManifestLines(const PwaManifestFields& f, const QVector<QPair<QString, QByteArray>>& kept) {
-  static const QStringList written = {"name",        "short_name", "description", "lang",
-                                      "id",          "start_url",  "scope",       "display",
-                                      "orientation", "theme_color", "background_color", "icons"};
+  static const QStringList written = {
+      "name",        "short_name",  "description",      "lang", "id", "start_url", "scope", "display",
+      "orientation", "theme_color", "background_color", "icons"};
   // Optional members Loomwright leaves out when not given: the folder's own stay.
   QStringList set = written;
   if (IsBlank(f.shortName)) set.removeAll(QStringLiteral("short_name"));
@@ -309,37 +311,29 @@ QStringList ServiceWorkerLines(const QStringList& urls, const QString& version, 
     << QStringLiteral("const SCOPE = new URL(%1, self.location).href;").arg(JsonString(scope)) << QString()
     << QStringLiteral("self.addEventListener(\"install\", (event) => {")
     << QStringLiteral("  event.waitUntil(caches.open(CACHE)")
-    << QStringLiteral("    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: \"reload\" }))))")
+    << QStringLiteral(
+           "    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: \"reload\" }))))")
     << QStringLiteral("    .then(() => self.skipWaiting()));") << QStringLiteral("});") << QString()
     << QStringLiteral("self.addEventListener(\"activate\", (event) => {")
-    << QStringLiteral("  event.waitUntil(caches.keys()")
-    << QStringLiteral("    .then((names) => Promise.all(names")
+    << QStringLiteral("  event.waitUntil(caches.keys()") << QStringLiteral("    .then((names) => Promise.all(names")
     << QStringLiteral("      .filter((name) => name.startsWith(PREFIX) && name !== CACHE)")
     << QStringLiteral("      .map((name) => caches.delete(name))))")
     << QStringLiteral("    .then(() => self.clients.claim()));") << QStringLiteral("});") << QString()
     << QStringLiteral("// A page the user opens: found without its query, a folder's address by its own page.")
-    << QStringLiteral("function pageOf(request) {")
-    << QStringLiteral("  const address = new URL(request.url);")
-    << QStringLiteral("  address.search = \"\";")
-    << QStringLiteral("  address.hash = \"\";")
+    << QStringLiteral("function pageOf(request) {") << QStringLiteral("  const address = new URL(request.url);")
+    << QStringLiteral("  address.search = \"\";") << QStringLiteral("  address.hash = \"\";")
     << QStringLiteral("  if ([HOME, SCOPE, self.registration.scope].includes(address.href)) return START;")
     << QStringLiteral("  return address.pathname.endsWith(\"/\") ? address.href + \"index.html\" : address.href;")
-    << QStringLiteral("}") << QString()
-    << QStringLiteral("self.addEventListener(\"fetch\", (event) => {")
-    << QStringLiteral("  const request = event.request;")
-    << QStringLiteral("  if (request.method !== \"GET\") return;")
-    << QStringLiteral("  if (request.mode === \"navigate\") {")
-    << QStringLiteral("    const page = pageOf(request);")
+    << QStringLiteral("}") << QString() << QStringLiteral("self.addEventListener(\"fetch\", (event) => {")
+    << QStringLiteral("  const request = event.request;") << QStringLiteral("  if (request.method !== \"GET\") return;")
+    << QStringLiteral("  if (request.mode === \"navigate\") {") << QStringLiteral("    const page = pageOf(request);")
     << QStringLiteral("    event.respondWith(caches.open(CACHE)")
     << QStringLiteral("      .then((cache) => cache.match(page, { ignoreSearch: true }))")
-    << QStringLiteral("      .then((kept) => {")
-    << QStringLiteral("        if (!kept) return fetch(request);")
+    << QStringLiteral("      .then((kept) => {") << QStringLiteral("        if (!kept) return fetch(request);")
     << QStringLiteral("        // A page of another folder is opened at its own address, so its links hold.")
     << QStringLiteral("        const sameFolder = new URL(\"./\", page).href === new URL(\"./\", request.url).href;")
     << QStringLiteral("        return sameFolder ? kept : Response.redirect(page, 302);")
-    << QStringLiteral("      }));")
-    << QStringLiteral("    return;")
-    << QStringLiteral("  }")
+    << QStringLiteral("      }));") << QStringLiteral("    return;") << QStringLiteral("  }")
     << QStringLiteral("  event.respondWith(caches.open(CACHE)")
     << QStringLiteral("    .then((cache) => cache.match(request))")
     << QStringLiteral("    .then((kept) => kept || fetch(request)));") << QStringLiteral("});");

@@ -79,8 +79,7 @@ QString PwaId(const PwaManifestFields& fields);
 // The lines of manifest.webmanifest. `kept` are the members of the folder's
 // manifest as it is (JsonObjectMembers), raw: those that Loomwright does
 // not write follow its own, as they were.
-QStringList PwaManifestLines(const PwaManifestFields& fields,
-                             const QVector<QPair<QString, QByteArray>>& kept = {});
+QStringList PwaManifestLines(const PwaManifestFields& fields, const QVector<QPair<QString, QByteArray>>& kept = {});
 
 // The icons, in this order of files: 192 and 512 pixels (purpose "any")
 // and a maskable one of 512.

@@ -13,7 +13,9 @@ bool IsSpace(QChar c) {
          c == QLatin1Char('\f');
 }
 
-bool IsLetter(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
+bool IsLetter(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
 
 bool IsJavaScriptType(const QString& type) {
   const QString t = type.trimmed().toLower();
@@ -145,9 +147,9 @@ QStringList ScriptRegistrations(const QString& s) {
     } else if (c == QLatin1Char('`')) {
       i = SkipTemplate(s, i);
     } else if (c == QLatin1Char('s') && (i == 0 || !(s[i - 1].isLetterOrNumber() || s[i - 1] == QLatin1Char('_') ||
-                                                    s[i - 1] == QLatin1Char('$')))) {
-      const QRegularExpressionMatch m = call.match(s, i, QRegularExpression::NormalMatch,
-                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+                                                     s[i - 1] == QLatin1Char('$')))) {
+      const QRegularExpressionMatch m =
+          call.match(s, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
       if (!m.hasMatch()) {
         ++i;
         continue;
@@ -192,8 +194,8 @@ PageScan ScanPage(const QByteArray& page) {
       i = close < 0 ? n : close + 3;
       continue;
     }
-    if (i + 1 < n && (text[i + 1] == QLatin1Char('!') || text[i + 1] == QLatin1Char('?') ||
-                      (text[i + 1] == QLatin1Char('/')))) {
+    if (i + 1 < n &&
+        (text[i + 1] == QLatin1Char('!') || text[i + 1] == QLatin1Char('?') || (text[i + 1] == QLatin1Char('/')))) {
       const qsizetype close = text.indexOf(QLatin1Char('>'), i + 1);
       i = close < 0 ? n : close + 1;
       continue;
@@ -209,8 +211,9 @@ PageScan ScanPage(const QByteArray& page) {
     } else if (tag.name == QLatin1String("body")) {
       bodySeen = true;
     } else if (tag.name == QLatin1String("link")) {
-      const QStringList rel = tag.attributes.value(QStringLiteral("rel")).toLower().split(
-          QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts);
+      const QStringList rel = tag.attributes.value(QStringLiteral("rel"))
+                                  .toLower()
+                                  .split(QRegularExpression(QStringLiteral("[\\s]+")), Qt::SkipEmptyParts);
       if (rel.contains(QLatin1String("manifest"))) scan.manifestLink = true;
     } else if (tag.name == QLatin1String("script")) {
       const qsizetype end = EndOfRawText(text, i, tag.name);
@@ -222,7 +225,7 @@ PageScan ScanPage(const QByteArray& page) {
       }
       i = end;
     } else {
-      static const QStringList raw = {"style",   "textarea", "title",    "xmp",     "iframe",
+      static const QStringList raw = {"style",   "textarea", "title",    "xmp",      "iframe",
                                       "noembed", "noframes", "noscript", "template", "plaintext"};
       if (raw.contains(tag.name)) i = EndOfRawText(text, i, tag.name);
     }
@@ -297,23 +300,22 @@ QByteArray InsertHeadLines(const QByteArray& page, const QStringList& lines, con
 QString StartPageEditNote(StartPageEdit edit, const QString& startPage, const QString& otherWorker) {
   QString note;
   switch (edit) {
-    case StartPageEdit::NotAsked:
-      note = QStringLiteral("Add these lines to the <head> of %1:").arg(startPage);
-      break;
+    case StartPageEdit::NotAsked: note = QStringLiteral("Add these lines to the <head> of %1:").arg(startPage); break;
     case StartPageEdit::Inserted:
-      note = otherWorker.isEmpty() ? QStringLiteral("The lines were added after the <head> of %1.").arg(startPage)
-                                   : QStringLiteral("The manifest line was added after the <head> of %1.").arg(startPage);
+      note = otherWorker.isEmpty()
+                 ? QStringLiteral("The lines were added after the <head> of %1.").arg(startPage)
+                 : QStringLiteral("The manifest line was added after the <head> of %1.").arg(startPage);
       break;
     case StartPageEdit::AlreadyThere:
       note = QStringLiteral("%1 already holds the lines; it was left as it was.").arg(startPage);
       break;
     case StartPageEdit::NoHead:
-      return QStringLiteral("%1 has no <head>, so it was left untouched. Add these lines to its <head>:").arg(startPage);
+      return QStringLiteral("%1 has no <head>, so it was left untouched. Add these lines to its <head>:")
+          .arg(startPage);
     case StartPageEdit::Missing:
       return QStringLiteral("There is no %1 in the folder. Add these lines to the <head> of the start page:")
           .arg(startPage);
-    case StartPageEdit::OtherWorker:
-      break;
+    case StartPageEdit::OtherWorker: break;
   }
   if (otherWorker.isEmpty()) return note;
   const QString other =

@@ -12,7 +12,7 @@
 namespace lw::web {
 
 struct PageScan {
-  qsizetype headEnd = -1;    // just after the first real <head> start tag; -1: none
+  qsizetype headEnd = -1;     // just after the first real <head> start tag; -1: none
   bool manifestLink = false;  // a real <link> whose rel holds "manifest"
   QStringList registered;     // each real serviceWorker.register( call's first argument (a string's value, or
                               // the expression as written)

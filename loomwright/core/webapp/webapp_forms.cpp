@@ -87,8 +87,7 @@ bool StartsWithScheme(const QString& text) {
 QStringList ChromeFieldProblems(const ChromeManifestFields& fields) {
   QStringList problems;
   if (IsBlank(fields.name)) problems << QStringLiteral("The app name is empty.");
-  if (!fields.localFile &&
-      (StartsWithScheme(fields.location) || !IsWebAddress(ChromeLocation(fields.location, false))))
+  if (!fields.localFile && (StartsWithScheme(fields.location) || !IsWebAddress(ChromeLocation(fields.location, false))))
     problems << QStringLiteral(
         "The app's web address is not an http:// or https:// address with a host,\r"
         "like https://www.example.com/game/");
@@ -162,7 +161,8 @@ PwaCache PwaCacheFiles(const QString& folder, const QStringList& generated, qint
   rules.maxFileSize = maxFileSize;
   FolderListing listing = ListAppFolder(folder, rules, qb::Flavour::Linux);
   QStringList top, nested;
-  for (const ListedFile& file : listing.files) (file.filePath.contains(QLatin1Char('/')) ? nested : top) << file.filePath;
+  for (const ListedFile& file : listing.files)
+    (file.filePath.contains(QLatin1Char('/')) ? nested : top) << file.filePath;
   for (const QString& name : generated)
     if (!top.contains(name) && !nested.contains(name)) top << name;
   top.removeAll(QStringLiteral("sw.js"));
@@ -207,12 +207,10 @@ QStringList PwaStartPageLinesToAdd(const PwaManifestFields& fields, const PwaWri
   switch (result.startPage) {
     case StartPageEdit::Inserted:
     case StartPageEdit::AlreadyThere:
-    case StartPageEdit::OtherWorker:
-      return result.otherWorker.isEmpty() ? QStringList() : lines.mid(1);
+    case StartPageEdit::OtherWorker: return result.otherWorker.isEmpty() ? QStringList() : lines.mid(1);
     case StartPageEdit::NotAsked:
     case StartPageEdit::NoHead:
-    case StartPageEdit::Missing:
-      break;
+    case StartPageEdit::Missing: break;
   }
   return lines;
 }
@@ -254,15 +252,15 @@ bool CheckReplaceable(const QString& path, QString* error) {
   return true;
 }
 
-constexpr QFileDevice::Permissions kModeBits =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
-    QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 }  // namespace
 
-bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder,
-                 PwaWriteResult* result, QString* error) {
+bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder, PwaWriteResult* result,
+                 QString* error) {
   *result = PwaWriteResult();
   const auto pathOf = [&](const QString& name) { return FolderFilePath(folder, name); };
   if (fields.serviceWorker && !fields.replaceServiceWorker && HasForeignServiceWorker(folder))
@@ -285,9 +283,10 @@ bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const Q
     QString why;
     if (!qb::ReadFile(pathOf(manifestName), &old, error)) return false;
     if (!JsonObjectMembers(old, &kept, &why))
-      return qb::Fail(error, QStringLiteral("The folder's manifest.webmanifest cannot be read as a JSON object (%1), so "
-                                            "nothing was written: mend it or move it away, then generate again.")
-                                 .arg(why));
+      return qb::Fail(error,
+                      QStringLiteral("The folder's manifest.webmanifest cannot be read as a JSON object (%1), so "
+                                     "nothing was written: mend it or move it away, then generate again.")
+                          .arg(why));
   }
   generated.insert(manifestName, qb::JoinLines(PwaManifestLines(fields, kept)));
   order << manifestName;
@@ -346,9 +345,9 @@ bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const Q
     };
     if (!PwaCacheVersion(result->cached, contents, &version)) return false;
     result->servedTypes = ServedTypeLines(cache.files);
-    generated.insert(QStringLiteral("sw.js"), qb::JoinLines(ServiceWorkerLines(result->cached, version,
-                                                                                fields.startPage.trimmed(),
-                                                                                PwaScope(fields).trimmed())));
+    generated.insert(QStringLiteral("sw.js"),
+                     qb::JoinLines(ServiceWorkerLines(result->cached, version, fields.startPage.trimmed(),
+                                                      PwaScope(fields).trimmed())));
     order << QStringLiteral("sw.js");
   } else {
     result->servedTypes = ServedTypeLines(ListFolderFiles(folder, qb::Flavour::Linux) << manifestName);

@@ -71,13 +71,13 @@ bool WriteAmazonApp(const AmazonManifestFields& fields, const QString& folder, Q
 
 // What writing the installable web app did.
 struct PwaWriteResult {
-  QStringList written;  // file names below the folder, in the order written
-  QStringList cached;   // the service worker's list of files (relative URLs)
+  QStringList written;     // file names below the folder, in the order written
+  QStringList cached;      // the service worker's list of files (relative URLs)
   qint64 cachedBytes = 0;  // their size together
   StartPageEdit startPage = StartPageEdit::NotAsked;
-  QString otherWorker;  // what the start page registers instead of sw.js
-  QStringList notes;     // what the folder lacks (the start page for the worker)
-  QStringList warnings;  // the files left out of the list, one line each
+  QString otherWorker;      // what the start page registers instead of sw.js
+  QStringList notes;        // what the folder lacks (the start page for the worker)
+  QStringList warnings;     // the files left out of the list, one line each
   QStringList servedTypes;  // ServedTypeLines of the listed files
 };
 
@@ -122,7 +122,7 @@ bool PwaCacheVersion(const QStringList& urls, const std::function<bool(const QSt
 // fields.replaceServiceWorker) or a file that cannot be written stops it
 // before anything is written. Then it stops at the first failure, naming the
 // file. The fields must have passed PwaProblems.
-bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder,
-                 PwaWriteResult* result, QString* error);
+bool WritePwaApp(const PwaManifestFields& fields, const QImage& picture, const QString& folder, PwaWriteResult* result,
+                 QString* error);
 
 }  // namespace lw::web
