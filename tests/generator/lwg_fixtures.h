@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "pak_archive.h"
+#include "require_tool.h"
 #include "stand_ins.h"
 #include "project_generator.h"
 #include "test_sdk.h"
@@ -93,6 +94,30 @@ inline bool GenerateShipped(lw::WizardKind kind, const lw::ProjectFields& fields
                 QString(fields.packageId).replace(QLatin1Char('.'), QLatin1Char('/')));
   QDir().mkpath(folder + QStringLiteral("/res/layout"));
   return lw::GenerateProjectFiles(in, ExtractFrom(pak), error);
+}
+
+// What building and reading back a generated project needs, required
+// (QB_REQUIRE) in the calling test function: the SDK's tools as Debian has
+// them, the JDK and the framework's resources.
+#define LWG_REQUIRE_PROJECT_TOOLS()                                                                                 \
+  do {                                                                                                              \
+    for (const char* tool : {"aapt", "aapt2", "zipalign", "adb", "javac", "java", "jar"})                           \
+      QB_REQUIRE(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);                       \
+    QB_REQUIRE(QFileInfo::exists("/usr/share/java/apksigner.jar"), "apksigner (/usr/share/java/apksigner.jar)");    \
+    QB_REQUIRE(!qbtest::FrameworkResources().isEmpty(), "the Android framework resources (android-framework-res)"); \
+  } while (false)
+
+// A current SDK under root/sdk with a platform for each of `levels` (each
+// holding only its level's classes) and the Amazon WebView library under
+// root/awv: empty when made, else what failed.
+inline QString MakeLevelSdk(const QString& root, const QList<int>& levels, QString* sdk, QString* awv) {
+  qbtest::TestSdkOptions options;
+  options.platforms = levels;
+  const qbtest::TestSdk made = qbtest::MakeCurrentSdk(root + QStringLiteral("/sdk"), options);
+  if (!made.error.isEmpty()) return made.error;
+  *sdk = made.folder;
+  *awv = root + QStringLiteral("/awv");
+  return qbtest::MakeAmazonWebViewJars(*awv);
 }
 
 // Every .java file below `folder`.

@@ -91,17 +91,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
 
  private slots:
   void initTestCase() {
-    for (const char* tool : {"aapt", "aapt2", "zipalign", "adb", "javac", "java", "jar"})
-      QB_REQUIRE(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
-    QB_REQUIRE(QFileInfo::exists("/usr/share/java/apksigner.jar"), "apksigner (/usr/share/java/apksigner.jar)");
-    QB_REQUIRE(!qbtest::FrameworkResources().isEmpty(), "the Android framework resources (android-framework-res)");
-    qbtest::TestSdkOptions options;
-    options.platforms = {17, 21, 28, 33, 35, 36};
-    const qbtest::TestSdk sdk = qbtest::MakeCurrentSdk(root_.filePath("sdk"), options);
-    QVERIFY2(sdk.error.isEmpty(), qPrintable(sdk.error));
-    sdk_ = sdk.folder;
-    awv_ = root_.filePath("awv");
-    QCOMPARE(qbtest::MakeAmazonWebViewJars(awv_), QString());
+    LWG_REQUIRE_PROJECT_TOOLS();
+    QCOMPARE(lwg::MakeLevelSdk(root_.path(), {17, 21, 28, 33, 35, 36}, &sdk_, &awv_), QString());
   }
 
   // The rules by target and choice.
