@@ -13,6 +13,7 @@
 #include "program_folder.h"
 #include "project_file.h"
 #include "project_folders.h"
+#include "wizard_build_advice.h"
 #include "wizard_build_page.h"
 #include "wizard_form.h"
 #include "wizard_keystore_page.h"
@@ -101,13 +102,9 @@ lw::BuildRequest TWizardBox::buildRequest() const {
   r.keyAlias = build_->keyAlias();
   r.keyPassword = build_->keyPassword();
   r.package = build_->packageKind();
-  // A folder typed as a relative path is this program's working folder's:
-  // made absolute once, as the tools run in the project folder.
-  if (r.flavour == qb::HostFlavour()) {
-    const QString here = QDir::currentPath();
-    for (QString* path : {&r.sdkFolder, &r.jdkFolder, &r.antPath, &r.webViewFolder, &r.storeFile})
-      *path = lw::AbsolutePathFrom(here, *path);
-  }
+  r.advice = lw::WizardAdvice;
+  // A folder typed as a relative path is this program's working folder's.
+  if (r.flavour == qb::HostFlavour()) lw::AbsolutePaths(r, QDir::currentPath());
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include "build_service.h"
 #include "app_behaviour.h"
 #include "builder_settings.h"
+#include "loomwright_build_advice.h"
 #include "loomwright_command_line.h"
 #include "loomwright_command.h"
 #include "image_resample.h"
@@ -171,7 +172,7 @@ class BuildRun {
     BuildRequest& r = request_;
     r.kind = project_.kind;
     r.flavour = qb::HostFlavour();
-    r.frontEnd = BuildFrontEnd::CommandLine;
+    r.advice = CommandLineAdvice;
     r.package = project_.package;
     const QString wizard = variant.kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
     r.sdkFolder = toolLocation("sdk", ToolBase::Sdk, settings_.androidSdk, tr("The Android SDK folder"), wizard);
@@ -187,12 +188,9 @@ class BuildRun {
     // path given here is taken from the folder the command runs in, the
     // project's keystore from the project file's folder.
     const QString here = QDir::currentPath();
-    r.sdkFolder = AbsolutePathFrom(here, r.sdkFolder);
-    r.jdkFolder = AbsolutePathFrom(here, r.jdkFolder);
-    r.antPath = AbsolutePathFrom(here, r.antPath);
-    r.webViewFolder = AbsolutePathFrom(here, r.webViewFolder);
     r.storeFile = firstOf({AbsolutePathFrom(here, option("keystore")), read_.keystorePath,
                            AbsolutePathFrom(here, settings_.keystore.value_or(QString()))});
+    AbsolutePaths(r, here);
     r.keyAlias = firstOf({option("alias"), project_.keyAlias, settings_.keyAlias.value_or(QString())});
 
     // What the app shows.

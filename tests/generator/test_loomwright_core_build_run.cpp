@@ -8,6 +8,8 @@
 
 #include "build_run.h"
 #include "build_service.h"
+#include "loomwright_build_advice.h"
+#include "wizard_build_advice.h"
 #include "keystore.h"
 #include "lwg_fixtures.h"
 #include "process.h"
@@ -144,10 +146,10 @@ class TestLoomwrightCoreBuildRun : public QObject {
     r.fields.apiLevel = 19;
     r.storeFile = work.path() + "/app.keystore";
     r.keyAlias = "lame";
-    r.frontEnd = BuildFrontEnd::CommandLine;
+    r.advice = CommandLineAdvice;
     if (change == "input wizard") {
       change = "input";
-      r.frontEnd = BuildFrontEnd::Wizard;
+      r.advice = WizardAdvice;
     }
     ContentChoice content;
     TPakArchive pak;

@@ -3,15 +3,36 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "platform.h"
 #include "project_fields.h"
+#include "toolchain.h"
 
 namespace lw {
 
-// Who asks for a build: its advice names that front end's own places (the
-// wizard's pages, the command line's variables).
-enum class BuildFrontEnd { Wizard, CommandLine };
+// The input a build problem names, for the front end to say where it is
+// given: the wizard names its pages, the command line its options and
+// variables. The build service states the fact, the front end's advice ends
+// the message.
+enum class BuildInput {
+  None,
+  NoKeystore,     // no keystore given
+  Keystore,       // the keystore `named` is not there
+  StorePassword,  // the keystore refused its password
+  NoKeyAlias,     // no key alias given
+  KeyAlias,       // the keystore holds no key `named`
+  KeyPassword,    // the key `named` refused its password
+  Signing,        // signing failed: the key and both passwords to check
+  ToolLocation,   // `tool` is missing where `named` says it was looked for
+};
+struct BuildAdviceFor {
+  BuildInput input = BuildInput::None;
+  QString named;  // the path, alias or tool location the problem names
+  ToolBase tool = ToolBase::Sdk;
+};
+// A front end's words for what to do; empty: it adds nothing.
+using BuildAdviceFn = std::function<QString(const BuildAdviceFor&)>;
 
 // Why a build failed: a tool (or a file), a password the keystore refused
 // (bad input), or a stop (StopTools, process.h).
@@ -41,8 +62,13 @@ struct BuildRequest {
   QString keyAlias;
   QString storePassword;
   QString keyPassword;
-  BuildFrontEnd frontEnd = BuildFrontEnd::Wizard;
+  BuildAdviceFn advice;  // the front end's words for its inputs (none: the bare facts)
   PackageKind package = PackageKind::Apk;
 };
+
+// The request's front end's advice on `about` (empty without one).
+inline QString AdviceFor(const BuildRequest& request, const BuildAdviceFor& about) {
+  return request.advice ? request.advice(about) : QString();
+}
 
 }  // namespace lw

@@ -20,6 +20,7 @@
 #include "options_menu.h"
 #include "play_rules.h"
 #include "process_lines.h"
+#include "project_file.h"
 #include "project_folders.h"
 #include "project_rules.h"
 #include "regular_file.h"
@@ -50,25 +51,6 @@ bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* e
   return qb::Fail(error, tr("The project's target %1 is not installed in the Android SDK \"%2\".").arg(target, sdk));
 }
 
-// Where the front end takes the keystore, its password and the alias.
-QString storeAdvice(BuildFrontEnd frontEnd) {
-  return frontEnd == BuildFrontEnd::CommandLine ? tr("Give another with --keystore.")
-                                                : tr("Load or create one on the Keystore page.");
-}
-
-QString storePasswordAdvice(BuildFrontEnd frontEnd) {
-  return frontEnd == BuildFrontEnd::CommandLine
-             ? tr("Set %1 to the keystore's password (unset, it is asked on the terminal).")
-                   .arg(QLatin1String(kCommandStorePassVariable))
-             : tr("Give the keystore's password again on the Keystore page.");
-}
-
-QString aliasAdvice(BuildFrontEnd frontEnd) {
-  return frontEnd == BuildFrontEnd::CommandLine
-             ? tr("give --alias with the alias of one of its keys.")
-             : tr("set \"Key Alias:\" on the last page to the alias of one of its keys.");
-}
-
 // The key of a store that opened: its password is proven now, not first at
 // signing after every other step; an APK whose lowest level cannot take an
 // EC signature is refused.
@@ -81,8 +63,10 @@ QList<BuildProblem> keyUseProblems(const BuildRequest& request) {
     return {{BuildProblemClass::MissingTool,
              KeytoolStartError(proof.program, proved.errorText, StartFailureCode(proof.program))}};
   if (proved.crashed || proved.exitCode != 0)
-    return {{BuildProblemClass::BadInput, RefusedPasswordMessage({RefusedPassword::Key, {KeytoolCause(proved.output)}},
-                                                                 request.frontEnd, request.keyAlias)}};
+    return {{BuildProblemClass::BadInput,
+             RefusedPasswordMessage({RefusedPassword::Key, {KeytoolCause(proved.output)}}, request.advice,
+                                    request.keyAlias),
+             BuildInput::KeyPassword, request.keyAlias}};
   const int lowest = MinimumApiLevel(request.kind);
   if (request.package == PackageKind::Apk && lowest < kLowestEcSignatureLevel &&
       ListKeyFacts(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword)
@@ -98,43 +82,35 @@ QList<BuildProblem> keyUseProblems(const BuildRequest& request) {
   return {};
 }
 
-// The command line's words for the location a missing tool was looked for
-// in: the folder (or file) and the option that gives another.
-QString toolLocationLine(ToolBase base, const ToolLocations& where) {
-  QString what, option;
-  switch (base) {
-    case ToolBase::Sdk: what = tr("The Android SDK folder"), option = QStringLiteral("--sdk"); break;
-    case ToolBase::Jdk: what = tr("The JDK folder"), option = QStringLiteral("--jdk"); break;
-    case ToolBase::WebView: what = tr("The Amazon WebView folder"), option = QStringLiteral("--webview"); break;
-    case ToolBase::AntFile: what = tr("Ant's launcher"), option = QStringLiteral("--ant"); break;
-  }
-  const QString location = ToolBaseText(base, where);
-  if (location.isEmpty()) return tr("%1 is not set: give it with %2.").arg(what, option);
-  if (base == ToolBase::AntFile)
-    return tr("%1 tried: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
-  return tr("%1 looked in: \"%2\" (%3 gives another).").arg(what, qb::PrintablePath(location), option);
-}
-
 }  // namespace
+
+void AbsolutePaths(BuildRequest& request, const QString& here) {
+  for (QString* path :
+       {&request.sdkFolder, &request.jdkFolder, &request.antPath, &request.webViewFolder, &request.storeFile})
+    *path = AbsolutePathFrom(here, *path);
+}
 
 QList<BuildProblem> KeyProblems(const BuildRequest& request) {
   QList<BuildProblem> problems;
-  const auto bad = [&problems](const QString& message) { problems.append({BuildProblemClass::BadInput, message}); };
-  const bool commandLine = request.frontEnd == BuildFrontEnd::CommandLine;
+  // A fact about `input`, ended by the front end's advice on it.
+  const auto bad = [&](BuildInput input, const QString& named, const QString& fact, const QString& joint) {
+    const QString advice = AdviceFor(request, {input, named});
+    problems.append({BuildProblemClass::BadInput, advice.isEmpty() ? fact : fact + joint + advice, input, named});
+  };
   const QString store = QDir::toNativeSeparators(request.storeFile);
   if (request.storeFile.isEmpty())
-    bad(commandLine ? tr("No keystore: give --keystore, or build the project once in the wizard.")
-                    : tr("No keystore: load or create one on the Keystore page."));
+    bad(BuildInput::NoKeystore, QString(), tr("No keystore:"), QStringLiteral(" "));
   else if (!QFileInfo::exists(request.storeFile))
-    bad(tr("Can't find the keystore \"%1\".").arg(store) +
-        (commandLine ? QString() : QLatin1Char('\r') + storeAdvice(request.frontEnd)));
+    bad(BuildInput::Keystore, request.storeFile, tr("Can't find the keystore \"%1\".").arg(store),
+        QStringLiteral("\r"));
   else if (QString why; !qb::CheckRegularFile(request.storeFile, &why))
-    bad(tr("Can't use the keystore \"%1\": %2.").arg(store, why));
+    problems.append({BuildProblemClass::BadInput, tr("Can't use the keystore \"%1\": %2.").arg(store, why),
+                     BuildInput::Keystore, request.storeFile});
   else if (!IsKeystoreFileName(request.storeFile))
-    bad(tr("The keystore \"%1\" must end in %2.").arg(store, KeystoreExtensionsText()));
-  if (request.keyAlias.isEmpty())
-    bad(commandLine ? tr("No key alias: give --alias.")
-                    : tr("No key alias: give it as \"Key Alias:\" under Signing Options on the last page."));
+    problems.append({BuildProblemClass::BadInput,
+                     tr("The keystore \"%1\" must end in %2.").arg(store, KeystoreExtensionsText()),
+                     BuildInput::Keystore, request.storeFile});
+  if (request.keyAlias.isEmpty()) bad(BuildInput::NoKeyAlias, QString(), tr("No key alias:"), QStringLiteral(" "));
   if (!problems.isEmpty() || request.storePassword.isEmpty()) return problems;
   // The store opens with its password and holds the key: found now, not
   // after the whole build at signing.
@@ -144,12 +120,13 @@ QList<BuildProblem> KeyProblems(const BuildRequest& request) {
     case KeystoreOpening::Opened: problems += keyUseProblems(request); break;
     case KeystoreOpening::NotStarted: problems.append({BuildProblemClass::MissingTool, opened.detail}); break;
     case KeystoreOpening::Refused:
-      bad(KeystoreRefusedMessage(request.storeFile, opened.detail) + QLatin1Char('\r') +
-          storePasswordAdvice(request.frontEnd));
+      bad(BuildInput::StorePassword, request.storeFile, KeystoreRefusedMessage(request.storeFile, opened.detail),
+          QStringLiteral("\r"));
       break;
     case KeystoreOpening::NoSuchKey:
-      bad(tr("The keystore \"%1\" holds no key \"%2\": %3")
-              .arg(QFileInfo(request.storeFile).fileName(), request.keyAlias, aliasAdvice(request.frontEnd)));
+      bad(BuildInput::KeyAlias, request.keyAlias,
+          tr("The keystore \"%1\" holds no key \"%2\":").arg(QFileInfo(request.storeFile).fileName(), request.keyAlias),
+          QStringLiteral(" "));
       break;
   }
   return problems;
@@ -202,7 +179,7 @@ void runAnt(const BuildRequest& request, const BuildRunOptions& options, const B
     outcome->failure = BuildFailure::WrongPassword;
     outcome->error = tr("Ant ended with exit code %1: the package was not signed.\r%2")
                          .arg(run.exitCode)
-                         .arg(RefusedPasswordMessage(refusal, request.frontEnd, request.keyAlias));
+                         .arg(RefusedPasswordMessage(refusal, request.advice, request.keyAlias));
     return;
   }
   if (!run.started)
@@ -378,9 +355,11 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
   if (scope.tools &&
       (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
        !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
-    // The window's words, and on the command line where it looked.
-    if (request.frontEnd == BuildFrontEnd::CommandLine) error += QLatin1Char('\r') + toolLocationLine(failed, where);
-    check.problems.append({BuildProblemClass::MissingTool, error});
+    // The tool's words, and where the front end's advice says it looked.
+    const QString location = ToolBaseText(failed, where);
+    if (const QString advice = AdviceFor(request, {BuildInput::ToolLocation, location, failed}); !advice.isEmpty())
+      error += QLatin1Char('\r') + advice;
+    check.problems.append({BuildProblemClass::MissingTool, error, BuildInput::ToolLocation, location});
     check.missingTool = failed;
   }
   // Every field rule, for every front end.

@@ -30,9 +30,20 @@ bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& 
 // per class.
 enum class BuildProblemClass { BadInput, MissingTool };
 struct BuildProblem {
+  BuildProblem() = default;
+  BuildProblem(BuildProblemClass problemClass, const QString& message, BuildInput input = BuildInput::None,
+               const QString& named = {})
+      : problemClass(problemClass), message(message), input(input), named(named) {}
   BuildProblemClass problemClass = BuildProblemClass::BadInput;
-  QString message;
+  QString message;  // the fact, ended by the front end's advice on `input`
+  BuildInput input = BuildInput::None;
+  QString named;  // what the problem names: the keystore, the alias, the tool location
 };
+
+// The request's paths (tools and keystore), each typed as a relative path
+// taken from the folder `here`: made absolute once, as the tools run in
+// the project folder.
+void AbsolutePaths(BuildRequest& request, const QString& here);
 struct BuildCheck {
   bool ok = true;
   QList<BuildProblem> problems;  // every problem found, in the order below
@@ -51,7 +62,7 @@ struct BuildCheckScope {
 // The key part of the check: the keystore file and the alias; with the
 // store password given, whether keytool opens the store with it and finds
 // the key (a store that does not open or lacks the key is bad input, a
-// keytool that cannot run a missing tool). Worded for request.frontEnd.
+// keytool that cannot run a missing tool). Advised by request.advice.
 QList<BuildProblem> KeyProblems(const BuildRequest& request);
 
 // Everything a request needs before anything is written, every problem at

@@ -273,20 +273,14 @@ QString JavacFirstError(const QStringList& output) {
   return {};
 }
 
-QString RefusedPasswordMessage(const SigningRefusal& refusal, BuildFrontEnd frontEnd, const QString& keyAlias) {
+QString RefusedPasswordMessage(const SigningRefusal& refusal, const BuildAdviceFn& advice, const QString& keyAlias) {
   const bool store = refusal.password == RefusedPassword::Store;
   const QString what =
       store ? tr("The keystore password is wrong:") : tr("The password of the key \"%1\" is wrong:").arg(keyAlias);
-  QString advice;
-  if (frontEnd == BuildFrontEnd::CommandLine)
-    advice = store ? tr("Set %1 to the keystore's password (unset, it is asked on the terminal).")
-                         .arg(QLatin1String(kCommandStorePassVariable))
-                   : tr("Set %1 to the key's password (unset, the keystore password is tried for the key).")
-                         .arg(QLatin1String(kCommandKeyPassVariable));
-  else
-    advice = store ? tr("Give the keystore's password again on the Keystore page.")
-                   : tr("Give the key's password as Private Key Password under Signing Options on the last page.");
-  return what + QLatin1Char('\r') + refusal.causes.join(QLatin1Char('\r')) + QStringLiteral("\r\r") + advice;
+  const QString words =
+      advice ? advice({store ? BuildInput::StorePassword : BuildInput::KeyPassword, keyAlias}) : QString();
+  const QString message = what + QLatin1Char('\r') + refusal.causes.join(QLatin1Char('\r'));
+  return words.isEmpty() ? message : message + QStringLiteral("\r\r") + words;
 }
 
 namespace {
@@ -310,9 +304,10 @@ class StepRunner {
     say(tr("Step %1 of %2: %3").arg(step).arg(kSteps).arg(title));
   }
 
-  // `signing`: a refused password is named as such, with `frontEnd`'s advice.
+  // `signing`: a refused password is named as such, with the front end's
+  // advice.
   // `output`: the tool's lines, for a step that reads them.
-  bool run(const qb::ProcessSpec& spec, QString* error, const std::optional<BuildFrontEnd>& signing = {},
+  bool run(const qb::ProcessSpec& spec, QString* error, const BuildAdviceFn* signing = nullptr,
            const QString& keyAlias = {}, QStringList* output = nullptr) {
     say(QStringLiteral("> ") + ShownCommandLine(spec));
     tail_.clear();
@@ -404,13 +399,9 @@ SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools)
 
 namespace {
 // What to check when signing fails (the fifth step of a package and of a
-// bundle), where the front end that ran the build takes the key.
-QString signingAdvice(BuildFrontEnd frontEnd) {
-  if (frontEnd == BuildFrontEnd::CommandLine)
-    return tr("Check the keystore file and the key alias (--keystore, --alias or the project file) and both "
-              "passwords (%1, %2).")
-        .arg(QLatin1String(kCommandStorePassVariable), QLatin1String(kCommandKeyPassVariable));
-  return tr("Check the keystore file, the key alias and both passwords on the wizard's pages.");
+// bundle), in the words of the front end that ran the build.
+QString signingAdvice(const BuildRequest& request) {
+  return AdviceFor(request, {BuildInput::Signing, request.keyAlias});
 }
 
 bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
@@ -551,10 +542,10 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   steps.say(tr("classes.dex added to %1").arg(QDir::toNativeSeparators(f.unaligned)));
   if (!steps.run(ZipalignSpec(plan), &error)) return false;
 
-  steps.begin(5, tr("signing and verifying"), signingAdvice(request.frontEnd));
+  steps.begin(5, tr("signing and verifying"), signingAdvice(request));
   qb::ProcessSpec sign = java(ApksignerSignSpec(plan));
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
-  if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
+  if (!steps.run(sign, &error, &request.advice, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
     return false;
   return replaceFinalPackage(request, f, f.signed_, f.finalApk, steps, error);
 }
@@ -580,7 +571,7 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
   }
   steps.say(tr("The App Bundle laid out: %1").arg(QDir::toNativeSeparators(f.unsignedBundle)));
 
-  steps.begin(5, tr("signing and verifying"), signingAdvice(request.frontEnd));
+  steps.begin(5, tr("signing and verifying"), signingAdvice(request));
   QFile::remove(f.signedBundle);
   // The signature the key makes: RSA, ECDSA or DSA.
   SdkBuildPlan signing = plan;
@@ -589,11 +580,11 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
   qb::ProcessSpec sign = JarsignerSignSpec(signing);
   sign.environment.insert(javaLocale);
   sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
-  if (!steps.run(sign, &error, request.frontEnd, plan.keyAlias)) return false;
+  if (!steps.run(sign, &error, &request.advice, plan.keyAlias)) return false;
   qb::ProcessSpec verify = JarsignerVerifySpec(plan);
   verify.environment.insert(javaLocale);
   QStringList verifyLines;
-  if (!steps.run(verify, &error, std::nullopt, {}, &verifyLines)) return false;
+  if (!steps.run(verify, &error, nullptr, {}, &verifyLines)) return false;
   if (!JarsignerVerified(verifyLines)) {
     steps.stop(tr("jarsigner did not verify the bundle \"%1\".").arg(QDir::toNativeSeparators(f.signedBundle)), &error);
     return false;

@@ -83,10 +83,10 @@ struct SigningRefusal {
   QStringList causes;
 };
 SigningRefusal ReadSigningRefusal(const QStringList& output);
-// The message for a refused password: which one, the causes, and where the
-// front end takes that password (the wizard's pages, or the command line's
-// variables of signing_secrets.h).
-QString RefusedPasswordMessage(const SigningRefusal& refusal, BuildFrontEnd frontEnd, const QString& keyAlias);
+// The message for a refused password: which one, the causes, and the front
+// end's advice on where it takes that password (`advice`, asked about
+// BuildInput::StorePassword or KeyPassword).
+QString RefusedPasswordMessage(const SigningRefusal& refusal, const BuildAdviceFn& advice, const QString& keyAlias);
 
 // javac's first error in a source ("<file>.java:<line>: error: ..."), empty
 // when its output names none (an option or a JDK it refuses).
