@@ -147,18 +147,6 @@ lw::PackageKind TBuildPage::packageKind() const {
   return package_ && package_->currentIndex() == 1 ? lw::PackageKind::Bundle : lw::PackageKind::Apk;
 }
 
-void TBuildPage::fillProjectFields(lw::ProjectFields& f) const {
-  f.versionCode = versionCode_->value();
-  f.versionName = versionName_->text();
-  f.fullScreen = fullScreen_->isChecked();
-  f.hideMenu = hideMenu_->isChecked();
-  f.noCache = noCache_->isChecked();
-  f.contentOrigin = contentOrigin_->currentIndex() == 0 ? lw::ContentOrigin::Https : lw::ContentOrigin::File;
-  f.externalLinks = externalLinks_->isChecked() ? lw::ExternalLinks::Browser : lw::ExternalLinks::Inside;
-  f.game = game_->isChecked();
-  f.orientation = lw::AppOrientation(orientation_->currentIndex());
-}
-
 void TBuildPage::showOriginNote() {
   if (!contentOrigin_->isEnabled()) return;
   // Saved data (localStorage, IndexedDB, cookies) belongs to the origin.
@@ -183,7 +171,7 @@ void TBuildPage::setBuilding(bool building) {
   stop_->setEnabled(building);
 }
 
-void TBuildPage::applyProject(const lw::ProjectFile& p) {
+void TBuildPage::show(const lw::Project& p) {
   // The radio buttons put their start text into the address as they turn.
   (p.localContent ? localApp_ : onlineApp_)->setChecked(true);
   appUrl_->setText(p.appUrl);
@@ -205,18 +193,16 @@ void TBuildPage::applyProject(const lw::ProjectFile& p) {
   }
 }
 
-void TBuildPage::fillProjectFile(lw::ProjectFile& p) const {
+void TBuildPage::fill(lw::Project& p) const {
   p.localContent = localApp_->isChecked();
   p.appUrl = appUrl_->text();
   p.fullScreen = fullScreen_->isChecked();
   p.hideMenu = hideMenu_->isChecked();
   p.noCache = noCache_->isChecked();
-  lw::ProjectFields f;
-  fillProjectFields(f);
-  p.contentOrigin = f.contentOrigin;
-  p.externalLinks = f.externalLinks;
-  p.game = f.game;
-  p.orientation = f.orientation;
+  p.contentOrigin = contentOrigin_->currentIndex() == 0 ? lw::ContentOrigin::Https : lw::ContentOrigin::File;
+  p.externalLinks = externalLinks_->isChecked() ? lw::ExternalLinks::Browser : lw::ExternalLinks::Inside;
+  p.game = game_->isChecked();
+  p.orientation = lw::AppOrientation(orientation_->currentIndex());
   p.versionCode = versionCode_->value();
   p.versionName = versionName_->text();
   p.keyAlias = keyAlias_->text();

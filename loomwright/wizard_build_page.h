@@ -5,7 +5,7 @@
 
 #include "builder_settings.h"
 #include "project_file.h"
-#include "project_fields.h"
+#include "project.h"
 #include "wizard_session.h"
 
 class QCheckBox;
@@ -26,7 +26,6 @@ class TBuildPage : public QWidget {
   bool localContent() const;
   QString appUrl() const;
   void setAppUrl(const QString& url);
-  void fillProjectFields(lw::ProjectFields& f) const;  // options and version
   QString keyAlias() const;
   QString keyPassword() const;
   // An APK, or an App Bundle for Google Play (the Android wizard's choice).
@@ -35,10 +34,13 @@ class TBuildPage : public QWidget {
   void useNewKey(const QString& alias, const QString& password);
   void fillSampleValues(const QString& url);
   // The version code field's highest value.
-  // Fills the page from a project file (the key password is kept only
+  // The page's values of the project: the content, the options, the
+  // version, the key alias and the package kind.
+  void fill(lw::Project& project) const;
+  // Shows a project opened from its file (the key password is kept only
   // while the alias stays the same).
-  void applyProject(const lw::ProjectFile& project);
-  void fillProjectFile(lw::ProjectFile& project) const;
+  void show(const lw::Project& project);
+  using QWidget::show;
 
   void readSettings(const lw::LoadedSettings& s);
   void writeSettings(lw::BuilderSettings& v) const;

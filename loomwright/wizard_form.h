@@ -110,9 +110,10 @@ class TWizardBox : public QDialog {
   // holds every entry the generator reads; else false with a message that
   // names the archive.
   bool templateArchiveReady(QString* error);
-  // The build's values, read from the pages.
+  // The project as the pages hold it, and the build request made of it.
+  lw::Project project() const;
   lw::BuildRequest buildRequest() const;
-  void createAndBuildProject(const lw::ContentChoice& content);
+  void createAndBuildProject();
   // Writes the project file (and the picked icon) into the project folder.
   bool writeProjectFile(QString* error) const;
   // After a build run that made the project folder (whether its tools

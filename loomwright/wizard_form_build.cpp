@@ -28,20 +28,25 @@ void TWizardBox::openAssetsFolder() {
   qb::OpenWithDefault(assets);
 }
 
+lw::Project TWizardBox::project() const {
+  lw::Project p;
+  project_->fill(p);
+  build_->fill(p);
+  return p;
+}
+
 void TWizardBox::buildApplication() {
   // Nothing is touched (not even the assets folder) before the project
   // folder is known to be the project's own and the archive is usable.
-  lw::ProjectFields fields;
-  project_->fillProjectFields(fields);
+  const lw::Project p = project();
   QString problem;
-  if (!lw::CheckProjectFolder(fields.workspace, fields.project, &problem) || !templateArchiveReady(&problem)) {
+  if (!lw::CheckProjectFolder(project_->workspace(), p.project, &problem) || !templateArchiveReady(&problem)) {
     Dialogs::showError(problem, this);
     return;
   }
-  contentUrl_ = build_->appUrl();
+  contentUrl_ = p.appUrl;
   const lw::ContentChoice content =
-      lw::ResolveContent(build_->localContent(), build_->appUrl(),
-                         QDir(project_->projectFolder()).filePath(QStringLiteral("assets")));
+      lw::ResolveContent(p, QDir(project_->projectFolder()).filePath(QStringLiteral("assets")));
   if (content.status == lw::ContentChoice::MissingLocalFile) {
     Dialogs::showMessage(content.message, this);
     openAssetsFolder();
@@ -52,8 +57,8 @@ void TWizardBox::buildApplication() {
     return;
   }
   contentUrl_ = content.contentUrl;
-  if (build_->appUrl() != content.appUrl) build_->setAppUrl(content.appUrl);
-  createAndBuildProject(content);
+  if (p.appUrl != content.appUrl) build_->setAppUrl(content.appUrl);
+  createAndBuildProject();
 }
 
 void TWizardBox::stopBuild() {
@@ -83,32 +88,23 @@ bool TWizardBox::templateArchiveReady(QString* error) {
 
 lw::BuildRequest TWizardBox::buildRequest() const {
   lw::BuildRequest r;
-  r.kind = variant().kind();
   r.flavour = session_.flavour;
-  const lw::ToolLocations where = tools_->locations();
-  r.sdkFolder = where.sdk;
-  r.jdkFolder = where.jdk;
-  r.antPath = where.ant;
-  r.webViewFolder = where.webView;
-  project_->fillProjectFields(r.fields);
-  build_->fillProjectFields(r.fields);
-  r.fields.contentUrl = contentUrl_;
-  r.launcherIcons = project_->launcherIcons();
-  r.iconPicture = project_->launcherPicture();
-  r.iconBackground = project_->iconBackground();
-  r.monochromePicture = project_->monochromeIcon();
-  r.storeFile = keystore_->storeFile();
-  r.storePassword = keystore_->storePassword();
-  r.keyAlias = build_->keyAlias();
-  r.keyPassword = build_->keyPassword();
-  r.package = build_->packageKind();
+  r.project = project();
+  r.workspace = project_->workspace();
+  r.tools = tools_->locations();
+  r.icons.launcher = project_->launcherIcons();
+  r.icons.picture = project_->launcherPicture();
+  r.icons.monochrome = project_->monochromeIcon();
+  r.key.storeFile = keystore_->storeFile();
+  r.key.storePassword = keystore_->storePassword();
+  r.key.keyPassword = build_->keyPassword();
   r.advice = lw::WizardAdvice;
   // A folder typed as a relative path is this program's working folder's.
   if (r.flavour == qb::HostFlavour()) lw::AbsolutePaths(r, QDir::currentPath());
   return r;
 }
 
-void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
+void TWizardBox::createAndBuildProject() {
   if (!templatePak_) templatePak_ = new TPakArchive(this);
   const lw::BuildRequest request = buildRequest();
   // The tools page has checked the tools; the key is checked again here,
@@ -116,7 +112,7 @@ void TWizardBox::createAndBuildProject(const lw::ContentChoice& content) {
   lw::BuildCheckScope scope;
   scope.tools = false;
   const lw::BuildCheck check =
-      lw::BuildRequestProblems(request, content, *templatePak_, qb::ProgramFile(variant().archiveFile), scope);
+      lw::BuildRequestProblems(request, *templatePak_, qb::ProgramFile(variant().archiveFile), scope);
   if (!check.ok) {
     Dialogs::showError(check.problems.first().message, this);
     return;

@@ -13,9 +13,7 @@
 using qb::Dialogs;
 
 bool TWizardBox::writeProjectFile(QString* error) const {
-  lw::ProjectFile p;
-  project_->fillProjectFile(p);
-  build_->fillProjectFile(p);
+  lw::Project p = project();
   // Only a store that is there is recorded: relative to the project where
   // the file had it so or it lies in or beside the project, else by its
   // full path (a relative one is read from the project file's folder).
@@ -61,7 +59,7 @@ void TWizardBox::openProjectFile(const QString& path) {
     Dialogs::showError(ProjectUnreadableMessage(read.problems), this);
     return;
   }
-  const lw::ProjectFile& p = *read.project;
+  const lw::Project& p = *read.project;
   if (p.kind != variant().kind()) {
     Dialogs::showError(p.kind == lw::WizardKind::Kindle
                            ? tr("This is a Kindle Fire project: open it in the Kindle FireOS Packager.")
@@ -71,9 +69,9 @@ void TWizardBox::openProjectFile(const QString& path) {
   }
   const QImage& icon = read.icon;
   if (icon.isNull()) makePlaceholderIcons();
-  const bool targetFound = project_->applyProject(p, qb::NativePath(session_.flavour, read.workspace), icon);
-  project_->setMonochromeIcon(read.monochromeIcon);
-  build_->applyProject(p);
+  const bool targetFound =
+      project_->show(p, qb::NativePath(session_.flavour, read.workspace), icon, read.monochromeIcon);
+  build_->show(p);
   Log(tr("Project opened: %1").arg(QDir::toNativeSeparators(path)));
   if (keystore_->useProjectStore(qb::NativePath(session_.flavour, read.keystorePath))) {
     // The store password belongs to the store that was loaded before.

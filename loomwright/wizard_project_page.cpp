@@ -158,13 +158,17 @@ void TProjectPage::dropMissingWorkspace() {
   if (workspace_->text().isEmpty() || !QFileInfo(workspace_->text()).isDir()) workspace_->clear();
 }
 
-void TProjectPage::fillProjectFields(lw::ProjectFields& f) const {
-  f.workspace = workspace_->text();
-  f.project = project_->text();
-  f.appName = appName_->text();
-  f.packageId = packageId_->text();
-  f.apiLevel = apiLevel_;
-  f.target = target_;
+int TProjectPage::apiLevel() const { return qb::PlatformLevel(target_, qb::PlatformNames::Target).value_or(0); }
+
+void TProjectPage::fill(lw::Project& p) const {
+  p.kind = session_.variant.kind();
+  p.project = project_->text();
+  p.appName = appName_->text();
+  p.packageId = packageId_->text();
+  p.icon = chosenIcon_.isNull() ? QString() : QLatin1String(lw::kProjectIconFile);
+  p.iconBackground = iconBackground_;
+  p.monochromeIcon = monochrome_.isNull() ? QString() : QLatin1String(lw::kProjectMonochromeFile);
+  p.target = target_;
 }
 
 void TProjectPage::readSettings(const lw::LoadedSettings& s) {
@@ -200,11 +204,10 @@ bool TProjectPage::checkProject() {
     Dialogs::showError(tr("\"%1\" is an invalid integer").arg(rest), this);
     return projectValid_ = false;
   }
-  apiLevel_ = *level;
   target_ = target;
-  lw::ProjectFields fields;
-  fillProjectFields(fields);
-  const QList<lw::ProjectFieldProblem> problems = lw::ProjectFieldProblems(fields, kind);
+  lw::Project fields;
+  fill(fields);
+  const QList<lw::ProjectFieldProblem> problems = lw::ProjectFieldProblems(fields, workspace_->text());
   const auto problemOf = [&problems](lw::ProjectField field) {
     for (const lw::ProjectFieldProblem& problem : problems)
       if (problem.field == field) return problem.message;
@@ -314,7 +317,8 @@ void TProjectPage::useEdgeColour() {
   showAdaptivePreview();
 }
 
-bool TProjectPage::applyProject(const lw::ProjectFile& project, const QString& workspace, const QImage& icon) {
+bool TProjectPage::show(const lw::Project& project, const QString& workspace, const QImage& icon,
+                        const QImage& monochrome) {
   project_->setText(project.project);
   workspace_->setText(workspace);
   appName_->setText(project.appName);
@@ -324,22 +328,11 @@ bool TProjectPage::applyProject(const lw::ProjectFile& project, const QString& w
     chosenIcon_ = icon;
   }
   iconBackground_ = project.iconBackground;
-  showAdaptivePreview();
+  setMonochromeIcon(monochrome);
   const int index = targets_->findText(project.target);
   if (index < 0) return false;
   targets_->setCurrentIndex(index);
   return true;
-}
-
-void TProjectPage::fillProjectFile(lw::ProjectFile& p) const {
-  p.kind = session_.variant.kind();
-  p.project = project_->text();
-  p.appName = appName_->text();
-  p.packageId = packageId_->text();
-  p.icon = chosenIcon_.isNull() ? QString() : QLatin1String(lw::kProjectIconFile);
-  p.iconBackground = iconBackground_;
-  p.monochromeIcon = monochrome_.isNull() ? QString() : QLatin1String(lw::kProjectMonochromeFile);
-  p.target = targets_->currentText();
 }
 
 void TProjectPage::setSampleIcon(const QImage& picture) {

@@ -28,18 +28,16 @@ class TProjectPage : public QWidget {
   // API level is taken on the way. True when the project may be built.
   bool checkProject();
   bool projectValid() const { return projectValid_; }
-  int apiLevel() const { return apiLevel_; }
-  void setApiLevel(int level) {
-    apiLevel_ = level;
-    target_.clear();
-  }
+  // The API level of the target the check took (0 before it).
+  int apiLevel() const;
+  // Takes the platform of `level` as the checked target.
+  void setApiLevel(int level) { target_ = QStringLiteral("android-%1").arg(level); }
 
   // {P}: the output folder and the project name, by the session's flavour.
   QString projectFolder() const;
   QString workspace() const;
   // The workspace is dropped when it is no folder (any more).
   void dropMissingWorkspace();
-  void fillProjectFields(lw::ProjectFields& f) const;
   void fillTargetList();
   void fillSampleValues();
 
@@ -47,10 +45,14 @@ class TProjectPage : public QWidget {
   // The icon the user picked (or a project brought), kept with the project;
   // null while the placeholder is in use.
   QImage chosenIcon() const { return chosenIcon_; }
-  // Fills the page from a project file. False when its target is not in
-  // the list (every other field is filled).
-  bool applyProject(const lw::ProjectFile& project, const QString& workspace, const QImage& icon);
-  void fillProjectFile(lw::ProjectFile& project) const;
+  // The page's values of the project: its kind, names, icons as the project
+  // file names them, and the target the check took.
+  void fill(lw::Project& project) const;
+  // Shows a project opened from its file in `workspace`, with its icon and
+  // monochrome icon pictures (null: the placeholder, made from the icon).
+  // False when its target is not in the list (every other field is shown).
+  bool show(const lw::Project& project, const QString& workspace, const QImage& icon, const QImage& monochrome);
+  using QWidget::show;
   void setPreview(const QImage& picture);
   void setSampleIcon(const QImage& picture);
   QImage iconPicture() const { return iconPicture_; }
@@ -124,6 +126,5 @@ class TProjectPage : public QWidget {
   QString ownFolder_;  // the project folder this window made or was told to use
   bool projectValid_ = false;
   bool letterExplained_ = false;
-  int apiLevel_ = 0;
-  QString target_;  // the target apiLevel_ was read from
+  QString target_;  // the target the check took
 };

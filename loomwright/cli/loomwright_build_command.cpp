@@ -113,7 +113,7 @@ class BuildRun {
       return stop(BadInput,
                   QStringList{tr("The project \"%1\" can't be built:").arg(QDir::toNativeSeparators(projectPath_))}
                       << read_.problems);
-    project_ = *read_.project;
+    request_.project = *read_.project;
     QStringList problems;
     if (given_.contains(QStringLiteral("version-code"))) {
       const QString text = option("version-code");
@@ -122,10 +122,10 @@ class BuildRun {
         problems
             << tr("The version code must be a whole number from 1 to %1, not \"%2\".").arg(kMaxVersionCode).arg(text);
       else
-        project_.versionCode = *code;
+        request_.project.versionCode = *code;
     }
     // Its rule is the build's check, with every other field's.
-    if (given_.contains(QStringLiteral("version-name"))) project_.versionName = option("version-name");
+    if (given_.contains(QStringLiteral("version-name"))) request_.project.versionName = option("version-name");
     const auto choice = [&](const char* name, auto parse, auto* into, const char* names) {
       if (!given_.contains(QLatin1String(name))) return;
       if (const auto parsed = parse(option(name)))
@@ -133,16 +133,16 @@ class BuildRun {
       else
         problems << tr("--%1 takes %2, not \"%3\".").arg(QLatin1String(name), QLatin1String(names), option(name));
     };
-    choice("content-origin", ParseContentOrigin, &project_.contentOrigin, "https or file");
-    choice("external-links", ParseExternalLinks, &project_.externalLinks, "browser or inside");
-    choice("orientation", ParseOrientation, &project_.orientation, "any, portrait or landscape");
+    choice("content-origin", ParseContentOrigin, &request_.project.contentOrigin, "https or file");
+    choice("external-links", ParseExternalLinks, &request_.project.externalLinks, "browser or inside");
+    choice("orientation", ParseOrientation, &request_.project.orientation, "any, portrait or landscape");
     if (given_.contains(QStringLiteral("game")) && given_.contains(QStringLiteral("no-game")))
       problems << tr("--game and --no-game can't both be given.");
     else if (given_.contains(QStringLiteral("game")) || given_.contains(QStringLiteral("no-game")))
-      project_.game = given_.contains(QStringLiteral("game"));
+      request_.project.game = given_.contains(QStringLiteral("game"));
     if (given_.contains(QStringLiteral("icon-background"))) {
-      project_.iconBackground = option("icon-background");
-      if (QString problem; !CheckIconBackground(project_.iconBackground, &problem)) problems << problem;
+      request_.project.iconBackground = option("icon-background");
+      if (QString problem; !CheckIconBackground(request_.project.iconBackground, &problem)) problems << problem;
     }
     if (given_.contains(QStringLiteral("monochrome-icon"))) {
       if (QString problem; !LoadMonochromePicture(AbsolutePathFrom(QDir::currentPath(), option("monochrome-icon")),
@@ -157,7 +157,7 @@ class BuildRun {
   bool readSettings() {
     QString error;
     // Unreadable settings do not stop a build whose options give the tools.
-    if (!ReadWizardSettings(project_.kind == WizardKind::Kindle ? KindleWizard() : AndroidWizard(), &settings_,
+    if (!ReadWizardSettings(request_.project.kind == WizardKind::Kindle ? KindleWizard() : AndroidWizard(), &settings_,
                             &error)) {
       settings_ = LoadedSettings();
       output_.warn(tr("Warning: the settings can't be read, so the build goes on without them: %1").arg(error));
@@ -168,38 +168,30 @@ class BuildRun {
   // The request from the project, the settings and the options, checked
   // as the wizard's is.
   bool fillRequest() {
-    const WizardVariant variant = project_.kind == WizardKind::Kindle ? KindleWizard() : AndroidWizard();
+    const WizardVariant variant = request_.project.kind == WizardKind::Kindle ? KindleWizard() : AndroidWizard();
     BuildRequest& r = request_;
-    r.kind = project_.kind;
     r.flavour = qb::HostFlavour();
     r.advice = CommandLineAdvice;
-    r.package = project_.package;
+    r.workspace = read_.workspace;
     const QString wizard = variant.kindle ? QStringLiteral("Kindle") : QStringLiteral("Android");
-    r.sdkFolder = toolLocation("sdk", ToolBase::Sdk, settings_.androidSdk, tr("The Android SDK folder"), wizard);
-    r.jdkFolder = toolLocation("jdk", ToolBase::Jdk, settings_.jdk, tr("The JDK folder"), wizard);
-    r.antPath = toolLocation("ant", ToolBase::AntFile, settings_.ant, tr("Ant's launcher"), wizard);
-    r.webViewFolder =
+    ToolLocations& tools = r.tools;
+    tools.sdk = toolLocation("sdk", ToolBase::Sdk, settings_.androidSdk, tr("The Android SDK folder"), wizard);
+    tools.jdk = toolLocation("jdk", ToolBase::Jdk, settings_.jdk, tr("The JDK folder"), wizard);
+    tools.ant = toolLocation("ant", ToolBase::AntFile, settings_.ant, tr("Ant's launcher"), wizard);
+    tools.webView =
         toolLocation("webview", ToolBase::WebView, settings_.webView, tr("The Amazon WebView folder"), wizard);
-    if (r.sdkFolder.isEmpty())
+    if (tools.sdk.isEmpty())
       return stop(MissingTool, {tr("No Android SDK is set: give --sdk, or set it in the wizard.")});
-    r.fields = ProjectFieldsOf(project_, read_.workspace);
-    r.iconBackground = project_.iconBackground;
     // Every path once made absolute: the tools run in the project folder. A
     // path given here is taken from the folder the command runs in, the
     // project's keystore from the project file's folder.
     const QString here = QDir::currentPath();
-    r.storeFile = firstOf({AbsolutePathFrom(here, option("keystore")), read_.keystorePath,
-                           AbsolutePathFrom(here, settings_.keystore.value_or(QString()))});
+    r.key.storeFile = firstOf({AbsolutePathFrom(here, option("keystore")), read_.keystorePath,
+                               AbsolutePathFrom(here, settings_.keystore.value_or(QString()))});
     AbsolutePaths(r, here);
-    r.keyAlias = firstOf({option("alias"), project_.keyAlias, settings_.keyAlias.value_or(QString())});
+    r.project.keyAlias = firstOf({option("alias"), r.project.keyAlias, settings_.keyAlias.value_or(QString())});
 
-    // What the app shows.
-    const QString projectFolder = QFileInfo(projectPath_).absolutePath();
-    const ContentChoice content =
-        ResolveContent(project_.localContent, project_.appUrl, QDir(projectFolder).filePath(QStringLiteral("assets")));
-    r.fields.contentUrl = content.contentUrl;
-
-    const BuildCheck check = BuildRequestProblems(r, content, pak_, qb::DataFile(variant.archiveFile));
+    const BuildCheck check = BuildRequestProblems(r, pak_, qb::DataFile(variant.archiveFile));
     return check.ok || reportLeading(check);
   }
 
@@ -237,7 +229,8 @@ class BuildRun {
     std::optional<QString> storePassword = environmentPassword(io_, kCommandStorePassVariable);
     const bool asked = !storePassword && io_.readSecret;
     if (asked)
-      storePassword = io_.readSecret(tr("Keystore password for %1: ").arg(QFileInfo(request_.storeFile).fileName()));
+      storePassword =
+          io_.readSecret(tr("Keystore password for %1: ").arg(QFileInfo(request_.key.storeFile).fileName()));
     if (!storePassword)
       return stop(BadInput, {tr("No keystore password: set %1, or run the build on a terminal to be asked for it.")
                                  .arg(QLatin1String(kCommandStorePassVariable))});
@@ -246,9 +239,10 @@ class BuildRun {
     // script that hands over the one would hang on a question for the other.
     std::optional<QString> keyPassword = environmentPassword(io_, kCommandKeyPassVariable);
     if (!keyPassword && asked)
-      keyPassword = io_.readSecret(tr("Key password for %1 (Enter: the keystore password): ").arg(request_.keyAlias));
-    request_.storePassword = *storePassword;
-    request_.keyPassword = keyPassword && !IsNoKeyPassword(*keyPassword) ? *keyPassword : *storePassword;
+      keyPassword =
+          io_.readSecret(tr("Key password for %1 (Enter: the keystore password): ").arg(request_.project.keyAlias));
+    request_.key.storePassword = *storePassword;
+    request_.key.keyPassword = keyPassword && !IsNoKeyPassword(*keyPassword) ? *keyPassword : *storePassword;
     return true;
   }
 
@@ -269,13 +263,13 @@ class BuildRun {
       icon = QImage(144, 144, QImage::Format_ARGB32);
       icon.fill(QColor(0xd0, 0xd0, 0xd0));
     }
-    request_.launcherIcons = MakeLauncherIcons(icon);
-    request_.iconPicture = icon;
-    request_.monochromePicture = read_.monochromeIcon;
+    request_.icons.launcher = MakeLauncherIcons(icon);
+    request_.icons.picture = icon;
+    request_.icons.monochrome = read_.monochromeIcon;
     output_.line(tr("Building %1 %2 (version code %3) for %4")
-                     .arg(project_.appName, project_.versionName)
-                     .arg(project_.versionCode)
-                     .arg(project_.target));
+                     .arg(request_.project.appName, request_.project.versionName)
+                     .arg(request_.project.versionCode)
+                     .arg(request_.project.target));
     BuildRunOptions options;
     options.antFinish = AntFinish::Wait;
     options.environment = io_.environment;
@@ -315,7 +309,6 @@ class BuildRun {
   GivenOptions given_;
   QString projectPath_;
   ProjectFileRead read_;
-  ProjectFile project_;
   LoadedSettings settings_;
   BuildRequest request_;
   TPakArchive pak_;

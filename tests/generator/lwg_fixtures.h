@@ -77,23 +77,21 @@ inline QString ShippedArchive(lw::WizardKind kind) {
   return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == lw::WizardKind::Kindle ? "Kindle" : "Android");
 }
 
-// Generates the project of `fields` into `folder` from the program's own
-// archive of `kind`, with LauncherIcons and the Amazon WebView library in
+// Generates `project` into `folder` from the program's own archive of its
+// kind, with LauncherIcons and the Amazon WebView library in
 // `webViewFolder` (Kindle), the folders the SDK would have made first.
-inline bool GenerateShipped(lw::WizardKind kind, const lw::ProjectFields& fields, const QString& folder,
-                            const QString& webViewFolder, QString* error) {
+inline bool GenerateShipped(const lw::Project& project, const QString& folder, const QString& webViewFolder,
+                            QString* error) {
   TPakArchive pak;
-  if (!pak.OpenArchive(ShippedArchive(kind), QIODevice::ReadOnly, error)) return false;
-  lw::GeneratorInput in;
-  in.kind = kind;
-  in.projectFolder = folder;
-  in.launcherIcons = LauncherIcons();
-  in.webViewFolder = webViewFolder;
-  in.fields = fields;
+  if (!pak.OpenArchive(ShippedArchive(project.kind), QIODevice::ReadOnly, error)) return false;
+  lw::BuildRequest request;
+  request.project = project;
+  request.icons.launcher = LauncherIcons();
+  request.tools.webView = webViewFolder;
   QDir().mkpath(folder + QStringLiteral("/src/") +
-                QString(fields.packageId).replace(QLatin1Char('.'), QLatin1Char('/')));
+                QString(project.packageId).replace(QLatin1Char('.'), QLatin1Char('/')));
   QDir().mkpath(folder + QStringLiteral("/res/layout"));
-  return lw::GenerateProjectFiles(in, ExtractFrom(pak), error);
+  return lw::GenerateProjectFiles(request, folder, ExtractFrom(pak), error);
 }
 
 // What building and reading back a generated project needs, required

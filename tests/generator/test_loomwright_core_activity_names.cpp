@@ -26,14 +26,14 @@ using namespace lw;
 
 namespace {
 
-ProjectFields Fields(int level) {
-  ProjectFields f;
+Project Fields(int level, WizardKind kind = WizardKind::Android) {
+  Project f;
+  f.kind = kind;
   f.project = "LameX";
   f.packageId = "com.lame.app";
   f.appName = "Lame";
-  f.apiLevel = level;
   f.target = QString("android-%1").arg(level);
-  f.contentUrl = "https://example.com/";
+  f.appUrl = "https://example.com/";
   return f;
 }
 
@@ -131,11 +131,11 @@ class TestLoomwrightCoreActivityNames : public QObject {
 
   // Generates the project of `f` into `p` and lets aapt write its R.java
   // into p/gen.
-  void generate(WizardKind kind, const ProjectFields& f, const QString& p) {
+  void generate(const Project& f, const QString& p) {
     QString error;
-    QVERIFY2(lwg::GenerateShipped(kind, f, p, awv_, &error), qPrintable(error));
+    QVERIFY2(lwg::GenerateShipped(f, p, awv_, &error), qPrintable(error));
     error = lwg::WriteRJava(sdk_ + "/build-tools/34.0.0/aapt", p,
-                            sdk_ + QString("/platforms/android-%1/android.jar").arg(f.apiLevel));
+                            sdk_ + QString("/platforms/%1/android.jar").arg(f.target));
     QVERIFY2(error.isEmpty(), qPrintable(error));
   }
 
@@ -165,12 +165,12 @@ class TestLoomwrightCoreActivityNames : public QObject {
     QFETCH(int, level);
     QFETCH(bool, fullScreen);
     QFETCH(bool, hideMenu);
-    ProjectFields f = Fields(level);
+    Project f = Fields(level, WizardKind(kind));
     f.fullScreen = fullScreen;
     f.hideMenu = hideMenu;
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    generate(WizardKind(kind), f, p);
+    generate(f, p);
     if (QTest::currentTestFailed()) return;
     QSet<QString> used;
     const QStringList ours = lwg::JavaFilesUnder(p + "/src");
@@ -188,10 +188,9 @@ class TestLoomwrightCoreActivityNames : public QObject {
     if (qEnvironmentVariableIsSet("LWG_SHOW_NAMES")) qInfo() << QStringList(used.begin(), used.end());
     QStringList accepted;
     for (const QString& name : used) {
-      ProjectFields named = f;
-      named.workspace = dir.path();
+      Project named = f;
       named.project = name;
-      const QList<ProjectFieldProblem> problems = ProjectFieldProblems(named, WizardKind(kind));
+      const QList<ProjectFieldProblem> problems = ProjectFieldProblems(named, dir.path());
       if (std::none_of(problems.begin(), problems.end(),
                        [](const ProjectFieldProblem& x) { return x.field == ProjectField::Project; }))
         accepted << name;
@@ -229,17 +228,17 @@ class TestLoomwrightCoreActivityNames : public QObject {
     if (project != "LameX") QVERIFY2(error.contains("\"" + project + "\""), qPrintable(error));
     // The project generated as LameX, its activity then named `project`
     // past the rule.
-    const ProjectFields f = Fields(36);
+    const Project f = Fields(36);
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    generate(WizardKind::Android, f, p);
+    generate(f, p);
     if (QTest::currentTestFailed()) return;
     TPakArchive pak;
     QVERIFY2(pak.OpenArchive(lwg::ShippedArchive(WizardKind::Android), QIODevice::ReadOnly, &error), qPrintable(error));
     QStringList lines = SplitLines(*pak.ReadEntry(ActivityTemplateEntry(WizardKind::Android)));
-    ProjectFields named = f;
+    Project named = f;
     named.project = project;
-    QVERIFY2(EditActivityLines(WizardKind::Android, named, &lines, project + ".java", &error), qPrintable(error));
+    QVERIFY2(EditActivityLines(named, &lines, project + ".java", &error), qPrintable(error));
     QFile::remove(p + "/src/com/lame/app/LameX.java");
     const QString source = p + "/src/com/lame/app/" + project + ".java";
     QVERIFY2(qb::WriteLines(source, lines, &error), qPrintable(error));

@@ -92,14 +92,13 @@ class TestLoomwrightCoreAntBuild : public QObject {
     QFETCH(QString, project);
     QFETCH(QString, outFile);
     QTemporaryDir dir;
-    AntFilesInput in;
+    BuildRequest in;
     in.flavour = qb::Flavour(flavour);
-    in.projectFolder = dir.path();
-    in.project = project;
-    in.storeFile = storeFile;
-    in.keyAlias = keyAlias;
+    in.project.project = project;
+    in.key.storeFile = storeFile;
+    in.project.keyAlias = keyAlias;
     QString error;
-    QVERIFY2(WriteAntPropertiesFile(in, &error), qPrintable(error));
+    QVERIFY2(WriteAntPropertiesFile(in, dir.path(), &error), qPrintable(error));
     QVERIFY(qb::WriteFileAtomic(dir.filePath("build.xml"),
                                 "<project default=\"p\"><property file=\"ant.properties\"/><target name=\"p\">"
                                 "<echo file=\"out.txt\" encoding=\"UTF-8\" message=\"[${key.store}][${key.alias}]"
@@ -151,31 +150,25 @@ class TestLoomwrightCoreAntBuild : public QObject {
     for (const char* jar : {"awv_interface.jar", "awv_android_factory.jar"})
       Run("jar", {"cf", web + "/" + jar, "-C", lwg::DataDir(), "templates/noads/main.xml"});
 
-    GeneratorInput in;
-    in.kind = WizardKind(kind);
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.webViewFolder = web;
-    in.fields.project = "LameX";
-    in.fields.packageId = "com.lame.app";
-    in.fields.appName = "Lame X";
-    in.fields.apiLevel = 19;
-    in.fields.contentUrl = "http://example.com";
+    BuildRequest in;
+    in.flavour = qb::Flavour::Linux;
+    in.project.kind = WizardKind(kind);
+    in.icons.launcher = lwg::LauncherIcons();
+    in.tools.webView = web;
+    in.tools.jdk = JdkFolder();
+    in.tools.ant = QFileInfo(QStandardPaths::findExecutable("ant")).absoluteFilePath();
+    in.project.project = "LameX";
+    in.project.packageId = "com.lame.app";
+    in.project.appName = "Lame X";
+    in.project.target = "android-19";
+    in.project.appUrl = "http://example.com";
+    in.project.keyAlias = "my key";
+    in.key.storeFile = keystore;
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
     QString error;
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
-
-    AntFilesInput ant;
-    ant.kind = WizardKind(kind);
-    ant.flavour = qb::Flavour::Linux;
-    ant.projectFolder = p;
-    ant.project = "LameX";
-    ant.storeFile = keystore;
-    ant.keyAlias = "my key";
-    ant.jdkFolder = JdkFolder();
-    ant.antPath = QFileInfo(QStandardPaths::findExecutable("ant")).absoluteFilePath();
-    QVERIFY2(WriteAntFiles(ant, &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(WriteAntFiles(in, p, &error), qPrintable(error));
     QVERIFY(!lwg::ReadAll(p + "/ant.properties").contains("pass"));
     QVERIFY(QFileInfo(p + "/build.sh").isExecutable());
 

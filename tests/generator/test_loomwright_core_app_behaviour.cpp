@@ -17,7 +17,7 @@
 #include "lwg_fixtures.h"
 #include "pak_archive.h"
 #include "project_file.h"
-#include "project_fields.h"
+#include "project.h"
 #include "require_tool.h"
 #include "test_sdk.h"
 #include "text_file.h"
@@ -27,14 +27,16 @@ using namespace lw;
 
 namespace {
 
-ProjectFields Fields(int level, ContentOrigin origin) {
-  ProjectFields f;
+Project Fields(int level, ContentOrigin origin, WizardKind kind = WizardKind::Android) {
+  Project f;
+  f.kind = kind;
   f.project = "LameX";
   f.packageId = "com.lame.app";
   f.appName = "Lame";
-  f.apiLevel = level;
+  f.target = QStringLiteral("android-%1").arg(level);
   f.contentOrigin = origin;
-  f.contentUrl = "file:///android_asset/game/index.html";
+  f.localContent = true;
+  f.appUrl = "game/index.html";
   return f;
 }
 
@@ -71,8 +73,8 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
   QString awv_;
 
   // Generates the project of `kind` with the program's own template archive.
-  bool generate(WizardKind kind, const ProjectFields& fields, const QString& p, QString* error) {
-    return lwg::GenerateShipped(kind, fields, p, awv_, error);
+  bool generate(const Project& fields, const QString& p, QString* error) {
+    return lwg::GenerateShipped(fields, p, awv_, error);
   }
 
   // javac of every source of the project and its R.java against the
@@ -139,19 +141,20 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QFETCH(bool, resizes);
     QFETCH(QString, changes);
     const WizardKind k = WizardKind(kind);
-    ProjectFields f = Fields(level, https ? ContentOrigin::Https : ContentOrigin::File);
+    Project f = Fields(level, https ? ContentOrigin::Https : ContentOrigin::File, k);
     f.fullScreen = fullScreen;
-    QCOMPARE(ServesLocalContent(k, f), served);
-    QCOMPARE(FirstAddress(k, f),
-             served ? QString("https://appassets.androidplatform.net/assets/game/index.html") : f.contentUrl);
-    QCOMPARE(RegistersBackCallback(k, f), backCallback);
-    QCOMPARE(HasFileChooser(k, f), fileChooser);
+    QCOMPARE(ServesLocalContent(f), served);
+    QCOMPARE(FirstAddress(f),
+             served ? QString("https://appassets.androidplatform.net/assets/game/index.html") : ContentAddress(f));
+    QCOMPARE(RegistersBackCallback(f), backCallback);
+    QCOMPARE(HasFileChooser(f), fileChooser);
     QCOMPARE(HidesSystemBars(f), hidesBars);
     QCOMPARE(ResizesForKeyboard(f), resizes);
     QCOMPARE(ConfigChangesFor(level).join('|'), changes);
     // Remote content is never served, whatever the origin.
-    f.contentUrl = "https://example.com/";
-    QVERIFY(!ServesLocalContent(k, f));
+    f.localContent = false;
+    f.appUrl = "https://example.com/";
+    QVERIFY(!ServesLocalContent(f));
   }
 
   void gameRulesByTarget_data() {
@@ -178,14 +181,16 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QFETCH(QString, screenOrientation);
     QFETCH(bool, category);
     QFETCH(bool, autoplay);
-    ProjectFields f = Fields(level, ContentOrigin::File);
+    Project f = Fields(level, ContentOrigin::File);
     f.orientation = AppOrientation(orientation);
     QCOMPARE(ScreenOrientationFor(f.orientation, level), screenOrientation);
-    QVERIFY(!HasGameCategory(f) && !PlaysWithoutGesture(WizardKind::Android, f));  // not a game
+    QVERIFY(!HasGameCategory(f) && !PlaysWithoutGesture(f));  // not a game
     f.game = true;
     QCOMPARE(HasGameCategory(f), category);
-    QCOMPARE(PlaysWithoutGesture(WizardKind::Android, f), autoplay);
-    QVERIFY(!PlaysWithoutGesture(WizardKind::Kindle, f));
+    QCOMPARE(PlaysWithoutGesture(f), autoplay);
+    Project kindle = f;
+    kindle.kind = WizardKind::Kindle;
+    QVERIFY(!PlaysWithoutGesture(kindle));
   }
 
   // The names of the project file and the command line.
@@ -226,7 +231,7 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QFETCH(bool, https);
     QFETCH(bool, options);
     const WizardKind k = WizardKind(kind);
-    ProjectFields f = Fields(level, https ? ContentOrigin::Https : ContentOrigin::File);
+    Project f = Fields(level, https ? ContentOrigin::Https : ContentOrigin::File, k);
     f.fullScreen = f.game = options;
     if (options) {
       f.orientation = AppOrientation::Portrait;
@@ -235,22 +240,22 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
     QString error;
-    QVERIFY2(generate(k, f, p, &error), qPrintable(error));
+    QVERIFY2(generate(f, p, &error), qPrintable(error));
     const QString sources = p + "/src/com/lame/app/";
     const QString activity = QString::fromUtf8(lwg::ReadAll(sources + "LameX.java"));
-    QCOMPARE(QFileInfo::exists(sources + kLocalContentFile), ServesLocalContent(k, f));
+    QCOMPARE(QFileInfo::exists(sources + kLocalContentFile), ServesLocalContent(f));
     QVERIFY(QFileInfo::exists(sources + kLinkRouterFile));
     QCOMPARE(activity.contains("public android.webkit.WebResourceResponse shouldInterceptRequest"),
-             ServesLocalContent(k, f));
-    QCOMPARE(activity.contains("settings.setAllowFileAccess(false);"), ServesLocalContent(k, f));
-    QCOMPARE(activity.contains("MIXED_CONTENT_NEVER_ALLOW"), ServesLocalContent(k, f));
-    QCOMPARE(activity.contains("BackCallback.register(this"), RegistersBackCallback(k, f));
-    QCOMPARE(activity.contains("onShowFileChooser"), HasFileChooser(k, f));
-    QCOMPARE(activity.contains("onActivityResult"), HasFileChooser(k, f));
+             ServesLocalContent(f));
+    QCOMPARE(activity.contains("settings.setAllowFileAccess(false);"), ServesLocalContent(f));
+    QCOMPARE(activity.contains("MIXED_CONTENT_NEVER_ALLOW"), ServesLocalContent(f));
+    QCOMPARE(activity.contains("BackCallback.register(this"), RegistersBackCallback(f));
+    QCOMPARE(activity.contains("onShowFileChooser"), HasFileChooser(f));
+    QCOMPARE(activity.contains("onActivityResult"), HasFileChooser(f));
     QCOMPARE(activity.contains("setWebChromeClient"), HasChromeClient(k));
     QCOMPARE(activity.contains("ImmersiveBars.hide(this);"), HidesSystemBars(f));
     QCOMPARE(activity.contains("FLAG_KEEP_SCREEN_ON"), f.game);
-    QCOMPARE(activity.contains("setMediaPlaybackRequiresUserGesture(false)"), PlaysWithoutGesture(k, f));
+    QCOMPARE(activity.contains("setMediaPlaybackRequiresUserGesture(false)"), PlaysWithoutGesture(f));
     QCOMPARE(activity.contains("new LinkRouter(homeUrl, true)"), f.externalLinks == ExternalLinks::Browser);
     QCOMPARE(activity.contains("intent.setSelector(null);"), OpensIntentLinks(f));
     QCOMPARE(activity.contains("Type.ime()"), ResizesForKeyboard(f));
@@ -263,7 +268,7 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     // The address: the strings keep file://, the activity loads https on 21+.
     QVERIFY(lwg::ReadAll(p + "/res/values/strings.xml").contains(">file:///android_asset/game/index.html<"));
     QCOMPARE(activity.contains("homeUrl = \"https://appassets.androidplatform.net/assets/\" + homeUrl.substring(22);"),
-             ServesLocalContent(k, f));
+             ServesLocalContent(f));
 
     const QString out = compile(k, p, level);
     QVERIFY2(out.isEmpty(), qPrintable(out));
@@ -292,9 +297,7 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
     QString error;
-    QVERIFY2(generate(WizardKind::Android, Fields(level, https ? ContentOrigin::Https : ContentOrigin::File), p,
-                      &error),
-             qPrintable(error));
+    QVERIFY2(generate(Fields(level, https ? ContentOrigin::Https : ContentOrigin::File), p, &error), qPrintable(error));
     QCOMPARE(compile(WizardKind::Android, p, level), QString());
     const QString out = compile(WizardKind::Android, p, olderPlatform);
     QVERIFY2(out.contains("exit code") && out.contains(lacking), qPrintable(out));
@@ -322,14 +325,14 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QFETCH(bool, game);
     QFETCH(bool, fullScreen);
     const WizardKind k = WizardKind(kind);
-    ProjectFields f = Fields(level, ContentOrigin::Https);
+    Project f = Fields(level, ContentOrigin::Https, k);
     f.game = game;
     f.fullScreen = fullScreen;
     f.orientation = game ? AppOrientation::Landscape : AppOrientation::Any;
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
     QString error;
-    QVERIFY2(generate(k, f, p, &error), qPrintable(error));
+    QVERIFY2(generate(f, p, &error), qPrintable(error));
 
     // The platform of the target: its stand-in resources, without what came later.
     const QString framework = dir.filePath("framework-src");
@@ -401,15 +404,15 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
   // written as it is; one that has them but lacks a line an addition
   // follows is refused with its name.
   void templateAnchors() {
-    ProjectFields f = Fields(36, ContentOrigin::Https);
+    Project f = Fields(36, ContentOrigin::Https);
     QStringList old{"public class A extends Activity{", "    setContentView(R.layout.main);", "}"};
     const QStringList before = old;
     QString error;
-    QVERIFY(AddAppBehaviour(WizardKind::Android, f, &old, "A.java", &error));
+    QVERIFY(AddAppBehaviour(f, &old, "A.java", &error));
     QCOMPARE(old, before);
     QStringList partial{"public class A extends Activity{",
                         "    private static class PageClient extends WebViewClient {", "    }", "}"};
-    QVERIFY(!AddAppBehaviour(WizardKind::Android, f, &partial, "A.java", &error));
+    QVERIFY(!AddAppBehaviour(f, &partial, "A.java", &error));
     QVERIFY2(error.contains("\"A.java\"") && error.contains("settings.setUseWideViewPort(true);"), qPrintable(error));
   }
 
@@ -419,7 +422,7 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QTemporaryDir dir;
     const QString folder = dir.filePath("LameX");
     QDir().mkpath(folder);
-    ProjectFile p;
+    Project p;
     p.project = "LameX";
     p.appName = "Lame";
     p.packageId = "com.lame.app";
@@ -438,7 +441,7 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
     QCOMPARE(read.project->externalLinks, ExternalLinks::Inside);
     QCOMPARE(read.project->game, false);
     QCOMPARE(read.project->orientation, AppOrientation::Any);
-    const ProjectFields f = ProjectFieldsOf(*read.project, dir.path());
+    const Project& f = *read.project;
     QCOMPARE(f.contentOrigin, ContentOrigin::File);
 
     p.contentOrigin = ContentOrigin::Https;
@@ -452,7 +455,7 @@ class TestLoomwrightCoreAppBehaviour : public QObject {
              written);
     read = ReadProjectFile(path);
     QVERIFY(read.project);
-    const ProjectFields back = ProjectFieldsOf(*read.project, dir.path());
+    const Project& back = *read.project;
     QCOMPARE(back.contentOrigin, ContentOrigin::Https);
     QCOMPARE(back.externalLinks, ExternalLinks::Browser);
     QCOMPARE(back.game, true);

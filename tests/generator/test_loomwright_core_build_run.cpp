@@ -61,14 +61,12 @@ class TestLoomwrightCoreBuildRun : public QObject {
 
   void projectFolderFollowsTheFlavour() {
     BuildRequest r;
-    r.fields.workspace = "C:\\work";
-    r.fields.project = "LameX";
+    r.workspace = "C:\\work";
+    r.project.project = "LameX";
     r.flavour = Flavour::Windows;
     QCOMPARE(BuildProjectFolder(r), QString("C:\\work\\LameX"));
-    QCOMPARE(AntInputOf(r).projectFolder, QString("C:\\work\\LameX"));
-    QCOMPARE(GeneratorInputOf(r).projectFolder, QString("C:\\work\\LameX"));
     r.flavour = Flavour::Linux;
-    r.fields.workspace = "/work";
+    r.workspace = "/work";
     QCOMPARE(BuildProjectFolder(r), QString("/work/LameX"));
   }
 
@@ -79,11 +77,11 @@ class TestLoomwrightCoreBuildRun : public QObject {
     QTemporaryDir work;
     BuildRequest r;
     r.flavour = Flavour::Linux;
-    r.sdkFolder = work.path() + "/no sdk";
-    r.fields.workspace = work.path();
-    r.fields.project = "LameX";
-    r.fields.packageId = "com.lame.app";
-    r.fields.apiLevel = 19;
+    r.tools.sdk = work.path() + "/no sdk";
+    r.workspace = work.path();
+    r.project.project = "LameX";
+    r.project.packageId = "com.lame.app";
+    r.project.target = "android-19";
     bool extracted = false;
     const BuildRunResult run = RunBuild(r, [&](const QString&, const QString&, QString*) {
       extracted = true;
@@ -93,7 +91,7 @@ class TestLoomwrightCoreBuildRun : public QObject {
     QVERIFY(!run.created);
     QVERIFY(run.log.isEmpty());
     QVERIFY2(run.error.startsWith("Failed to execute \"" +
-                                  CreateProjectCommandLine(Flavour::Linux, r.sdkFolder, 19, "LameX",
+                                  CreateProjectCommandLine(Flavour::Linux, r.tools.sdk, 19, "LameX",
                                                            work.path() + "/LameX", "com.lame.app") +
                                   "\": "),
              qPrintable(run.error));
@@ -113,13 +111,14 @@ class TestLoomwrightCoreBuildRun : public QObject {
         << "target" << QStringList{"tool|The project's target android-21 is not installed"};
     QTest::newRow("input and archive") << "input"
                                        << QStringList{"input|No keystore: give --keystore", "input|No key alias",
-                                                      "input|no address", "tool|The template archive"};
+                                                      "input|You didn't specified correct URL.",
+                                                      "tool|The template archive"};
     // The same, worded for the wizard's pages.
     QTest::newRow("input and archive, in the wizard")
         << "input wizard"
         << QStringList{"input|No keystore: load or create one on the Keystore page.",
                        "input|No key alias: give it as \"Key Alias:\" under Signing Options on the last page.",
-                       "input|no address", "tool|The template archive"};
+                       "input|You didn't specified correct URL.", "tool|The template archive"};
     QTest::newRow("tool and keystore") << "tool"
                                        << QStringList{"tool|Can't find the /bin/javac in",
                                                       "input|Can't find the keystore"};
@@ -136,37 +135,36 @@ class TestLoomwrightCoreBuildRun : public QObject {
     QDir().mkpath(sdk + "/platforms/android-19");
     BuildRequest r;
     r.flavour = Flavour::Linux;
-    r.sdkFolder = sdk;
-    r.jdkFolder = jdk;
-    r.antPath = work.path() + "/ant/bin/ant";
-    r.fields.workspace = work.path();
-    r.fields.project = "LameX";
-    r.fields.appName = "Lame";
-    r.fields.packageId = "com.lame.app";
-    r.fields.apiLevel = 19;
-    r.storeFile = work.path() + "/app.keystore";
-    r.keyAlias = "lame";
+    r.tools.sdk = sdk;
+    r.tools.jdk = jdk;
+    r.tools.ant = work.path() + "/ant/bin/ant";
+    r.workspace = work.path();
+    r.project.project = "LameX";
+    r.project.appName = "Lame";
+    r.project.packageId = "com.lame.app";
+    r.project.target = "android-19";
+    r.project.appUrl = "https://example.com/";
+    r.key.storeFile = work.path() + "/app.keystore";
+    r.project.keyAlias = "lame";
     r.advice = CommandLineAdvice;
     if (change == "input wizard") {
       change = "input";
       r.advice = WizardAdvice;
     }
-    ContentChoice content;
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
-    if (change == "target") r.fields.apiLevel = 21;
+    if (change == "target") r.project.target = "android-21";
     if (change == "input") {
-      r.storeFile.clear();
-      r.keyAlias.clear();
-      content.status = ContentChoice::NoOnlineAddress;
-      content.message = "no address";
+      r.key.storeFile.clear();
+      r.project.keyAlias.clear();
+      r.project.appUrl = "http://";
       pak.CloseAll();
     }
     if (change == "tool") {
       QFile::remove(jdk + "/bin/javac");
-      r.storeFile = work.path() + "/none.keystore";
+      r.key.storeFile = work.path() + "/none.keystore";
     }
-    const BuildCheck check = BuildRequestProblems(r, content, pak, work.path() + "/no archive.pak");
+    const BuildCheck check = BuildRequestProblems(r, pak, work.path() + "/no archive.pak");
     QStringList found;
     for (const BuildProblem& p : check.problems)
       found << QString(p.problemClass == BuildProblemClass::MissingTool ? "tool|" : "input|") + p.message;

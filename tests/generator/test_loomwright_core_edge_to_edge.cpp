@@ -20,14 +20,15 @@ using namespace lw;
 
 namespace {
 
-ProjectFields Fields(int level, bool fullScreen) {
-  ProjectFields f;
+Project Fields(int level, bool fullScreen, WizardKind kind = WizardKind::Android) {
+  Project f;
+  f.kind = kind;
   f.project = "LameX";
   f.packageId = "com.lame.app";
   f.appName = "Lame";
-  f.apiLevel = level;
+  f.target = QStringLiteral("android-%1").arg(level);
   f.fullScreen = fullScreen;
-  f.contentUrl = "https://example.com/";
+  f.appUrl = "https://example.com/";
   return f;
 }
 
@@ -66,7 +67,7 @@ class TestLoomwrightCoreEdgeToEdge : public QObject {
     QFETCH(bool, fullScreen);
     QFETCH(bool, padded);
     const WizardKind k = WizardKind(kind);
-    const ProjectFields f = Fields(level, fullScreen);
+    const Project f = Fields(level, fullScreen, k);
     QCOMPARE(PadsBySystemBars(f), padded);
     TPakArchive pak;
     QString error;
@@ -75,7 +76,7 @@ class TestLoomwrightCoreEdgeToEdge : public QObject {
     QVERIFY(bytes);
     const QStringList templ = SplitLines(*bytes);
     QStringList lines = templ;
-    QVERIFY2(EditActivityLines(k, f, &lines, "LameX.java", &error), qPrintable(error));
+    QVERIFY2(EditActivityLines(f, &lines, "LameX.java", &error), qPrintable(error));
     const bool kindleKind = k == WizardKind::Kindle;
     QCOMPARE(lines.indexOf(SystemBarsCallLine()) >= 0, padded);
     QCOMPARE(lines.size(), templ.size() + (padded ? 1 + SystemBarsClassLines().size() : 0));
@@ -128,8 +129,8 @@ class TestLoomwrightCoreEdgeToEdge : public QObject {
     QString error;
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    const ProjectFields fields = Fields(level, fullScreen);
-    QVERIFY2(lwg::GenerateShipped(k, fields, p, awv_, &error), qPrintable(error));
+    const Project fields = Fields(level, fullScreen, k);
+    QVERIFY2(lwg::GenerateShipped(fields, p, awv_, &error), qPrintable(error));
     const QString source = p + "/src/com/lame/app/LameX.java";
     QCOMPARE(QString::fromUtf8(lwg::ReadAll(source)).contains(SystemBarsCallLine()), PadsBySystemBars(fields));
 

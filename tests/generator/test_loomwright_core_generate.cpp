@@ -16,12 +16,12 @@ using namespace lw;
 namespace {
 
 // What the SDK's create-project command leaves that the generator relies on.
-void MakeSkeleton(const QString& p, const ProjectFields& f) {
+void MakeSkeleton(const QString& p, const Project& f) {
   QDir().mkpath(p + "/src/" + PackagePath(qb::Flavour::Linux, f.packageId));
   QDir().mkpath(p + "/res/layout");
 }
 
-QStringList TextFiles(const ProjectFields& f) {
+QStringList TextFiles(const Project& f) {
   return {"AndroidManifest.xml", "res/values/strings.xml",
           "src/" + PackagePath(qb::Flavour::Linux, f.packageId) + "/" + f.project + ".java"};
 }
@@ -43,18 +43,17 @@ class TestLoomwrightCoreGenerate : public QObject {
 
   QByteArray archive_;
 
-  GeneratorInput Input(WizardKind kind, const QString& p, const QString& webView = QString()) {
-    GeneratorInput in;
-    in.kind = kind;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.webViewFolder = webView;
-    in.fields.workspace = QFileInfo(p).path();
-    in.fields.project = "LameX";
-    in.fields.packageId = "com.example.app";
-    in.fields.appName = "Tom & Jerry's <Game>";
-    in.fields.apiLevel = 17;
-    in.fields.contentUrl = "http://example.com/?a=1&b=2";
+  BuildRequest Input(WizardKind kind, const QString& p, const QString& webView = QString()) {
+    BuildRequest in;
+    in.project.kind = kind;
+    in.icons.launcher = lwg::LauncherIcons();
+    in.tools.webView = webView;
+    in.workspace = QFileInfo(p).path();
+    in.project.project = "LameX";
+    in.project.packageId = "com.example.app";
+    in.project.appName = "Tom & Jerry's <Game>";
+    in.project.target = "android-17";
+    in.project.appUrl = "http://example.com/?a=1&b=2";
     return in;
   }
 
@@ -93,29 +92,29 @@ class TestLoomwrightCoreGenerate : public QObject {
     QFETCH(QString, golden);
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in = Input(WizardKind(kind), p, MakeWebView(dir.path()));
-    in.fields.apiLevel = apiLevel;
-    in.fields.fullScreen = fullScreen;
-    in.fields.hideMenu = hideMenu;
-    in.fields.noCache = noCache;
-    MakeSkeleton(p, in.fields);
+    BuildRequest in = Input(WizardKind(kind), p, MakeWebView(dir.path()));
+    in.project.target = QStringLiteral("android-%1").arg(apiLevel);
+    in.project.fullScreen = fullScreen;
+    in.project.hideMenu = hideMenu;
+    in.project.noCache = noCache;
+    MakeSkeleton(p, in.project);
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(archive_));
 
     QString error;
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
     const auto first = Snapshot(p);
-    for (const QString& file : TextFiles(in.fields)) {
+    for (const QString& file : TextFiles(in.project)) {
       QString why;
       QVERIFY2(lwg::MatchesGolden(p + "/" + file, golden + "/" + QFileInfo(file).fileName(), &why), qPrintable(why));
     }
     // The activity keeps the template's line count whatever the options.
     const QString templ = lwg::DataDir() + "/templates" + ActivityTemplateEntry(WizardKind(kind));
-    QCOMPARE(SplitLines(lwg::ReadAll(p + "/" + TextFiles(in.fields).last())).size(),
+    QCOMPARE(SplitLines(lwg::ReadAll(p + "/" + TextFiles(in.project).last())).size(),
              SplitLines(lwg::ReadAll(templ)).size());
 
     // A second run on the same folder gives the same files.
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
     QCOMPARE(Snapshot(p), first);
   }
 
@@ -133,16 +132,16 @@ class TestLoomwrightCoreGenerate : public QObject {
     QFETCH(int, apiLevel);
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in = Input(WizardKind(kind), p, MakeWebView(dir.path()));
-    in.fields.apiLevel = apiLevel;
-    MakeSkeleton(p, in.fields);
+    BuildRequest in = Input(WizardKind(kind), p, MakeWebView(dir.path()));
+    in.project.target = QStringLiteral("android-%1").arg(apiLevel);
+    MakeSkeleton(p, in.project);
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(archive_));
     QStringList read;
     const ExtractEntryFn extract = lwg::ExtractFrom(pak);
     QString error;
     QVERIFY2(GenerateProjectFiles(
-                 in,
+                 in, p,
                  [&](const QString& entry, const QString& target, QString* e) {
                    read << entry;
                    return extract(entry, target, e);
@@ -160,15 +159,15 @@ class TestLoomwrightCoreGenerate : public QObject {
     for (WizardKind kind : {WizardKind::Android, WizardKind::Kindle}) {
       QTemporaryDir dir;
       const QString p = dir.filePath("LameX");
-      GeneratorInput in = Input(kind, p, MakeWebView(dir.path()));
-      MakeSkeleton(p, in.fields);
+      BuildRequest in = Input(kind, p, MakeWebView(dir.path()));
+      MakeSkeleton(p, in.project);
       // The skeleton's own launcher picture is replaced.
       QDir().mkpath(p + "/res/drawable-hdpi");
       qb::WriteFileAtomic(p + "/res/drawable-hdpi/ic_launcher.png", "sdk picture");
       TPakArchive pak;
       QVERIFY(pak.OpenBytes(archive_));
       QString error;
-      QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+      QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
 
       const QString t = lwg::DataDir() + "/templates";
       QCOMPARE(lwg::ReadAll(p + "/res/layout/main.xml"), lwg::ReadAll(t + "/noads/main.xml"));
@@ -195,13 +194,13 @@ class TestLoomwrightCoreGenerate : public QObject {
   void packageFolderFollowsThePackage() {
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in = Input(WizardKind::Android, p);
-    in.fields.packageId = "john.smith.tetris";
-    MakeSkeleton(p, in.fields);
+    BuildRequest in = Input(WizardKind::Android, p);
+    in.project.packageId = "john.smith.tetris";
+    MakeSkeleton(p, in.project);
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(archive_));
     QString error;
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
     const QStringList manifest = SplitLines(lwg::ReadAll(p + "/AndroidManifest.xml"));
     QCOMPARE(manifest.at(2), QString("      package=\"john.smith.tetris\""));
     QCOMPARE(manifest.at(3), QString("      android:versionCode=\"1\""));
@@ -216,13 +215,13 @@ class TestLoomwrightCoreGenerate : public QObject {
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates", {"/noads/AndroidManifest.xml"})));
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in = Input(WizardKind::Android, p);
-    MakeSkeleton(p, in.fields);
+    BuildRequest in = Input(WizardKind::Android, p);
+    MakeSkeleton(p, in.project);
     QStringList sdk;
     for (int i = 1; i <= 14; ++i) sdk << QString("sdk line %1").arg(i);
     QVERIFY(qb::WriteLines(p + "/AndroidManifest.xml", sdk));
     QString error;
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
     const QStringList manifest = SplitLines(lwg::ReadAll(p + "/AndroidManifest.xml"));
     QCOMPARE(manifest.size(), 14);
     QCOMPARE(manifest.at(0), QString("sdk line 1"));
@@ -271,15 +270,15 @@ class TestLoomwrightCoreGenerate : public QObject {
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(t)));
     QTemporaryDir dir;
     const QString p = dir.filePath("P");
-    GeneratorInput in = Input(WizardKind::Android, p);
-    in.fields.project = project;
-    in.fields.packageId = package;
+    BuildRequest in = Input(WizardKind::Android, p);
+    in.project.project = project;
+    in.project.packageId = package;
     if (noSkeleton)
       QDir().mkpath(p + "/res/layout");
     else
-      MakeSkeleton(p, in.fields);
+      MakeSkeleton(p, in.project);
     QString error;
-    QVERIFY(!GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error));
+    QVERIFY(!GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error));
     QVERIFY2(error.contains(expected), qPrintable(error));
     QVERIFY(!QFileInfo::exists(p + "/res/drawable-ldpi/ic_launcher.png"));
   }
@@ -289,12 +288,12 @@ class TestLoomwrightCoreGenerate : public QObject {
     const QString p = dir.filePath("LameX");
     const QString web = MakeWebView(dir.path());
     QFile::remove(web + "/awv_android_factory.jar");
-    GeneratorInput in = Input(WizardKind::Kindle, p, web);
-    MakeSkeleton(p, in.fields);
+    BuildRequest in = Input(WizardKind::Kindle, p, web);
+    MakeSkeleton(p, in.project);
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(archive_));
     QString error;
-    QVERIFY(!GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error));
+    QVERIFY(!GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error));
     QVERIFY2(error.contains("awv_android_factory.jar"), qPrintable(error));
     QVERIFY(QFileInfo::exists(p + "/libs/awv_interface.jar"));
     QVERIFY(!QFileInfo::exists(p + "/res/values/strings.xml"));  // later steps did not run

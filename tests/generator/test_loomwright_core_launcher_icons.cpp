@@ -359,22 +359,21 @@ class TestLoomwrightCoreLauncherIcons : public QObject {
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.iconPicture = Filled(200, QColor(30, 144, 255));
+    BuildRequest in;
+    in.icons.launcher = lwg::LauncherIcons();
+    in.icons.picture = Filled(200, QColor(30, 144, 255));
     const bool ownMonochrome = background == "own monochrome";
-    in.iconBackground = ownMonochrome ? QString() : background;
-    if (ownMonochrome) in.monochromePicture = RoundPicture(150);
-    in.fields.project = "LameX";
-    in.fields.packageId = "com.lame.app";
-    in.fields.appName = "Lame";
-    in.fields.apiLevel = level;
-    in.fields.contentUrl = "https://example.com/";
+    in.project.iconBackground = ownMonochrome ? QString() : background;
+    if (ownMonochrome) in.icons.monochrome = RoundPicture(150);
+    in.project.project = "LameX";
+    in.project.packageId = "com.lame.app";
+    in.project.appName = "Lame";
+    in.project.target = QStringLiteral("android-%1").arg(level);
+    in.project.appUrl = "https://example.com/";
     QDir().mkpath(p + "/src/com/lame/app");
     QDir().mkpath(p + "/res/layout");
     QString error;
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
     for (const auto& d : LauncherDensities())
       QCOMPARE(QImage(p + "/res/" + d.second + "/ic_launcher.png").size(), QSize(d.first, d.first));
     const QString manifest = QString::fromUtf8(lwg::ReadAll(p + "/AndroidManifest.xml"));
@@ -400,8 +399,8 @@ class TestLoomwrightCoreLauncherIcons : public QObject {
       QCOMPARE(QColor(fore.pixel(d.first / 2, d.first / 2)), QColor(30, 144, 255));
       // The layer made from the picture, or from the user's own.
       QCOMPARE(mono.convertToFormat(QImage::Format_ARGB32),
-               (ownMonochrome ? OwnMonochrome(in.monochromePicture, d.first)
-                              : AdaptiveMonochrome(in.iconPicture, QColor(written), d.first))
+               (ownMonochrome ? OwnMonochrome(in.icons.monochrome, d.first)
+                              : AdaptiveMonochrome(in.icons.picture, QColor(written), d.first))
                    .convertToFormat(QImage::Format_ARGB32));
     }
   }

@@ -23,15 +23,17 @@ using namespace lw;
 
 namespace {
 
-ProjectFields Fields(int level, bool fullScreen, bool hideMenu) {
-  ProjectFields f;
+Project Fields(int level, bool fullScreen, bool hideMenu, WizardKind kind = WizardKind::Android) {
+  Project f;
+  f.kind = kind;
   f.project = "LameX";
   f.packageId = "com.lame.app";
   f.appName = "Lame";
-  f.apiLevel = level;
+  f.target = QStringLiteral("android-%1").arg(level);
   f.fullScreen = fullScreen;
   f.hideMenu = hideMenu;
-  f.contentUrl = "file:///android_asset/index.html";
+  f.localContent = true;
+  f.appUrl = "index.html";
   return f;
 }
 
@@ -49,18 +51,18 @@ class TestLoomwrightCoreOptionsMenu : public QObject {
 
   // The activity source as the generator edits it, before and after the
   // menu's edit.
-  QStringList ActivityLines(WizardKind kind, const ProjectFields& f, QStringList* before = nullptr) {
+  QStringList ActivityLines(const Project& f, QStringList* before = nullptr) {
+    const WizardKind kind = f.kind;
     TPakArchive pak;
     QString error;
     if (!pak.OpenArchive(lwg::ShippedArchive(kind), QIODevice::ReadOnly, &error)) qFatal("%s", qPrintable(error));
     const auto bytes = pak.ReadEntry(ActivityTemplateEntry(kind));
     if (!bytes) qFatal("no activity template");
     QStringList lines = SplitLines(*bytes);
-    if (!EditActivityLines(kind, f, &lines, "LameX.java", &error) ||
-        !AddAppBehaviour(kind, f, &lines, "LameX.java", &error))
+    if (!EditActivityLines(f, &lines, "LameX.java", &error) || !AddAppBehaviour(f, &lines, "LameX.java", &error))
       qFatal("%s", qPrintable(error));
     if (before) *before = lines;
-    if (!AddMenuOpening(kind, f, &lines, "LameX.java", &error)) qFatal("%s", qPrintable(error));
+    if (!AddMenuOpening(f, &lines, "LameX.java", &error)) qFatal("%s", qPrintable(error));
     return lines;
   }
 
@@ -97,7 +99,7 @@ class TestLoomwrightCoreOptionsMenu : public QObject {
     QFETCH(bool, hideMenu);
     QFETCH(QString, theme);
     QFETCH(int, opening);
-    const ProjectFields f = Fields(level, fullScreen, hideMenu);
+    const Project f = Fields(level, fullScreen, hideMenu);
     QCOMPARE(int(MenuOpeningFor(f)), opening);
     QCOMPARE(ApplicationTheme(f), theme);
     QCOMPARE(AddsMenuButton(f), opening == int(MenuOpening::CornerButton));
@@ -134,9 +136,9 @@ class TestLoomwrightCoreOptionsMenu : public QObject {
     QFETCH(bool, fullScreen);
     QFETCH(bool, hideMenu);
     const WizardKind k = WizardKind(kind);
-    const ProjectFields f = Fields(level, fullScreen, hideMenu);
+    const Project f = Fields(level, fullScreen, hideMenu, k);
     QStringList before;
-    const QStringList lines = ActivityLines(k, f, &before);
+    const QStringList lines = ActivityLines(f, &before);
     const QString all = lines.join('\n');
     const MenuOpening opening = MenuOpeningFor(f);
     if (opening == MenuOpening::None || opening == MenuOpening::MenuKey) {
@@ -181,12 +183,12 @@ class TestLoomwrightCoreOptionsMenu : public QObject {
     const QStringList source{"public class A extends Activity{", "}"};
     QStringList lines = source;
     QString error;
-    QVERIFY(!AddMenuOpening(WizardKind::Android, Fields(36, true, false), &lines, "A.java", &error));
+    QVERIFY(!AddMenuOpening(Fields(36, true, false), &lines, "A.java", &error));
     QVERIFY2(error.contains("\"A.java\"") && error.contains("setContentView"), qPrintable(error));
     lines = source;
-    QVERIFY(AddMenuOpening(WizardKind::Android, Fields(36, false, false), &lines, "A.java", &error));
+    QVERIFY(AddMenuOpening(Fields(36, false, false), &lines, "A.java", &error));
     QCOMPARE(lines, source);
-    QVERIFY(AddMenuOpening(WizardKind::Android, Fields(10, true, false), &lines, "A.java", &error));
+    QVERIFY(AddMenuOpening(Fields(10, true, false), &lines, "A.java", &error));
     QCOMPARE(lines, source);
   }
 
@@ -231,8 +233,8 @@ class TestLoomwrightCoreOptionsMenu : public QObject {
     QString error;
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    const ProjectFields fields = Fields(level, fullScreen, hideMenu);
-    QVERIFY2(lwg::GenerateShipped(k, fields, p, awv_, &error), qPrintable(error));
+    const Project fields = Fields(level, fullScreen, hideMenu, k);
+    QVERIFY2(lwg::GenerateShipped(fields, p, awv_, &error), qPrintable(error));
 
     const QString jar = sdk_ + QString("/platforms/android-%1/android.jar").arg(level);
     const QString aapt = sdk_ + "/build-tools/34.0.0/aapt";

@@ -185,18 +185,19 @@ class TestLoomwrightCorePlayRules : public QObject {
     QFETCH(QString, algorithm);
     QFETCH(int, bits);
     QFETCH(QString, keyLine);
+    Project project;
+    project.packageId = "com.lame.app";
+    project.versionCode = 7;
+    project.versionName = "2.1";
+    project.target = "android-35";
     PlayReadiness r;
-    r.packageId = "com.lame.app";
-    r.versionCode = 7;
-    r.versionName = "2.1";
-    r.targetApi = 35;
     r.fingerprint = "AA:BB";
     r.bundle = "/w/LameX/APK-Final/LameX.aab";
     r.storeIcon = "/w/LameX/APK-Final/LameX-play-512.png";
     r.storeIconWritten = iconWritten;
     r.keyAlgorithm = algorithm;
     r.keyBits = bits;
-    const QStringList lines = PlayReadinessLines(r, QDate(2027, 1, 2));
+    const QStringList lines = PlayReadinessLines(project, r, QDate(2027, 1, 2));
     QVERIFY2(lines.contains(keyLine), qPrintable(lines.join('\n')));
     const QString all = lines.join('\n');
     for (const QString& part : {QString("Package name: com.lame.app"), QString("Version code: 7, version name: 2.1"),

@@ -71,21 +71,13 @@ class TestLoomwrightCoreProject : public QObject {
                                         << "android-34-ext12";
     QTest::newRow("extension, any case") << "Android-34-EXT12"
                                          << "android-34-ext12";
-    QTest::newRow("level only") << ""
-                                << "android-19";
   }
   void targetPlatformName() {
     QFETCH(QString, target);
     QFETCH(QString, folder);
-    ProjectFields fields;
+    Project fields;
     fields.target = target;
-    fields.apiLevel = 19;
-    if (!target.isEmpty()) {
-      const std::optional<int> level = qb::PlatformLevel(target, qb::PlatformNames::Target);
-      QVERIFY(level);
-      fields.apiLevel = *level;
-    }
-    if (target.contains("34")) QCOMPARE(fields.apiLevel, 34);
+    QCOMPARE(TargetLevel(fields), target.contains("34") ? 34 : 19);
     QCOMPARE(TargetPlatformName(fields), folder);
   }
 
@@ -216,14 +208,15 @@ class TestLoomwrightCoreProject : public QObject {
     QFETCH(int, apiLevel);
     QFETCH(bool, kindle);
     QFETCH(QStringList, problems);
-    ProjectFields f;
-    f.workspace = "/home/me/Apps";
+    Project f;
+    f.kind = kindle ? WizardKind::Kindle : WizardKind::Android;
+    QString workspace = "/home/me/Apps";
     f.appName = "Lame";
     const QString change = packageId.section('{', 1).chopped(packageId.contains('{') ? 1 : 0);
     f.project = project;
     f.packageId = packageId.section('{', 0, 0);
-    f.apiLevel = apiLevel;
-    if (change == "blank") f.workspace = f.appName = " ";
+    f.target = QStringLiteral("android-%1").arg(apiLevel);
+    if (change == "blank") workspace = f.appName = " ";
     if (change.startsWith("code ")) f.versionCode = change.mid(5).toInt();
     if (change.startsWith("name ")) f.versionName = change.mid(5);
     const QMap<ProjectField, QString> names{
@@ -232,8 +225,7 @@ class TestLoomwrightCoreProject : public QObject {
         {ProjectField::AppName, "appname|"}, {ProjectField::VersionCode, "code|"},
         {ProjectField::VersionName, "name|"}};
     QStringList found;
-    for (const ProjectFieldProblem& p : ProjectFieldProblems(f, kindle ? WizardKind::Kindle : WizardKind::Android))
-      found << names.value(p.field) + p.message;
+    for (const ProjectFieldProblem& p : ProjectFieldProblems(f, workspace)) found << names.value(p.field) + p.message;
     QCOMPARE(found.size(), problems.size());
     for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
   }
@@ -288,10 +280,10 @@ class TestLoomwrightCoreProject : public QObject {
         SplitLines(lwg::ReadAll(QStringLiteral(QB_SOURCE_DIR "/res/templates/android/noads/AndroidManifest.xml")));
     const int count = lines.size();
     QCOMPARE(lines.at(10), QStringLiteral("        android:hardwareAccelerated=\"true\""));
-    ProjectFields f;
+    Project f;
     f.project = "LameX";
     f.packageId = "com.lame.app";
-    f.apiLevel = level;
+    f.target = QStringLiteral("android-%1").arg(level);
     QVERIFY(EditManifestLines(f, &lines, "AndroidManifest.xml", nullptr));
     QCOMPARE(lines.size(), count);
     QCOMPARE(lines.at(10), application);
@@ -334,11 +326,11 @@ class TestLoomwrightCoreProject : public QObject {
     for (bool full : {false, true}) {
       QStringList lines =
           SplitLines(lwg::ReadAll(QStringLiteral(QB_SOURCE_DIR "/res/templates/android/noads/AndroidManifest.xml")));
-      ProjectFields f;
+      Project f;
       f.project = "LameX";
       f.packageId = "com.lame.app";
-      f.apiLevel = level;
-      f.contentUrl = url;
+      f.target = QStringLiteral("android-%1").arg(level);
+      f.appUrl = url;
       f.fullScreen = full;
       QVERIFY(EditManifestLines(f, &lines, "AndroidManifest.xml", nullptr));
       // The menu is shown: not fullscreen, its action bar's theme (21 on).
@@ -416,7 +408,10 @@ class TestLoomwrightCoreProject : public QObject {
     QVERIFY(QDir().mkpath(assets + "/www"));
     QVERIFY(qb::WriteFileAtomic(assets + "/index.html", "<html/>"));
     QVERIFY(qb::WriteFileAtomic(assets + "/www/index.html", "<html/>"));
-    const ContentChoice c = ResolveContent(local, appUrl, assets);
+    Project project;
+    project.localContent = local;
+    project.appUrl = appUrl;
+    const ContentChoice c = ResolveContent(project, assets);
     QCOMPARE(int(c.status), status);
     if (status == ContentChoice::Ok) {
       QCOMPARE(c.contentUrl, contentUrl);
@@ -495,10 +490,8 @@ class TestLoomwrightCoreProject : public QObject {
   // passwords from the environment only when set.
   void customRules() {
     QTemporaryDir dir;
-    AntFilesInput in;
-    in.projectFolder = dir.path();
     QString error, why;
-    QVERIFY2(WriteCustomRules(in, &error), qPrintable(error));
+    QVERIFY2(WriteCustomRules(dir.path(), &error), qPrintable(error));
     QVERIFY2(lwg::MatchesGolden(dir.filePath("custom_rules.xml"), "ant/custom_rules.xml", &why), qPrintable(why));
   }
 

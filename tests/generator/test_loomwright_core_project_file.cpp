@@ -16,8 +16,8 @@
 
 namespace {
 
-lw::ProjectFile Unusual() {
-  lw::ProjectFile p;
+lw::Project Unusual() {
+  lw::Project p;
   p.kind = lw::WizardKind::Kindle;
   p.project = "Lame_X2";
   p.appName = QString::fromUtf8("Café & <Co> \"quoted\" 日本");
@@ -82,7 +82,7 @@ class TestLoomwrightCoreProjectFile : public QObject {
  private slots:
   void writtenFileReadsBackAsItWas() {
     QTemporaryDir work;
-    lw::ProjectFile p = Unusual();
+    lw::Project p = Unusual();
     p.monochromeIcon = "art/mono.png";
     const QString folder = work.path() + "/ws/" + p.project;
     QVERIFY(QDir().mkpath(folder));
@@ -102,7 +102,7 @@ class TestLoomwrightCoreProjectFile : public QObject {
     const lw::ProjectFileRead read = lw::ReadProjectFile(path);
     QVERIFY2(read.project, qPrintable(read.problems.join('\n')));
     QVERIFY(read.problems.isEmpty());
-    const lw::ProjectFile& r = *read.project;
+    const lw::Project& r = *read.project;
     QCOMPARE(r.kind, p.kind);
     QCOMPARE(r.project, p.project);
     QCOMPARE(r.appName, p.appName);
@@ -166,7 +166,7 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QTemporaryDir work;
     const QString folder = work.path() + "/Lame";
     QVERIFY(QDir().mkpath(folder));
-    lw::ProjectFile p;
+    lw::Project p;
     p.kind = variant == "Kindle" ? lw::WizardKind::Kindle : lw::WizardKind::Android;
     p.project = "Lame";
     p.appName = "Lame";
@@ -303,7 +303,7 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(WriteIcon(folder + "/wide.png", 200, 150), QString());
     QCOMPARE(WriteIcon(folder + "/small.png", 143, 143), QString());
-    lw::ProjectFile p;
+    lw::Project p;
     p.project = "Lame";
     p.appName = "Lame";
     p.packageId = "com.lame.app";
@@ -347,7 +347,7 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QVERIFY(qb::WriteFileAtomic(folder + "/LameX.lwproj", example.toUtf8()));
     const lw::ProjectFileRead read = lw::ReadProjectFile(folder + "/LameX.lwproj");
     QVERIFY2(read.project, qPrintable(read.problems.join('\n')));
-    const lw::ProjectFile& p = *read.project;
+    const lw::Project& p = *read.project;
     QCOMPARE(p.project, QString("LameX"));
     QCOMPARE(p.appName, QString("Awesome App"));
     QVERIFY(p.localContent);
@@ -415,14 +415,14 @@ class TestLoomwrightCoreProjectFile : public QObject {
     QFETCH(QStringList, content);
     QFETCH(bool, asked);
     QTemporaryDir work;
-    lw::ProjectFile p = Unusual();
+    lw::Project p = Unusual();
     p.icon.clear();
     const QString folder = work.path() + "/" + p.project;
     if (content != QStringList{"-"}) QVERIFY(QDir().mkpath(folder));
     for (const QString& item : content) {
       if (item == "-") continue;
       if (item.startsWith("project:")) {
-        lw::ProjectFile other = p;
+        lw::Project other = p;
         other.kind =
             item.section(':', 1).section(',', 0, 0) == "Kindle" ? lw::WizardKind::Kindle : lw::WizardKind::Android;
         other.packageId = item.section(',', 1);

@@ -43,29 +43,33 @@ void BuildTools(const QString& sdk, const QString& version, const QStringList& t
 
 const QStringList kAll{"aapt2", "aapt", "zipalign", "d8", "apksigner"};
 
-SdkBuildPlan WindowsPlan() {
-  SdkBuildPlan plan;
-  plan.flavour = Flavour::Windows;
-  plan.tools.folder = "C:\\sdk\\build-tools\\35.0.0";
-  plan.tools.version = "35.0.0";
-  plan.tools.aapt2 = plan.tools.folder + "\\aapt2.exe";
-  plan.tools.aapt = plan.tools.folder + "\\aapt.exe";
-  plan.tools.zipalign = plan.tools.folder + "\\zipalign.exe";
-  plan.tools.d8Jar = plan.tools.folder + "\\lib\\d8.jar";
-  plan.tools.apksignerJar = plan.tools.folder + "\\lib\\apksigner.jar";
-  plan.java = "C:\\jdk\\bin\\java.exe";
-  plan.javac = "C:\\jdk\\bin\\javac.exe";
-  plan.platformJar = "C:\\sdk\\platforms\\android-34\\android.jar";
-  plan.projectFolder = "C:\\w\\100% & \"me\"\\LameX";
-  plan.project = "LameX";
-  plan.minApi = 17;
-  plan.targetApi = 34;
-  plan.versionCode = 12;
-  plan.versionName = "1.2 \"beta\" & $HOME";
-  plan.storeFile = "C:\\keys\\my keys!\\app.keystore";
-  plan.keyAlias = "my key";
-  plan.keyPassword = true;
-  return plan;
+// A project on Windows whose values all need quoting on a command line.
+BuildRequest WindowsRequest() {
+  BuildRequest r;
+  r.flavour = Flavour::Windows;
+  r.tools.sdk = "C:\\sdk";
+  r.tools.jdk = "C:\\jdk";
+  r.project.project = "LameX";
+  r.project.target = "android-34";
+  r.project.versionCode = 12;
+  r.project.versionName = "1.2 \"beta\" & $HOME";
+  r.project.keyAlias = "my key";
+  r.key.storeFile = "C:\\keys\\my keys!\\app.keystore";
+  r.key.keyPassword = "key pass";
+  return r;
+}
+const QString kWindowsFolder = "C:\\w\\100% & \"me\"\\LameX";
+
+CurrentBuildTools WindowsTools() {
+  CurrentBuildTools tools;
+  tools.folder = "C:\\sdk\\build-tools\\35.0.0";
+  tools.version = "35.0.0";
+  tools.aapt2 = tools.folder + "\\aapt2.exe";
+  tools.aapt = tools.folder + "\\aapt.exe";
+  tools.zipalign = tools.folder + "\\zipalign.exe";
+  tools.d8Jar = tools.folder + "\\lib\\d8.jar";
+  tools.apksignerJar = tools.folder + "\\lib\\apksigner.jar";
+  return tools;
 }
 
 QByteArray ZipEntry(const QString& zipPath, const QString& name, int* method) {
@@ -323,9 +327,12 @@ class TestLoomwrightCoreSdkBuild : public QObject {
   // JDK's java (no .bat, so cmd never reads an argument), class paths with
   // ';', every value one argument as it was typed, no password anywhere.
   void windowsCommandLines() {
-    const SdkBuildPlan plan = WindowsPlan();
+    const BuildRequest request = WindowsRequest();
+    const SdkBuildPlan plan(request, kWindowsFolder, WindowsTools());
     const QString p = plan.projectFolder;
-    const QStringList versions{"--min-sdk-version", "17", "--target-sdk-version", "34",
+    QCOMPARE(plan.java, QString("C:\\jdk\\bin\\java.exe"));
+    QCOMPARE(plan.platformJar, QString("C:\\sdk\\platforms\\android-34\\android.jar"));
+    const QStringList versions{"--min-sdk-version", "8",  "--target-sdk-version", "34",
                                "--version-code",    "12", "--version-name",       "1.2 \"beta\" & $HOME"};
     qb::ProcessSpec s = Aapt2CompileSpec(plan);
     QCOMPARE(s.program, plan.tools.aapt2);
@@ -350,7 +357,7 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     s = D8Spec(plan, {p + "\\bin\\classes\\R$string.class", p + "\\libs\\a.jar"});
     QCOMPARE(s.program, plan.java);
     QCOMPARE(s.arguments, QStringList({"-cp", plan.tools.d8Jar, "com.android.tools.r8.D8", "--release", "--min-api",
-                                       "17", "--lib", plan.platformJar, "--output", p + "\\bin\\dex",
+                                       "8", "--lib", plan.platformJar, "--output", p + "\\bin\\dex",
                                        p + "\\bin\\classes\\R$string.class", p + "\\libs\\a.jar"}));
     s = ZipalignSpec(plan);
     QCOMPARE(s.program, plan.tools.zipalign);
@@ -359,8 +366,8 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     s = ApksignerSignSpec(plan);
     QCOMPARE(s.program, plan.java);
     QCOMPARE(s.arguments,
-             QStringList({"-jar", plan.tools.apksignerJar, "sign", "--ks", plan.storeFile, "--ks-key-alias", "my key",
-                          "--ks-pass", "env:LOOMWRIGHT_KEY_STORE_PASSWORD", "--key-pass",
+             QStringList({"-jar", plan.tools.apksignerJar, "sign", "--ks", request.key.storeFile, "--ks-key-alias",
+                          "my key", "--ks-pass", "env:LOOMWRIGHT_KEY_STORE_PASSWORD", "--key-pass",
                           "env:LOOMWRIGHT_KEY_ALIAS_PASSWORD", "--v1-signing-enabled", "true", "--v2-signing-enabled",
                           "true", "--out", p + "\\bin\\LameX-signed.apk", p + "\\bin\\LameX-aligned.apk"}));
     QVERIFY(s.environment.isEmpty());
@@ -370,40 +377,42 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     QCOMPARE(BuildFilesOf(plan).finalApk, p + "\\APK-Final\\LameX.apk");
 
     // Without a key password of its own apksigner is not told of one.
-    SdkBuildPlan noKey = plan;
-    noKey.keyPassword = false;
-    QVERIFY(!ApksignerSignSpec(noKey).arguments.contains("--key-pass"));
+    BuildRequest noKey = request;
+    noKey.key.keyPassword.clear();
+    QVERIFY(!ApksignerSignSpec(SdkBuildPlan(noKey, p, plan.tools)).arguments.contains("--key-pass"));
   }
 
   // The bundle's tool calls on Windows: aapt2 links in protocol-buffer
   // form, jarsigner signs with SHA-256 and takes the passwords by name of
   // a variable, the certificate is listed the same way.
   void windowsBundleCommandLines() {
-    SdkBuildPlan plan = WindowsPlan();
-    plan.bundle = true;
-    plan.jarsigner = "C:\\jdk\\bin\\jarsigner.exe";
+    BuildRequest request = WindowsRequest();
+    request.project.package = PackageKind::Bundle;
+    const SdkBuildPlan plan(request, kWindowsFolder, WindowsTools());
     const QString p = plan.projectFolder;
+    QCOMPARE(plan.jarsigner, QString("C:\\jdk\\bin\\jarsigner.exe"));
     const QStringList link = Aapt2LinkSpec(plan).arguments;
     QCOMPARE(link.mid(0, 4), QStringList({"link", "--proto-format", "-o", p + "\\bin\\resources.ap_"}));
     QCOMPARE(link.count("--proto-format"), 1);
-    QVERIFY(!Aapt2LinkSpec(WindowsPlan()).arguments.contains("--proto-format"));
+    const BuildRequest apk = WindowsRequest();
+    QVERIFY(!Aapt2LinkSpec(SdkBuildPlan(apk, p, plan.tools)).arguments.contains("--proto-format"));
     qb::ProcessSpec s = JarsignerSignSpec(plan);
     QCOMPARE(s.program, plan.jarsigner);
-    QCOMPARE(s.arguments, QStringList({"-keystore", plan.storeFile, "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD",
-                                       "-keypass:env", "LOOMWRIGHT_KEY_ALIAS_PASSWORD", "-sigalg", "SHA256withRSA",
-                                       "-digestalg", "SHA-256", "-signedjar", p + "\\bin\\LameX-signed.aab",
-                                       p + "\\bin\\LameX-unsigned.aab", "my key"}));
+    QCOMPARE(s.arguments, QStringList({"-keystore", request.key.storeFile, "-storepass:env",
+                                       "LOOMWRIGHT_KEY_STORE_PASSWORD", "-keypass:env", "LOOMWRIGHT_KEY_ALIAS_PASSWORD",
+                                       "-sigalg", "SHA256withRSA", "-digestalg", "SHA-256", "-signedjar",
+                                       p + "\\bin\\LameX-signed.aab", p + "\\bin\\LameX-unsigned.aab", "my key"}));
     QVERIFY(s.environment.isEmpty());
     QCOMPARE(JarsignerVerifySpec(plan).arguments, QStringList({"-verify", p + "\\bin\\LameX-signed.aab"}));
     QCOMPARE(BuildFilesOf(plan).finalBundle, p + "\\APK-Final\\LameX.aab");
-    SdkBuildPlan noKey = plan;
-    noKey.keyPassword = false;
-    QVERIFY(!JarsignerSignSpec(noKey).arguments.contains("-keypass:env"));
-    s = CertificateListSpec(Flavour::Windows, "C:\\jdk", plan.storeFile, "my key");
+    BuildRequest noKey = request;
+    noKey.key.keyPassword.clear();
+    QVERIFY(!JarsignerSignSpec(SdkBuildPlan(noKey, p, plan.tools)).arguments.contains("-keypass:env"));
+    s = CertificateListSpec(Flavour::Windows, "C:\\jdk", request.key.storeFile, "my key");
     QCOMPARE(s.program, QString("C:\\jdk\\bin\\keytool.exe"));
-    QCOMPARE(s.arguments,
-             QStringList({"-J-Duser.language=en", "-J-Duser.country=US", "-list", "-v", "-keystore", plan.storeFile,
-                          "-alias", "my key", "-storepass:env", "LOOMWRIGHT_KEY_STORE_PASSWORD"}));
+    QCOMPARE(s.arguments, QStringList({"-J-Duser.language=en", "-J-Duser.country=US", "-list", "-v", "-keystore",
+                                       request.key.storeFile, "-alias", "my key", "-storepass:env",
+                                       "LOOMWRIGHT_KEY_STORE_PASSWORD"}));
     // An EC or DSA key signs with its own algorithm.
     SdkBuildPlan ec = plan;
     ec.signatureAlgorithm = SignatureAlgorithmFor({QStringLiteral("EC"), 256});
@@ -415,9 +424,9 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     const BuildToolsNames n = BuildToolsFileNames(Flavour::Linux);
     QCOMPARE(QStringList({n.aapt2, n.aapt, n.zipalign, n.d8Jar, n.apksignerJar, n.java}),
              QStringList({"aapt2", "aapt", "zipalign", "lib/d8.jar", "lib/apksigner.jar", "/bin/java"}));
-    SdkBuildPlan plan = WindowsPlan();
-    plan.flavour = Flavour::Linux;
-    plan.projectFolder = "/w/a b/LameX";
+    BuildRequest request = WindowsRequest();
+    request.flavour = Flavour::Linux;
+    const SdkBuildPlan plan(request, "/w/a b/LameX", WindowsTools());
     QCOMPARE(JavacSpec(plan, {}, {"/l/a.jar"}).arguments.at(6), plan.platformJar + ":/l/a.jar");
     QCOMPARE(BuildFilesOf(plan).finalApk, QString("/w/a b/LameX/APK-Final/LameX.apk"));
   }
@@ -531,18 +540,18 @@ class TestLoomwrightCoreSdkBuild : public QObject {
     Touch(jdk + "/bin/java");
     BuildRequest request;
     request.flavour = Flavour::Linux;
-    request.sdkFolder = sdk;
-    request.jdkFolder = jdk;
-    request.fields.workspace = dir.path();
-    request.fields.project = "LameX";
-    request.fields.appName = "Lame X";
-    request.fields.packageId = "com.lame.app";
-    request.fields.apiLevel = 34;
-    request.fields.contentUrl = "https://example.com/";
-    request.launcherIcons = lwg::LauncherIcons();
-    request.storeFile = dir.filePath("app.keystore");
-    request.keyAlias = "lame";
-    request.storePassword = "store pass";
+    request.tools.sdk = sdk;
+    request.tools.jdk = jdk;
+    request.workspace = dir.path();
+    request.project.project = "LameX";
+    request.project.appName = "Lame X";
+    request.project.packageId = "com.lame.app";
+    request.project.target = QStringLiteral("android-%1").arg(34);
+    request.project.appUrl = "https://example.com/";
+    request.icons.launcher = lwg::LauncherIcons();
+    request.key.storeFile = dir.filePath("app.keystore");
+    request.project.keyAlias = "lame";
+    request.key.storePassword = "store pass";
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
     auto tools = std::make_shared<StandInTools>();

@@ -125,17 +125,17 @@ class TestLoomwrightCoreTools : public QObject {
              qPrintable(error));
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.fields.project = "LameX";
-    in.fields.packageId = "com.lame.app";
-    in.fields.appName = "Lame";
-    in.fields.apiLevel = apiLevel;
-    in.fields.contentUrl = "file:///android_asset/index.html";
+    BuildRequest in;
+    in.icons.launcher = lwg::LauncherIcons();
+    in.project.project = "LameX";
+    in.project.packageId = "com.lame.app";
+    in.project.appName = "Lame";
+    in.project.target = QStringLiteral("android-%1").arg(apiLevel);
+    in.project.localContent = true;
+    in.project.appUrl = "index.html";
     QDir().mkpath(p + "/src/com/lame/app");
     QDir().mkpath(p + "/res/layout");
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
 
     const QString framework = dir.filePath("framework.apk");
     QCOMPARE(BuildFramework(dir.path(), apiLevel, framework), QString());
@@ -170,7 +170,7 @@ class TestLoomwrightCoreTools : public QObject {
     QTest::newRow("positional and escaped") << "%1$s %2$d %% %n"
                                             << "file:///android_asset/index.html";
     QTest::newRow("reference-like") << "@string/app %s %s"
-                                    << "?attr/x%d%d";
+                                    << "?attr://x%d%d";
   }
   void textsAreTakenLiterally() {
     QFETCH(QString, appName);
@@ -182,17 +182,16 @@ class TestLoomwrightCoreTools : public QObject {
              qPrintable(error));
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in;
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.fields.project = "LameX";
-    in.fields.packageId = "com.lame.app";
-    in.fields.appName = appName;
-    in.fields.apiLevel = 19;
-    in.fields.contentUrl = url;
+    BuildRequest in;
+    in.icons.launcher = lwg::LauncherIcons();
+    in.project.project = "LameX";
+    in.project.packageId = "com.lame.app";
+    in.project.appName = appName;
+    in.project.target = "android-19";
+    in.project.appUrl = url;
     QDir().mkpath(p + "/src/com/lame/app");
     QDir().mkpath(p + "/res/layout");
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
     const QString quotedName = '"' + appName + '"', quotedUrl = '"' + url + '"';
 
     int code = 0;
@@ -236,27 +235,26 @@ class TestLoomwrightCoreTools : public QObject {
 
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
-    GeneratorInput in;
-    in.kind = WizardKind(kind);
-    in.projectFolder = p;
-    in.launcherIcons = lwg::LauncherIcons();
-    in.webViewFolder = dir.filePath("awv");
-    in.fields.project = "LameX";
-    in.fields.packageId = "com.lame.app";
-    in.fields.appName = "Tom & Jerry's \"<Game>\"";
-    in.fields.apiLevel = apiLevel;
-    in.fields.versionCode = 7;
-    in.fields.versionName = "2.1";
-    in.fields.fullScreen = options;
-    in.fields.hideMenu = options;
-    in.fields.noCache = !options;
-    in.fields.contentUrl = "http://example.com/?a=1&b='2'";
-    QDir().mkpath(in.webViewFolder);
+    BuildRequest in;
+    in.project.kind = WizardKind(kind);
+    in.icons.launcher = lwg::LauncherIcons();
+    in.tools.webView = dir.filePath("awv");
+    in.project.project = "LameX";
+    in.project.packageId = "com.lame.app";
+    in.project.appName = "Tom & Jerry's \"<Game>\"";
+    in.project.target = QStringLiteral("android-%1").arg(apiLevel);
+    in.project.versionCode = 7;
+    in.project.versionName = "2.1";
+    in.project.fullScreen = options;
+    in.project.hideMenu = options;
+    in.project.noCache = !options;
+    in.project.appUrl = "http://example.com/?a=1&b='2'";
+    QDir().mkpath(in.tools.webView);
     for (const char* jar : {"awv_interface.jar", "awv_android_factory.jar"})
-      qb::WriteFileAtomic(in.webViewFolder + "/" + jar, "PK");
+      qb::WriteFileAtomic(in.tools.webView + "/" + jar, "PK");
     QDir().mkpath(p + "/src/com/lame/app");
     QDir().mkpath(p + "/res/layout");
-    QVERIFY2(GenerateProjectFiles(in, lwg::ExtractFrom(pak), &error), qPrintable(error));
+    QVERIFY2(GenerateProjectFiles(in, p, lwg::ExtractFrom(pak), &error), qPrintable(error));
 
     // Resources and manifest through the resource compiler; R.java comes out.
     const QString gen = dir.filePath("gen");

@@ -151,7 +151,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
   // A project file as the wizard writes it, for the command line.
   QString writeProject(const QString& workspace, bool kindle = false, const QString& target = "android-34",
                        bool icon = false) {
-    lw::ProjectFile p;
+    lw::Project p;
     p.kind = kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
     p.project = "LameX";
     p.appName = "Lame & \"X\"";
@@ -773,7 +773,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
 
     // An existing project built with file:// that is switched to https
     // warns about the saves.
-    lw::ProjectFile old = *lw::ReadProjectFile(project + "/LameX.lwproj").project;
+    lw::Project old = *lw::ReadProjectFile(project + "/LameX.lwproj").project;
     old.contentOrigin = lw::ContentOrigin::File;
     QVERIFY(lw::WriteProjectFile(project + "/LameX.lwproj", old, nullptr));
     TAndroidBox fresh;
@@ -1080,7 +1080,7 @@ class TestLoomwrightUiProjectBuild : public QObject {
       QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
       QVERIFY(QFile::copy(keystore_, kept));
       QString text = QString::fromUtf8(qbtest::ReadAll(path));
-      lw::ProjectFile p;
+      lw::Project p;
       p.keystore = keystore_;
       const QString written =
           QString::fromUtf8(lw::ProjectFileContent(p)).section("<Keystore>", 1).section("</Keystore>", 0, 0);

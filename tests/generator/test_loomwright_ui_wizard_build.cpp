@@ -241,7 +241,7 @@ class TestLoomwrightUiWizardBuild : public QObject {
     if (!folder.isEmpty()) QVERIFY(QDir().mkpath(p));
     if (folder == "stray") QVERIFY(qb::WriteFileAtomic(p + "/notes.txt", "mine"));
     if (folder == "own" || folder == "other") {
-      lw::ProjectFile own;  // as an Android build of this project wrote it
+      lw::Project own;  // as an Android build of this project wrote it
       own.project = project;
       own.appName = "Lame X";
       own.packageId = folder == "own" ? "com.lame.app" : "com.other.app";

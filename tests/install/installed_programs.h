@@ -109,7 +109,7 @@ inline QString StaysUp(const QString& program, const QStringList& args, const QS
 
 // A project file as Loomwright's wizard writes it, in <workspace>/LameX.
 inline QString WriteProject(const QString& workspace, const QString& keystore) {
-  lw::ProjectFile p;
+  lw::Project p;
   p.project = QStringLiteral("LameX");
   p.appName = QStringLiteral("Lame X");
   p.packageId = QStringLiteral("com.lame.app");

@@ -177,7 +177,7 @@ class TestLoomwrightUiChooser : public QObject {
     QFETCH(bool, kindle);
     QFETCH(QString, window);
     QTemporaryDir work;
-    lw::ProjectFile p;
+    lw::Project p;
     p.kind = kindle ? lw::WizardKind::Kindle : lw::WizardKind::Android;
     p.project = "LameX";
     p.appName = "Lame X";

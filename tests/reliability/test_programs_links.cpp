@@ -246,7 +246,7 @@ class TestProgramsLinks : public QObject {
       const QString keyProblem = qbtest::MakeSigningKeystore(keystore_);
       QVERIFY2(keyProblem.isEmpty(), qPrintable(keyProblem));
     }
-    lw::ProjectFile project;
+    lw::Project project;
     project.project = "LameX";
     project.appName = "Lame";
     project.packageId = "com.lame.app";

@@ -43,7 +43,7 @@ QString RunCommand(const QStringList& arguments, int* code) {
 // A project file that names `icon` (relative to it) in the folder LameX
 // below `root`; its path.
 QString WriteProjectNaming(const QString& root, const QString& icon) {
-  lw::ProjectFile p;
+  lw::Project p;
   p.project = "LameX";
   p.appName = "Lame";
   p.packageId = "com.lame.app";

@@ -255,24 +255,24 @@ class TestProgramsWrites : public QObject {
       TPakArchive pak;
       QString error;
       QVERIFY2(pak.OpenArchive(prog_ + "Res/Android.core", QIODevice::ReadOnly, &error), qPrintable(error));
-      lw::GeneratorInput in;
-      in.fields.project = "LameX";
-      in.fields.appName = "Lame X";
-      in.fields.packageId = "com.lame.app";
-      in.fields.apiLevel = 19;
-      in.fields.contentUrl = "file:///android_asset/index.html";
-      in.projectFolder = path("work/LameX");
-      in.launcherIcons = LauncherIcons();
-      QDir().mkpath(in.projectFolder + "/res/layout");
+      lw::BuildRequest in;
+      in.project.project = "LameX";
+      in.project.appName = "Lame X";
+      in.project.packageId = "com.lame.app";
+      in.project.target = "android-19";
+      in.project.localContent = true;
+      in.project.appUrl = "index.html";
+      in.icons.launcher = LauncherIcons();
+      const QString folder = path("work/LameX");
+      QDir().mkpath(folder + "/res/layout");
       // The manifest is the first file written; with its folder taken,
       // the layout (the next one) is.
-      const QString target =
-          fullDisk ? in.projectFolder + "/AndroidManifest.xml" : in.projectFolder + "/res/layout/main.xml";
+      const QString target = fullDisk ? folder + "/AndroidManifest.xml" : folder + "/res/layout/main.xml";
       runCase(target, fullDisk, [&] {
         QString e;
         const bool ok = lw::GenerateProjectFiles(
-            in, [&](const QString& entry, const QString& t, QString* err) { return pak.ExtractEntry(entry, t, err); },
-            &e);
+            in, folder,
+            [&](const QString& entry, const QString& t, QString* err) { return pak.ExtractEntry(entry, t, err); }, &e);
         return ok ? QString() : e;
       });
     } else if (what == "ExtractEntry") {
@@ -286,19 +286,19 @@ class TestProgramsWrites : public QObject {
         return pak.ExtractEntry(QStringLiteral("/res/values/strings.xml"), target, &e) ? QString() : e;
       });
     } else if (what == "ant.properties" || what == "build script") {
-      lw::AntFilesInput in;
-      in.projectFolder = path("work/LameX");
-      in.project = "LameX";
-      in.storeFile = path("app.keystore");
-      in.keyAlias = "lame";
-      in.jdkFolder = path("jdk");
-      in.antPath = path("ant/bin/ant");
-      QDir().mkpath(in.projectFolder);
+      lw::BuildRequest in;
+      in.project.project = "LameX";
+      in.key.storeFile = path("app.keystore");
+      in.project.keyAlias = "lame";
+      in.tools.jdk = path("jdk");
+      in.tools.ant = path("ant/bin/ant");
+      const QString folder = path("work/LameX");
+      QDir().mkpath(folder);
       const bool props = what == "ant.properties";
-      const QString target = in.projectFolder + (props ? "/ant.properties" : "/" + lw::BuildScriptName(in.flavour));
+      const QString target = folder + (props ? "/ant.properties" : "/" + lw::BuildScriptName(in.flavour));
       runCase(target, fullDisk, [&] {
         QString e;
-        const bool ok = props ? lw::WriteAntPropertiesFile(in, &e) : lw::WriteBuildScript(in, &e);
+        const bool ok = props ? lw::WriteAntPropertiesFile(in, folder, &e) : lw::WriteBuildScript(in, folder, &e);
         return ok ? QString() : e;
       });
     } else if (what == "web-app icons") {

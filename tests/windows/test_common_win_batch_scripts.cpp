@@ -572,11 +572,8 @@ class TestCommonWinBatchScripts : public QObject {
     const QByteArray bytes = lw::ScriptFileContent(qb::Flavour::Windows, lines, oemCodePage_);
     writeFile(unix(projectFolder) + QLatin1Char('/') + lw::BuildScriptName(qb::Flavour::Windows), bytes);
 
-    lw::AntFilesInput files;
-    files.flavour = qb::Flavour::Windows;
-    files.projectFolder = unix(projectFolder);
     QString error;
-    QVERIFY2(lw::WriteCustomRules(files, &error), qPrintable(error));
+    QVERIFY2(lw::WriteCustomRules(unix(projectFolder), &error), qPrintable(error));
 
     const QString record = caseWin + QStringLiteral("\\ant-record.txt");
     const QMap<QString, QString> signing = lw::SigningEnvironment(storePassword, keyPassword);

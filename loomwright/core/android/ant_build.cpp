@@ -7,6 +7,7 @@
 
 #include "batch_file.h"
 #include "check.h"
+#include "project_rules.h"
 #include "text_file.h"
 #include "text_rules.h"
 #include "toolchain.h"
@@ -137,15 +138,15 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
 
 QStringList AntTargets() { return {QStringLiteral("clean"), QStringLiteral("release")}; }
 
-qb::ProcessSpec AntBuildSpec(const AntFilesInput& input, const QString& storePassword, const QString& keyPassword,
+qb::ProcessSpec AntBuildSpec(const BuildRequest& request, const QString& projectFolder,
                              const QProcessEnvironment& inherited) {
   qb::ProcessSpec ant;
-  ant.program = input.antPath;
+  ant.program = request.tools.ant;
   ant.arguments = AntTargets();
-  ant.workingDirectory = input.projectFolder;
-  ant.environment = SigningEnvironment(storePassword, keyPassword);
-  ant.environment.insert(QStringLiteral("JAVA_HOME"), input.jdkFolder + qb::Separator(input.flavour));
-  ant.environment.insert(JavaLocaleEnvironment(input.flavour, inherited));
+  ant.workingDirectory = projectFolder;
+  ant.environment = SigningEnvironment(request.key.storePassword, request.key.keyPassword);
+  ant.environment.insert(QStringLiteral("JAVA_HOME"), request.tools.jdk + qb::Separator(request.flavour));
+  ant.environment.insert(JavaLocaleEnvironment(request.flavour, inherited));
   return ant;
 }
 
@@ -156,29 +157,33 @@ QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines, unsi
   return out;
 }
 
-bool WriteAntPropertiesFile(const AntFilesInput& in, QString* error) {
-  return qb::WriteLines(QDir(in.projectFolder).filePath(QStringLiteral("ant.properties")),
-                        AntPropertiesLines(in.kind, in.flavour, in.project, in.storeFile, in.keyAlias), error);
+bool WriteAntPropertiesFile(const BuildRequest& request, const QString& projectFolder, QString* error) {
+  const Project& p = request.project;
+  return qb::WriteLines(QDir(projectFolder).filePath(QStringLiteral("ant.properties")),
+                        AntPropertiesLines(p.kind, request.flavour, p.project, request.key.storeFile, p.keyAlias),
+                        error);
 }
 
-bool WriteBuildScript(const AntFilesInput& in, QString* error) {
-  const QString script = QDir(in.projectFolder).filePath(BuildScriptName(in.flavour));
+bool WriteBuildScript(const BuildRequest& request, const QString& projectFolder, QString* error) {
+  const qb::Flavour flavour = request.flavour;
+  const QString script = QDir(projectFolder).filePath(BuildScriptName(flavour));
   if (!qb::WriteFileAtomic(
-          script, ScriptFileContent(in.flavour, BuildScriptLines(in.flavour, in.jdkFolder, in.antPath)), error))
+          script, ScriptFileContent(flavour, BuildScriptLines(flavour, request.tools.jdk, request.tools.ant)), error))
     return false;
-  if (in.flavour == qb::Flavour::Linux) {
+  if (flavour == qb::Flavour::Linux) {
     QFile file(script);
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
   }
   return true;
 }
 
-bool WriteCustomRules(const AntFilesInput& in, QString* error) {
-  return qb::WriteLines(QDir(in.projectFolder).filePath(QStringLiteral("custom_rules.xml")), CustomRulesLines(), error);
+bool WriteCustomRules(const QString& projectFolder, QString* error) {
+  return qb::WriteLines(QDir(projectFolder).filePath(QStringLiteral("custom_rules.xml")), CustomRulesLines(), error);
 }
 
-bool WriteAntFiles(const AntFilesInput& in, QString* error) {
-  return WriteAntPropertiesFile(in, error) && WriteCustomRules(in, error) && WriteBuildScript(in, error);
+bool WriteAntFiles(const BuildRequest& request, const QString& projectFolder, QString* error) {
+  return WriteAntPropertiesFile(request, projectFolder, error) && WriteCustomRules(projectFolder, error) &&
+         WriteBuildScript(request, projectFolder, error);
 }
 
 QString AndroidToolPath(qb::Flavour flavour, const QString& sdkFolder) {
@@ -235,11 +240,12 @@ bool CheckWindowsConsoleFolder(const QString& projectFolder, QString* error) {
                              .arg(projectFolder));
 }
 
-ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString& assetsFolder) {
+ContentChoice ResolveContent(const Project& project, const QString& assetsFolder) {
   ContentChoice c;
+  const QString& appUrl = project.appUrl;
   c.contentUrl = appUrl;
   c.appUrl = appUrl;
-  if (localApp && !QFileInfo(assetsFolder + QLatin1Char('/') + appUrl).isFile()) {
+  if (project.localContent && !QFileInfo(assetsFolder + QLatin1Char('/') + appUrl).isFile()) {
     c.status = ContentChoice::MissingLocalFile;
     c.message = QStringLiteral("Can't find the ") + qb::QuoteText(appUrl) +
                 QStringLiteral(
@@ -247,19 +253,15 @@ ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString
                     "launch like index.html or game.swf.");
     return c;
   }
-  if (!localApp && appUrl == QLatin1String("http://")) {
+  if (!project.localContent && appUrl == QLatin1String("http://")) {
     c.status = ContentChoice::NoOnlineAddress;
     c.message = QStringLiteral(
         "You didn't specified correct URL.\rPlease type the online address of a web page, like your YouTube "
         "channel or your Facebook profile page.");
     return c;
   }
-  if (!localApp && !appUrl.contains(QLatin1String("://"))) {
-    c.contentUrl = QStringLiteral("http://") + c.contentUrl;
-    c.appUrl = c.contentUrl;
-  }
-  if (localApp && !appUrl.contains(QLatin1String("file:///")))
-    c.contentUrl = QStringLiteral("file:///android_asset/") + c.contentUrl;
+  c.contentUrl = ContentAddress(project);
+  if (!project.localContent) c.appUrl = c.contentUrl;
   return c;
 }
 

@@ -8,7 +8,8 @@
 #include "batch_file.h"
 #include "platform.h"
 #include "process.h"
-#include "project_fields.h"
+#include "build_request.h"
+#include "project.h"
 #include "signing_secrets.h"
 
 // The Ant side of a wrapper build: the content address, ant.properties,
@@ -62,27 +63,18 @@ QByteArray ScriptFileContent(qb::Flavour flavour, const QStringList& lines,
                              unsigned consoleCodePage = qb::ConsoleCodePage());
 
 // Writes {P}/ant.properties, {P}/custom_rules.xml and the build script
-// (executable on Linux).
-struct AntFilesInput {
-  WizardKind kind = WizardKind::Android;
-  qb::Flavour flavour = qb::HostFlavour();
-  QString projectFolder;  // {P} on this machine
-  QString project;
-  QString storeFile;
-  QString keyAlias;
-  QString jdkFolder;
-  QString antPath;
-};
-bool WriteAntFiles(const AntFilesInput& input, QString* error);
+// (executable on Linux) of the request into its project folder.
+bool WriteAntFiles(const BuildRequest& request, const QString& projectFolder, QString* error);
 // The parts of WriteAntFiles.
-bool WriteAntPropertiesFile(const AntFilesInput& input, QString* error);
-bool WriteCustomRules(const AntFilesInput& input, QString* error);
-bool WriteBuildScript(const AntFilesInput& input, QString* error);
+bool WriteAntPropertiesFile(const BuildRequest& request, const QString& projectFolder, QString* error);
+bool WriteCustomRules(const QString& projectFolder, QString* error);
+bool WriteBuildScript(const BuildRequest& request, const QString& projectFolder, QString* error);
 
 // Ant run in the project as the build script runs it, for a build that
-// waits for it: JAVA_HOME, the two passwords (SigningEnvironment) and the
-// Java locale (JavaLocaleEnvironment of `inherited`) in its environment.
-qb::ProcessSpec AntBuildSpec(const AntFilesInput& input, const QString& storePassword, const QString& keyPassword,
+// waits for it: JAVA_HOME, the request's two passwords (SigningEnvironment)
+// and the Java locale (JavaLocaleEnvironment of `inherited`) in its
+// environment.
+qb::ProcessSpec AntBuildSpec(const BuildRequest& request, const QString& projectFolder,
                              const QProcessEnvironment& inherited);
 
 // The SDK tool that creates project skeletons under `sdkFolder`.
@@ -110,7 +102,8 @@ struct ContentChoice {
   QString appUrl;      // the AppURL text afterwards
   QString message;     // for the two failures
 };
-// `assetsFolder` is {P}/assets; a local start file must exist in it.
-ContentChoice ResolveContent(bool localApp, const QString& appUrl, const QString& assetsFolder);
+// The project's content address (ContentAddress); `assetsFolder` is
+// {P}/assets, and a local start file must exist in it.
+ContentChoice ResolveContent(const Project& project, const QString& assetsFolder);
 
 }  // namespace lw

@@ -239,13 +239,13 @@ std::optional<ExternalLinks> ParseExternalLinks(const QString& text) { return pa
 QString OrientationName(AppOrientation orientation) { return nameOf(kOrientations, orientation); }
 std::optional<AppOrientation> ParseOrientation(const QString& text) { return parse(kOrientations, text); }
 
-bool ServesLocalContent(WizardKind kind, const ProjectFields& f) {
-  return kind == WizardKind::Android && f.contentOrigin == ContentOrigin::Https && f.apiLevel >= kLocalContentLevel &&
-         f.contentUrl.startsWith(QLatin1String(kAssetAddress));
+bool ServesLocalContent(const Project& f) {
+  return f.kind == WizardKind::Android && f.contentOrigin == ContentOrigin::Https &&
+         TargetLevel(f) >= kLocalContentLevel && ContentAddress(f).startsWith(QLatin1String(kAssetAddress));
 }
 
-QString FirstAddress(WizardKind kind, const ProjectFields& f) {
-  return ServesLocalContent(kind, f) ? LocalContentAddress(f.contentUrl) : f.contentUrl;
+QString FirstAddress(const Project& f) {
+  return ServesLocalContent(f) ? LocalContentAddress(ContentAddress(f)) : ContentAddress(f);
 }
 
 QStringList ConfigChangesFor(int apiLevel) {
@@ -271,25 +271,24 @@ QString ScreenOrientationFor(AppOrientation orientation, int apiLevel) {
   return portrait ? QStringLiteral("portrait") : QStringLiteral("landscape");
 }
 
-bool HasGameCategory(const ProjectFields& f) { return f.game && f.apiLevel >= kAppCategoryLevel; }
-bool ResizesForKeyboard(const ProjectFields& f) { return PadsBySystemBars(f); }
-bool RegistersBackCallback(WizardKind, const ProjectFields& f) { return f.apiLevel >= kBackCallbackLevel; }
+bool HasGameCategory(const Project& f) { return f.game && TargetLevel(f) >= kAppCategoryLevel; }
+bool ResizesForKeyboard(const Project& f) { return PadsBySystemBars(f); }
+bool RegistersBackCallback(const Project& f) { return TargetLevel(f) >= kBackCallbackLevel; }
 bool HasChromeClient(WizardKind kind) { return kind == WizardKind::Android; }
-bool HasFileChooser(WizardKind kind, const ProjectFields& f) {
-  return HasChromeClient(kind) && f.apiLevel >= kFileChooserLevel;
-}
-bool HidesSystemBars(const ProjectFields& f) { return f.fullScreen && f.apiLevel >= kEdgeToEdgeLevel; }
-bool OpensIntentLinks(const ProjectFields& f) { return f.apiLevel >= kSelectorLevel; }
-bool PlaysWithoutGesture(WizardKind kind, const ProjectFields& f) {
-  return kind == WizardKind::Android && f.game && f.apiLevel >= kAutoplaySettingLevel;
+bool HasFileChooser(const Project& f) { return HasChromeClient(f.kind) && TargetLevel(f) >= kFileChooserLevel; }
+bool HidesSystemBars(const Project& f) { return f.fullScreen && TargetLevel(f) >= kEdgeToEdgeLevel; }
+bool OpensIntentLinks(const Project& f) { return TargetLevel(f) >= kSelectorLevel; }
+bool PlaysWithoutGesture(const Project& f) {
+  return f.kind == WizardKind::Android && f.game && TargetLevel(f) >= kAutoplaySettingLevel;
 }
 
-QStringList AppBehaviourLines(WizardKind kind, const ProjectFields& f) {
+QStringList AppBehaviourLines(const Project& f) {
+  const WizardKind kind = f.kind;
   QStringList lines;
-  const bool local = f.contentUrl.startsWith(QLatin1String(kAssetAddress));
-  if (ServesLocalContent(kind, f))
+  const bool local = ContentAddress(f).startsWith(QLatin1String(kAssetAddress));
+  if (ServesLocalContent(f))
     lines << tr("Local content: served from %1 (Android 5 and newer; older devices open %2).")
-                 .arg(FirstAddress(kind, f), f.contentUrl);
+                 .arg(FirstAddress(f), ContentAddress(f));
   else if (local && f.contentOrigin == ContentOrigin::Https)
     lines
         << (kind == WizardKind::Kindle
@@ -297,18 +296,20 @@ QStringList AppBehaviourLines(WizardKind kind, const ProjectFields& f) {
                 : tr("Local content: file:// (an https origin needs a target of %1 or more).").arg(kLocalContentLevel));
   lines << tr("Links to other sites open %1; mail, phone, store and other apps' links open those apps.")
                .arg(f.externalLinks == ExternalLinks::Browser ? tr("in the browser") : tr("in the app"));
-  if (RegistersBackCallback(kind, f)) lines << tr("Back: the back key, and the back callback of Android 13 and newer.");
-  lines << tr("Configuration changes kept by the page: %1.").arg(ConfigChangesFor(f.apiLevel).join(QLatin1Char('|')));
+  if (RegistersBackCallback(f)) lines << tr("Back: the back key, and the back callback of Android 13 and newer.");
+  lines
+      << tr("Configuration changes kept by the page: %1.").arg(ConfigChangesFor(TargetLevel(f)).join(QLatin1Char('|')));
   if (f.game)
     lines << tr("Game: the screen stays on%1%2.")
-                 .arg(PlaysWithoutGesture(kind, f) ? tr(", sound plays without a first tap") : QString(),
+                 .arg(PlaysWithoutGesture(f) ? tr(", sound plays without a first tap") : QString(),
                       HasGameCategory(f) ? tr(", android:appCategory=\"game\"") : QString());
-  if (const QString o = ScreenOrientationFor(f.orientation, f.apiLevel); !o.isEmpty())
+  if (const QString o = ScreenOrientationFor(f.orientation, TargetLevel(f)); !o.isEmpty())
     lines << tr("Orientation: %1.").arg(o);
   return lines;
 }
 
-bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+bool AddAppBehaviour(const Project& f, QStringList* lines, const QString& what, QString* error) {
+  const WizardKind kind = f.kind;
   const bool android = kind == WizardKind::Android;
   const QString client = android ? QStringLiteral("private static class PageClient extends WebViewClient {")
                                  : QStringLiteral("private static class PageClient extends AmazonWebViewClient {");
@@ -330,7 +331,7 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
 
   // After the settings: the origin of the local pages, and sound.
   QStringList settings;
-  if (ServesLocalContent(kind, f)) {
+  if (ServesLocalContent(f)) {
     settings << QStringLiteral("        // The local pages come from an https origin that PageClient serves")
              << QStringLiteral("        // (LocalContent); the web view itself reads no files.");
     settings << guarded(kind, kLocalContentLevel, QStringLiteral("        "),
@@ -343,7 +344,7 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
                          QStringLiteral("settings.setAllowUniversalAccessFromFileURLs(false);"),
                          QStringLiteral("settings.setMixedContentMode(WebSettings.MIXED_CONTENT_NEVER_ALLOW);")});
   }
-  if (PlaysWithoutGesture(kind, f))
+  if (PlaysWithoutGesture(f))
     settings << QStringLiteral("        // A game's sound plays without a first tap.")
              << guarded(kind, kAutoplaySettingLevel, QStringLiteral("        "),
                         {QStringLiteral("settings.setMediaPlaybackRequiresUserGesture(false);")});
@@ -351,7 +352,7 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
     return false;
 
   // Back on Android 13 and newer.
-  if (RegistersBackCallback(kind, f) &&
+  if (RegistersBackCallback(f) &&
       !edit.insertAfter(QStringLiteral("webView.setWebViewClient(new PageClient(this, homeUrl));"),
                         guarded(kind, kBackCallbackLevel, QStringLiteral("        "),
                                 {QStringLiteral("BackCallback.register(this, new Runnable() {"),
@@ -377,7 +378,7 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
   }
 
   // The app's own server.
-  if (ServesLocalContent(kind, f)) {
+  if (ServesLocalContent(f)) {
     if (!edit.insertAfter(
             client,
             {QStringLiteral("        private final LocalContent localContent;"), QString(),
@@ -394,7 +395,7 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
   }
 
   // The chrome client's fullscreen video and file inputs.
-  if (android && f.apiLevel >= kInsetsControllerLevel) {
+  if (android && TargetLevel(f) >= kInsetsControllerLevel) {
     QString restore;
     if (!f.fullScreen)
       restore = QStringLiteral("ImmersiveBars.show(activity, true);");
@@ -416,15 +417,15 @@ bool AddAppBehaviour(WizardKind kind, const ProjectFields& f, QStringList* lines
                         "activity.getWindow().clearFlags(android.view.WindowManager.LayoutParams.FLAG_FULLSCREEN);"),
                     QStringLiteral("            // The app itself stays fullscreen.")))
     return false;
-  if (HasFileChooser(kind, f) &&
+  if (HasFileChooser(f) &&
       !edit.insertAfter(QStringLiteral("private static class PageChrome extends WebChromeClient {"),
                         fileChooserLines()))
     return false;
 
   QStringList classes;
-  if (HasFileChooser(kind, f)) classes << activityResultLines();
-  if (RegistersBackCallback(kind, f)) classes << backCallbackClassLines();
-  if ((android && f.apiLevel >= kInsetsControllerLevel) || HidesSystemBars(f)) classes << immersiveBarsClassLines();
+  if (HasFileChooser(f)) classes << activityResultLines();
+  if (RegistersBackCallback(f)) classes << backCallbackClassLines();
+  if ((android && TargetLevel(f) >= kInsetsControllerLevel) || HidesSystemBars(f)) classes << immersiveBarsClassLines();
   return classes.isEmpty() || edit.beforeClosingBrace(classes);
 }
 

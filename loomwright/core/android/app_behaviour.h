@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "project_fields.h"
+#include "project.h"
 
 // What the generated app does on a phone, by target level and by the
 // project's choices: where its local pages come from, Back on Android 13
@@ -42,9 +42,9 @@ std::optional<AppOrientation> ParseOrientation(const QString& text);
 // whose origin is https, with a local page, for a target of 21 or more.
 // The Amazon WebView's client cannot answer a request with a status and
 // headers, so Kindle Fire keeps file://.
-bool ServesLocalContent(WizardKind kind, const ProjectFields& fields);
+bool ServesLocalContent(const Project& project);
 // The address the app loads first on a device of API 21 and newer.
-QString FirstAddress(WizardKind kind, const ProjectFields& fields);
+QString FirstAddress(const Project& project);
 
 // The activity's configChanges values a target's platform knows, in the
 // manifest's order (keyboard|keyboardHidden|orientation|screenSize|...).
@@ -56,27 +56,27 @@ int ConfigChangeLevel(const QString& name);
 // userPortrait / userLandscape from 18, sensor... from 9, else plain.
 QString ScreenOrientationFor(AppOrientation orientation, int apiLevel);
 // android:appCategory="game": a game, for a target of 26 or more.
-bool HasGameCategory(const ProjectFields& fields);
+bool HasGameCategory(const Project& project);
 // android:windowSoftInputMode="adjustResize": the activity drawn edge to
 // edge with its content padded (the keyboard's insets included).
-bool ResizesForKeyboard(const ProjectFields& fields);
+bool ResizesForKeyboard(const Project& project);
 // A back callback for Android 13 and newer (targets of 33 or more).
-bool RegistersBackCallback(WizardKind kind, const ProjectFields& fields);
+bool RegistersBackCallback(const Project& project);
 // The chrome client (dialogs, console, fullscreen video) and its file
 // chooser (targets of 21 or more): the Android activity.
 bool HasChromeClient(WizardKind kind);
-bool HasFileChooser(WizardKind kind, const ProjectFields& fields);
+bool HasFileChooser(const Project& project);
 // A fullscreen app of a target of 35 or more hides the status and the
 // navigation bars on Android 11 and newer and draws into the cutout.
-bool HidesSystemBars(const ProjectFields& fields);
+bool HidesSystemBars(const Project& project);
 // An intent: link is opened as an intent (its selector cleared, API 15);
 // older targets open only its fallback address.
-bool OpensIntentLinks(const ProjectFields& fields);
+bool OpensIntentLinks(const Project& project);
 // Sound without a first tap: a game, for a target of 17 or more (Android).
-bool PlaysWithoutGesture(WizardKind kind, const ProjectFields& fields);
+bool PlaysWithoutGesture(const Project& project);
 
 // The build log's lines on what the app will do (both front ends show them).
-QStringList AppBehaviourLines(WizardKind kind, const ProjectFields& fields);
+QStringList AppBehaviourLines(const Project& project);
 
 // Adds what the rules above ask for to the activity source, whose numbered
 // lines were edited before (EditActivityLines): the lines go in after
@@ -84,7 +84,6 @@ QStringList AppBehaviourLines(WizardKind kind, const ProjectFields& fields);
 // A source without the PageClient class (a template of an earlier version)
 // is left as it is. False (and `error` naming `what`) when the source lacks
 // another such line.
-bool AddAppBehaviour(WizardKind kind, const ProjectFields& fields, QStringList* lines, const QString& what,
-                     QString* error);
+bool AddAppBehaviour(const Project& project, QStringList* lines, const QString& what, QString* error);
 
 }  // namespace lw

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform.h"
-#include "project_fields.h"
+#include "project.h"
 #include "toolchain.h"
 
 namespace lw {
@@ -38,32 +38,37 @@ using BuildAdviceFn = std::function<QString(const BuildAdviceFor&)>;
 // (bad input), or a stop (StopTools, process.h).
 enum class BuildFailure { None, Tool, WrongPassword, Stopped };
 
-// What a build makes: an APK to install, or an App Bundle (.aab) for Google
-// Play (current build tools with aapt2 only; Kindle Fire takes APKs).
-enum class PackageKind { Apk, Bundle };
+// The pictures of the project's icons, as the build writes them.
+struct BuildIcons {
+  QList<QImage> launcher;  // 192, 144, 96, 72, 48, 36
+  QImage picture;          // the picture they were made from (null: the largest launcher icon)
+  QImage monochrome;       // the monochrome icon of the user's own (null: made from the picture)
+};
 
-// Everything one build needs: the tools, the project's fields, its icons
-// and the key. The wizard fills it from its pages, the build command from a
-// project file, the settings and its options; the build service checks and
-// runs it (build_service.h).
-struct BuildRequest {
-  WizardKind kind = WizardKind::Android;
-  qb::Flavour flavour = qb::HostFlavour();
-  QString sdkFolder;
-  QString jdkFolder;
-  QString antPath;
-  QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
-  ProjectFields fields;         // workspace, project, names, version, content address
-  QList<QImage> launcherIcons;  // 192, 144, 96, 72, 48, 36
-  QImage iconPicture;           // the picture they were made from
-  QString iconBackground;       // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
-  QImage monochromePicture;     // the monochrome icon of the user's own (null: made from the picture)
+// The key the package is signed with: the store as a path of this machine,
+// the project's KeyAlias naming the key in it. The passwords reach the
+// tools through their environment only.
+struct SigningKey {
   QString storeFile;
-  QString keyAlias;
   QString storePassword;
   QString keyPassword;
+};
+
+// Everything one build needs, in parts: the project as its file holds it
+// (the key alias and the package kind of this build included) and the
+// workspace it lives in, the tools, the icons, the key, and the front end
+// that asks (its words for the inputs it takes). The wizard fills it from
+// its pages, the build command from a project file, the settings and its
+// options; the build service checks and runs it (build_service.h), and
+// every step below takes it whole with the project folder.
+struct BuildRequest {
+  qb::Flavour flavour = qb::HostFlavour();
+  Project project;
+  QString workspace;  // APKPath: the project folder's parent
+  ToolLocations tools;
+  BuildIcons icons;
+  SigningKey key;
   BuildAdviceFn advice;  // the front end's words for its inputs (none: the bare facts)
-  PackageKind package = PackageKind::Apk;
 };
 
 // The request's front end's advice on `about` (empty without one).

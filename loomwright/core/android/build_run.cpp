@@ -32,33 +32,7 @@ bool TemplateArchiveReady(TPakArchive& pak, const QString& archive, WizardKind k
 }
 
 QString BuildProjectFolder(const BuildRequest& request) {
-  return ProjectFolder(request.flavour, request.fields.workspace, request.fields.project);
-}
-
-GeneratorInput GeneratorInputOf(const BuildRequest& request) {
-  GeneratorInput in;
-  in.kind = request.kind;
-  in.fields = request.fields;
-  in.projectFolder = BuildProjectFolder(request);
-  in.launcherIcons = request.launcherIcons;
-  in.webViewFolder = request.webViewFolder;
-  in.iconPicture = request.iconPicture;
-  in.iconBackground = request.iconBackground;
-  in.monochromePicture = request.monochromePicture;
-  return in;
-}
-
-AntFilesInput AntInputOf(const BuildRequest& request) {
-  AntFilesInput in;
-  in.kind = request.kind;
-  in.flavour = request.flavour;
-  in.projectFolder = BuildProjectFolder(request);
-  in.project = request.fields.project;
-  in.storeFile = request.storeFile;
-  in.keyAlias = request.keyAlias;
-  in.jdkFolder = request.jdkFolder;
-  in.antPath = request.antPath;
-  return in;
+  return ProjectFolder(request.flavour, request.workspace, request.project.project);
 }
 
 bool BuildConsoleStart(qb::Flavour flavour, const QString& projectFolder, const QString& storePassword,
@@ -78,9 +52,9 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
   BuildRunResult result;
   const QString p = BuildProjectFolder(request);
   result.projectFolder = p;
-  const ProjectFields& f = request.fields;
-  const qb::ProcessSpec create =
-      CreateProjectSpec(request.flavour, request.sdkFolder, f.apiLevel, f.project, p, f.packageId);
+  const Project& f = request.project;
+  const QString& sdk = request.tools.sdk;
+  const qb::ProcessSpec create = CreateProjectSpec(request.flavour, sdk, TargetLevel(f), f.project, p, f.packageId);
   const qb::ProcessOutcome outcome = qb::Processes().run(create);
   if (outcome.stopped) {
     result.stopped = true;
@@ -88,10 +62,9 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
     return result;
   }
   if (!outcome.started) {
-    result.error =
-        QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2")
-            .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p, f.packageId),
-                 outcome.errorText);
+    result.error = QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2")
+                       .arg(CreateProjectCommandLine(request.flavour, sdk, TargetLevel(f), f.project, p, f.packageId),
+                            outcome.errorText);
     return result;
   }
   result.created = true;
@@ -99,21 +72,18 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
   if (outcome.crashed || outcome.exitCode != 0) {
     result.error =
         QCoreApplication::translate("BuildRun", "\"%1\" ended with exit code %2: the project was not created.")
-            .arg(CreateProjectCommandLine(request.flavour, request.sdkFolder, f.apiLevel, f.project, p, f.packageId))
+            .arg(CreateProjectCommandLine(request.flavour, sdk, TargetLevel(f), f.project, p, f.packageId))
             .arg(outcome.exitCode);
     return result;
   }
 
-  const AntFilesInput ant = AntInputOf(request);
-  if (!GenerateProjectFiles(GeneratorInputOf(request), extract, &result.error) ||
-      !WriteAntPropertiesFile(ant, &result.error) || !WriteCustomRules(ant, &result.error) ||
-      !WriteBuildScript(ant, &result.error))
+  if (!GenerateProjectFiles(request, p, extract, &result.error) || !WriteAntFiles(request, p, &result.error))
     return result;
   result.ok = true;
 
   if (QFileInfo(QDir(p).filePath(QStringLiteral("build.xml"))).isFile()) {
     qb::ConsoleStart start;
-    if (BuildConsoleStart(request.flavour, p, request.storePassword, request.keyPassword, &start,
+    if (BuildConsoleStart(request.flavour, p, request.key.storePassword, request.key.keyPassword, &start,
                           &result.consoleProblem))
       result.console = start;
   }

@@ -25,9 +25,6 @@ bool TemplateArchiveReady(TPakArchive& pak, const QString& archive, WizardKind k
 
 // {P} of the request: its workspace and project joined by its flavour.
 QString BuildProjectFolder(const BuildRequest& request);
-// The inputs of the generator and of the Ant files, from one request.
-GeneratorInput GeneratorInputOf(const BuildRequest& request);
-AntFilesInput AntInputOf(const BuildRequest& request);
 
 // The console that runs the build script in `projectFolder`, the two
 // passwords in its environment only. False with the reason when the

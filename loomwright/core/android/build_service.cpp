@@ -37,10 +37,10 @@ QString tr(const char* text) { return QCoreApplication::translate("BuildService"
 
 // The target platform of the request in its SDK.
 bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* error) {
-  const QString target = TargetPlatformName(request.fields);
+  const QString target = TargetPlatformName(request.project);
   const QString platform =
-      qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms, target);
-  const QString sdk = QDir::toNativeSeparators(request.sdkFolder);
+      qb::JoinPath(request.flavour, request.tools.sdk + ToolFileNames(request.flavour).platforms, target);
+  const QString sdk = QDir::toNativeSeparators(request.tools.sdk);
   if (path == BuildPath::CurrentSdk) {
     if (QFileInfo(qb::JoinPath(request.flavour, platform, QStringLiteral("android.jar"))).isFile()) return true;
     return qb::Fail(error, tr("The project's target %1 is not installed in the Android SDK \"%2\".\r"
@@ -55,9 +55,10 @@ bool checkTargetPlatform(const BuildRequest& request, BuildPath path, QString* e
 // signing after every other step; an APK whose lowest level cannot take an
 // EC signature is refused.
 QList<BuildProblem> keyUseProblems(const BuildRequest& request) {
-  const QString keyPassword = IsNoKeyPassword(request.keyPassword) ? request.storePassword : request.keyPassword;
-  const qb::ProcessSpec proof = KeyPasswordProofSpec(request.flavour, request.jdkFolder, request.storeFile,
-                                                     request.keyAlias, request.storePassword, keyPassword);
+  const QString keyPassword =
+      IsNoKeyPassword(request.key.keyPassword) ? request.key.storePassword : request.key.keyPassword;
+  const qb::ProcessSpec proof = KeyPasswordProofSpec(request.flavour, request.tools.jdk, request.key.storeFile,
+                                                     request.project.keyAlias, request.key.storePassword, keyPassword);
   const qb::ProcessOutcome proved = qb::Processes().run(proof);
   if (!proved.started)
     return {{BuildProblemClass::MissingTool,
@@ -65,28 +66,30 @@ QList<BuildProblem> keyUseProblems(const BuildRequest& request) {
   if (proved.crashed || proved.exitCode != 0)
     return {{BuildProblemClass::BadInput,
              RefusedPasswordMessage({RefusedPassword::Key, {KeytoolCause(proved.output)}}, request.advice,
-                                    request.keyAlias),
-             BuildInput::KeyPassword, request.keyAlias}};
-  const int lowest = MinimumApiLevel(request.kind);
-  if (request.package == PackageKind::Apk && lowest < kLowestEcSignatureLevel &&
-      ListKeyFacts(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword)
+                                    request.project.keyAlias),
+             BuildInput::KeyPassword, request.project.keyAlias}};
+  const int lowest = MinimumApiLevel(request.project.kind);
+  if (request.project.package == PackageKind::Apk && lowest < kLowestEcSignatureLevel &&
+      ListKeyFacts(request.flavour, request.tools.jdk, request.key.storeFile, request.project.keyAlias,
+                   request.key.storePassword)
               .algorithm == QLatin1String("EC"))
     return {{BuildProblemClass::BadInput,
              tr("The key \"%1\" is an EC key: Android takes an APK signed with one from API level %2 (Android "
                 "4.3) on, and this APK installs from API level %3.\r%4")
-                 .arg(request.keyAlias)
+                 .arg(request.project.keyAlias)
                  .arg(kLowestEcSignatureLevel)
                  .arg(lowest)
-                 .arg(request.kind == WizardKind::Kindle ? tr("Sign it with an RSA key.")
-                                                         : tr("Sign it with an RSA key, or build an App Bundle."))}};
+                 .arg(request.project.kind == WizardKind::Kindle
+                          ? tr("Sign it with an RSA key.")
+                          : tr("Sign it with an RSA key, or build an App Bundle."))}};
   return {};
 }
 
 }  // namespace
 
 void AbsolutePaths(BuildRequest& request, const QString& here) {
-  for (QString* path :
-       {&request.sdkFolder, &request.jdkFolder, &request.antPath, &request.webViewFolder, &request.storeFile})
+  ToolLocations& tools = request.tools;
+  for (QString* path : {&tools.sdk, &tools.jdk, &tools.ant, &tools.webView, &request.key.storeFile})
     *path = AbsolutePathFrom(here, *path);
 }
 
@@ -97,35 +100,37 @@ QList<BuildProblem> KeyProblems(const BuildRequest& request) {
     const QString advice = AdviceFor(request, {input, named});
     problems.append({BuildProblemClass::BadInput, advice.isEmpty() ? fact : fact + joint + advice, input, named});
   };
-  const QString store = QDir::toNativeSeparators(request.storeFile);
-  if (request.storeFile.isEmpty())
+  const QString store = QDir::toNativeSeparators(request.key.storeFile);
+  if (request.key.storeFile.isEmpty())
     bad(BuildInput::NoKeystore, QString(), tr("No keystore:"), QStringLiteral(" "));
-  else if (!QFileInfo::exists(request.storeFile))
-    bad(BuildInput::Keystore, request.storeFile, tr("Can't find the keystore \"%1\".").arg(store),
+  else if (!QFileInfo::exists(request.key.storeFile))
+    bad(BuildInput::Keystore, request.key.storeFile, tr("Can't find the keystore \"%1\".").arg(store),
         QStringLiteral("\r"));
-  else if (QString why; !qb::CheckRegularFile(request.storeFile, &why))
+  else if (QString why; !qb::CheckRegularFile(request.key.storeFile, &why))
     problems.append({BuildProblemClass::BadInput, tr("Can't use the keystore \"%1\": %2.").arg(store, why),
-                     BuildInput::Keystore, request.storeFile});
-  else if (!IsKeystoreFileName(request.storeFile))
+                     BuildInput::Keystore, request.key.storeFile});
+  else if (!IsKeystoreFileName(request.key.storeFile))
     problems.append({BuildProblemClass::BadInput,
                      tr("The keystore \"%1\" must end in %2.").arg(store, KeystoreExtensionsText()),
-                     BuildInput::Keystore, request.storeFile});
-  if (request.keyAlias.isEmpty()) bad(BuildInput::NoKeyAlias, QString(), tr("No key alias:"), QStringLiteral(" "));
-  if (!problems.isEmpty() || request.storePassword.isEmpty()) return problems;
+                     BuildInput::Keystore, request.key.storeFile});
+  if (request.project.keyAlias.isEmpty())
+    bad(BuildInput::NoKeyAlias, QString(), tr("No key alias:"), QStringLiteral(" "));
+  if (!problems.isEmpty() || request.key.storePassword.isEmpty()) return problems;
   // The store opens with its password and holds the key: found now, not
   // after the whole build at signing.
-  const KeystoreOpening opened =
-      OpenKeystore(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias, request.storePassword);
+  const KeystoreOpening opened = OpenKeystore(request.flavour, request.tools.jdk, request.key.storeFile,
+                                              request.project.keyAlias, request.key.storePassword);
   switch (opened.result) {
     case KeystoreOpening::Opened: problems += keyUseProblems(request); break;
     case KeystoreOpening::NotStarted: problems.append({BuildProblemClass::MissingTool, opened.detail}); break;
     case KeystoreOpening::Refused:
-      bad(BuildInput::StorePassword, request.storeFile, KeystoreRefusedMessage(request.storeFile, opened.detail),
-          QStringLiteral("\r"));
+      bad(BuildInput::StorePassword, request.key.storeFile,
+          KeystoreRefusedMessage(request.key.storeFile, opened.detail), QStringLiteral("\r"));
       break;
     case KeystoreOpening::NoSuchKey:
-      bad(BuildInput::KeyAlias, request.keyAlias,
-          tr("The keystore \"%1\" holds no key \"%2\":").arg(QFileInfo(request.storeFile).fileName(), request.keyAlias),
+      bad(BuildInput::KeyAlias, request.project.keyAlias,
+          tr("The keystore \"%1\" holds no key \"%2\":")
+              .arg(QFileInfo(request.key.storeFile).fileName(), request.project.keyAlias),
           QStringLiteral(" "));
       break;
   }
@@ -150,12 +155,11 @@ void say(const BuildEvents& events, const QString& line) {
 void runAnt(const BuildRequest& request, const BuildRunOptions& options, const BuildEvents& events,
             BuildOutcome* outcome) {
   const QString package = qb::JoinPath(request.flavour, outcome->projectFolder,
-                                       QStringLiteral("APK-Final/%1.apk").arg(request.fields.project));
+                                       QStringLiteral("APK-Final/%1.apk").arg(request.project.project));
   const QString built = qb::JoinPath(request.flavour, outcome->projectFolder,
-                                     QStringLiteral("bin/%1-final.apk").arg(request.fields.project));
+                                     QStringLiteral("bin/%1-final.apk").arg(request.project.project));
   QFile::remove(built);
-  qb::ProcessSpec ant =
-      AntBuildSpec(AntInputOf(request), request.storePassword, request.keyPassword, options.environment);
+  qb::ProcessSpec ant = AntBuildSpec(request, outcome->projectFolder, options.environment);
   ant.arguments.prepend(QStringLiteral("-Dout.final.file=") + built);
   say(events, QStringLiteral("> ") + ShownCommandLine(ant));
   const QDateTime began = QDateTime::currentDateTime();
@@ -179,7 +183,7 @@ void runAnt(const BuildRequest& request, const BuildRunOptions& options, const B
     outcome->failure = BuildFailure::WrongPassword;
     outcome->error = tr("Ant ended with exit code %1: the package was not signed.\r%2")
                          .arg(run.exitCode)
-                         .arg(RefusedPasswordMessage(refusal, request.advice, request.keyAlias));
+                         .arg(RefusedPasswordMessage(refusal, request.advice, request.project.keyAlias));
     return;
   }
   if (!run.started)
@@ -220,15 +224,6 @@ void runWithAnt(const BuildRequest& request, TPakArchive& pak, const BuildRunOpt
     qb::DesktopServices().startConsole(*run.console, &outcome->consoleProblem);
 }
 
-ToolLocations toolLocationsOf(const BuildRequest& request) {
-  ToolLocations where;
-  where.sdk = request.sdkFolder;
-  where.jdk = request.jdkFolder;
-  where.ant = request.antPath;
-  where.webView = request.webViewFolder;
-  return where;
-}
-
 bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where, const CurrentBuildTools& found,
                 QString* error, ToolBase* failed = nullptr) {
   const bool kindle = kind == WizardKind::Kindle;
@@ -249,12 +244,11 @@ bool checkTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& where
 // The files below src/ and libs/ that the build writes itself, relative to
 // {P}: the activity and, for Kindle Fire, the Amazon WebView jars.
 QStringList filesWrittenBy(const BuildRequest& request) {
-  const QString sources = QStringLiteral("src/") + PackagePath(qb::Flavour::Linux, request.fields.packageId);
-  QStringList files{QStringLiteral("%1/%2.java").arg(sources, request.fields.project),
+  const QString sources = QStringLiteral("src/") + PackagePath(qb::Flavour::Linux, request.project.packageId);
+  QStringList files{QStringLiteral("%1/%2.java").arg(sources, request.project.project),
                     sources + QLatin1Char('/') + QLatin1String(kLinkRouterFile)};
-  if (ServesLocalContent(request.kind, request.fields))
-    files << sources + QLatin1Char('/') + QLatin1String(kLocalContentFile);
-  if (request.kind == WizardKind::Kindle)
+  if (ServesLocalContent(request.project)) files << sources + QLatin1Char('/') + QLatin1String(kLocalContentFile);
+  if (request.project.kind == WizardKind::Kindle)
     for (const QString& jar : KindleLibraryFiles()) files << QStringLiteral("libs/") + jar;
   return files;
 }
@@ -277,14 +271,14 @@ void runBuild(const BuildRequest& request, TPakArchive& pak, const BuildRunOptio
   BuildOutcome& outcome = *out;
   // The SDK's build tools are looked for once: they choose the path and
   // are the tools the build runs.
-  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
-  if (ChooseBuildPath(request.flavour, request.sdkFolder, found) == BuildPath::Ant) {
+  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.tools.sdk);
+  if (ChooseBuildPath(request.flavour, request.tools.sdk, found) == BuildPath::Ant) {
     runWithAnt(request, pak, options, events, &outcome);
     return;
   }
   // The tools run one after the other; their output comes line by line.
   if (events.logBegins) events.logBegins();
-  if (!checkTools(request.flavour, request.kind, toolLocationsOf(request), found, &outcome.error) ||
+  if (!checkTools(request.flavour, request.project.kind, request.tools, found, &outcome.error) ||
       !checkTargetPlatform(request, BuildPath::CurrentSdk, &outcome.error))
     return;
   const SdkBuildResult run = RunSdkBuild(request, found, extractFrom(pak), events.line);
@@ -298,30 +292,27 @@ void runBuild(const BuildRequest& request, TPakArchive& pak, const BuildRunOptio
 // Why the request cannot be built as asked, before any tool runs: a bundle
 // needs today's build tools with aapt2, and Kindle Fire takes APKs only.
 bool checkPackageKind(const BuildRequest& request, const CurrentBuildTools& found, BuildProblem* problem) {
-  if (request.package != PackageKind::Bundle) return true;
-  if (request.kind == WizardKind::Kindle) {
+  if (request.project.package != PackageKind::Bundle) return true;
+  if (request.project.kind == WizardKind::Kindle) {
     *problem = {BuildProblemClass::BadInput, tr("A Kindle Fire project is built as an APK; App Bundles are for "
                                                 "Google Play.")};
     return false;
   }
   problem->problemClass = BuildProblemClass::MissingTool;
-  return CheckBundleTools(request.flavour, ChooseBuildPath(request.flavour, request.sdkFolder, found), found,
-                          request.jdkFolder, &problem->message);
+  return CheckBundleTools(request.flavour, ChooseBuildPath(request.flavour, request.tools.sdk, found), found,
+                          request.tools.jdk, &problem->message);
 }
 
 // The last lines of a build that made its package: the target level
 // against Play's rule, and for a bundle what Play will see of it.
 QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& options, const BuildOutcome& outcome) {
-  QStringList notes = qb::TargetLevelWarnings(request.fields.apiLevel, options.today);
-  if (request.package != PackageKind::Bundle) return notes;
+  QStringList notes = qb::TargetLevelWarnings(TargetLevel(request.project), options.today);
+  if (request.project.package != PackageKind::Bundle) return notes;
   PlayReadiness r;
-  r.packageId = request.fields.packageId;
-  r.versionCode = request.fields.versionCode;
-  r.versionName = request.fields.versionName;
-  r.targetApi = request.fields.apiLevel;
-  qb::ProcessSpec list = CertificateListSpec(request.flavour, request.jdkFolder, request.storeFile, request.keyAlias);
+  qb::ProcessSpec list =
+      CertificateListSpec(request.flavour, request.tools.jdk, request.key.storeFile, request.project.keyAlias);
   list.environment.insert(JavaLocaleEnvironment(request.flavour, options.environment));
-  list.environment.insert(QLatin1String(kStorePasswordVariable), request.storePassword);
+  list.environment.insert(QLatin1String(kStorePasswordVariable), request.key.storePassword);
   const qb::ProcessOutcome listed = qb::Processes().run(list);
   if (listed.started && listed.exitCode == 0) {
     const QString listing = QString::fromLocal8Bit(listed.output);
@@ -332,9 +323,9 @@ QStringList notesAfter(const BuildRequest& request, const BuildRunOptions& optio
   }
   r.bundle = outcome.package;
   r.storeIcon = QDir::toNativeSeparators(StoreIconPath(
-      qb::JoinPath(request.flavour, outcome.projectFolder, QStringLiteral("APK-Final")), request.fields.project));
+      qb::JoinPath(request.flavour, outcome.projectFolder, QStringLiteral("APK-Final")), request.project.project));
   r.storeIconWritten = QFileInfo(r.storeIcon).isFile();
-  return notes << PlayReadinessLines(r, options.today);
+  return notes << PlayReadinessLines(request.project, r, options.today);
 }
 
 }  // namespace
@@ -343,18 +334,20 @@ bool CheckBuildTools(qb::Flavour flavour, WizardKind kind, const ToolLocations& 
   return checkTools(flavour, kind, where, FindCurrentBuildTools(flavour, where.sdk), error);
 }
 
-BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
-                                const QString& archive, BuildCheckScope scope) {
+BuildCheck BuildRequestProblems(const BuildRequest& request, TPakArchive& pak, const QString& archive,
+                                BuildCheckScope scope) {
   BuildCheck check;
-  const ToolLocations where = toolLocationsOf(request);
-  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.sdkFolder);
+  const ToolLocations& where = request.tools;
+  const ContentChoice content =
+      ResolveContent(request.project, QDir(BuildProjectFolder(request)).filePath(QStringLiteral("assets")));
+  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.tools.sdk);
   QString error;
   // A bundle the SDK cannot make is named before the rest of its tools.
   if (BuildProblem problem; !checkPackageKind(request, found, &problem)) check.problems.append(problem);
   ToolBase failed = ToolBase::Sdk;  // the target platform is the SDK's
   if (scope.tools &&
-      (!checkTools(request.flavour, request.kind, where, found, &error, &failed) ||
-       !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.sdkFolder, found), &error))) {
+      (!checkTools(request.flavour, request.project.kind, where, found, &error, &failed) ||
+       !checkTargetPlatform(request, ChooseBuildPath(request.flavour, request.tools.sdk, found), &error))) {
     // The tool's words, and where the front end's advice says it looked.
     const QString location = ToolBaseText(failed, where);
     if (const QString advice = AdviceFor(request, {BuildInput::ToolLocation, location, failed}); !advice.isEmpty())
@@ -363,18 +356,18 @@ BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice
     check.missingTool = failed;
   }
   // Every field rule, for every front end.
-  for (const ProjectFieldProblem& problem : ProjectFieldProblems(request.fields, request.kind))
+  for (const ProjectFieldProblem& problem : ProjectFieldProblems(request.project, request.workspace))
     check.problems.append({BuildProblemClass::BadInput, problem.message});
   // keytool runs only for a request that has nothing else against it.
   if (scope.key) {
-    BuildRequest key = request;
-    if (!check.problems.isEmpty() || content.status != ContentChoice::Ok) key.storePassword.clear();
-    check.problems += KeyProblems(key);
+    BuildRequest withoutPassword = request;
+    if (!check.problems.isEmpty() || content.status != ContentChoice::Ok) withoutPassword.key.storePassword.clear();
+    check.problems += KeyProblems(withoutPassword);
   }
   if (content.status != ContentChoice::Ok) check.problems.append({BuildProblemClass::BadInput, content.message});
   for (const QString& link : ProjectLinkProblems(BuildProjectFolder(request), filesWrittenBy(request)))
     check.problems.append({BuildProblemClass::BadInput, link});
-  if (!TemplateArchiveReady(pak, archive, request.kind, &error))
+  if (!TemplateArchiveReady(pak, archive, request.project.kind, &error))
     check.problems.append({BuildProblemClass::MissingTool, error});
   check.ok = check.problems.isEmpty();
   return check;
@@ -385,9 +378,9 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   BuildOutcome outcome;
   outcome.projectFolder = BuildProjectFolder(request);
   outcome.failure = BuildFailure::Tool;
-  if (!CheckProjectFolder(request.fields.workspace, request.fields.project, &outcome.error)) return outcome;
+  if (!CheckProjectFolder(request.workspace, request.project.project, &outcome.error)) return outcome;
   if (BuildProblem problem;
-      !checkPackageKind(request, FindCurrentBuildTools(request.flavour, request.sdkFolder), &problem)) {
+      !checkPackageKind(request, FindCurrentBuildTools(request.flavour, request.tools.sdk), &problem)) {
     outcome.error = problem.message;
     return outcome;
   }
@@ -403,7 +396,7 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   }
   const QString package =
       qb::JoinPath(request.flavour, outcome.projectFolder,
-                   QStringLiteral("APK-Final/") + PackageFileName(request.fields.project, request.package));
+                   QStringLiteral("APK-Final/") + PackageFileName(request.project.project, request.project.package));
   // Nothing is written through a link (planted since the check, too).
   if (const QStringList links = ProjectLinkProblems(outcome.projectFolder, filesWrittenBy(request)); !links.isEmpty()) {
     outcome.error = links.join(QLatin1Char('\r'));
@@ -420,16 +413,16 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
     for (const QString& file : kept)
       say(events, tr("Kept your file %1: the build did not write it.").arg(QDir::toNativeSeparators(file)));
     // What the app will do on a phone, by the rules the generator follows.
-    for (const QString& line : AppBehaviourLines(request.kind, request.fields)) say(events, line);
-    say(events, MenuOpeningLine(request.fields));
+    for (const QString& line : AppBehaviourLines(request.project)) say(events, line);
+    say(events, MenuOpeningLine(request.project));
   };
   runBuild(request, pak, options, told, &outcome);
   QString recordError;
   if (!RecordBuildFiles(outcome.projectFolder, earlier, written, &recordError)) say(events, recordError);
   if (!outcome.ok) outcome.packageNote = EarlierPackageNote(package);
   if (outcome.ok) outcome.notes = notesAfter(request, options, outcome);
-  if (outcome.ok && request.package == PackageKind::Bundle)
-    outcome.closing = qb::PlayUploadRefusal(request.fields.apiLevel, options.today);
+  if (outcome.ok && request.project.package == PackageKind::Bundle)
+    outcome.closing = qb::PlayUploadRefusal(TargetLevel(request.project), options.today);
   return outcome;
 }
 

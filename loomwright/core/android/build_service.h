@@ -66,12 +66,12 @@ struct BuildCheckScope {
 QList<BuildProblem> KeyProblems(const BuildRequest& request);
 
 // Everything a request needs before anything is written, every problem at
-// once: the tool chain and the target platform (missing tool), the keystore
-// and the key alias, the content address the front end resolved for it
-// (bad input), the template archive `archive`, opened on `pak` (missing
-// tool).
-BuildCheck BuildRequestProblems(const BuildRequest& request, const ContentChoice& content, TPakArchive& pak,
-                                const QString& archive, BuildCheckScope scope = {});
+// once: the tool chain and the target platform (missing tool), the
+// project's values, the keystore and the key alias, its content address
+// (ResolveContent in the project folder's assets; bad input), the template
+// archive `archive`, opened on `pak` (missing tool).
+BuildCheck BuildRequestProblems(const BuildRequest& request, TPakArchive& pak, const QString& archive,
+                                BuildCheckScope scope = {});
 
 // How the Ant build ends: in a console of its own that the run starts and
 // leaves (the windows), or waited for here with its output shown (the

@@ -9,6 +9,7 @@
 
 #include "check.h"
 #include "play_rules.h"
+#include "project_rules.h"
 #include "signing_secrets.h"
 #include "toolchain.h"
 
@@ -155,13 +156,13 @@ QString ReadSha256Fingerprint(const QString& keytoolOutput) {
   return line.match(keytoolOutput).captured(1).toUpper();
 }
 
-QStringList PlayReadinessLines(const PlayReadiness& r, const QDate& today) {
+QStringList PlayReadinessLines(const Project& project, const PlayReadiness& r, const QDate& today) {
   const QString storeIcon = QDir::toNativeSeparators(r.storeIcon);
   return {
       tr("Google Play readiness:"),
-      tr("  Package name: %1").arg(r.packageId),
-      tr("  Version code: %1, version name: %2").arg(r.versionCode).arg(r.versionName),
-      QStringLiteral("  ") + qb::TargetAgainstPlayRule(r.targetApi, today),
+      tr("  Package name: %1").arg(project.packageId),
+      tr("  Version code: %1, version name: %2").arg(project.versionCode).arg(project.versionName),
+      QStringLiteral("  ") + qb::TargetAgainstPlayRule(TargetLevel(project), today),
       tr("  Signing certificate SHA-256: %1")
           .arg(r.fingerprint.isEmpty() ? tr("(keytool could not list the key)") : r.fingerprint),
       r.keyAlgorithm.isEmpty() ? tr("  Signing key: (keytool could not list the key)")

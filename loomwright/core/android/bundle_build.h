@@ -48,12 +48,9 @@ qb::ProcessSpec CertificateListSpec(qb::Flavour flavour, const QString& jdk, con
                                     const QString& keyAlias);
 QString ReadSha256Fingerprint(const QString& keytoolOutput);
 
-// What the end of a bundle build says of it against Play's rules.
+// What the end of a bundle build says of it against Play's rules: the
+// project's package, version and target, and what the build found.
 struct PlayReadiness {
-  QString packageId;
-  int versionCode = 0;
-  QString versionName;
-  int targetApi = 0;
   QString fingerprint;   // empty: keytool could not list the key
   QString keyAlgorithm;  // "RSA", "EC", "DSA"; empty: not listed
   int keyBits = 0;
@@ -61,6 +58,6 @@ struct PlayReadiness {
   QString storeIcon;
   bool storeIconWritten = false;
 };
-QStringList PlayReadinessLines(const PlayReadiness& readiness, const QDate& today);
+QStringList PlayReadinessLines(const Project& project, const PlayReadiness& readiness, const QDate& today);
 
 }  // namespace lw

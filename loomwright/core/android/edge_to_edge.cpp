@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 
 #include "check.h"
+#include "project_rules.h"
 
 namespace lw {
 
-bool PadsBySystemBars(const ProjectFields& fields) { return !fields.fullScreen && fields.apiLevel >= kEdgeToEdgeLevel; }
+bool PadsBySystemBars(const Project& fields) { return !fields.fullScreen && TargetLevel(fields) >= kEdgeToEdgeLevel; }
 
 QString SystemBarsCallLine() { return QStringLiteral("        SystemBars.padContent(this);"); }
 
@@ -42,7 +43,7 @@ QStringList SystemBarsClassLines() {
   };
 }
 
-bool AddSystemBarsPadding(const ProjectFields& fields, QStringList* lines, const QString& what, QString* error) {
+bool AddSystemBarsPadding(const Project& fields, QStringList* lines, const QString& what, QString* error) {
   if (!PadsBySystemBars(fields)) return true;
   qsizetype content = -1;
   for (qsizetype i = 0; i < lines->size() && content < 0; ++i)

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "project_fields.h"
+#include "project.h"
 
 // Android 15 draws an app that targets API 35 or newer edge to edge: its
 // window lies under the status and navigation bars (from target 36 on the
@@ -15,7 +15,7 @@ namespace lw {
 // The lowest target that is drawn edge to edge.
 inline constexpr int kEdgeToEdgeLevel = 35;
 // Whether the generated activity pads its content by the system bars.
-bool PadsBySystemBars(const ProjectFields& fields);
+bool PadsBySystemBars(const Project& project);
 
 // The line that starts the padding, put after the activity's
 // setContentView, and the two nested classes put before the class's closing
@@ -29,6 +29,6 @@ QStringList SystemBarsClassLines();
 // PadsBySystemBars; the numbered lines of the template are edited before.
 // False (and `error` naming `what`) when the source has no setContentView
 // line or no closing brace.
-bool AddSystemBarsPadding(const ProjectFields& fields, QStringList* lines, const QString& what, QString* error);
+bool AddSystemBarsPadding(const Project& project, QStringList* lines, const QString& what, QString* error);
 
 }  // namespace lw

@@ -32,9 +32,9 @@ QString Indent(const QString& line) {
 // The classes of the corner button for the target: the menu key test from
 // 14 (behind SDK_INT where the app's lowest device is older), the insets
 // from 30 in a class of their own, so older devices never load it.
-QStringList MenuButtonClassLines(WizardKind kind, const ProjectFields& f) {
-  const bool keyTest = f.apiLevel >= kPermanentMenuKeyLevel;
-  const bool insets = f.apiLevel >= kMenuButtonInsetsLevel;
+QStringList MenuButtonClassLines(const Project& f) {
+  const bool keyTest = TargetLevel(f) >= kPermanentMenuKeyLevel;
+  const bool insets = TargetLevel(f) >= kMenuButtonInsetsLevel;
   QStringList out = {
       QString(),
       QStringLiteral("    // A fullscreen app has no action bar: on a device without a menu key a"),
@@ -44,7 +44,7 @@ QStringList MenuButtonClassLines(WizardKind kind, const ProjectFields& f) {
   };
   if (keyTest) {
     const QString test = QStringLiteral("android.view.ViewConfiguration.get(activity).hasPermanentMenuKey()");
-    if (MinimumApiLevel(kind) >= kPermanentMenuKeyLevel)
+    if (MinimumApiLevel(f.kind) >= kPermanentMenuKeyLevel)
       out << QStringLiteral("            if (%1) {").arg(test);
     else
       out << QStringLiteral("            if (android.os.Build.VERSION.SDK_INT >= %1").arg(kPermanentMenuKeyLevel)
@@ -91,23 +91,23 @@ QStringList MenuButtonClassLines(WizardKind kind, const ProjectFields& f) {
 
 }  // namespace
 
-MenuOpening MenuOpeningFor(const ProjectFields& f) {
+MenuOpening MenuOpeningFor(const Project& f) {
   if (f.hideMenu) return MenuOpening::None;
-  if (f.apiLevel < kActionBarLevel) return MenuOpening::MenuKey;
+  if (TargetLevel(f) < kActionBarLevel) return MenuOpening::MenuKey;
   return f.fullScreen ? MenuOpening::CornerButton : MenuOpening::ActionBar;
 }
 
-QString ApplicationTheme(const ProjectFields& f) {
+QString ApplicationTheme(const Project& f) {
   if (f.fullScreen) return QStringLiteral("Theme.NoTitleBar.Fullscreen");
   if (MenuOpeningFor(f) != MenuOpening::ActionBar) return QStringLiteral("Theme.NoTitleBar");
-  if (f.apiLevel >= kMaterialLevel) return QStringLiteral("Theme.Material");
-  if (f.apiLevel >= kDeviceDefaultLevel) return QStringLiteral("Theme.DeviceDefault");
+  if (TargetLevel(f) >= kMaterialLevel) return QStringLiteral("Theme.Material");
+  if (TargetLevel(f) >= kDeviceDefaultLevel) return QStringLiteral("Theme.DeviceDefault");
   return QStringLiteral("Theme.Holo");
 }
 
-bool AddsMenuButton(const ProjectFields& f) { return MenuOpeningFor(f) == MenuOpening::CornerButton; }
+bool AddsMenuButton(const Project& f) { return MenuOpeningFor(f) == MenuOpening::CornerButton; }
 
-QString MenuOpeningLine(const ProjectFields& f) {
+QString MenuOpeningLine(const Project& f) {
   switch (MenuOpeningFor(f)) {
     case MenuOpening::None: return tr("Options menu: hidden.");
     case MenuOpening::MenuKey: return tr("Options menu: the menu key (a target below %1).").arg(kActionBarLevel);
@@ -118,7 +118,7 @@ QString MenuOpeningLine(const ProjectFields& f) {
   return {};
 }
 
-bool AddMenuOpening(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+bool AddMenuOpening(const Project& f, QStringList* lines, const QString& what, QString* error) {
   const MenuOpening opening = MenuOpeningFor(f);
   if (opening == MenuOpening::ActionBar) {
     // The action bar is the window's title: the window keeps it. Where the
@@ -140,7 +140,7 @@ bool AddMenuOpening(WizardKind kind, const ProjectFields& f, QStringList* lines,
   while (closing >= 0 && lines->at(closing).trimmed().isEmpty()) --closing;
   if (closing <= content || lines->at(closing).trimmed() != QLatin1String("}"))
     return Missing(what, QStringLiteral("}"), error);
-  const QStringList classes = MenuButtonClassLines(kind, f);
+  const QStringList classes = MenuButtonClassLines(f);
   for (qsizetype i = 0; i < classes.size(); ++i) lines->insert(closing + i, classes.at(i));
   lines->insert(content + 1, Indent(lines->at(content)) + QStringLiteral("MenuButton.add(this);"));
   return true;

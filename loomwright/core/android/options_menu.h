@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "project_fields.h"
+#include "project.h"
 
 // How the user opens the app's options menu (Back, Forward, Home, Reload,
 // Stop, Quit). Android 3.0 (API 11) dropped the menu key, and the platform
@@ -26,19 +26,19 @@ enum class MenuOpening {
   CornerButton,  // fullscreen: a button in the top right corner, on devices without a menu key
 };
 
-MenuOpening MenuOpeningFor(const ProjectFields& fields);
+MenuOpening MenuOpeningFor(const Project& project);
 
 // The platform theme of the application, the value of manifest line 12
 // ("Theme.NoTitleBar", "Theme.NoTitleBar.Fullscreen", or for the action
 // bar Theme.Holo from 11, Theme.DeviceDefault from 14, Theme.Material from
 // 21).
-QString ApplicationTheme(const ProjectFields& fields);
+QString ApplicationTheme(const Project& project);
 
 // Whether the activity adds the corner menu button.
-bool AddsMenuButton(const ProjectFields& fields);
+bool AddsMenuButton(const Project& project);
 
 // The build log's line on how the menu opens.
-QString MenuOpeningLine(const ProjectFields& fields);
+QString MenuOpeningLine(const Project& project);
 
 // Edits the activity source for MenuOpeningFor: with the action bar, the
 // window keeps its title (the template's requestWindowFeature line becomes
@@ -46,7 +46,6 @@ QString MenuOpeningLine(const ProjectFields& fields);
 // that line keeps its title anyway); with the corner button, its call
 // after setContentView and its classes before the class's closing brace.
 // False (and `error` naming `what`) when the source lacks one of those.
-bool AddMenuOpening(WizardKind kind, const ProjectFields& fields, QStringList* lines, const QString& what,
-                    QString* error);
+bool AddMenuOpening(const Project& project, QStringList* lines, const QString& what, QString* error);
 
 }  // namespace lw

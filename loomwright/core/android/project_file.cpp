@@ -53,31 +53,31 @@ Text chosen(const QString& text) { return text.isEmpty() ? std::nullopt : Text(t
 // its text for a project, or nothing where the project leaves it out.
 struct Element {
   const char* name;
-  Text (*text)(const ProjectFile&);
+  Text (*text)(const Project&);
 };
 const Element kElements[] = {
-    {"Variant", [](const ProjectFile& p) -> Text { return VariantName(p.kind); }},
-    {"Project", [](const ProjectFile& p) -> Text { return p.project; }},
-    {"AppName", [](const ProjectFile& p) -> Text { return p.appName; }},
-    {"PackageId", [](const ProjectFile& p) -> Text { return p.packageId; }},
-    {"Icon", [](const ProjectFile& p) -> Text { return p.icon; }},
-    {"IconBackground", [](const ProjectFile& p) { return chosen(p.iconBackground); }},
-    {"MonochromeIcon", [](const ProjectFile& p) { return chosen(p.monochromeIcon); }},
-    {"Target", [](const ProjectFile& p) -> Text { return p.target; }},
-    {"LocalContent", [](const ProjectFile& p) { return boolText(p.localContent); }},
-    {"AppURL", [](const ProjectFile& p) -> Text { return p.appUrl; }},
-    {"Fullscreen", [](const ProjectFile& p) { return boolText(p.fullScreen); }},
-    {"HideMenu", [](const ProjectFile& p) { return boolText(p.hideMenu); }},
-    {"NoCache", [](const ProjectFile& p) { return boolText(p.noCache); }},
-    {"VersionCode", [](const ProjectFile& p) -> Text { return QString::number(p.versionCode); }},
-    {"VersionName", [](const ProjectFile& p) -> Text { return p.versionName; }},
-    {"Keystore", [](const ProjectFile& p) -> Text { return p.keystore; }},
-    {"KeyAlias", [](const ProjectFile& p) -> Text { return p.keyAlias; }},
-    {"Package", [](const ProjectFile& p) -> Text { return PackageKindName(p.package); }},
-    {"ContentOrigin", [](const ProjectFile& p) -> Text { return ContentOriginName(p.contentOrigin); }},
-    {"ExternalLinks", [](const ProjectFile& p) -> Text { return ExternalLinksName(p.externalLinks); }},
-    {"Game", [](const ProjectFile& p) { return boolText(p.game); }},
-    {"Orientation", [](const ProjectFile& p) -> Text { return OrientationName(p.orientation); }},
+    {"Variant", [](const Project& p) -> Text { return VariantName(p.kind); }},
+    {"Project", [](const Project& p) -> Text { return p.project; }},
+    {"AppName", [](const Project& p) -> Text { return p.appName; }},
+    {"PackageId", [](const Project& p) -> Text { return p.packageId; }},
+    {"Icon", [](const Project& p) -> Text { return p.icon; }},
+    {"IconBackground", [](const Project& p) { return chosen(p.iconBackground); }},
+    {"MonochromeIcon", [](const Project& p) { return chosen(p.monochromeIcon); }},
+    {"Target", [](const Project& p) -> Text { return p.target; }},
+    {"LocalContent", [](const Project& p) { return boolText(p.localContent); }},
+    {"AppURL", [](const Project& p) -> Text { return p.appUrl; }},
+    {"Fullscreen", [](const Project& p) { return boolText(p.fullScreen); }},
+    {"HideMenu", [](const Project& p) { return boolText(p.hideMenu); }},
+    {"NoCache", [](const Project& p) { return boolText(p.noCache); }},
+    {"VersionCode", [](const Project& p) -> Text { return QString::number(p.versionCode); }},
+    {"VersionName", [](const Project& p) -> Text { return p.versionName; }},
+    {"Keystore", [](const Project& p) -> Text { return p.keystore; }},
+    {"KeyAlias", [](const Project& p) -> Text { return p.keyAlias; }},
+    {"Package", [](const Project& p) -> Text { return PackageKindName(p.package); }},
+    {"ContentOrigin", [](const Project& p) -> Text { return ContentOriginName(p.contentOrigin); }},
+    {"ExternalLinks", [](const Project& p) -> Text { return ExternalLinksName(p.externalLinks); }},
+    {"Game", [](const Project& p) { return boolText(p.game); }},
+    {"Orientation", [](const Project& p) -> Text { return OrientationName(p.orientation); }},
 };
 
 }  // namespace
@@ -88,7 +88,7 @@ QStringList ProjectFileElements() {
   return names;
 }
 
-QByteArray ProjectFileContent(const ProjectFile& p) {
+QByteArray ProjectFileContent(const Project& p) {
   pugi::xml_document doc;  // saved with the settings files' declaration
   pugi::xml_node root = doc.append_child(kRoot);
   root.append_attribute("version") = kProjectFileVersion;
@@ -99,7 +99,7 @@ QByteArray ProjectFileContent(const ProjectFile& p) {
   return qb::xml::Serialize(doc);
 }
 
-bool WriteProjectFile(const QString& path, const ProjectFile& project, QString* error) {
+bool WriteProjectFile(const QString& path, const Project& project, QString* error) {
   return qb::WriteFileAtomic(path, ProjectFileContent(project), error);
 }
 
@@ -162,7 +162,7 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
                       .arg(it.key())
                       .arg(it.value());
 
-  ProjectFile p;
+  Project p;
   auto text = [&](const char* name, bool required) -> std::optional<QString> {
     const pugi::xml_node node = root.child(name);
     if (!node) {
@@ -204,11 +204,7 @@ ProjectFileRead ReadProjectFile(const QString& path, std::optional<PackageKind> 
   // The names as the project page checks them (the target below, with
   // the file's own words).
   const auto rule = [&](ProjectField field) {
-    ProjectFields names;
-    names.project = p.project;
-    names.packageId = p.packageId;
-    names.versionName = p.versionName;
-    for (const ProjectFieldProblem& problem : ProjectFieldProblems(names, p.kind))
+    for (const ProjectFieldProblem& problem : ProjectFieldProblems(p, QString()))
       if (problem.field == field) problems << problem.message;
   };
   if (filled("Project", &p.project)) rule(ProjectField::Project);
@@ -324,27 +320,6 @@ QString WrittenKeystorePath(const QString& path) {
   pugi::xml_document doc;
   if (!qb::xml::LoadFile(doc, path, nullptr)) return QString();
   return qb::xml::Text(doc.document_element().child("Keystore"));
-}
-
-ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace) {
-  ProjectFields f;
-  f.workspace = workspace;
-  f.project = project.project;
-  f.appName = project.appName;
-  f.packageId = project.packageId;
-  if (const std::optional<int> level = qb::PlatformLevel(project.target, qb::PlatformNames::Target))
-    f.apiLevel = *level;
-  f.target = project.target;
-  f.versionCode = project.versionCode;
-  f.versionName = project.versionName;
-  f.fullScreen = project.fullScreen;
-  f.hideMenu = project.hideMenu;
-  f.noCache = project.noCache;
-  f.contentOrigin = project.contentOrigin;
-  f.externalLinks = project.externalLinks;
-  f.game = project.game;
-  f.orientation = project.orientation;
-  return f;
 }
 
 }  // namespace lw

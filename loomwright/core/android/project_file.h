@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <optional>
 
-#include "build_request.h"
 #include "platform.h"
+#include "project.h"
 #include "project_rules.h"
 
 // The project file the wizards write into each project folder
-// ("<project>.lwproj"), so a project can be opened again in the window and
+// ("<project>.lwproj"), one Project (project.h), so a project can be opened again in the window and
 // built again by "Loomwright build". An XML file with the settings file's
 // conventions (declaration, two blanks of indentation, CR LF, booleans
 // "-1"/"0"), which users may edit by hand:
@@ -39,33 +39,6 @@ inline constexpr const char* kProjectFileSuffix = ".lwproj";
 inline constexpr const char* kProjectIconFile = "launcher-icon.png";
 inline constexpr const char* kProjectMonochromeFile = "launcher-monochrome.png";
 
-struct ProjectFile {
-  WizardKind kind = WizardKind::Android;
-  QString project;
-  QString appName;
-  QString packageId;
-  QString icon;            // as written in the file; empty: the placeholder icon
-  QString iconBackground;  // "#rrggbb" behind the adaptive icon; empty: the picture's edge colour
-  QString monochromeIcon;  // as written; empty: the monochrome layer is made from the icon
-  QString target;
-  bool localContent = false;
-  QString appUrl = QStringLiteral("http://");
-  bool fullScreen = false;
-  bool hideMenu = false;
-  bool noCache = true;
-  int versionCode = 1;
-  QString versionName = QStringLiteral("1.0");
-  QString keystore;
-  QString keyAlias;
-  PackageKind package = PackageKind::Apk;
-  // What the app does on a phone; a file without these elements builds as
-  // the earlier versions did (file://, links inside, no game).
-  ContentOrigin contentOrigin = ContentOrigin::File;
-  ExternalLinks externalLinks = ExternalLinks::Inside;
-  bool game = false;
-  AppOrientation orientation = AppOrientation::Any;
-};
-
 // "apk" or "aab", as the project file and --package name the package kinds;
 // ParsePackageKind takes either in any letter case.
 QString PackageKindName(PackageKind kind);
@@ -79,18 +52,18 @@ QString VariantName(WizardKind kind);
 // written, the ones a project may leave out included.
 QStringList ProjectFileElements();
 // The file's bytes (declaration, CR LF lines).
-QByteArray ProjectFileContent(const ProjectFile& project);
+QByteArray ProjectFileContent(const Project& project);
 // Replaces `path` atomically.
-bool WriteProjectFile(const QString& path, const ProjectFile& project, QString* error);
+bool WriteProjectFile(const QString& path, const Project& project, QString* error);
 
 struct ProjectFileRead {
-  std::optional<ProjectFile> project;  // set only when the file is sound
-  QStringList problems;                // every problem found, each a message
-  QString workspace;                   // the parent of the file's folder
-  QString iconPath;                    // the icon as a full path (empty: placeholder)
-  QString keystorePath;                // the keystore as a full path (empty: none given)
-  QImage icon;                         // its picture, checked (null: placeholder)
-  QImage monochromeIcon;               // the monochrome icon's picture, checked (null: from the icon)
+  std::optional<Project> project;  // set only when the file is sound
+  QStringList problems;            // every problem found, each a message
+  QString workspace;               // the parent of the file's folder
+  QString iconPath;                // the icon as a full path (empty: placeholder)
+  QString keystorePath;            // the keystore as a full path (empty: none given)
+  QImage icon;                     // its picture, checked (null: placeholder)
+  QImage monochromeIcon;           // the monochrome icon's picture, checked (null: from the icon)
 };
 
 // Reads and checks a project file: a file that cannot be read, is no
@@ -114,10 +87,6 @@ QString ProjectKeystorePath(const QString& projectFolder, const QString& storeFi
 // The <Keystore> text of the project file at `path`; empty when it has none
 // or cannot be read.
 QString WrittenKeystorePath(const QString& path);
-
-// The generator's fields of a project read from its file, in `workspace`
-// (the content address left to the build: ResolveContent).
-ProjectFields ProjectFieldsOf(const ProjectFile& project, const QString& workspace);
 
 // The launcher icon set of a picture: 192, 144, 96, 72, 48 and 36 pixels square.
 const QList<int>& LauncherSizes();

@@ -64,21 +64,23 @@ QList<QPair<int, QString>> LauncherDensities() {
           {48, QStringLiteral("drawable-mdpi")},     {36, QStringLiteral("drawable-ldpi")}};
 }
 
-bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& extract, QString* error) {
-  const ProjectFields& f = input.fields;
+bool GenerateProjectFiles(const BuildRequest& request, const QString& projectFolder, const ExtractEntryFn& extract,
+                          QString* error) {
+  const Project& f = request.project;
+  const BuildIcons& icons = request.icons;
   // Texts that would leave a project that cannot compile are refused here
   // too, whatever the window checked before.
   if (!CheckProjectName(f.project, error) || !CheckProjectNameClash(f.project, error) ||
       !CheckPackageName(f.packageId, error))
     return false;
-  if (input.launcherIcons.size() < LauncherDensities().size()) {
+  if (icons.launcher.size() < LauncherDensities().size()) {
     if (error)
       *error = QCoreApplication::translate("ProjectGenerator",
                                            "The launcher icon set is incomplete: pick the application icon again.");
     return false;
   }
 
-  const QString p = input.projectFolder;
+  const QString& p = projectFolder;
   const QString k = PackagePath(qb::Flavour::Linux, f.packageId);  // '/' works on every host
   const QString manifest = under(p, QStringLiteral("AndroidManifest.xml"));
   const QString activity =
@@ -88,15 +90,14 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   ensureFolder(under(p, QStringLiteral("res")));
   if (!extract(QStringLiteral("/noads/AndroidManifest.xml"), manifest, error)) return false;
   if (!extract(QStringLiteral("/noads/main.xml"), under(p, QStringLiteral("res/layout/main.xml")), error)) return false;
-  if (!extract(ActivityTemplateEntry(input.kind), activity, error)) return false;
+  if (!extract(ActivityTemplateEntry(f.kind), activity, error)) return false;
 
   const QString activityName = QFileInfo(activity).fileName();
   if (!editFile(
           activity,
           [&](QStringList* l, QString* e) {
-            return EditActivityLines(input.kind, f, l, activityName, e) &&
-                   AddAppBehaviour(input.kind, f, l, activityName, e) &&
-                   AddMenuOpening(input.kind, f, l, activityName, e);
+            return EditActivityLines(f, l, activityName, e) && AddAppBehaviour(f, l, activityName, e) &&
+                   AddMenuOpening(f, l, activityName, e);
           },
           error))
     return false;
@@ -105,8 +106,8 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   if (!qb::WriteLines(QDir(sources).filePath(QLatin1String(kLinkRouterFile)), LinkRouterSourceLines(f.packageId),
                       error))
     return false;
-  if (ServesLocalContent(input.kind, f) && !qb::WriteLines(QDir(sources).filePath(QLatin1String(kLocalContentFile)),
-                                                           LocalContentSourceLines(f.packageId), error))
+  if (ServesLocalContent(f) && !qb::WriteLines(QDir(sources).filePath(QLatin1String(kLocalContentFile)),
+                                               LocalContentSourceLines(f.packageId), error))
     return false;
   if (!editFile(
           manifest,
@@ -114,10 +115,10 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
           error))
     return false;
 
-  if (input.kind == WizardKind::Kindle) {
+  if (f.kind == WizardKind::Kindle) {
     const QString libs = under(p, QStringLiteral("libs"));
     ensureFolder(libs);
-    if (!CopyKindleLibs(input.webViewFolder, libs, error)) return false;
+    if (!CopyKindleLibs(request.tools.webView, libs, error)) return false;
   }
 
   ensureFolder(under(p, QStringLiteral("res/layout")));
@@ -141,15 +142,15 @@ bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& ext
   const auto densities = LauncherDensities();
   for (int i = 0; i < densities.size(); ++i) {
     const int size = densities.at(i).first;
-    QImage icon = input.launcherIcons.at(i);
+    QImage icon = icons.launcher.at(i);
     if (icon.width() != size || icon.height() != size) icon = qb::ResampleImage(icon, size, size);
     const QString target =
         under(p, QStringLiteral("res/") + densities.at(i).second + QStringLiteral("/ic_launcher.png"));
     if (!qb::SavePng(icon, target, error)) return false;
   }
-  if (UsesAdaptiveIcon(f.apiLevel)) {
-    const QImage picture = input.iconPicture.isNull() ? input.launcherIcons.first() : input.iconPicture;
-    if (!WriteAdaptiveIcon(p, picture, IconBackgroundOf(input.iconBackground, picture), input.monochromePicture, error))
+  if (UsesAdaptiveIcon(TargetLevel(f))) {
+    const QImage picture = icons.picture.isNull() ? icons.launcher.first() : icons.picture;
+    if (!WriteAdaptiveIcon(p, picture, IconBackgroundOf(f.iconBackground, picture), icons.monochrome, error))
       return false;
   }
   return true;

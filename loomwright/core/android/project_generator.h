@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "project_fields.h"
+#include "build_request.h"
+#include "project.h"
 
 // The writing of the Android / Kindle Fire web-view project that the two
 // wizards generate: the archive's templates, edited (template_edits.h), and
@@ -28,19 +29,10 @@ QList<QPair<int, QString>> LauncherDensities();
 // target cannot be written.
 using ExtractEntryFn = std::function<bool(const QString& entry, const QString& target, QString* error)>;
 
-struct GeneratorInput {
-  WizardKind kind = WizardKind::Android;
-  ProjectFields fields;
-  QString projectFolder;        // {P} on this machine
-  QList<QImage> launcherIcons;  // 192, 144, 96, 72, 48, 36
-  QString webViewFolder;        // Kindle: folder of the two Amazon WebView jars
-  QImage iconPicture;           // the icons' picture (null: the largest launcher icon)
-  QString iconBackground;       // "#rrggbb" of the adaptive icon; empty: the picture's edge colour
-  QImage monochromePicture;     // the user's monochrome icon (null: made from the picture)
-};
-
-// Generates the project's own files into input.projectFolder. Stops at the
-// first failure with an error message; files written before it stay.
-bool GenerateProjectFiles(const GeneratorInput& input, const ExtractEntryFn& extract, QString* error);
+// Generates the request's project files into `projectFolder` ({P} on this
+// machine). Stops at the first failure with an error message; files written
+// before it stay.
+bool GenerateProjectFiles(const BuildRequest& request, const QString& projectFolder, const ExtractEntryFn& extract,
+                          QString* error);
 
 }  // namespace lw

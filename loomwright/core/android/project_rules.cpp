@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "activity_names.h"
+#include "android_sdk.h"
 #include "check.h"
 #include "text_rules.h"
 
@@ -82,12 +83,23 @@ QString TargetTooLowMessage(WizardKind kind) {
       "Android API Level is less than 8\ror not specified. Please install Froyo 2.2 or newer SDK Platform.");
 }
 
-QString TargetPlatformName(const ProjectFields& fields) {
+int TargetLevel(const Project& project) {
+  return qb::PlatformLevel(project.target, qb::PlatformNames::Target).value_or(0);
+}
+
+QString TargetPlatformName(const Project& project) {
   static const QRegularExpression extension(QStringLiteral("\\d-(ext\\d+)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = extension.match(fields.target);
-  if (!m.hasMatch()) return QStringLiteral("android-%1").arg(fields.apiLevel);
-  return QStringLiteral("android-%1-%2").arg(fields.apiLevel).arg(m.captured(1).toLower());
+  const QRegularExpressionMatch m = extension.match(project.target);
+  if (!m.hasMatch()) return QStringLiteral("android-%1").arg(TargetLevel(project));
+  return QStringLiteral("android-%1-%2").arg(TargetLevel(project)).arg(m.captured(1).toLower());
+}
+
+QString ContentAddress(const Project& project) {
+  const QString& url = project.appUrl;
+  if (project.localContent)
+    return url.contains(QLatin1String("file:///")) ? url : QStringLiteral("file:///android_asset/") + url;
+  return url.contains(QLatin1String("://")) ? url : QStringLiteral("http://") + url;
 }
 
 bool IsJavaIdentifier(const QString& text) { return isIdentifier(text, true); }
@@ -129,7 +141,8 @@ bool CheckPackageName(const QString& packageId, QString* error) {
   return qb::Fail(error, message);
 }
 
-QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, WizardKind kind) {
+QList<ProjectFieldProblem> ProjectFieldProblems(const Project& fields, const QString& workspace) {
+  const WizardKind kind = fields.kind;
   QList<ProjectFieldProblem> problems;
   if (QString problem; !CheckProjectName(fields.project, &problem) ||
                        !CheckProjectNameClash(fields.project, &problem) ||
@@ -140,11 +153,12 @@ QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, Wiz
                      QCoreApplication::translate("ProjectGenerator",
                                                  "Invalid package name format!\rIt must be reverse DNS style like "
                                                  "\"com.example.app\" or \"john.smith.tetris\"")});
-  else if (QString problem; !CheckPackageName(fields.packageId, &problem) || !CheckPackageFolders(fields, &problem))
+  else if (QString problem;
+           !CheckPackageName(fields.packageId, &problem) || !CheckPackageFolders(fields, workspace, &problem))
     problems.append({ProjectField::PackageId, problem});
-  if (fields.apiLevel < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
+  if (TargetLevel(fields) < MinimumApiLevel(kind)) problems.append({ProjectField::Target, TargetTooLowMessage(kind)});
   const auto blank = [](const QString& text) { return qb::TrimBlanks(text, qb::Trimmed::BlanksAndControls).isEmpty(); };
-  if (blank(fields.workspace))
+  if (blank(workspace))
     problems.append(
         {ProjectField::Workspace, QCoreApplication::translate("ProjectGenerator", "No project path not specified!")});
   if (blank(fields.appName))
@@ -174,7 +188,7 @@ bool CheckProjectNameLength(const QString& project, QString* error) {
                              .arg(kFileNameMax - kProjectNameRoom));
 }
 
-bool CheckPackageFolders(const ProjectFields& fields, QString* error) {
+bool CheckPackageFolders(const Project& fields, const QString& workspace, QString* error) {
   for (const QString& part : fields.packageId.split(QLatin1Char('.'))) {
     if (part.toUtf8().size() <= kFileNameMax) continue;
     return qb::Fail(error, QCoreApplication::translate("ProjectFolders",
@@ -185,7 +199,7 @@ bool CheckPackageFolders(const ProjectFields& fields, QString* error) {
                                .arg(part.toUtf8().size())
                                .arg(kFileNameMax));
   }
-  const QString deepest = fields.workspace + QStringLiteral("/") + fields.project + QStringLiteral("/bin/classes/") +
+  const QString deepest = workspace + QStringLiteral("/") + fields.project + QStringLiteral("/bin/classes/") +
                           PackagePath(qb::Flavour::Linux, fields.packageId) + QStringLiteral("/") + fields.project +
                           QString(kProjectNameRoom, QLatin1Char('x'));
   if (deepest.toUtf8().size() < kPathMax) return true;

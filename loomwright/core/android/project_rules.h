@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform.h"
-#include "project_fields.h"
+#include "project.h"
 
 // The rules of a project's values: its name and package as Java and file
 // system names, its target and version, and the paths they make ({P}, {K}).
@@ -25,9 +25,16 @@ int MinimumApiLevel(WizardKind kind);
 QString TargetMissingMessage(WizardKind kind);
 QString TargetTooLowMessage(WizardKind kind);
 
-// The SDK platform folder a project builds against: android-<apiLevel>, with
+// The API level of the project's target (qb::PlatformLevel of its platform
+// name); 0 when it names none.
+int TargetLevel(const Project& project);
+// The SDK platform folder a project builds against: android-<level>, with
 // the "-ext<N>" of an extension platform's target.
-QString TargetPlatformName(const ProjectFields& fields);
+QString TargetPlatformName(const Project& project);
+// The address the app opens (ContentURL): a local page below
+// file:///android_asset/, an online address with "http://" when it names
+// no scheme.
+QString ContentAddress(const Project& project);
 
 // Java identifier rules for the project (class) name and the package.
 bool IsJavaIdentifier(const QString& text);
@@ -54,7 +61,7 @@ bool CheckProjectNameLength(const QString& project, QString* error);
 // classes, and the deepest file the build writes, the activity's class
 // file below {P}/bin/classes/{K}, fits the path limit. False with the message
 // naming the part, or the path's length.
-bool CheckPackageFolders(const ProjectFields& fields, QString* error);
+bool CheckPackageFolders(const Project& project, const QString& workspace, QString* error);
 
 // Whether a version name can be used (the window's filter: digits and dots,
 // not empty); false with the reason in `error` when it cannot.
@@ -67,7 +74,7 @@ bool CheckVersionName(const QString& versionName, QString* error);
 // package is reverse DNS style and a Java package, both fit the file system
 // as the names of files and folders (CheckProjectNameLength,
 // CheckPackageFolders), the target is not below
-// the lowest of the wizard `kind`, the workspace and the application name
+// the lowest of the project's kind, the workspace and the application name
 // are not blank, the version code is from 1 to 2100000000 and the version
 // name digits and dots. Every problem, in that order, each with the field
 // it is about.
@@ -76,6 +83,6 @@ struct ProjectFieldProblem {
   ProjectField field = ProjectField::Project;
   QString message;
 };
-QList<ProjectFieldProblem> ProjectFieldProblems(const ProjectFields& fields, WizardKind kind);
+QList<ProjectFieldProblem> ProjectFieldProblems(const Project& project, const QString& workspace);
 
 }  // namespace lw

@@ -43,8 +43,20 @@ QStringList filesUnder(const QString& folder, const QString& suffix, bool recurs
 
 }  // namespace
 
+SdkBuildPlan::SdkBuildPlan(const BuildRequest& request, const QString& projectFolder, const CurrentBuildTools& tools)
+    : request(request), projectFolder(projectFolder), tools(tools) {
+  const qb::Flavour flavour = request.flavour;
+  java = request.tools.jdk + BuildToolsFileNames(flavour).java;
+  javac = request.tools.jdk + ToolFileNames(flavour).javac;
+  jarsigner = request.tools.jdk + ToolFileNames(flavour).jarsigner;
+  platformJar = qb::JoinPath(flavour, request.tools.sdk + ToolFileNames(flavour).platforms,
+                             TargetPlatformName(request.project) + QStringLiteral("/android.jar"));
+}
+
 SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan) {
-  const auto at = [&](const QString& relative) { return qb::JoinPath(plan.flavour, plan.projectFolder, relative); };
+  const auto at = [&](const QString& relative) {
+    return qb::JoinPath(plan.request.flavour, plan.projectFolder, relative);
+  };
   SdkBuildFiles f;
   f.manifest = at(QStringLiteral("AndroidManifest.xml"));
   f.res = at(QStringLiteral("res"));
@@ -57,13 +69,13 @@ SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan) {
   f.dex = at(QStringLiteral("bin/dex"));
   f.compiledRes = at(QStringLiteral("bin/compiled-res.zip"));
   f.resourcesApk = at(QStringLiteral("bin/resources.ap_"));
-  f.unaligned = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-unaligned.apk"));
-  f.aligned = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-aligned.apk"));
-  f.signed_ = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-signed.apk"));
-  f.finalApk = at(QStringLiteral("APK-Final/") + plan.project + QStringLiteral(".apk"));
-  f.unsignedBundle = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-unsigned.aab"));
-  f.signedBundle = at(QStringLiteral("bin/") + plan.project + QStringLiteral("-signed.aab"));
-  f.finalBundle = at(QStringLiteral("APK-Final/") + plan.project + QStringLiteral(".aab"));
+  f.unaligned = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-unaligned.apk"));
+  f.aligned = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-aligned.apk"));
+  f.signed_ = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-signed.apk"));
+  f.finalApk = at(QStringLiteral("APK-Final/") + plan.request.project.project + QStringLiteral(".apk"));
+  f.unsignedBundle = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-unsigned.aab"));
+  f.signedBundle = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-signed.aab"));
+  f.finalBundle = at(QStringLiteral("APK-Final/") + plan.request.project.project + QStringLiteral(".aab"));
   return f;
 }
 
@@ -78,10 +90,10 @@ qb::ProcessSpec spec(const SdkBuildPlan& plan, const QString& program, const QSt
 }
 
 QStringList sdkVersionArguments(const SdkBuildPlan& plan) {
-  return {QStringLiteral("--min-sdk-version"),    QString::number(plan.minApi),
-          QStringLiteral("--target-sdk-version"), QString::number(plan.targetApi),
-          QStringLiteral("--version-code"),       QString::number(plan.versionCode),
-          QStringLiteral("--version-name"),       plan.versionName};
+  return {QStringLiteral("--min-sdk-version"),    QString::number(MinimumApiLevel(plan.request.project.kind)),
+          QStringLiteral("--target-sdk-version"), QString::number(TargetLevel(plan.request.project)),
+          QStringLiteral("--version-code"),       QString::number(plan.request.project.versionCode),
+          QStringLiteral("--version-name"),       plan.request.project.versionName};
 }
 
 }  // namespace
@@ -106,7 +118,7 @@ qb::ProcessSpec Aapt2LinkSpec(const SdkBuildPlan& plan) {
   args << sdkVersionArguments(plan);
   args << QStringLiteral("-A") << f.assets << f.compiledRes;
   // A bundle takes the manifest and resources in protocol-buffer form.
-  if (plan.bundle) args.insert(1, QStringLiteral("--proto-format"));
+  if (plan.request.project.package == PackageKind::Bundle) args.insert(1, QStringLiteral("--proto-format"));
   return spec(plan, plan.tools.aapt2, args);
 }
 
@@ -133,7 +145,8 @@ qb::ProcessSpec AaptPackageSpec(const SdkBuildPlan& plan) {
 
 qb::ProcessSpec JavacSpec(const SdkBuildPlan& plan, const QStringList& sources, const QStringList& libJars) {
   const SdkBuildFiles f = BuildFilesOf(plan);
-  const QString listSeparator = plan.flavour == qb::Flavour::Windows ? QStringLiteral(";") : QStringLiteral(":");
+  const QString listSeparator =
+      plan.request.flavour == qb::Flavour::Windows ? QStringLiteral(";") : QStringLiteral(":");
   QStringList classPath{plan.platformJar};
   classPath << libJars;
   QStringList args{QStringLiteral("--release"),
@@ -156,7 +169,7 @@ qb::ProcessSpec D8Spec(const SdkBuildPlan& plan, const QStringList& inputs) {
                    QStringLiteral("com.android.tools.r8.D8"),
                    QStringLiteral("--release"),
                    QStringLiteral("--min-api"),
-                   QString::number(plan.minApi),
+                   QString::number(MinimumApiLevel(plan.request.project.kind)),
                    QStringLiteral("--lib"),
                    plan.platformJar,
                    QStringLiteral("--output"),
@@ -177,12 +190,12 @@ qb::ProcessSpec ApksignerSignSpec(const SdkBuildPlan& plan) {
                    plan.tools.apksignerJar,
                    QStringLiteral("sign"),
                    QStringLiteral("--ks"),
-                   plan.storeFile,
+                   plan.request.key.storeFile,
                    QStringLiteral("--ks-key-alias"),
-                   plan.keyAlias,
+                   plan.request.project.keyAlias,
                    QStringLiteral("--ks-pass"),
                    QStringLiteral("env:") + QLatin1String(kStorePasswordVariable)};
-  if (plan.keyPassword)
+  if (!IsNoKeyPassword(plan.request.key.keyPassword))
     args << QStringLiteral("--key-pass") << QStringLiteral("env:") + QLatin1String(kKeyPasswordVariable);
   args << QStringLiteral("--v1-signing-enabled") << QStringLiteral("true") << QStringLiteral("--v2-signing-enabled")
        << QStringLiteral("true") << QStringLiteral("--out") << f.signed_ << f.aligned;
@@ -207,12 +220,13 @@ qb::ProcessSpec JarsignerSignSpec(const SdkBuildPlan& plan) {
   qb::ProcessSpec s;
   s.program = plan.jarsigner;
   s.workingDirectory = plan.projectFolder;
-  s.arguments = QStringList{QStringLiteral("-keystore"), plan.storeFile, QStringLiteral("-storepass:env"),
+  s.arguments = QStringList{QStringLiteral("-keystore"), plan.request.key.storeFile, QStringLiteral("-storepass:env"),
                             QLatin1String(kStorePasswordVariable)};
-  if (plan.keyPassword) s.arguments << QStringLiteral("-keypass:env") << QLatin1String(kKeyPasswordVariable);
+  if (!IsNoKeyPassword(plan.request.key.keyPassword))
+    s.arguments << QStringLiteral("-keypass:env") << QLatin1String(kKeyPasswordVariable);
   s.arguments << QStringLiteral("-sigalg") << plan.signatureAlgorithm << QStringLiteral("-digestalg")
               << QStringLiteral("SHA-256") << QStringLiteral("-signedjar") << f.signedBundle << f.unsignedBundle
-              << plan.keyAlias;
+              << plan.request.project.keyAlias;
   return s;
 }
 
@@ -373,35 +387,13 @@ class StepRunner {
   BuildFailure failure_ = BuildFailure::Tool;
 };
 
-SdkBuildPlan planOf(const BuildRequest& request, const CurrentBuildTools& tools) {
-  SdkBuildPlan plan;
-  plan.flavour = request.flavour;
-  plan.tools = tools;
-  plan.java = request.jdkFolder + BuildToolsFileNames(request.flavour).java;
-  plan.javac = request.jdkFolder + ToolFileNames(request.flavour).javac;
-  plan.platformJar = qb::JoinPath(request.flavour, request.sdkFolder + ToolFileNames(request.flavour).platforms,
-                                  TargetPlatformName(request.fields) + QStringLiteral("/android.jar"));
-  plan.projectFolder = BuildProjectFolder(request);
-  plan.project = request.fields.project;
-  plan.minApi = MinimumApiLevel(request.kind);
-  plan.targetApi = request.fields.apiLevel;
-  plan.versionCode = request.fields.versionCode;
-  plan.versionName = request.fields.versionName;
-  plan.storeFile = request.storeFile;
-  plan.keyAlias = request.keyAlias;
-  plan.keyPassword = !IsNoKeyPassword(request.keyPassword);
-  plan.bundle = request.package == PackageKind::Bundle;
-  plan.jarsigner = request.jdkFolder + ToolFileNames(request.flavour).jarsigner;
-  return plan;
-}
-
 }  // namespace
 
 namespace {
 // What to check when signing fails (the fifth step of a package and of a
 // bundle), in the words of the front end that ran the build.
 QString signingAdvice(const BuildRequest& request) {
-  return AdviceFor(request, {BuildInput::Signing, request.keyAlias});
+  return AdviceFor(request, {BuildInput::Signing, request.project.keyAlias});
 }
 
 bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
@@ -411,12 +403,12 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
 
 // The store icon beside the package, once it is signed.
 bool writeStoreIcon(const BuildRequest& request, const SdkBuildFiles& f, StepRunner& steps, QString& error) {
-  const QImage picture = request.iconPicture.isNull() && !request.launcherIcons.isEmpty()
-                             ? request.launcherIcons.first()
-                             : request.iconPicture;
-  const QString path = StoreIconPath(QFileInfo(f.finalApk).path(), request.fields.project);
+  const QImage picture = request.icons.picture.isNull() && !request.icons.launcher.isEmpty()
+                             ? request.icons.launcher.first()
+                             : request.icons.picture;
+  const QString path = StoreIconPath(QFileInfo(f.finalApk).path(), request.project.project);
   QString why;
-  if (!WriteStoreIcon(picture, IconBackgroundOf(request.iconBackground, picture), path, &why)) {
+  if (!WriteStoreIcon(picture, IconBackgroundOf(request.project.iconBackground, picture), path, &why)) {
     steps.stop(why, &error);
     return false;
   }
@@ -444,26 +436,26 @@ SdkBuildResult RunSdkBuild(const BuildRequest& request, const CurrentBuildTools&
                            const BuildOutputFn& show) {
   SdkBuildResult result;
   result.failure = BuildFailure::Tool;
-  const SdkBuildPlan plan = planOf(request, tools);
+  const SdkBuildPlan plan(request, BuildProjectFolder(request), tools);
   const SdkBuildFiles f = BuildFilesOf(plan);
   result.projectFolder = plan.projectFolder;
   if (!EmptyFolder(f.bin, &result.error) || !EmptyFolder(f.gen, &result.error)) return result;
   const QString packageFolder =
-      qb::JoinPath(plan.flavour, f.src, PackagePath(qb::Flavour::Linux, request.fields.packageId));
-  for (const QString& folder : {packageFolder, qb::JoinPath(plan.flavour, f.res, QStringLiteral("layout")),
-                                qb::JoinPath(plan.flavour, f.res, QStringLiteral("values")), f.assets, f.libs, f.gen,
-                                f.classes, f.dex, QFileInfo(f.finalApk).path()})
+      qb::JoinPath(plan.request.flavour, f.src, PackagePath(qb::Flavour::Linux, request.project.packageId));
+  for (const QString& folder : {packageFolder, qb::JoinPath(plan.request.flavour, f.res, QStringLiteral("layout")),
+                                qb::JoinPath(plan.request.flavour, f.res, QStringLiteral("values")), f.assets, f.libs,
+                                f.gen, f.classes, f.dex, QFileInfo(f.finalApk).path()})
     if (!QDir().mkpath(folder)) {
       result.error = tr("Can't create the folder \"%1\".").arg(QDir::toNativeSeparators(folder));
       return result;
     }
-  if (!GenerateProjectFiles(GeneratorInputOf(request), extract, &result.error)) return result;
+  if (!GenerateProjectFiles(request, plan.projectFolder, extract, &result.error)) return result;
 
   StepRunner steps(show);
   result.ok = runSteps(request, plan, f, steps, result.error);
   if (result.ok) {
     result.failure = BuildFailure::None;
-    result.package = plan.bundle ? f.finalBundle : f.finalApk;
+    result.package = plan.request.project.package == PackageKind::Bundle ? f.finalBundle : f.finalApk;
     return result;
   }
   result.failure = steps.failure();
@@ -482,12 +474,12 @@ namespace {
 bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
               QString& error) {
   const QMap<QString, QString> javaLocale =
-      JavaLocaleEnvironment(plan.flavour, QProcessEnvironment::systemEnvironment());
+      JavaLocaleEnvironment(plan.request.flavour, QProcessEnvironment::systemEnvironment());
   const auto java = [&](qb::ProcessSpec spec) {
     spec.environment.insert(javaLocale);
     return spec;
   };
-  const QString target = TargetPlatformName(request.fields);
+  const QString target = TargetPlatformName(request.project);
   steps.begin(1, tr("compiling the resources"),
               tr("Check the texts and icons of the project, and that the platform \"%1\" is installed whole "
                  "(sdkmanager \"platforms;%1\").")
@@ -521,10 +513,10 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
   if (!steps.run(java(D8Spec(plan, filesUnder(f.classes, QStringLiteral(".class"), true) + libJars)), &error))
     return false;
 
-  if (plan.bundle) return runBundleSteps(request, plan, f, steps, error);
+  if (plan.request.project.package == PackageKind::Bundle) return runBundleSteps(request, plan, f, steps, error);
   steps.begin(4, tr("packaging and aligning"),
               tr("Check that the project folder can be written and the disk has room."));
-  const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
+  const QString dex = qb::JoinPath(plan.request.flavour, f.dex, QStringLiteral("classes.dex"));
   if (!isFile(dex)) {
     steps.stop(tr("d8 wrote no classes.dex into\r%1").arg(f.dex), &error);
     return false;
@@ -544,8 +536,9 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
 
   steps.begin(5, tr("signing and verifying"), signingAdvice(request));
   qb::ProcessSpec sign = java(ApksignerSignSpec(plan));
-  sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
-  if (!steps.run(sign, &error, &request.advice, plan.keyAlias) || !steps.run(java(ApksignerVerifySpec(plan)), &error))
+  sign.environment.insert(ApksignerEnvironment(request.key.storePassword, request.key.keyPassword));
+  if (!steps.run(sign, &error, &request.advice, plan.request.project.keyAlias) ||
+      !steps.run(java(ApksignerVerifySpec(plan)), &error))
     return false;
   return replaceFinalPackage(request, f, f.signed_, f.finalApk, steps, error);
 }
@@ -555,10 +548,10 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
 bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBuildFiles& f, StepRunner& steps,
                     QString& error) {
   const QMap<QString, QString> javaLocale =
-      JavaLocaleEnvironment(plan.flavour, QProcessEnvironment::systemEnvironment());
+      JavaLocaleEnvironment(plan.request.flavour, QProcessEnvironment::systemEnvironment());
   steps.begin(4, tr("laying out the App Bundle"),
               tr("Check that the project folder can be written and the disk has room."));
-  const QString dex = qb::JoinPath(plan.flavour, f.dex, QStringLiteral("classes.dex"));
+  const QString dex = qb::JoinPath(plan.request.flavour, f.dex, QStringLiteral("classes.dex"));
   if (!isFile(dex)) {
     steps.stop(tr("d8 wrote no classes.dex into\r%1").arg(f.dex), &error);
     return false;
@@ -575,12 +568,13 @@ bool runBundleSteps(const BuildRequest& request, const SdkBuildPlan& plan, const
   QFile::remove(f.signedBundle);
   // The signature the key makes: RSA, ECDSA or DSA.
   SdkBuildPlan signing = plan;
-  signing.signatureAlgorithm = SignatureAlgorithmFor(
-      ListKeyFacts(plan.flavour, request.jdkFolder, plan.storeFile, plan.keyAlias, request.storePassword));
+  signing.signatureAlgorithm =
+      SignatureAlgorithmFor(ListKeyFacts(plan.request.flavour, request.tools.jdk, plan.request.key.storeFile,
+                                         plan.request.project.keyAlias, request.key.storePassword));
   qb::ProcessSpec sign = JarsignerSignSpec(signing);
   sign.environment.insert(javaLocale);
-  sign.environment.insert(ApksignerEnvironment(request.storePassword, request.keyPassword));
-  if (!steps.run(sign, &error, &request.advice, plan.keyAlias)) return false;
+  sign.environment.insert(ApksignerEnvironment(request.key.storePassword, request.key.keyPassword));
+  if (!steps.run(sign, &error, &request.advice, plan.request.project.keyAlias)) return false;
   qb::ProcessSpec verify = JarsignerVerifySpec(plan);
   verify.environment.insert(javaLocale);
   QStringList verifyLines;

@@ -22,24 +22,19 @@
 // apksigner through its environment only.
 namespace lw {
 
-// Everything the tools are run with, as paths of this machine.
+// What the tools are run with: the request whole, its project folder, and
+// the tools' paths on this machine (the JDK's java, javac and jarsigner,
+// and <sdk>/platforms/<target platform>/android.jar, from the request's
+// tool locations).
 struct SdkBuildPlan {
-  qb::Flavour flavour = qb::HostFlavour();
-  CurrentBuildTools tools;
-  QString java;         // the JDK's java
-  QString javac;        // the JDK's javac
-  QString platformJar;  // <sdk>/platforms/android-<target>/android.jar
+  SdkBuildPlan(const BuildRequest& request, const QString& projectFolder, const CurrentBuildTools& tools);
+  const BuildRequest& request;
   QString projectFolder;
-  QString project;
-  int minApi = 8;
-  int targetApi = 8;
-  int versionCode = 1;
-  QString versionName;
-  QString storeFile;
-  QString keyAlias;
-  bool keyPassword = false;                                      // a key password of its own is handed over
-  bool bundle = false;                                           // an App Bundle (bundle_build.h) in place of the APK
-  QString jarsigner;                                             // the JDK's jarsigner, which signs the bundle
+  CurrentBuildTools tools;
+  QString java;
+  QString javac;
+  QString jarsigner;  // signs the bundle (bundle_build.h)
+  QString platformJar;
   QString signatureAlgorithm = QStringLiteral("SHA256withRSA");  // jarsigner's, for the key (SignatureAlgorithmFor)
 };
 

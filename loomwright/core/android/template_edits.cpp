@@ -6,18 +6,19 @@
 #include "edge_to_edge.h"
 #include "launcher_icons.h"
 #include "options_menu.h"
+#include "project_rules.h"
 #include "text_rules.h"
 
 namespace lw {
 namespace {
 
-bool always(const ProjectFields&) { return true; }
+bool always(const Project&) { return true; }
 
 // A numbered line of a template and what replaces it. Each table is worked
 // through in its order; the first line a template lacks stops the edit.
 struct NumberedLine {
   int line = 0;
-  QString (*text)(const ProjectFields&) = nullptr;
+  QString (*text)(const Project&) = nullptr;
 };
 // The activity templates of the two wizards hold the same lines under other
 // numbers; 0: the wizard's template has no such line. A line is replaced
@@ -25,28 +26,25 @@ struct NumberedLine {
 struct ActivityLine {
   int android = 0;
   int kindle = 0;
-  bool (*applies)(const ProjectFields&) = always;
-  QString (*text)(const ProjectFields&) = nullptr;
+  bool (*applies)(const Project&) = always;
+  QString (*text)(const Project&) = nullptr;
 };
 
 // MySuperActivity.java (Android) and AmazonNoAds.java (Kindle Fire).
 const ActivityLine kActivityLines[] = {
-    {1, 1, always, [](const ProjectFields& f) { return QStringLiteral("package ") + f.packageId + QLatin1Char(';'); }},
+    {1, 1, always, [](const Project& f) { return QStringLiteral("package ") + f.packageId + QLatin1Char(';'); }},
     {20, 21, always,
-     [](const ProjectFields& f) {
+     [](const Project& f) {
        return QStringLiteral("public class ") + f.project + QStringLiteral(" extends Activity{");
      }},
     {150, 167, always,
-     [](const ProjectFields& f) {
-       return QString(16, QLatin1Char(' ')) + f.project + QStringLiteral(".this.finish(); ");
-     }},
+     [](const Project& f) { return QString(16, QLatin1Char(' ')) + f.project + QStringLiteral(".this.finish(); "); }},
     // Plugins of the web view: a statement targets from 18 on must not have.
-    {38, 0, [](const ProjectFields& f) { return f.apiLevel >= 18; },
-     [](const ProjectFields&) { return QStringLiteral("//No plugins support for API 18+"); }},
-    {63, 80, [](const ProjectFields& f) { return f.hideMenu; },
-     [](const ProjectFields&) { return QStringLiteral("//No menu"); }},
+    {38, 0, [](const Project& f) { return TargetLevel(f) >= 18; },
+     [](const Project&) { return QStringLiteral("//No plugins support for API 18+"); }},
+    {63, 80, [](const Project& f) { return f.hideMenu; }, [](const Project&) { return QStringLiteral("//No menu"); }},
     {167, 190, always,
-     [](const ProjectFields& f) {
+     [](const Project& f) {
        return f.noCache ? QStringLiteral("    webView.clearCache(true);")
                         : QStringLiteral("    webView.clearCache(false);");
      }},
@@ -56,15 +54,15 @@ const ActivityLine kActivityLines[] = {
 // tag (5 closes it), 12 closes the application start tag, 13 opens the
 // activity.
 const NumberedLine kManifestLines[] = {
-    {3, [](const ProjectFields& f) { return QStringLiteral("      package=") + qb::QuoteText(f.packageId); }},
+    {3, [](const Project& f) { return QStringLiteral("      package=") + qb::QuoteText(f.packageId); }},
     {12, ApplicationThemeLine},
     {13, ActivityStartLine},
     {4,
-     [](const ProjectFields& f) {
+     [](const Project& f) {
        return QStringLiteral("      android:versionCode=") + qb::QuoteText(QString::number(f.versionCode));
      }},
     {5,
-     [](const ProjectFields& f) {
+     [](const Project& f) {
        return QStringLiteral("      android:versionName=") + qb::QuoteText(XmlAttributeText(f.versionName)) +
               QLatin1Char('>');
      }},
@@ -75,22 +73,21 @@ const NumberedLine kManifestLines[] = {
 // address); these texts are shown as they are, never formatted.
 const NumberedLine kStringsLines[] = {
     {3,
-     [](const ProjectFields& f) {
+     [](const Project& f) {
        return QStringLiteral("    <string name=\"app_name\" formatted=\"false\">") + AndroidResourceText(f.appName) +
               QStringLiteral("</string> ");
      }},
     {4,
-     [](const ProjectFields& f) {
-       return QStringLiteral("    <string name=\"my_url\" formatted=\"false\">") + AndroidResourceText(f.contentUrl) +
-              QStringLiteral("</string>");
+     [](const Project& f) {
+       return QStringLiteral("    <string name=\"my_url\" formatted=\"false\">") +
+              AndroidResourceText(ContentAddress(f)) + QStringLiteral("</string>");
      }},
 };
 
 }  // namespace
 
-bool EditActivityLines(WizardKind kind, const ProjectFields& f, QStringList* lines, const QString& what,
-                       QString* error) {
-  const bool kindle = kind == WizardKind::Kindle;
+bool EditActivityLines(const Project& f, QStringList* lines, const QString& what, QString* error) {
+  const bool kindle = f.kind == WizardKind::Kindle;
   for (const ActivityLine& edit : kActivityLines) {
     const int number = kindle ? edit.kindle : edit.android;
     if (number == 0 || !edit.applies(f)) continue;
@@ -125,39 +122,39 @@ void FitManifestToApiLevel(int apiLevel, QStringList* lines) {
   }
 }
 
-QString ApplicationThemeLine(const ProjectFields& f) {
+QString ApplicationThemeLine(const Project& f) {
   // The theme: without a title, or with the action bar that opens the
   // options menu (options_menu.h).
   QString theme = QStringLiteral("\tandroid:theme=\"@android:style/%1\"> ").arg(ApplicationTheme(f));
   // From API 28 on a platform loads no http:// address unless the app
   // allows clear text; only such an address gets the setting.
-  if (f.apiLevel >= 28 && f.contentUrl.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+  if (TargetLevel(f) >= 28 && ContentAddress(f).startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
     theme.insert(1, QStringLiteral("android:usesCleartextTraffic=\"true\" "));
   // A game is exempt from the large-screen overrides of Android 16.
   if (HasGameCategory(f)) theme.insert(1, QStringLiteral("android:appCategory=\"game\" "));
   return theme;
 }
 
-QString ActivityStartLine(const ProjectFields& f) {
+QString ActivityStartLine(const Project& f) {
   QString activity = QStringLiteral("         <activity android:name=") + qb::QuoteText(f.project);
   // From API 31 on an activity with an intent filter must say whether
   // other apps may start it; the launcher must.
-  if (f.apiLevel >= 31) activity += QStringLiteral(" android:exported=\"true\"");
-  if (const QString orientation = ScreenOrientationFor(f.orientation, f.apiLevel); !orientation.isEmpty())
+  if (TargetLevel(f) >= 31) activity += QStringLiteral(" android:exported=\"true\"");
+  if (const QString orientation = ScreenOrientationFor(f.orientation, TargetLevel(f)); !orientation.isEmpty())
     activity += QStringLiteral(" android:screenOrientation=\"%1\"").arg(orientation);
   if (ResizesForKeyboard(f)) activity += QStringLiteral(" android:windowSoftInputMode=\"adjustResize\"");
   return activity;
 }
 
-bool EditManifestLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+bool EditManifestLines(const Project& f, QStringList* lines, const QString& what, QString* error) {
   for (const NumberedLine& edit : kManifestLines)
     if (!ReplaceLine(lines, edit.line, edit.text(f), what, error)) return false;
-  FitManifestToApiLevel(f.apiLevel, lines);
-  UseLauncherIconOfLevel(f.apiLevel, lines);
+  FitManifestToApiLevel(TargetLevel(f), lines);
+  UseLauncherIconOfLevel(TargetLevel(f), lines);
   return true;
 }
 
-bool EditStringsLines(const ProjectFields& f, QStringList* lines, const QString& what, QString* error) {
+bool EditStringsLines(const Project& f, QStringList* lines, const QString& what, QString* error) {
   for (const NumberedLine& edit : kStringsLines)
     if (!ReplaceLine(lines, edit.line, edit.text(f), what, error)) return false;
   return true;

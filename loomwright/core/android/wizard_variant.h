@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "platform.h"
-#include "project_fields.h"
+#include "project.h"
 
 // What tells the Android wizard and the Kindle Fire wizard apart: window
 // texts and file names (the lowest API level is MinimumApiLevel(kind())).
