@@ -68,9 +68,10 @@ QString AntEnvironmentText(const QString& text) {
 
 QMap<QString, QString> SigningEnvironment(const QString& storePassword, const QString& keyPassword) {
   QMap<QString, QString> env;
-  if (!IsNoKeyPassword(keyPassword)) env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
-  if (!qb::TrimBlanks(storePassword, qb::Trimmed::BlanksAndControls).isEmpty())
-    env.insert(QLatin1String(kStorePasswordVariable), AntEnvironmentText(storePassword));
+  const bool key = !IsNoKeyPassword(keyPassword);
+  const bool store = !qb::TrimBlanks(storePassword, qb::Trimmed::BlanksAndControls).isEmpty();
+  if (key) env.insert(QLatin1String(kKeyPasswordVariable), AntEnvironmentText(keyPassword));
+  if (store) env.insert(QLatin1String(kStorePasswordVariable), AntEnvironmentText(storePassword));
   return env;
 }
 
@@ -107,6 +108,7 @@ QString BuildScriptName(qb::Flavour flavour) {
 }
 
 QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, const QString& antPath) {
+  const QString antFolder = AntFolder(antPath);
   const QString store = QLatin1String(kStorePasswordVariable);
   const QString key = QLatin1String(kKeyPasswordVariable);
   if (flavour == qb::Flavour::Windows) {
@@ -117,7 +119,7 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
             QStringLiteral("rem Loomwright v1.3.2"),
             QStringLiteral("rem This script will build unsigned Android app"),
             QStringLiteral("set \"JAVA_HOME=") + qb::PercentsDoubled(jdkFolder) + QStringLiteral("\\\""),
-            QStringLiteral("set \"path=%path%;") + qb::PercentsDoubled(AntFolder(antPath)) + QLatin1Char('"'),
+            QStringLiteral("set \"path=%path%;") + qb::PercentsDoubled(antFolder) + QLatin1Char('"'),
             QStringLiteral("call ant ") + AntTargets().join(QLatin1Char(' ')),
             QStringLiteral("if defined %1 set %1=").arg(store),
             QStringLiteral("if defined %1 set %1=").arg(key)};
@@ -126,7 +128,7 @@ QStringList BuildScriptLines(qb::Flavour flavour, const QString& jdkFolder, cons
           QStringLiteral("# This script will build unsigned Android app"),
           QStringLiteral("JAVA_HOME=") + qb::ShQuoted(jdkFolder + QLatin1Char('/')), QStringLiteral("export JAVA_HOME"),
           // In front, so the Ant that was picked wins over one installed system-wide.
-          QStringLiteral("PATH=") + qb::ShQuoted(AntFolder(antPath)) + QStringLiteral(":\"$PATH\""),
+          QStringLiteral("PATH=") + qb::ShQuoted(antFolder) + QStringLiteral(":\"$PATH\""),
           QStringLiteral("export PATH"),
           // Ant reads the passwords from the environment (custom_rules.xml);
           // the script never expands them.

@@ -245,7 +245,8 @@ bool ServesLocalContent(const Project& f) {
 }
 
 QString FirstAddress(const Project& f) {
-  return ServesLocalContent(f) ? LocalContentAddress(ContentAddress(f)) : ContentAddress(f);
+  const QString address = ContentAddress(f);
+  return ServesLocalContent(f) ? LocalContentAddress(address) : address;
 }
 
 QStringList ConfigChangesFor(int apiLevel) {
@@ -285,10 +286,11 @@ bool PlaysWithoutGesture(const Project& f) {
 QStringList AppBehaviourLines(const Project& f) {
   const WizardKind kind = f.kind;
   QStringList lines;
-  const bool local = ContentAddress(f).startsWith(QLatin1String(kAssetAddress));
+  const QString address = ContentAddress(f);
+  const bool local = address.startsWith(QLatin1String(kAssetAddress));
   if (ServesLocalContent(f))
     lines << tr("Local content: served from %1 (Android 5 and newer; older devices open %2).")
-                 .arg(FirstAddress(f), ContentAddress(f));
+                 .arg(FirstAddress(f), address);
   else if (local && f.contentOrigin == ContentOrigin::Https)
     lines
         << (kind == WizardKind::Kindle

@@ -54,7 +54,9 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
   result.projectFolder = p;
   const Project& f = request.project;
   const QString& sdk = request.tools.sdk;
-  const qb::ProcessSpec create = CreateProjectSpec(request.flavour, sdk, TargetLevel(f), f.project, p, f.packageId);
+  const int level = TargetLevel(f);
+  const qb::ProcessSpec create = CreateProjectSpec(request.flavour, sdk, level, f.project, p, f.packageId);
+  const QString shown = CreateProjectCommandLine(request.flavour, sdk, level, f.project, p, f.packageId);
   const qb::ProcessOutcome outcome = qb::Processes().run(create);
   if (outcome.stopped) {
     result.stopped = true;
@@ -62,9 +64,8 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
     return result;
   }
   if (!outcome.started) {
-    result.error = QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2")
-                       .arg(CreateProjectCommandLine(request.flavour, sdk, TargetLevel(f), f.project, p, f.packageId),
-                            outcome.errorText);
+    result.error =
+        QCoreApplication::translate("BuildRun", "Failed to execute \"%1\": %2").arg(shown, outcome.errorText);
     return result;
   }
   result.created = true;
@@ -72,7 +73,7 @@ BuildRunResult RunBuild(const BuildRequest& request, const ExtractEntryFn& extra
   if (outcome.crashed || outcome.exitCode != 0) {
     result.error =
         QCoreApplication::translate("BuildRun", "\"%1\" ended with exit code %2: the project was not created.")
-            .arg(CreateProjectCommandLine(request.flavour, sdk, TargetLevel(f), f.project, p, f.packageId))
+            .arg(shown)
             .arg(outcome.exitCode);
     return result;
   }

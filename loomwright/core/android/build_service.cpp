@@ -266,12 +266,10 @@ QString lockRefusal(QLockFile& lock, const QString& projectFolder) {
       .arg(folder, QDir::toNativeSeparators(BuildLockPath(projectFolder)));
 }
 
-void runBuild(const BuildRequest& request, TPakArchive& pak, const BuildRunOptions& options, const BuildEvents& events,
-              BuildOutcome* out) {
+// The build on the path `found`, the SDK's build tools, chooses.
+void runBuild(const BuildRequest& request, const CurrentBuildTools& found, TPakArchive& pak,
+              const BuildRunOptions& options, const BuildEvents& events, BuildOutcome* out) {
   BuildOutcome& outcome = *out;
-  // The SDK's build tools are looked for once: they choose the path and
-  // are the tools the build runs.
-  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.tools.sdk);
   if (ChooseBuildPath(request.flavour, request.tools.sdk, found) == BuildPath::Ant) {
     runWithAnt(request, pak, options, events, &outcome);
     return;
@@ -379,8 +377,10 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
   outcome.projectFolder = BuildProjectFolder(request);
   outcome.failure = BuildFailure::Tool;
   if (!CheckProjectFolder(request.workspace, request.project.project, &outcome.error)) return outcome;
-  if (BuildProblem problem;
-      !checkPackageKind(request, FindCurrentBuildTools(request.flavour, request.tools.sdk), &problem)) {
+  // The SDK's build tools are looked for once: they choose the path and
+  // are the tools the build runs.
+  const CurrentBuildTools found = FindCurrentBuildTools(request.flavour, request.tools.sdk);
+  if (BuildProblem problem; !checkPackageKind(request, found, &problem)) {
     outcome.error = problem.message;
     return outcome;
   }
@@ -398,13 +398,13 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
       qb::JoinPath(request.flavour, outcome.projectFolder,
                    QStringLiteral("APK-Final/") + PackageFileName(request.project.project, request.project.package));
   // Nothing is written through a link (planted since the check, too).
-  if (const QStringList links = ProjectLinkProblems(outcome.projectFolder, filesWrittenBy(request)); !links.isEmpty()) {
+  const QStringList written = filesWrittenBy(request);
+  if (const QStringList links = ProjectLinkProblems(outcome.projectFolder, written); !links.isEmpty()) {
     outcome.error = links.join(QLatin1Char('\r'));
     return outcome;
   }
   // The files of the earlier build go; the user's stay, and the log names them.
   const EarlierBuildFiles earlier = ClearEarlierBuildFiles(outcome.projectFolder);
-  const QStringList written = filesWrittenBy(request);
   const QStringList kept = KeptUserFiles(earlier, written);
   outcome.started = true;
   BuildEvents told = events;
@@ -416,7 +416,7 @@ BuildOutcome RunBuildRequest(const BuildRequest& request, TPakArchive& pak, cons
     for (const QString& line : AppBehaviourLines(request.project)) say(events, line);
     say(events, MenuOpeningLine(request.project));
   };
-  runBuild(request, pak, options, told, &outcome);
+  runBuild(request, found, pak, options, told, &outcome);
   QString recordError;
   if (!RecordBuildFiles(outcome.projectFolder, earlier, written, &recordError)) say(events, recordError);
   if (!outcome.ok) outcome.packageNote = EarlierPackageNote(package);

@@ -46,11 +46,12 @@ QStringList filesUnder(const QString& folder, const QString& suffix, bool recurs
 SdkBuildPlan::SdkBuildPlan(const BuildRequest& request, const QString& projectFolder, const CurrentBuildTools& tools)
     : request(request), projectFolder(projectFolder), tools(tools) {
   const qb::Flavour flavour = request.flavour;
+  const ToolNames names = ToolFileNames(flavour);
   java = request.tools.jdk + BuildToolsFileNames(flavour).java;
-  javac = request.tools.jdk + ToolFileNames(flavour).javac;
-  jarsigner = request.tools.jdk + ToolFileNames(flavour).jarsigner;
-  platformJar = qb::JoinPath(flavour, request.tools.sdk + ToolFileNames(flavour).platforms,
-                             TargetPlatformName(request.project) + QStringLiteral("/android.jar"));
+  javac = request.tools.jdk + names.javac;
+  jarsigner = request.tools.jdk + names.jarsigner;
+  platform = TargetPlatformName(request.project);
+  platformJar = qb::JoinPath(flavour, request.tools.sdk + names.platforms, platform + QStringLiteral("/android.jar"));
 }
 
 SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan) {
@@ -479,7 +480,7 @@ bool runSteps(const BuildRequest& request, const SdkBuildPlan& plan, const SdkBu
     spec.environment.insert(javaLocale);
     return spec;
   };
-  const QString target = TargetPlatformName(request.project);
+  const QString& target = plan.platform;
   steps.begin(1, tr("compiling the resources"),
               tr("Check the texts and icons of the project, and that the platform \"%1\" is installed whole "
                  "(sdkmanager \"platforms;%1\").")

@@ -24,8 +24,8 @@ namespace lw {
 
 // What the tools are run with: the request whole, its project folder, and
 // the tools' paths on this machine (the JDK's java, javac and jarsigner,
-// and <sdk>/platforms/<target platform>/android.jar, from the request's
-// tool locations).
+// and <sdk>/platforms/<platform>/android.jar, from the request's tool
+// locations).
 struct SdkBuildPlan {
   SdkBuildPlan(const BuildRequest& request, const QString& projectFolder, const CurrentBuildTools& tools);
   const BuildRequest& request;
@@ -34,6 +34,7 @@ struct SdkBuildPlan {
   QString java;
   QString javac;
   QString jarsigner;  // signs the bundle (bundle_build.h)
+  QString platform;   // the target platform's folder (TargetPlatformName)
   QString platformJar;
   QString signatureAlgorithm = QStringLiteral("SHA256withRSA");  // jarsigner's, for the key (SignatureAlgorithmFor)
 };
