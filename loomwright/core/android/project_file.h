@@ -11,21 +11,13 @@
 #include "project_rules.h"
 
 // The project file the wizards write into each project folder
-// ("<project>.lwproj"), one Project (project.h), so a project can be opened again in the window and
-// built again by "Loomwright build". An XML file with the settings file's
-// conventions (declaration, two blanks of indentation, CR LF, booleans
-// "-1"/"0"), which users may edit by hand:
-//
-//   <LoomwrightProject version="1">
-//     <Variant>Android|Kindle</Variant>
-//     <Project/> <AppName/> <PackageId/> <Icon/> (optional, relative to the file)
-//     <IconBackground/> (optional, #rrggbb) <MonochromeIcon/> (optional, relative to the file)
-//     <Target/> <LocalContent/> <AppURL/> <Fullscreen/> <HideMenu/> <NoCache/>
-//     <VersionCode/> <VersionName/> <Keystore/> <KeyAlias/>
-//     <Package>apk|aab</Package> (optional: apk; Kindle: apk only)
-//     <ContentOrigin>https|file</ContentOrigin> <ExternalLinks>browser|inside</ExternalLinks>
-//     <Game/> <Orientation>any|portrait|landscape</Orientation> (optional: file, inside, no, any)
-//   </LoomwrightProject>
+// ("<project>.lwproj"): one Project (project.h), so a project can be opened
+// again in the window and built again by "Loomwright build". An XML file
+// with the settings file's conventions (declaration, two blanks of
+// indentation, CR LF, booleans "-1"/"0"), which users may edit by hand:
+// a <LoomwrightProject version="1"> root holding one element per value, in
+// the order of the element table in project_file.cpp (ProjectFileElements);
+// the README's "The project file" says what each holds.
 //
 // The file holds no password. The project folder is the folder that holds
 // the file, so a project folder can be moved or checked out elsewhere and
