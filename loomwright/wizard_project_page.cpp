@@ -332,6 +332,7 @@ bool TProjectPage::show(const lw::Project& project, const QString& workspace, co
   const int index = targets_->findText(project.target);
   if (index < 0) return false;
   targets_->setCurrentIndex(index);
+  target_ = project.target;
   return true;
 }
 

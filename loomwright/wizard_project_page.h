@@ -50,7 +50,8 @@ class TProjectPage : public QWidget {
   void fill(lw::Project& project) const;
   // Shows a project opened from its file in `workspace`, with its icon and
   // monochrome icon pictures (null: the placeholder, made from the icon).
-  // False when its target is not in the list (every other field is shown).
+  // Its target, when the list holds it, is the one a build takes; false when
+  // the list does not (every other field is shown).
   bool show(const lw::Project& project, const QString& workspace, const QImage& icon, const QImage& monochrome);
   using QWidget::show;
   void setPreview(const QImage& picture);

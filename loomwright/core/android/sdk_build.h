@@ -28,6 +28,8 @@ namespace lw {
 // locations).
 struct SdkBuildPlan {
   SdkBuildPlan(const BuildRequest& request, const QString& projectFolder, const CurrentBuildTools& tools);
+  // The plan refers to its request: a temporary one would be gone before the plan.
+  SdkBuildPlan(BuildRequest&&, const QString&, const CurrentBuildTools&) = delete;
   const BuildRequest& request;
   QString projectFolder;
   CurrentBuildTools tools;
