@@ -343,8 +343,8 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QCOMPARE(Dialogs::asked().first().kind, DialogRequest::Kind::OpenFile);
 
     QCOMPARE(FieldValues(fresh.get()), FieldValues(built.get()));
-    // The opened target is the one a build takes, also when the window
-    // goes on from the keystore page without the project page's Next.
+    // The opened target is at once the one the page gives the build and
+    // the project file.
     QCOMPARE(fresh->apiLevel(), built->apiLevel());
     QCOMPARE(fresh->launcherIcons().size(), 6);
     for (int i = 0; i < 6; ++i) QCOMPARE(fresh->launcherIcons()[i], built->launcherIcons()[i]);
