@@ -205,9 +205,9 @@ bool TProjectPage::checkProject() {
     return projectValid_ = false;
   }
   target_ = target;
-  lw::Project fields;
-  fill(fields);
-  const QList<lw::ProjectFieldProblem> problems = lw::ProjectFieldProblems(fields, workspace_->text());
+  lw::Project values;
+  fill(values);
+  const QList<lw::ProjectFieldProblem> problems = lw::ProjectFieldProblems(values, workspace_->text());
   const auto problemOf = [&problems](lw::ProjectField field) {
     for (const lw::ProjectFieldProblem& problem : problems)
       if (problem.field == field) return problem.message;

@@ -8,8 +8,6 @@
 
 #include "build_run.h"
 #include "build_service.h"
-#include "loomwright_build_advice.h"
-#include "wizard_build_advice.h"
 #include "keystore.h"
 #include "lwg_fixtures.h"
 #include "process.h"
@@ -20,6 +18,22 @@
 
 using namespace lw;
 using qb::Flavour;
+
+namespace {
+
+// A front end's words for its inputs, in brackets, as the build service
+// asks for them.
+QString BracketAdvice(const BuildAdviceFor& about) {
+  switch (about.input) {
+    case BuildInput::NoKeystore: return QStringLiteral("[keystore]");
+    case BuildInput::NoKeyAlias: return QStringLiteral("[alias]");
+    case BuildInput::Keystore:
+    case BuildInput::ToolLocation: return QStringLiteral("[") + about.named + QLatin1Char(']');
+    default: return {};
+  }
+}
+
+}  // namespace
 
 class TestLoomwrightCoreBuildRun : public QObject {
   Q_OBJECT
@@ -110,15 +124,14 @@ class TestLoomwrightCoreBuildRun : public QObject {
     QTest::newRow("target not installed")
         << "target" << QStringList{"tool|The project's target android-21 is not installed"};
     QTest::newRow("input and archive") << "input"
-                                       << QStringList{"input|No keystore: give --keystore", "input|No key alias",
+                                       << QStringList{"input|No keystore: [keystore]", "input|No key alias: [alias]",
                                                       "input|You didn't specified correct URL.",
                                                       "tool|The template archive"};
-    // The same, worded for the wizard's pages.
-    QTest::newRow("input and archive, in the wizard")
-        << "input wizard"
-        << QStringList{"input|No keystore: load or create one on the Keystore page.",
-                       "input|No key alias: give it as \"Key Alias:\" under Signing Options on the last page.",
-                       "input|You didn't specified correct URL.", "tool|The template archive"};
+    // Without a front end's words the facts stand alone.
+    QTest::newRow("input and archive, no advice")
+        << "input bare"
+        << QStringList{"input|No keystore:", "input|No key alias:", "input|You didn't specified correct URL.",
+                       "tool|The template archive"};
     QTest::newRow("tool and keystore") << "tool"
                                        << QStringList{"tool|Can't find the /bin/javac in",
                                                       "input|Can't find the keystore"};
@@ -146,10 +159,10 @@ class TestLoomwrightCoreBuildRun : public QObject {
     r.project.appUrl = "https://example.com/";
     r.key.storeFile = work.path() + "/app.keystore";
     r.project.keyAlias = "lame";
-    r.advice = CommandLineAdvice;
-    if (change == "input wizard") {
+    r.advice = BracketAdvice;
+    if (change == "input bare") {
       change = "input";
-      r.advice = WizardAdvice;
+      r.advice = nullptr;
     }
     TPakArchive pak;
     QVERIFY(pak.OpenBytes(lwg::BuildArchive(lwg::DataDir() + "/templates")));
@@ -171,6 +184,10 @@ class TestLoomwrightCoreBuildRun : public QObject {
     QVERIFY2(check.ok == problems.isEmpty(), qPrintable(found.join('\n')));
     QVERIFY2(found.size() == problems.size(), qPrintable(found.join('\n')));
     for (int i = 0; i < found.size(); ++i) QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
+    if (!r.advice)
+      for (const QString& message : found) QVERIFY2(!message.contains('['), qPrintable(message));
+    // A missing tool ends with the front end's words on where it was looked for.
+    if (change == "tool") QVERIFY2(found.first().endsWith("\r[" + jdk + "]"), qPrintable(found.first()));
   }
 
   // The one trimming rule, in its two strengths.

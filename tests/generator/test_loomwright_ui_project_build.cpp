@@ -856,6 +856,10 @@ class TestLoomwrightUiProjectBuild : public QObject {
     QTest::newRow("monochrome icon missing")
         << QStringList{"build", "{project}", "--monochrome-icon", "/nowhere/m.png"} + tools << true << 2
         << "The monochrome icon \"/nowhere/m.png\" can't be used";
+    // A project that names no key: the options that give one.
+    QTest::newRow("no keystore, no alias")
+        << QStringList{"build", "{project}", "--no-key-in-project"} + tools << true << 2
+        << "No keystore: give --keystore, or build the project once in the wizard.\nNo key alias: give --alias.";
     QTest::newRow("keystore missing") << QStringList{"build", "{project}", "--keystore", "/nowhere/k.jks"} + tools
                                       << true << 2 << "Can't find the keystore";
     QTest::newRow("no SDK") << QStringList{"build", "{project}", "--jdk", jdk_} << true << 3 << "No Android SDK is set";
@@ -951,6 +955,11 @@ class TestLoomwrightUiProjectBuild : public QObject {
                                   a == "--long-package" ? "<PackageId>com." + QString(100000, 'a') + "<"
                                                         : "<PackageId>com.lame.app</PackageId><PackageId>com.lame.b<")
                          .toUtf8()));
+      } else if (a == "--no-key-in-project") {
+        QString text = QString::fromUtf8(qbtest::ReadAll(project));
+        text.replace(QRegularExpression("<Keystore>[^<]*</Keystore>"), "<Keystore/>")
+            .replace(QRegularExpression("<KeyAlias>[^<]*</KeyAlias>"), "<KeyAlias/>");
+        QVERIFY(qb::WriteFileAtomic(project, text.toUtf8()));
       } else if (a == "--non-ascii-package") {
         QString text = QString::fromUtf8(qbtest::ReadAll(project));
         QVERIFY(qb::WriteFileAtomic(

@@ -485,6 +485,35 @@ class TestLoomwrightUiWizardBuild : public QObject {
     QCOMPARE(lwg::ReadAll(p + "/libs/old.jar"), QByteArray("old"));
   }
 
+  // A key the pages do not give is named with the page that takes it.
+  void missingKeyNamesItsPage_data() {
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("keystore") << "storefile"
+                              << "No keystore: load or create one on the Keystore page.";
+    QTest::newRow("alias") << "KeyAlias"
+                           << "No key alias: give it as \"Key Alias:\" under Signing Options on the last page.";
+  }
+  void missingKeyNamesItsPage() {
+    QFETCH(QString, cleared);
+    QFETCH(QString, message);
+    Box box(false);
+    QTemporaryDir work;
+    fillProject(box.box.get(), work.path(), "android-19");
+    box->setApiLevel(19);
+    qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(lwg::DataDir() + "/sdk");
+    qbtest::Find<QLineEdit>(&*box, cleared)->clear();
+    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "FinalTab"));
+    qbtest::Find<QRadioButton>(&*box, "OnlineApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("https://example.com");
+    Dialogs::clearAsked();
+    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
+    QCOMPARE(Dialogs::asked().size(), 1);
+    QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
+    QCOMPARE(Dialogs::lastAsked().text, message);
+    QCOMPARE(runner_->runs.size(), 0);
+  }
+
   // The SDK tool that cannot be started: the error names the command line,
   // the log stays as it was and nothing after it runs.
   void missingSdkToolStopsTheRun() {
