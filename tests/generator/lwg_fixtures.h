@@ -77,6 +77,19 @@ inline QString ShippedArchive(lw::WizardKind kind) {
   return QStringLiteral(QB_PROGRAM_DIR "/Res/%1.core").arg(kind == lw::WizardKind::Kindle ? "Kindle" : "Android");
 }
 
+// The project the generator's tests build, LameX (com.lame.app) of `kind`
+// for the target of `level`, showing https://example.com/.
+inline lw::Project LameProject(int level, lw::WizardKind kind = lw::WizardKind::Android) {
+  lw::Project p;
+  p.kind = kind;
+  p.project = QStringLiteral("LameX");
+  p.packageId = QStringLiteral("com.lame.app");
+  p.appName = QStringLiteral("Lame");
+  p.target = QStringLiteral("android-%1").arg(level);
+  p.appUrl = QStringLiteral("https://example.com/");
+  return p;
+}
+
 // Generates `project` into `folder` from the program's own archive of its
 // kind, with LauncherIcons and the Amazon WebView library in
 // `webViewFolder` (Kindle), the folders the SDK would have made first.

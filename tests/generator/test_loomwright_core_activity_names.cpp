@@ -26,17 +26,6 @@ using namespace lw;
 
 namespace {
 
-Project Fields(int level, WizardKind kind = WizardKind::Android) {
-  Project f;
-  f.kind = kind;
-  f.project = "LameX";
-  f.packageId = "com.lame.app";
-  f.appName = "Lame";
-  f.target = QString("android-%1").arg(level);
-  f.appUrl = "https://example.com/";
-  return f;
-}
-
 // The source without comments, string and character literals.
 QString CodeOf(const QString& source) {
   static const QRegularExpression noise(
@@ -165,7 +154,7 @@ class TestLoomwrightCoreActivityNames : public QObject {
     QFETCH(int, level);
     QFETCH(bool, fullScreen);
     QFETCH(bool, hideMenu);
-    Project f = Fields(level, WizardKind(kind));
+    Project f = lwg::LameProject(level, WizardKind(kind));
     f.fullScreen = fullScreen;
     f.hideMenu = hideMenu;
     QTemporaryDir dir;
@@ -228,7 +217,7 @@ class TestLoomwrightCoreActivityNames : public QObject {
     if (project != "LameX") QVERIFY2(error.contains("\"" + project + "\""), qPrintable(error));
     // The project generated as LameX, its activity then named `project`
     // past the rule.
-    const Project f = Fields(36);
+    const Project f = lwg::LameProject(36);
     QTemporaryDir dir;
     const QString p = dir.filePath("LameX");
     generate(f, p);

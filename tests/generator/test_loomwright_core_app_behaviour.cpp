@@ -28,12 +28,7 @@ using namespace lw;
 namespace {
 
 Project Fields(int level, ContentOrigin origin, WizardKind kind = WizardKind::Android) {
-  Project f;
-  f.kind = kind;
-  f.project = "LameX";
-  f.packageId = "com.lame.app";
-  f.appName = "Lame";
-  f.target = QStringLiteral("android-%1").arg(level);
+  Project f = lwg::LameProject(level, kind);
   f.contentOrigin = origin;
   f.localContent = true;
   f.appUrl = "game/index.html";

@@ -21,14 +21,8 @@ using namespace lw;
 namespace {
 
 Project Fields(int level, bool fullScreen, WizardKind kind = WizardKind::Android) {
-  Project f;
-  f.kind = kind;
-  f.project = "LameX";
-  f.packageId = "com.lame.app";
-  f.appName = "Lame";
-  f.target = QStringLiteral("android-%1").arg(level);
+  Project f = lwg::LameProject(level, kind);
   f.fullScreen = fullScreen;
-  f.appUrl = "https://example.com/";
   return f;
 }
 

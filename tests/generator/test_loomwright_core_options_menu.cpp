@@ -24,12 +24,7 @@ using namespace lw;
 namespace {
 
 Project Fields(int level, bool fullScreen, bool hideMenu, WizardKind kind = WizardKind::Android) {
-  Project f;
-  f.kind = kind;
-  f.project = "LameX";
-  f.packageId = "com.lame.app";
-  f.appName = "Lame";
-  f.target = QStringLiteral("android-%1").arg(level);
+  Project f = lwg::LameProject(level, kind);
   f.fullScreen = fullScreen;
   f.hideMenu = hideMenu;
   f.localContent = true;
