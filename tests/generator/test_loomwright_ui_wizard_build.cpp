@@ -84,6 +84,16 @@ class TestLoomwrightUiWizardBuild : public QObject {
 
   // The project page filled, and a keystore file with an alias (no
   // password: keytool is not asked to open it).
+  // On the last page: the content (a page of the assets, or an online
+  // address), then Build Application; the dialogs asked before are forgotten.
+  void buildFromLastPage(TWizardBox* box, bool local, const QString& url) {
+    qbtest::Find<QStackedWidget>(box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(box, "FinalTab"));
+    qbtest::Find<QRadioButton>(box, local ? "LocalApp" : "OnlineApp")->setChecked(true);
+    qbtest::Find<QLineEdit>(box, "AppURL")->setText(url);
+    Dialogs::clearAsked();
+    qbtest::Find<QAbstractButton>(box, "BuildAppBtn")->click();
+  }
+
   void fillProject(TWizardBox* box, const QString& workspace, const QString& target) {
     qbtest::FillProjectPage(box, workspace, "Lame X", target);
     const QString store = root_.path() + "/any.keystore";
@@ -389,11 +399,7 @@ class TestLoomwrightUiWizardBuild : public QObject {
     QVERIFY(qb::WriteFileAtomic(out + "/src/user.txt", "mine"));
     QVERIFY(qb::WriteFileAtomic(out + "/assets/index.html", "<html/>"));
     QVERIFY(qb::WriteFileAtomic(work.path() + "/src/user.txt", "mine"));
-    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "FinalTab"));
-    qbtest::Find<QRadioButton>(&*box, "LocalApp")->setChecked(true);
-    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("index.html");
-    Dialogs::clearAsked();
-    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
+    buildFromLastPage(box.box.get(), true, "index.html");
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QVERIFY2(Dialogs::lastAsked().text.contains("is not a folder of its own inside the output folder \"" + out + "\""),
@@ -463,11 +469,7 @@ class TestLoomwrightUiWizardBuild : public QObject {
     QVERIFY(QDir().mkpath(p + "/src") && QDir().mkpath(p + "/libs"));
     QVERIFY(qb::WriteFileAtomic(p + "/src/Old.java", "old"));
     QVERIFY(qb::WriteFileAtomic(p + "/libs/old.jar", "old"));
-    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "FinalTab"));
-    qbtest::Find<QRadioButton>(&*box, "OnlineApp")->setChecked(true);
-    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("https://example.com");
-    Dialogs::clearAsked();
-    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
+    buildFromLastPage(box.box.get(), false, "https://example.com");
     if (damage == "restored") {
       for (const DialogRequest& r : Dialogs::asked())
         QVERIFY2(!r.text.contains("template archive"), qPrintable(r.text));
@@ -503,11 +505,7 @@ class TestLoomwrightUiWizardBuild : public QObject {
     box->setApiLevel(19);
     qbtest::Find<QLineEdit>(&*box, "DroidSDK")->setText(lwg::DataDir() + "/sdk");
     qbtest::Find<QLineEdit>(&*box, cleared)->clear();
-    qbtest::Find<QStackedWidget>(&*box, "MyTabs")->setCurrentWidget(qbtest::Find<QWidget>(&*box, "FinalTab"));
-    qbtest::Find<QRadioButton>(&*box, "OnlineApp")->setChecked(true);
-    qbtest::Find<QLineEdit>(&*box, "AppURL")->setText("https://example.com");
-    Dialogs::clearAsked();
-    qbtest::Find<QAbstractButton>(&*box, "BuildAppBtn")->click();
+    buildFromLastPage(box.box.get(), false, "https://example.com");
     QCOMPARE(Dialogs::asked().size(), 1);
     QCOMPARE(Dialogs::lastAsked().kind, DialogRequest::Kind::Error);
     QCOMPARE(Dialogs::lastAsked().text, message);
