@@ -266,7 +266,7 @@ QString lockRefusal(QLockFile& lock, const QString& projectFolder) {
       .arg(folder, QDir::toNativeSeparators(BuildLockPath(projectFolder)));
 }
 
-// The build on the path `found`, the SDK's build tools, chooses.
+// Runs the build on the path that `found`, the SDK's build tools, chooses.
 void runBuild(const BuildRequest& request, const CurrentBuildTools& found, TPakArchive& pak,
               const BuildRunOptions& options, const BuildEvents& events, BuildOutcome* out) {
   BuildOutcome& outcome = *out;
