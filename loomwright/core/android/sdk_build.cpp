@@ -58,6 +58,7 @@ SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan) {
   const auto at = [&](const QString& relative) {
     return qb::JoinPath(plan.request.flavour, plan.projectFolder, relative);
   };
+  const QString& name = plan.request.project.project;
   SdkBuildFiles f;
   f.manifest = at(QStringLiteral("AndroidManifest.xml"));
   f.res = at(QStringLiteral("res"));
@@ -70,13 +71,13 @@ SdkBuildFiles BuildFilesOf(const SdkBuildPlan& plan) {
   f.dex = at(QStringLiteral("bin/dex"));
   f.compiledRes = at(QStringLiteral("bin/compiled-res.zip"));
   f.resourcesApk = at(QStringLiteral("bin/resources.ap_"));
-  f.unaligned = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-unaligned.apk"));
-  f.aligned = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-aligned.apk"));
-  f.signed_ = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-signed.apk"));
-  f.finalApk = at(QStringLiteral("APK-Final/") + plan.request.project.project + QStringLiteral(".apk"));
-  f.unsignedBundle = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-unsigned.aab"));
-  f.signedBundle = at(QStringLiteral("bin/") + plan.request.project.project + QStringLiteral("-signed.aab"));
-  f.finalBundle = at(QStringLiteral("APK-Final/") + plan.request.project.project + QStringLiteral(".aab"));
+  f.unaligned = at(QStringLiteral("bin/") + name + QStringLiteral("-unaligned.apk"));
+  f.aligned = at(QStringLiteral("bin/") + name + QStringLiteral("-aligned.apk"));
+  f.signed_ = at(QStringLiteral("bin/") + name + QStringLiteral("-signed.apk"));
+  f.finalApk = at(QStringLiteral("APK-Final/") + name + QStringLiteral(".apk"));
+  f.unsignedBundle = at(QStringLiteral("bin/") + name + QStringLiteral("-unsigned.aab"));
+  f.signedBundle = at(QStringLiteral("bin/") + name + QStringLiteral("-signed.aab"));
+  f.finalBundle = at(QStringLiteral("APK-Final/") + name + QStringLiteral(".aab"));
   return f;
 }
 
